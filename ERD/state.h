@@ -1,0 +1,160 @@
+// The engine's shared records. One State lives for a whole run, owned by the
+// run driver, and every routine receives it by reference. All arrays are
+// 1-based as in the physics notation: element index 1..30 (detected elements
+// first, then matrix elements), depth or detector channel 1..1024; index 0 is
+// never used. Everything starts at zero.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <string>
+
+namespace erd {
+
+constexpr int kMaxElements = 30;   // element indices 1..30
+constexpr int kChannels = 1024;    // channels 1..1024
+constexpr int kMaxStrata = 15;
+constexpr int kTableSize = 500;    // energy-depth table entries 1..500
+constexpr int kIonTypes = 5;       // stopping-table ion types 1..5
+
+template <typename T, int N>
+using Arr1 = std::array<T, N + 1>;  // 1-based array of N elements
+
+struct El {  // element counts
+  int nele = 0;    // detected elements
+  int tofele = 0;  // matrix elements (modes -1..-3)
+};
+
+struct C {  // geometry and energies
+  double reta1 = 0, retam = 0;
+  Arr1<double, kMaxElements> reta2{};
+  double p1 = 0, p2m = 0;
+  Arr1<double, kMaxElements> p2d{};
+  double pasn = 0, ein = 0, efin = 0;
+};
+
+struct D {  // masses and atomic numbers
+  double mp = 0, mcmon = 0, mdmon = 0, mc = 0, md = 0;
+  int iz1 = 0, izmon = 0, izdmon = 0, iz2 = 0, izd = 0;
+};
+
+struct Q {
+  Arr1<double, kMaxElements> ratio{};
+  Arr1<double, kMaxElements> dxabs{};
+};
+
+struct M {  // normalisation and linear calibrations (MeV after conversion)
+  Arr1<double, kMaxElements> rnorm{};
+  double emon = 0, dmon = 0;
+  Arr1<double, kMaxElements> slope{};
+  Arr1<double, kMaxElements> zero{};
+  double slopem = 0, zerom = 0;
+};
+
+struct Cal {  // non-linear calibration tables, ecal[channel][element]
+  std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};
+  Arr1<double, kChannels> ecalm{};
+  Arr1<int, kMaxElements> ichan{};
+  Arr1<double, kMaxElements> arho{};
+  double arhom = 0;
+  double alpha_slope = 0;
+};
+
+struct Ide {  // sample matrix, conc[depth channel][element]
+  std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};
+  Arr1<double, kMaxElements> amass{};
+};
+
+struct Edge {  // composition edges
+  Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};
+};
+
+struct Dsk {
+  std::string wdir;  // working directory, as read (trailing blanks kept)
+  double dstep = 0;  // copy of pasn for the depth column of profile files
+};
+
+struct Spec {
+  std::string specm;                              // monitor spectrum
+  Arr1<std::string, kMaxElements> specd{};        // detector spectra
+  Arr1<std::string, kMaxElements> specp{};        // profile file names
+};
+
+struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
+  Arr1<Arr1<std::string, kMaxElements>, kIonTypes> tname{};  // 4 characters
+  // itable[1][t][j]: ion atomic number; itable[2][t][j]: target atomic number
+  Arr1<Arr1<Arr1<int, kMaxElements>, kIonTypes>, 2> itable{};
+  Arr1<Arr1<double, kMaxElements>, kIonTypes> tmass{};
+};
+
+struct Scoef96 {
+  std::array<std::array<double, 55>, 94> coef{};  // coef[1..93][1..54]
+  int iunit = 0;
+};
+
+struct Prom {
+  double sigmon = 0;
+  long nmon = 0;
+};
+
+struct It {
+  double emit = 0, dmit = 0;
+};
+
+struct N {
+  double fkm = 0, eupm = 0, elowm = 0;
+};
+
+// Deck items and run counters the driver keeps for the whole run; the
+// refinement routines read some of them (detected particle, mode data).
+struct Drv {
+  std::string proj, recmon, abselem, extp, tarpro;
+  int binf = 0, bsup = 0, nit = 0, nstrata = 0;
+  double dxabsm = 0, romegam = 0, tetain = 0;
+  Arr1<std::string, kMaxElements> recdet{};
+  Arr1<int, kMaxElements> izdet{};
+  Arr1<std::string, kMaxElements> type{};
+  Arr1<std::string, kMaxElements> ider{};
+  Arr1<double, kMaxElements> fkd{};
+  Arr1<double, kMaxElements> mddet{};
+  std::string recpar;
+  Arr1<double, kMaxElements> part{};
+  Arr1<Arr1<double, kMaxStrata>, kMaxElements> comp{};  // comp[jj][s]
+  Arr1<int, kMaxStrata> inf{}, sup{};
+  int itt = 0, iele = 0, isuc = 0;
+  double sigmit = 0, surfe = 0;
+  std::string sampdesc, logname;
+};
+
+// Where the run writes: the log (a file in the working directory) and the
+// screen (standard output). Tests point both at string streams.
+struct Io {
+  std::ostream* log = nullptr;
+  std::ostream* screen = nullptr;
+  std::string progressPath = "PROGRESS.ERD";  // current directory
+  std::string surfenerPath = "SURFENER.ERD";
+  std::string coefDir;                        // folder of SCOEF.95A/B ("" = current)
+};
+
+struct State {
+  El el;
+  C c;
+  D d;
+  Q q;
+  M m;
+  Cal cal;
+  Ide ide;
+  Edge edge;
+  Dsk dsk;
+  Spec spec;
+  Tadedx tadedx;
+  Scoef96 scoef96;
+  Prom prom;
+  It it;
+  N n;
+  Drv drv;
+  Io io;
+  long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
+};
+
+}  // namespace erd

@@ -1,0 +1,89 @@
+// Text reading and writing in the engine's three notations: free-format input,
+// free-format output, fixed-layout output, plus the log time stamp.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+namespace erd {
+
+// Free-format input. A record starts on a new line and may continue over the
+// following lines; items are separated by blanks, commas or line ends; "/"
+// ends the record, leaving the items not yet read unchanged; the rest of the
+// last line used is ignored. Handles CRLF line ends.
+class FreeReader {
+ public:
+  enum class Status { Ok, Slash, Eof, Malformed };
+
+  explicit FreeReader(std::istream& in);
+
+  // Starts a new record: the rest of the current line is dropped.
+  void beginRecord();
+  // Each read returns Ok and stores the value, or Slash (record ended by "/";
+  // value unchanged, and so are all later reads of this record), Eof (the
+  // input ended before the item), Malformed (value unchanged).
+  Status readInt(int& v);
+  Status readLong(long& v);
+  Status readReal(double& v);   // E or D exponent
+  Status readText(std::string& v);  // plain or quoted ('' inside quotes)
+  // A text record: the whole next line, at most maxLen characters, CR removed.
+  Status readLine(std::string& v, std::size_t maxLen = 1000);
+
+  int lineNumber() const;  // 1-based number of the line last read
+ private:
+  struct Impl;
+  std::istream& in_;
+  std::string line_;
+  std::size_t pos_ = 0;
+  bool haveLine_ = false;
+  bool slash_ = false;
+  int lineNo_ = 0;
+  bool nextLine();
+  bool nextToken(std::string& tok, bool& quoted, Status& st);
+};
+
+// Free-format output: one record, written by str() as one or more lines each
+// ended by a line feed (line break before an item that would reach column 80).
+class FreeRecord {
+ public:
+  FreeRecord& text(std::string_view s);
+  FreeRecord& integer(long v);
+  FreeRecord& real(double v);
+  std::string str() const;  // "\n" for an empty record
+ private:
+  std::string out_;
+  std::size_t lineStart_ = 0;
+  bool empty_ = true;
+  void put(const std::string& item);
+};
+
+// The real item's text without the leading separator blank: sign or blank,
+// then %.9G with trailing zeros removed and a point always present.
+std::string freeReal(double v);
+
+// Fixed-layout output: a field list building one or more lines.
+class FixedLine {
+ public:
+  FixedLine& x(int n);                          // nX
+  FixedLine& lit(std::string_view s);           // quoted text
+  FixedLine& a(std::string_view s, int w);      // Aw
+  FixedLine& a(std::string_view s);             // A
+  FixedLine& i(long v, int w);                  // Iw
+  FixedLine& f(double v, int w, int d);         // Fw.d
+  FixedLine& next();                            // next line
+  std::string str() const;                      // every line ended by "\n"
+ private:
+  std::string out_;
+};
+
+std::string fixedI(long v, int w);
+std::string fixedF(double v, int w, int d);
+
+// ctime form of the local time without its line end, then 6 blanks (A30).
+std::string timeStamp();
+
+// Text with trailing blanks removed.
+std::string rtrim(std::string_view s);
+
+}  // namespace erd
