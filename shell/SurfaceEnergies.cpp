@@ -1,0 +1,32 @@
+#include "SurfaceEnergies.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+SurfaceEnergies parseSurfaceEnergies(const QString& text) {
+  SurfaceEnergies s;
+  const int nl = text.indexOf(QLatin1Char('\n'));
+  if (nl < 0) return s;
+  const QStringList items = text.mid(nl + 1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  for (int i = 0; i + 2 < items.size(); i += 3) {
+    SurfaceEnergyRow row;
+    row.label = items.at(i);
+    bool okZ = false, okE = false;
+    row.z = items.at(i + 1).toInt(&okZ);
+    row.energyKeV = items.at(i + 2).toDouble(&okE);
+    if (!okZ || !okE) break;
+    s.rows.append(row);
+    if (s.rows.size() > kMaxSurfaceEnergyRows) {
+      s.status = SurfaceEnergies::Status::TooMany;
+      return s;
+    }
+  }
+  return s;
+}
+
+QString calibrationText(double energyKeV, const QString& channelText) {
+  bool ok = false;
+  const int c = channelText.toInt(&ok, 10);
+  if (!ok || c == 0) return QStringLiteral("0");
+  return QString::asprintf("%g", energyKeV / c);
+}

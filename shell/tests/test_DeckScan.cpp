@@ -1,0 +1,130 @@
+// Deck scanning of the run sequence and the engine's profile file names.
+#include <gtest/gtest.h>
+
+#include "DeckScan.h"
+
+namespace {
+
+// The deck of the parameter-file example, with the working directory wd/.
+const char* const kDeck =
+    "wd/\n"
+    "run12.log\n"
+    "SiO2 on Si\n"
+    "CL 35 17 15 30 1 10 5.2 1\n"
+    "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n"
+    "3\n"
+    "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n"
+    "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
+    "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n"
+    "3 XXXXX   0   0\n";
+
+TEST(DeckScan, ReadsDirectoryLogElementsAndMode) {
+  const DeckScan d = scanDeckText(QString::fromLatin1(kDeck));
+  ASSERT_EQ(d.status, DeckScan::Status::Ok);
+  EXPECT_EQ(d.workingDir, QStringLiteral("wd/"));
+  EXPECT_EQ(d.logName, QStringLiteral("run12.log"));
+  EXPECT_EQ(d.elementCount, 3);
+  ASSERT_EQ(d.elements.size(), 3);
+  EXPECT_EQ(d.elements[0].label, QStringLiteral("HX"));
+  EXPECT_EQ(d.elements[0].spectrumFile, QStringLiteral("H.SPE"));
+  EXPECT_EQ(d.elements[1].label, QStringLiteral("OX"));
+  EXPECT_EQ(d.elements[1].spectrumFile, QStringLiteral("O.SPE"));
+  EXPECT_EQ(d.elements[2].label, QStringLiteral("SI"));
+  EXPECT_EQ(d.elements[2].spectrumFile, QStringLiteral("SI.SPE"));
+  EXPECT_EQ(d.mode, 3);
+}
+
+TEST(DeckScan, DirectoryLineGetsOneTrailingSlash) {
+  struct Case { const char* line; const char* dir; };
+  const Case cases[] = {
+      {"/data/run12/", "/data/run12/"},
+      {"/data/run12", "/data/run12/"},
+      {"/data/run12/   ", "/data/run12/"},  // trailing blanks dropped, as the engine does
+      {"", ""},                            // empty: the current directory, not the root
+  };
+  for (const Case& c : cases) {
+    const QString text =
+        QString::fromLatin1(c.line) + QLatin1Char('\n') + QString::fromLatin1(kDeck).section(QLatin1Char('\n'), 1);
+    const DeckScan d = scanDeckText(text);
+    ASSERT_EQ(d.status, DeckScan::Status::Ok) << c.line;
+    EXPECT_EQ(d.workingDir, QString::fromLatin1(c.dir)) << c.line;
+  }
+}
+
+TEST(DeckScan, FreeFormatRecordsAsTheEngineReadsThem) {
+  // Records split over lines, commas, a quoted name with a blank, extra
+  // items, CRLF line ends, and matrix records after mode -1.
+  const char* text =
+      "wd/\r\n"
+      "x.log\r\n"
+      "sample\r\n"
+      "CL 35 17 15\r\n"
+      "  30 1 10 5.2 1 extra\r\n"
+      "SI,28.086,14,45,1,AL,0,7.5,120,0.1,ERD,100,200,SI.SPE\r\n"
+      "  2  \r\n"
+      "HX 1 1 45 1 AL 0 7.5 120 0.1\r\n"
+      "   ERD 'my h.spe' ignored items\r\n"
+      "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD \"it\"\"s.dat\"\r\n"
+      "-1 MATRIX 1 0\r\n"
+      "1OX.PRO 16 1 2 3\r\n";
+  const DeckScan d = scanDeckText(QString::fromLatin1(text));
+  ASSERT_EQ(d.status, DeckScan::Status::Ok) << d.error.toStdString();
+  EXPECT_EQ(d.logName, QStringLiteral("x.log"));
+  ASSERT_EQ(d.elements.size(), 2);
+  EXPECT_EQ(d.elements[0].spectrumFile, QStringLiteral("my h.spe"));
+  EXPECT_EQ(d.elements[1].spectrumFile, QStringLiteral("it\"s.dat"));
+  EXPECT_EQ(d.mode, -1);
+}
+
+TEST(DeckScan, ZeroElements) {
+  const char* text = "wd/\nl\ns\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n0\n0 XXXXX 0 0\n";
+  const DeckScan d = scanDeckText(QString::fromLatin1(text));
+  ASSERT_EQ(d.status, DeckScan::Status::Ok);
+  EXPECT_EQ(d.elementCount, 0);
+  EXPECT_TRUE(d.elements.isEmpty());
+  EXPECT_EQ(d.mode, 0);
+}
+
+TEST(DeckScan, MalformedDecks) {
+  const QString deck = QString::fromLatin1(kDeck);
+  struct Case { const char* name; QString text; };
+  const Case cases[] = {
+      {"ends before the third element", deck.section(QLatin1Char('\n'), 0, 7) + QLatin1Char('\n')},
+      {"ends before the mode", deck.section(QLatin1Char('\n'), 0, 8) + QLatin1Char('\n')},
+      {"element count not an integer", QString(deck).replace(QStringLiteral("\n3\n"), QStringLiteral("\n3.0\n"))},
+      {"mode not an integer", QString(deck).replace(QStringLiteral("3 XXXXX"), QStringLiteral("x XXXXX"))},
+      {"slash before the spectrum file",
+       QString(deck).replace(QStringLiteral("ERD O.SPE"), QStringLiteral("/"))},
+      {"only two lines", QStringLiteral("wd/\nlog\n")},
+  };
+  for (const Case& c : cases) {
+    const DeckScan d = scanDeckText(c.text);
+    EXPECT_EQ(d.status, DeckScan::Status::Malformed) << c.name;
+    EXPECT_FALSE(d.error.isEmpty()) << c.name;
+  }
+  EXPECT_EQ(scanDeckFile(QStringLiteral("/nonexistent/Ombrel.exp")).status, DeckScan::Status::CannotOpen);
+}
+
+TEST(DeckScan, FinalProfilePrefixPerMode) {
+  const std::pair<int, const char*> cases[] = {{0, "0"}, {1, "1"}, {3, "3"}, {9, "9"}, {-1, "P"},
+                                                {-2, "C"}, {-3, "S"}, {10, ""}, {-4, ""}};
+  for (const auto& c : cases) EXPECT_EQ(finalProfilePrefix(c.first), QString::fromLatin1(c.second)) << c.first;
+}
+
+TEST(DeckScan, ProfileFileNameDropsLastFourCharacters) {
+  struct Case { const char* prefix; const char* spectrum; const char* profile; };
+  const Case cases[] = {
+      {"3", "si.spe", "3si.PRO"},
+      {"0", "SI.SPE", "0SI.PRO"},
+      {"P", "spectrum.dat", "Pspectrum.PRO"},
+      {"2", "h.spec", "2h..PRO"},  // the last four characters, not the extension
+      {"1", "oxygen", "1ox.PRO"},
+      {"5", "abc", "5.PRO"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(profileFileName(QString::fromLatin1(c.prefix), QString::fromLatin1(c.spectrum)),
+              QString::fromLatin1(c.profile))
+        << c.spectrum;
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// File formats of the results: the multi-column exports, the surface-energy
+// table of the calibration view, the engine's status file and log, the main
+// window's settings file, the data set colours.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "DataSetColor.h"
+#include "EngineFiles.h"
+#include "MultiColumnExport.h"
+#include "SurfaceEnergies.h"
+#include "WindowSettings.h"
+
+namespace {
+
+ExportColumn column(const char* name, QVector<double> x, QVector<double> y) {
+  return ExportColumn{QString::fromLatin1(name), std::move(x), std::move(y)};
+}
+
+TEST(MultiColumnExport, OneDataSetGivesTwoNumbersPerLine) {
+  const QList<ExportColumn> cols = {column("SI", {1, 2, 3}, {10, 0.5, 1234567})};
+  EXPECT_EQ(formatMultiColumn(QStringLiteral("energy"), cols),
+            QStringLiteral("energy SI\n"
+                           "1 10\n"
+                           "2 0.5\n"
+                           "3 1.23457e+06\n"));
+}
+
+TEST(MultiColumnExport, SeveralDataSetsShareTheXColumn) {
+  const QList<ExportColumn> cols = {column("HX", {-50, 0, 10}, {0, 0.3456, 1e-05}),
+                                    column("*OX", {-50, 0, 10}, {0, -0.000123456789, 100000}),
+                                    column("SI", {-50, 0, 10}, {1, 0.1, 1e+06})};
+  EXPECT_EQ(formatMultiColumn(QStringLiteral("depth"), cols),
+            QStringLiteral("depth HX *OX SI\n"
+                           "-50 0 0 1\n"
+                           "0 0.3456 -0.000123457 0.1\n"
+                           "10 1e-05 100000 1e+06\n"));
+}
+
+TEST(MultiColumnExport, CheckSameX) {
+  struct Case { const char* name; QList<ExportColumn> cols; SameX expected; };
+  const Case cases[] = {
+      {"no data set", {}, SameX::NoData},
+      {"one data set", {column("a", {1, 2}, {3, 4})}, SameX::Yes},
+      {"same x", {column("a", {1, 2}, {3, 4}), column("b", {1, 2}, {5, 6})}, SameX::Yes},
+      {"shorter second", {column("a", {1, 2}, {3, 4}), column("b", {1}, {5})}, SameX::Different},
+      {"longer second", {column("a", {1}, {3}), column("b", {1, 2}, {5, 6})}, SameX::Different},
+      {"x differs", {column("a", {1, 2}, {3, 4}), column("b", {1, 2.0000001}, {5, 6})}, SameX::Different},
+      {"two empty", {column("a", {}, {}), column("b", {}, {})}, SameX::Yes},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkSameXValues(c.cols), c.expected) << c.name;
+}
+
+TEST(SurfaceEnergies, ReadsTheEngineTable) {
+  const QString text = QStringLiteral(
+      " detected_atom  z  surface_energy (after absorber)\n"
+      " HX  1  810.185185\n"
+      " OX  8  6459.0542\n"
+      " SI  14  7407.4074\n");
+  const SurfaceEnergies s = parseSurfaceEnergies(text);
+  ASSERT_EQ(s.status, SurfaceEnergies::Status::Ok);
+  ASSERT_EQ(s.rows.size(), 3);
+  EXPECT_EQ(s.rows[0].label, QStringLiteral("HX"));
+  EXPECT_EQ(s.rows[0].z, 1);
+  EXPECT_DOUBLE_EQ(s.rows[0].energyKeV, 810.185185);
+  EXPECT_EQ(s.rows[2].label, QStringLiteral("SI"));
+  EXPECT_EQ(s.rows[2].z, 14);
+  EXPECT_DOUBLE_EQ(s.rows[2].energyKeV, 7407.4074);
+}
+
+TEST(SurfaceEnergies, EdgeCases) {
+  const QString head = QStringLiteral(" detected_atom  z  surface_energy (after absorber)\n");
+  EXPECT_TRUE(parseSurfaceEnergies(head).rows.isEmpty());
+  EXPECT_TRUE(parseSurfaceEnergies(QString()).rows.isEmpty());
+  // Line ends count as white space; an unreadable row ends the table.
+  const SurfaceEnergies split = parseSurfaceEnergies(head + QStringLiteral(" SI\n 14\n 1.E-05\n OX x 5\n SI 14 2\n"));
+  ASSERT_EQ(split.rows.size(), 1);
+  EXPECT_DOUBLE_EQ(split.rows[0].energyKeV, 1e-05);
+  // An incomplete last row is dropped.
+  EXPECT_EQ(parseSurfaceEnergies(head + QStringLiteral(" SI 14 2\n OX 8\n")).rows.size(), 1);
+
+  QString fifty = head;
+  for (int i = 0; i < 50; ++i) fifty += QStringLiteral(" SI  14  %1.5\n").arg(i);
+  const SurfaceEnergies s50 = parseSurfaceEnergies(fifty);
+  EXPECT_EQ(s50.status, SurfaceEnergies::Status::Ok);
+  EXPECT_EQ(s50.rows.size(), 50);
+  EXPECT_EQ(parseSurfaceEnergies(fifty + QStringLiteral(" OX 8 1\n")).status, SurfaceEnergies::Status::TooMany);
+}
+
+TEST(SurfaceEnergies, CalibrationText) {
+  struct Case { double e; const char* channel; const char* shown; };
+  const Case cases[] = {{10240, "512", "20"}, {1000, "3", "333.333"}, {1000, "", "0"},  {1000, "0", "0"},
+                        {1000, "-4", "-250"}, {1000, "abc", "0"},     {7407.4074, "700", "10.582"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(calibrationText(c.e, QString::fromLatin1(c.channel)), QString::fromLatin1(c.shown)) << c.channel;
+}
+
+TEST(EngineFiles, ProgressValue) {
+  struct Case { const char* text; bool ok; int value; };
+  const Case cases[] = {{" 101\n", true, 101}, {" -1\n", true, -1}, {" 0\n", true, 0}, {" 37", true, 37},
+                        {"", false, 0},        {"\n", false, 0},    {"abc", false, 0}, {" - 1", false, 0}};
+  for (const Case& c : cases) {
+    int v = -999;
+    EXPECT_EQ(parseProgressText(QString::fromLatin1(c.text), v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+  int v = 0;
+  EXPECT_FALSE(readProgressFile(QStringLiteral("/nonexistent/PROGRESS.ERD"), v));
+}
+
+TEST(EngineFiles, FindsTheEngineBesideTheProgramFirst) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const EngineLookup none = findEngine(dir.path());
+  EXPECT_EQ(none.looked.value(0), QDir(dir.path()).filePath(QStringLiteral("tarvex")));
+  EXPECT_EQ(none.looked.value(1), QStringLiteral("tarvex on the search path (PATH)"));
+
+  QFile exe(QDir(dir.path()).filePath(QStringLiteral("tarvex")));
+  ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+  exe.write("#!/bin/sh\n");
+  exe.close();
+  exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
+  EXPECT_EQ(findEngine(dir.path()).program, exe.fileName());
+}
+
+TEST(EngineFiles, LogTextEndsEveryLineWithALineFeed) {
+  QTemporaryDir dir;
+  const QString name = QDir(dir.path()).filePath(QStringLiteral("run.log"));
+  QFile f(name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(" first\r\n second\n last");
+  f.close();
+  EXPECT_EQ(readLogText(name), QStringLiteral(" first\n second\n last\n"));
+  EXPECT_EQ(readLogText(QString()), QString());
+  EXPECT_EQ(readLogText(QDir(dir.path()).filePath(QStringLiteral("none.log"))), QString());
+}
+
+TEST(WindowSettings, ParseAndFormat) {
+  const WindowSettings s = parseWindowSettings(QStringLiteral("/home/physicist/data\n800 600 10 -20\n"));
+  EXPECT_EQ(s.dir, QStringLiteral("/home/physicist/data"));
+  EXPECT_TRUE(s.geometryRead);
+  EXPECT_EQ(s.width, 800);
+  EXPECT_EQ(s.height, 600);
+  EXPECT_EQ(s.x, 10);
+  EXPECT_EQ(s.y, -20);
+  EXPECT_EQ(formatWindowSettings(s), QStringLiteral("/home/physicist/data\n800 600 10 -20\n"));
+
+  struct Case { const char* name; const char* text; };
+  const Case bad[] = {{"no second line", "/d\n"},
+                      {"no line feed at all", "/d"},
+                      {"three numbers", "/d\n1 2 3\n"},
+                      {"not numeric", "/d\n800 x 0 0\n"},
+                      {"empty file", ""}};
+  for (const Case& c : bad) {
+    const WindowSettings b = parseWindowSettings(QString::fromLatin1(c.text));
+    EXPECT_FALSE(b.geometryRead) << c.name;
+  }
+  EXPECT_EQ(parseWindowSettings(QStringLiteral("/d")).dir, QStringLiteral("/d"));
+  EXPECT_EQ(parseWindowSettings(QString(1200, QLatin1Char('a')) + QStringLiteral("\n1 2 3 4\n")).dir.size(), 999);
+}
+
+TEST(DataSetColor, HueSaturationValueSteps) {
+  struct Case { int index; int hue, saturation, value; };
+  const Case cases[] = {{0, 0, 170, 170},    {1, 120, 170, 170}, {2, 240, 170, 170},
+                        {3, 60, 170, 170},   {4, 180, 170, 170}, {6, 30, 170, 170},
+                        {47, 352, 170, 170}, {48, 0, 255, 170},  {96, 0, 85, 170},
+                        {144, 0, 170, 255},  {145, 120, 170, 255}};
+  for (const Case& c : cases) {
+    const QColor col = dataSetColor(c.index);
+    EXPECT_EQ(col.hsvHue(), c.hue) << c.index;
+    EXPECT_EQ(col.hsvSaturation(), c.saturation) << c.index;
+    EXPECT_EQ(col.value(), c.value) << c.index;
+  }
+  EXPECT_EQ(dataSetColor(-1).rgb(), qRgb(0, 0, 0));
+  EXPECT_EQ(dataSetColor(0).rgb(), qRgb(170, 57, 57));  // red
+  EXPECT_EQ(dataSetColor(1).rgb(), qRgb(57, 170, 57));  // green
+  EXPECT_EQ(dataSetColor(2).rgb(), qRgb(57, 57, 170));  // blue
+}
+
+}  // namespace
