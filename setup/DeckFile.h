@@ -1,0 +1,57 @@
+// The input deck Ombrel.exp as the application writes and reads it (the
+// engine's reading of it is its own).
+//
+// Written, one line each, items separated by single blanks, line feeds:
+//   working directory / log file name / sample description (as typed)
+//   beam:    symbol mass Z angle energy min-energy step alpha-slope units
+//   monitor: symbol natural-mass Z angle ratio absorber thickness slope zero
+//            Arho method lower-channel upper-channel file
+//   number of pages
+//   one element line per page: symbol mass Z angle ratio absorber thickness
+//            slope zero Arho method file
+//   iterations " XXXXX   0   0"
+// Beam values go through single precision; symbols follow deckSymbol; method and
+// file are upper-cased; empty texts are written as '' (textItem).
+#pragma once
+
+#include <QString>
+
+#include "AtomTable.h"
+#include "ExperimentModel.h"
+
+// The deck text for the model (pages in list order). monitorPage is the index
+// of the page whose record fills the monitor line; -1 writes that line from an
+// empty record.
+QString deckText(const ExperimentModel& model, int monitorPage);
+
+// Writes deckText to fileName (an existing file of that name in another letter
+// case is replaced). False when the file cannot be created; no message.
+bool writeDeck(const QString& fileName, const ExperimentModel& model, int monitorPage);
+
+struct DeckReadInfo {
+  int recordsNamed = 0;   // element records the deck says it holds
+  int recordsKept = 0;    // records that became pages (at most 30)
+  bool complete = false;  // every item up to the iteration count was read
+};
+
+// Reads a deck into the model:
+//  - header texts (at most 1000 characters each), beam (model.beam = atoms entry
+//    Z; settings.beamMass = the beam mass list item nearest to the deck's mass),
+//    beam-line tokens as they stand, units, monitor (atoms entry Z), the
+//    normalization channel tokens;
+//  - the pages: replaced by the deck's element records (atoms entry Z with the
+//    deck's mass; a record whose method is not exactly "ERD" takes its
+//    calibration from paramsByZ[Z]); a deck naming more than 30 keeps the
+//    first 30 and says so through prompt() (caption "Ombrel", kTooManyElements
+//    with %1 = the number named);
+//  - the iteration count (clamped to 0 ... 99); then model.updateParams().
+// Items that cannot be read (truncated or malformed deck) leave their targets
+// as they were; an incomplete element record is dropped. Returns false, model
+// unchanged and no message, when the file cannot be opened.
+bool readDeck(const QString& fileName, const AtomTable& atoms, ExperimentModel& model,
+              DeckReadInfo* info = nullptr);
+// The same from the deck's contents.
+void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentModel& model,
+                  DeckReadInfo* info = nullptr);
+
+extern const QString kTooManyElements;  // "...%1..." message text

@@ -1,0 +1,30 @@
+// Saving the experiment: the input deck and the parameter table together, as
+// the setup dialog's OK and Save buttons and the run sequence do.
+#pragma once
+
+#include <QString>
+
+#include "ExperimentModel.h"
+
+class QWidget;
+
+extern const QString kMonitorNotFound;  // "Monitor not found in selected masses...\ncannot generate parameter file"
+extern const QString kDeckWriteError;   // "Error writing input deck " + file name
+
+// 1. No monitor page: warning (caption "OmbrelToF", kMonitorNotFound), false,
+//    nothing written, updateParams() not run.
+// 2. model.updateParams().
+// 3. Writes the deck to deckFileName ("Ombrel.exp" when null). When it cannot be
+//    created: warning (caption "Ombrel", kDeckWriteError + name); saving goes on.
+// 4. When a page is "RBS": information (caption "Ombrel", rbsMessage(model)).
+// 5. Writes parFileName; when it cannot be created: warning (caption "Ombrel",
+//    kParWriteError).
+// 6. True.
+// The caller refreshes model.pages from its pages first. parent: for the boxes.
+bool saveParameterFiles(ExperimentModel& model, const QString& deckFileName = QString(),
+                        const QString& parFileName = QStringLiteral("ombrel.par"),
+                        QWidget* parent = nullptr);
+
+// "Beam parameters are used for RBS spectra.\nslope = S, zero = Z, Arho = A"
+// with paramsByZ[beam Z]'s calibration, each like %g.
+QString rbsMessage(const ExperimentModel& model);

@@ -1,0 +1,109 @@
+// The application's message seam: every message box and file chooser of the
+// setup dialog, the element pages and the main window goes through prompt().
+//
+//   prompt().warning(parent, "Ombrel", "An error occured in Tarvex");
+//   if (prompt().question(parent, "Ombrel", "Use it anyway?")) ...
+//   QString f = prompt().openFileName(parent, QString(), startDir, QString());
+//
+// The default implementation shows QMessageBox and QFileDialog (modal). Tests
+// install a RecordingPrompt, which shows nothing, records every call and
+// answers from canned replies:
+//
+//   RecordingPrompt fake;
+//   ScopedPrompt use(&fake);                 // restored at scope end
+//   fake.fileAnswers << "/tmp/x.exp";        // next chooser returns this
+//   fake.questionAnswers << false;           // next question answers No
+//   ... code under test ...
+//   EXPECT_EQ(fake.calls.size(), 1);
+//   EXPECT_EQ(fake.calls[0].caption, "OmbrelToF");
+//
+// Not thread-safe; the application uses it from the GUI thread only.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+class Prompt {
+ public:
+  virtual ~Prompt() = default;
+
+  // Warning box with one "OK" button.
+  virtual void warning(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // Information box with one "OK" button.
+  virtual void information(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // Warning box with the buttons Yes (default) and No (escape); true for Yes.
+  virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+  // File choosers. Each returns the chosen path, or a null/empty string when
+  // the user cancels. dir is the start directory (open) or the suggested file
+  // name (save); filter as for QFileDialog, empty for none.
+  virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter) = 0;
+  // Directory chooser; objectName names the chooser window (may be empty).
+  // Returns the chosen directory as the platform gives it (normally without a
+  // trailing "/"), or an empty string when cancelled.
+  virtual QString directory(QWidget* parent, const QString& caption, const QString& start,
+                            const QString& objectName) = 0;
+};
+
+// The prompt in use: the one installed last, else the QMessageBox/QFileDialog one.
+Prompt& prompt();
+// Installs p (not owned); nullptr restores the default. Returns the previous
+// installed prompt (nullptr for the default).
+Prompt* installPrompt(Prompt* p);
+
+// Installs a prompt for the lifetime of this object, then restores the previous one.
+class ScopedPrompt {
+ public:
+  explicit ScopedPrompt(Prompt* p) : previous_(installPrompt(p)) {}
+  ~ScopedPrompt() { installPrompt(previous_); }
+  ScopedPrompt(const ScopedPrompt&) = delete;
+  ScopedPrompt& operator=(const ScopedPrompt&) = delete;
+
+ private:
+  Prompt* previous_;
+};
+
+// Test double: records every call, shows nothing, answers from the queues.
+class RecordingPrompt : public Prompt {
+ public:
+  enum class Kind { Warning, Information, Question, OpenFile, SaveFile, Directory };
+  struct Call {
+    Kind kind;
+    QString caption;
+    QString text;        // message text; empty for choosers
+    QString dir;         // choosers: start directory / suggested name
+    QString filter;      // file choosers
+    QString objectName;  // directory chooser
+    QWidget* parent = nullptr;
+  };
+
+  QList<Call> calls;
+  // Answers taken front first; an empty queue answers No (questions) or
+  // cancel (choosers: an empty string).
+  QList<bool> questionAnswers;
+  QList<QString> fileAnswers;  // shared by the three choosers, in call order
+
+  // The calls of one kind, in order.
+  QList<Call> callsOf(Kind k) const;
+  // Message texts (warning, information, question) in order; handy for EXPECT_EQ.
+  QStringList messages() const;
+  void clear() { calls.clear(); }
+
+  void warning(QWidget* parent, const QString& caption, const QString& text) override;
+  void information(QWidget* parent, const QString& caption, const QString& text) override;
+  bool question(QWidget* parent, const QString& caption, const QString& text) override;
+  QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                       const QString& filter) override;
+  QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                       const QString& filter) override;
+  QString directory(QWidget* parent, const QString& caption, const QString& start,
+                    const QString& objectName) override;
+
+ private:
+  QString nextFile();
+};
