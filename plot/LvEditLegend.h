@@ -1,0 +1,42 @@
+#pragma once
+// The legend's position, frame pen and font, and whether the axes take its colour and font.
+
+#include "LvPrompt.h"
+
+#include <QFont>
+#include <QPen>
+
+class LvPenEdit;
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+class LvEditLegend : public LvModalDialog
+{
+    Q_OBJECT
+public:
+    LvEditLegend(char position, const QFont& font, const QPen& framePen, QWidget* parent = nullptr,
+                 const char* name = nullptr);
+
+    // 0 None, 1 Inside Left, 2 Inside Right, 3 Outside Right (3 when none is checked).
+    char position() const;
+    QPen framePen() const;
+    QFont font() const { return legendFont; }
+    // "Apply color and font to axes".
+    bool applyToAxes() const;
+
+    QRadioButton* positionButton(int i) const { return (i >= 0 && i < 4) ? positions[i] : nullptr; }
+    LvPenEdit* framePenEdit() const { return penEdit; }
+    QPushButton* fontButton() const { return fontBtn; }
+    QCheckBox* applyBox() const { return applyCheck; }
+
+private slots:
+    void newFont();
+
+private:
+    QFont legendFont;
+    QRadioButton* positions[4];
+    LvPenEdit* penEdit;
+    QPushButton* fontBtn;
+    QCheckBox* applyCheck;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// Smoothing and least-squares fits of a data set's points, without any widget:
+// the point selection by spots, the boxcar average, the polynomial and the cubic
+// spline with uniformly spaced knots. LvGraph::fit() runs the dialog and shows
+// the messages; everything it computes is here.
+
+#include <QString>
+#include <vector>
+
+// A spot's rectangle in data units, x1 <= x2 and y1 <= y2.
+struct LvFitBox
+{
+    double x1, y1, x2, y2;
+};
+
+// mask[i] = 1 for the points that take part, 0 for the others; returns their number.
+// Without boxes every point takes part. With boxes, a point takes part when it lies
+// strictly inside one of them and its coordinate is positive on a logarithmic axis.
+int lvSelectionMask(int n, const double* x, const double* y, const std::vector<LvFitBox>& boxes,
+                    bool xLog, bool yLog, char* mask);
+
+enum LvFitType { LvFitBoxcar = 1, LvFitPolynomial = 2, LvFitSpline = 3 };
+
+enum LvFitStatus {
+    LvFitOk = 0,
+    LvFitNoData,          // no point selected
+    LvFitOrderTooSmall,   // spline with fewer than 4 nodes
+    LvFitTooFewNodes,     // spline with 4 or 5 nodes: fewer than 4 knots
+    LvFitTooFewPoints,    // coefficients >= selected points
+    LvFitSameX,           // all selected x equal
+    LvFitSingular         // the normal equations have no unique solution
+};
+
+// Caption and text of the warning for a failed fit.
+QString lvFitErrorCaption(LvFitStatus status);
+QString lvFitErrorText(LvFitStatus status);
+
+// Boxcar (moving) average of the selected points with order r: each new y is the
+// mean of the old y over the indices i - floor(r/2) .. i + ceil(r/2) inside the data.
+void lvBoxcar(int n, double* y, const char* mask, int order);
+
+struct LvFitRequest
+{
+    int type = LvFitPolynomial;
+    int order = 0;            // degree (polynomial) or number of nodes (spline)
+    bool xLog = false;        // fit and evaluate log10 of x
+    bool yLog = false;        // fit and evaluate log10 of y
+    bool hasSpots = false;
+    double lo = 0, hi = 0;    // smallest and largest x of all spots
+    bool interpolate = false; // evaluate between lo and hi as well
+    bool extrapolate = false; // evaluate at every point of the data set
+};
+
+// Least-squares polynomial or spline through the selected points, evaluated at the
+// x of the points chosen by the request (in point order); the curve goes to fx, fy.
+LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask,
+                       const LvFitRequest& request, std::vector<double>* fx, std::vector<double>* fy);

@@ -1,0 +1,44 @@
+#pragma once
+// The choice of smoothing or fit for the selected data set: boxcar average,
+// polynomial or spline, its order, and where a fit within spots is evaluated.
+
+#include "LvPrompt.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+class LvFitDialog : public LvModalDialog
+{
+    Q_OBJECT
+public:
+    explicit LvFitDialog(bool hasSpots, QWidget* parent = nullptr, const char* name = nullptr);
+
+    // 1 boxcar, 2 polynomial, 3 spline.
+    int type() const;
+    // The order field as an integer, 0 when empty.
+    int order() const;
+    // "Interpolate between markers" and "Extrapolate to whole dataset range", enabled or not.
+    bool interpolate() const;
+    bool extrapolate() const;
+
+    QRadioButton* boxcarButton() const { return boxcar; }
+    QRadioButton* polynomialButton() const { return polynomial; }
+    QRadioButton* splineButton() const { return spline; }
+    QLineEdit* orderEdit() const { return orderField; }
+    QCheckBox* interpolateBox() const { return interpolateCheck; }
+    QCheckBox* extrapolateBox() const { return extrapolateCheck; }
+
+private slots:
+    void enablePolate();
+    void disablePolate();
+
+private:
+    bool hasSpots;
+    QRadioButton* boxcar;
+    QRadioButton* polynomial;
+    QRadioButton* spline;
+    QLineEdit* orderField;
+    QCheckBox* interpolateCheck;
+    QCheckBox* extrapolateCheck;
+};

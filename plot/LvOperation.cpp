@@ -1,0 +1,106 @@
+#include "LvOperation.h"
+
+#include "LvDataSet.h"
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+} // namespace
+
+QString lvInterpolationMessage(int flags, const QString& selectedName, const QString& otherName)
+{
+    QString text;
+    if (flags & LvDataSet::InterpolatedSortedCopy)
+        text += quoted(otherName) + QStringLiteral(" sorted prior to interpolation\n");
+    if (flags & LvDataSet::OutsideRange)
+        text += quoted(selectedName) + QStringLiteral(" has data defined outside ") + quoted(otherName)
+            + QStringLiteral(" range\n");
+    if (flags & LvDataSet::NoPoints)
+        text += quoted(otherName) + QStringLiteral(" has no data\n");
+    if (flags & LvDataSet::NoAbscissae)
+        text += quoted(selectedName) + QStringLiteral(" has no data\n");
+    if (flags & LvDataSet::BadParameters)
+        text += QStringLiteral("interpolation function called with bad parameters");
+    return text;
+}
+
+std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* mask, int m,
+                                               const LvOperationRequest& request)
+{
+    std::vector<LvOperationIssue> issues;
+    const int n = selected->count();
+    double* x = selected->xData();
+    double* y = selected->yData();
+    const double c = request.constant;
+
+    if (request.code > 0) {
+        for (int i = 0; i < n; ++i) {
+            if (!mask[i])
+                continue;
+            switch (request.code) {
+            case 1:
+                if (request.onX) x[i] = c + x[i];
+                if (request.onY) y[i] = c + y[i];
+                break;
+            case 2:
+                if (request.onX) x[i] = x[i] - c;
+                if (request.onY) y[i] = y[i] - c;
+                break;
+            case 3:
+                if (request.onX) x[i] = c * x[i];
+                if (request.onY) y[i] = c * y[i];
+                break;
+            case 4:
+                if (c != 0.0) {
+                    if (request.onX) x[i] = x[i] / c;
+                    if (request.onY) y[i] = y[i] / c;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return issues;
+    }
+
+    if (m <= 0)
+        return issues;
+    std::vector<double> xs;
+    xs.reserve(static_cast<size_t>(m));
+    for (int i = 0; i < n; ++i)
+        if (mask[i])
+            xs.push_back(x[i]);
+    std::vector<double> ys(xs.size(), 0.0);
+    const int count = static_cast<int>(xs.size());
+    const double outside = (request.code == -3 || request.code == -4) ? 1.0 : 0.0;
+
+    for (LvDataSet* other : request.dataSets) {
+        const int status = other->interpolateAt(count, xs.data(), ys.data(), outside);
+        if (status != 0)
+            issues.push_back({other, status});
+        if (status & (LvDataSet::NoAbscissae | LvDataSet::BadParameters))
+            break;
+        int k = 0;
+        for (int i = 0; i < n && k < count; ++i) {
+            if (!mask[i])
+                continue;
+            const double v = ys[static_cast<size_t>(k)];
+            switch (request.code) {
+            case -1: y[i] = y[i] + v; break;
+            case -2: y[i] = y[i] - v; break;
+            case -3: y[i] = y[i] * v; break;
+            case -4:
+                if (v != 0.0)
+                    y[i] = y[i] / v;
+                break;
+            default: break;
+            }
+            ++k;
+        }
+    }
+    return issues;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Arithmetic on the selected points of a data set: with a constant on x and/or y,
+// or with other data sets (interpolated at the selected points' x) on y.
+
+#include <QString>
+#include <vector>
+
+class LvDataSet;
+
+struct LvOperationRequest
+{
+    int code = 1;           // 1 add, 2 subtract, 3 multiply, 4 divide; negative: with data sets
+    double constant = 0;
+    bool onX = false;
+    bool onY = true;
+    std::vector<LvDataSet*> dataSets; // the other operands, in list order
+};
+
+// One operand's interpolation problems: its interpolateAt flags (non-zero only).
+struct LvOperationIssue
+{
+    LvDataSet* dataSet;
+    int flags;
+};
+
+// Applies the operation to the points of `selected` whose mask flag is set (m of
+// them). Returns the interpolation problems of the operands, in order.
+std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* mask, int m,
+                                               const LvOperationRequest& request);
+
+// The lines of the "Interpolation error" message for one operand's flags.
+QString lvInterpolationMessage(int flags, const QString& selectedName, const QString& otherName);
