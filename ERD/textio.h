@@ -11,7 +11,9 @@ namespace erd {
 // Free-format input. A record starts on a new line and may continue over the
 // following lines; items are separated by blanks, commas or line ends; "/"
 // ends the record, leaving the items not yet read unchanged; the rest of the
-// last line used is ignored. Handles CRLF line ends.
+// last line used is ignored. Handles CRLF line ends. Two commas with only
+// blanks between them give a null item: the read succeeds and leaves the
+// value unchanged.
 class FreeReader {
  public:
   enum class Status { Ok, Slash, Eof, Malformed };
@@ -32,15 +34,16 @@ class FreeReader {
 
   int lineNumber() const;  // 1-based number of the line last read
  private:
-  struct Impl;
   std::istream& in_;
   std::string line_;
   std::size_t pos_ = 0;
   bool haveLine_ = false;
   bool slash_ = false;
+  bool commaPending_ = true;  // a comma here would make a null item
   int lineNo_ = 0;
   bool nextLine();
-  bool nextToken(std::string& tok, bool& quoted, Status& st);
+  // Ok with a token, Ok with null = true for a null item, or Slash / Eof.
+  Status nextToken(std::string& tok, bool& quoted, bool& null);
 };
 
 // Free-format output: one record, written by str() as one or more lines each
@@ -55,7 +58,7 @@ class FreeRecord {
   std::string out_;
   std::size_t lineStart_ = 0;
   bool empty_ = true;
-  void put(const std::string& item);
+  void put(const std::string& item, bool isText);
 };
 
 // The real item's text without the leading separator blank: sign or blank,
@@ -63,6 +66,10 @@ class FreeRecord {
 std::string freeReal(double v);
 
 // Fixed-layout output: a field list building one or more lines.
+// Aw shows the first w characters of the text as given: to print a
+// fixed-length text variable (a 1022-character file name, a 6-character
+// name), pass it padded with pad() so that short values come out
+// left-aligned and blank-filled, as such variables do.
 class FixedLine {
  public:
   FixedLine& x(int n);                          // nX
@@ -77,6 +84,7 @@ class FixedLine {
   std::string out_;
 };
 
+std::string fixedA(std::string_view s, int w);
 std::string fixedI(long v, int w);
 std::string fixedF(double v, int w, int d);
 
@@ -85,5 +93,8 @@ std::string timeStamp();
 
 // Text with trailing blanks removed.
 std::string rtrim(std::string_view s);
+
+// Text cut or blank-padded to exactly n characters (a fixed-length variable).
+std::string pad(std::string_view s, std::size_t n);
 
 }  // namespace erd

@@ -1,0 +1,99 @@
+// Reading and writing channel files.
+#include "disque.h"
+
+#include <fstream>
+
+#include "runio.h"
+#include "textio.h"
+
+namespace erd {
+
+std::string channelFilePath(const State& s, const std::string& name) {
+  return rtrim(s.dsk.wdir) + rtrim(name);
+}
+
+std::string profileName(char prefix, const std::string& spectrumName) {
+  const std::string base = rtrim(spectrumName);
+  const std::size_t keep = base.size() > 4 ? base.size() - 4 : 0;
+  return std::string(1, prefix) + base.substr(0, keep) + ".PRO";
+}
+
+namespace {
+
+void readChannels(State& s, const std::string& name,
+                  Arr1<int, kChannels>& values, int& isuc) {
+  const std::string path = channelFilePath(s, name);
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in) {
+    logWrite(s, FreeRecord()
+                    .text("FILE ")
+                    .text(pad(path, 1024))
+                    .text(" DOES NOT EXIST")
+                    .str());
+    logWrite(s, FixedLine()
+                    .next()
+                    .x(10)
+                    .lit("FILE ")
+                    .a(pad(name, 1022), 22)
+                    .lit(" DOES NOT EXIST")
+                    .str());
+    isuc = 0;
+    return;
+  }
+  FreeReader rd(in);
+  for (int k = 1; k <= kChannels; ++k) {
+    rd.beginRecord();
+    double where = 0;
+    FreeReader::Status st = rd.readReal(where);
+    if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash)
+      st = rd.readInt(values[static_cast<std::size_t>(k)]);
+    if (st == FreeReader::Status::Slash) st = FreeReader::Status::Ok;
+    if (st == FreeReader::Status::Eof) {
+      logWrite(s, FreeRecord()
+                      .text("FILE ")
+                      .text(pad(path, 1024))
+                      .text(" IS INCOMPLETE OR EMPTY")
+                      .str());
+      isuc = 0;
+      return;
+    }
+    if (st == FreeReader::Status::Malformed)
+      abortRun("tarvex: malformed number in record " + std::to_string(k) +
+               " (line " + std::to_string(rd.lineNumber()) + ") of file " +
+               path);
+  }
+  isuc = 1;
+}
+
+void writeChannels(State& s, const std::string& name,
+                   const Arr1<int, kChannels>& values, int& isuc) {
+  const std::string path = channelFilePath(s, name);
+  std::string text;
+  text.reserve(kChannels * 20);
+  for (int k = 1; k <= kChannels; ++k)
+    text += FreeRecord()
+                .real((k - 6) * s.dsk.dstep)
+                .integer(values[static_cast<std::size_t>(k)])
+                .str();
+  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!out) abortRun("tarvex: cannot create file " + path);
+  out << text;
+  out.close();
+  if (!out) abortRun("tarvex: cannot write file " + path);
+  isuc = 1;
+}
+
+}  // namespace
+
+void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
+            int ifunc, int& isuc, int /*ix*/) {
+  if (ifunc == 1) {
+    readChannels(s, name, values, isuc);
+  } else if (ifunc == 2) {
+    writeChannels(s, name, values, isuc);
+  } else {
+    isuc = 0;
+  }
+}
+
+}  // namespace erd

@@ -1,0 +1,28 @@
+// Channel files: spectra read and profiles written and read back, 1024
+// records of two free-format items each, under the working directory.
+#pragma once
+
+#include <string>
+
+#include "state.h"
+
+namespace erd {
+
+// ifunc 1 reads `name` (second item of each of the first 1024 records into
+// values[1..1024]); ifunc 2 writes it (depth (k - 6) x dstep, values[k]).
+// isuc = 1 on success, 0 when the file to read is missing or has fewer than
+// 1024 records (log messages written). A malformed count, or a file that
+// cannot be created, ends the run abnormally. ix is kept for the callers'
+// argument order (1 = profile with its depth column); it is not used.
+void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
+            int ifunc, int& isuc, int ix);
+
+// The file opened for `name`: working directory and name, both trimmed of
+// trailing blanks, with nothing between them.
+std::string channelFilePath(const State& s, const std::string& name);
+
+// Profile file name of a spectrum: the prefix character, the spectrum name
+// (trailing blanks dropped) without its last four characters, then ".PRO".
+std::string profileName(char prefix, const std::string& spectrumName);
+
+}  // namespace erd
