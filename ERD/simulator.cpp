@@ -1,0 +1,702 @@
+#include "simulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "calibration.h"
+#include "elements.h"
+#include "energydepth.h"
+#include "kinematics.h"
+#include "stopping.h"
+#include "stoptable.h"
+#include "textio.h"
+
+namespace erd::sim {
+
+namespace {
+
+constexpr double kDeg = 57.2957795;  // degrees per radian, as the engine divides
+
+std::string upperSymbol(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (s.size() == 1) s += 'X';
+  return s;
+}
+
+std::string lineError(int line, const std::string& what) {
+  return "line " + std::to_string(line) + ": " + what;
+}
+
+bool parseNumber(const std::string& tok, double& v) {
+  if (tok.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(tok.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sample
+
+bool parseSample(std::istream& in, Sample& out, std::string& error) {
+  out = Sample{};
+  std::string line;
+  int lineNo = 0;
+  bool closed = false;  // a substrate has been given
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    std::vector<std::string> tok;
+    for (std::string t; ls >> t;) tok.push_back(t);
+    if (tok.empty()) continue;
+    const std::string& key = tok[0];
+    if (key == "element") {
+      if (!out.layers.empty()) {
+        error = lineError(lineNo, "element lines must come before the layers");
+        return false;
+      }
+      SampleElement e;
+      if (tok.size() != 3 || tok[1].size() > 2 || !parseNumber(tok[2], e.mass) || e.mass <= 0) {
+        error = lineError(lineNo, "expected: element <symbol> <mass>");
+        return false;
+      }
+      e.symbol = upperSymbol(tok[1]);
+      out.elements.push_back(e);
+    } else if (key == "layer" || key == "substrate") {
+      if (out.elements.empty()) {
+        error = lineError(lineNo, "no element lines before the first layer");
+        return false;
+      }
+      if (closed) {
+        error = lineError(lineNo, "nothing may follow the substrate");
+        return false;
+      }
+      Layer l;
+      std::size_t first = 1;
+      if (key == "layer") {
+        if (tok.size() < 2 || !parseNumber(tok[1], l.thickness) || l.thickness < 0) {
+          error = lineError(lineNo, "expected: layer <thickness> <fractions>");
+          return false;
+        }
+        first = 2;
+      } else {
+        l.unlimited = true;
+        closed = true;
+      }
+      if (tok.size() - first != out.elements.size()) {
+        error = lineError(lineNo, "expected " + std::to_string(out.elements.size()) +
+                                      " fractions, one per element");
+        return false;
+      }
+      for (std::size_t i = first; i < tok.size(); ++i) {
+        double f = 0;
+        if (!parseNumber(tok[i], f) || f < 0) {
+          error = lineError(lineNo, "fraction '" + tok[i] + "' is not a number of at least 0");
+          return false;
+        }
+        l.fractions.push_back(f);
+      }
+      out.layers.push_back(l);
+    } else {
+      error = lineError(lineNo, "unknown keyword '" + key + "'");
+      return false;
+    }
+  }
+  if (out.elements.empty() || out.layers.empty()) {
+    error = "the sample needs at least one element line and one layer";
+    return false;
+  }
+  return true;
+}
+
+bool readSampleFile(const std::string& path, Sample& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot open the sample file " + path;
+    return false;
+  }
+  if (!parseSample(in, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn) {
+  std::vector<Arr1<double, kChannels>> frac(sample.elements.size());
+  for (auto& f : frac) f.fill(0.0);
+  if (!(pasn > 0)) return frac;
+  for (int k = 6; k <= kChannels; ++k) {
+    const double top = (k - 6) * pasn, bottom = (k - 5) * pasn;
+    double layerTop = 0;
+    for (const Layer& l : sample.layers) {
+      const double layerBottom = l.unlimited ? HUGE_VAL : layerTop + l.thickness;
+      const double overlap = std::min(bottom, layerBottom) - std::max(top, layerTop);
+      if (overlap > 0)
+        for (std::size_t e = 0; e < frac.size(); ++e) frac[e][k] += l.fractions[e] * overlap / pasn;
+      layerTop = layerBottom;
+      if (layerTop >= bottom) break;
+    }
+  }
+  return frac;
+}
+
+// ---------------------------------------------------------------- deck
+
+namespace {
+
+bool need(FreeReader::Status st, const char* what, int record, std::string& error) {
+  if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash) return true;
+  error = std::string("deck record ") + std::to_string(record) + ": " +
+          (st == FreeReader::Status::Eof ? "the deck ends before " : "malformed ") + what;
+  return false;
+}
+
+bool readDetector(FreeReader& r, DetectorItem& d, bool monitor, Deck& deck, int record,
+                  std::string& error) {
+  r.beginRecord();
+  if (!need(r.readText(d.symbol), "element symbol", record, error)) return false;
+  if (!need(r.readReal(d.amass), "mass", record, error)) return false;
+  if (!need(r.readInt(d.iz), "atomic number", record, error)) return false;
+  if (!need(r.readReal(d.angle), "angle", record, error)) return false;
+  if (!need(r.readReal(d.ratio), "ratio", record, error)) return false;
+  if (!need(r.readText(d.absorber), "absorber symbol", record, error)) return false;
+  if (!need(r.readReal(d.dxabs), "absorber thickness", record, error)) return false;
+  if (!need(r.readReal(d.slope), "slope", record, error)) return false;
+  if (!need(r.readReal(d.zero), "zero", record, error)) return false;
+  if (!need(r.readReal(d.arho), "Arho", record, error)) return false;
+  if (!need(r.readText(d.type), "detection type", record, error)) return false;
+  if (monitor) {
+    if (!need(r.readInt(deck.binf), "first window channel", record, error)) return false;
+    if (!need(r.readInt(deck.bsup), "last window channel", record, error)) return false;
+  }
+  if (!need(r.readText(d.file), "spectrum file name", record, error)) return false;
+  d.type = d.type.substr(0, 3);
+  return true;
+}
+
+}  // namespace
+
+bool parseDeck(std::istream& in, Deck& out, std::string& error) {
+  out = Deck{};
+  FreeReader r(in);
+  std::string logName, description;
+  if (!need(r.readLine(out.wdir), "the working directory", 1, error)) return false;
+  if (!need(r.readLine(logName), "the log file name", 2, error)) return false;
+  if (!need(r.readLine(description), "the sample description", 3, error)) return false;
+  out.wdir = rtrim(out.wdir);
+  r.beginRecord();
+  if (!need(r.readText(out.proj), "projectile symbol", 4, error)) return false;
+  if (!need(r.readReal(out.mp), "projectile mass", 4, error)) return false;
+  if (!need(r.readInt(out.iz1), "projectile atomic number", 4, error)) return false;
+  if (!need(r.readReal(out.tetain), "incident angle", 4, error)) return false;
+  if (!need(r.readReal(out.ein), "beam energy", 4, error)) return false;
+  if (!need(r.readReal(out.efin), "conversion limit", 4, error)) return false;
+  if (!need(r.readReal(out.pasn), "step", 4, error)) return false;
+  if (!need(r.readReal(out.alphaSlope), "alpha slope", 4, error)) return false;
+  if (!need(r.readInt(out.iunit), "depth unit", 4, error)) return false;
+  if (!readDetector(r, out.monitor, true, out, 5, error)) return false;
+  int nele = 0;
+  r.beginRecord();
+  if (!need(r.readInt(nele), "number of detected elements", 6, error)) return false;
+  if (nele < 1 || nele > kMaxElements) {
+    error = "deck record 6: the number of detected elements must be 1 to 30";
+    return false;
+  }
+  for (int i = 0; i < nele; ++i) {
+    DetectorItem d;
+    if (!readDetector(r, d, false, out, 7, error)) return false;
+    out.elements.push_back(d);
+  }
+  return true;
+}
+
+bool readDeckFile(const std::string& path, Deck& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot open the deck " + path;
+    return false;
+  }
+  if (!parseDeck(in, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- noise
+
+Poisson::Poisson(unsigned long long seed) : gen_(seed) {}
+
+double Poisson::uniform() { return static_cast<double>(gen_() >> 11) * 0x1.0p-53; }
+
+long Poisson::draw(double mu) {
+  if (!(mu > 0)) return 0;
+  if (mu < 10) {  // multiplication of uniforms
+    const double limit = std::exp(-mu);
+    long k = 0;
+    double p = uniform();
+    while (p > limit) {
+      ++k;
+      p *= uniform();
+    }
+    return k;
+  }
+  // Transformed rejection with squeeze (Hoermann's PTRS).
+  const double smu = std::sqrt(mu);
+  const double b = 0.931 + 2.53 * smu;
+  const double a = -0.059 + 0.02483 * b;
+  const double invAlpha = 1.1239 + 1.1328 / (b - 3.4);
+  const double vr = 0.9277 - 3.6224 / (b - 2);
+  const double logMu = std::log(mu);
+  for (;;) {
+    const double u = uniform() - 0.5;
+    const double v = uniform();
+    const double us = 0.5 - std::fabs(u);
+    const double kk = std::floor((2 * a / us + b) * u + mu + 0.43);
+    if (us >= 0.07 && v <= vr) return static_cast<long>(kk);
+    if (kk < 0 || (us < 0.013 && v > us)) continue;
+    if (std::log(v) + std::log(invAlpha) - std::log(a / (us * us) + b) <=
+        -mu + kk * logMu - std::lgamma(kk + 1))
+      return static_cast<long>(kk);
+  }
+}
+
+// ---------------------------------------------------------------- forward model
+
+namespace {
+
+double phi(double u) { return 0.3989422804014327 * std::exp(-0.5 * u * u); }
+double Phi(double u) { return 0.5 * std::erfc(-u * 0.7071067811865476); }
+
+// Integral of Phi(x / sigma) dx, an antiderivative.
+double G(double x, double sigma) {
+  const double u = x / sigma;
+  return x * Phi(u) + sigma * phi(u);
+}
+
+// Adds n counts spread uniformly over the positions f2..f1 (folded with a
+// Gaussian of sigma positions) to the channels 1..1024; channel index k holds
+// the positions k - 0.5 to k + 0.5. Counts outside the channels are lost.
+void deposit(Arr1<double, kChannels>& spec, double f1, double f2, double n, double sigma) {
+  if (!(n > 0) || !std::isfinite(f1) || !std::isfinite(f2)) return;
+  if (f1 < f2) std::swap(f1, f2);
+  const double w = f1 - f2;
+  const double reach = sigma > 1e-6 ? 7 * sigma : 0;
+  const double lo = std::max(f2 - reach, 0.5), hi = std::min(f1 + reach, kChannels + 0.5);
+  if (lo >= hi) return;
+  const int klo = std::max(1, static_cast<int>(std::floor(lo + 0.5)));
+  const int khi = std::min(kChannels, static_cast<int>(std::floor(hi + 0.5)));
+  if (reach == 0) {
+    if (w <= 1e-12) {
+      spec[klo] += n;
+      return;
+    }
+    for (int k = klo; k <= khi; ++k) {
+      const double overlap = std::min(f1, k + 0.5) - std::max(f2, k - 0.5);
+      if (overlap > 0) spec[k] += n * overlap / w;
+    }
+    return;
+  }
+  if (w <= 1e-9 * sigma) {
+    for (int k = klo; k <= khi; ++k)
+      spec[k] += n * (Phi((k + 0.5 - f1) / sigma) - Phi((k - 0.5 - f1) / sigma));
+    return;
+  }
+  auto H = [&](double x) { return G(x - f2, sigma) - G(x - f1, sigma); };
+  double below = H(klo - 0.5);
+  for (int k = klo; k <= khi; ++k) {
+    const double above = H(k + 0.5);
+    const double part = above - below;
+    if (part > 0) spec[k] += n * part / w;
+    below = above;
+  }
+}
+
+// Channel position of an energy under a detector calibration, the
+// conventions of surf (linear) and surf1 (table).
+struct Calibration {
+  bool table = false;
+  double slope = 0, zero = 0;  // MeV
+  CalColumn e;                 // e[1..1024] when table
+  int top = 0;                 // highest table index searched
+
+  explicit Calibration(CalColumn column) : e(column) {}
+
+  double position(double energy) const {
+    if (!table) return (energy - zero) / slope + 1;
+    int i = top;
+    while (i >= 1 && !(e[i] < energy)) --i;
+    if (i < 1) return (energy - e[1]) / (e[2] - e[1]) + 1.5;  // below the table: extend it
+    if (i + 1 > kChannels || !(e[i + 1] > e[i])) {             // above the table top
+      const double gap = e[i] - e[i - 1];
+      return gap > 0 ? (energy - e[i]) / gap + i + 0.5 : i + 0.5;
+    }
+    return (energy - e[i]) / (e[i + 1] - e[i]) + i + 0.5;
+  }
+};
+
+void setEntry(State& s, int t, int j, int zIon, double mIon, const std::string& ion, int zTarget,
+              const std::string& target) {
+  setIon(s, t, j, zIon, mIon, ion);
+  setTarget(s, t, j, zTarget, target);
+}
+
+struct Particle {
+  int z = 0;
+  double m = 0;
+  std::string symbol;
+};
+
+int sampleIndexOf(const Sample& sample, const std::string& symbol, double mass) {
+  int best = -1;
+  for (std::size_t e = 0; e < sample.elements.size(); ++e) {
+    if (sample.elements[e].symbol != symbol) continue;
+    if (best < 0 || std::fabs(sample.elements[e].mass - mass) <
+                        std::fabs(sample.elements[best].mass - mass))
+      best = static_cast<int>(e);
+  }
+  return best;
+}
+
+}  // namespace
+
+bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
+              std::string& error) {
+  out = Result{};
+  const int ns = static_cast<int>(sample.elements.size());
+  if (ns < 1 || ns > kMaxElements - 1) {
+    error = "the sample may hold 1 to 29 elements";
+    return false;
+  }
+  if (!(deck.pasn > 0) || !(deck.ein > 0) || !(deck.tetain > 0) || !(deck.mp > 0)) {
+    error = "the deck needs a positive step, beam energy, incident angle and projectile mass";
+    return false;
+  }
+  if (deck.binf < 1 || deck.bsup > kChannels || deck.binf > deck.bsup) {
+    error = "the monitor window must lie within channels 1 to 1024 (binf <= bsup)";
+    return false;
+  }
+  if (!(options.monitorCounts > 0) || !(options.fwhmKeV >= 0)) {
+    error = "the monitor counts must be positive and the FWHM at least 0";
+    return false;
+  }
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) {
+    std::ifstream probe(options.coefDir + f);
+    if (!probe) {
+      error = "cannot open the stopping coefficients " + options.coefDir + f;
+      return false;
+    }
+  }
+
+  auto sp = std::make_unique<State>();
+  State& s = *sp;
+  std::ostringstream log;  // the engine routines' log records are not kept
+  s.io.log = &log;
+  s.io.screen = &log;
+  s.io.progressPath = "/dev/null";
+  s.io.coefDir = options.coefDir;
+  std::string diagnostic;
+  if (!stopcoef(s, diagnostic)) {
+    error = diagnostic;
+    return false;
+  }
+  s.scoef96.iunit = deck.iunit;
+
+  // Beam and geometry as the run driver sets them.
+  s.c.pasn = deck.pasn;
+  s.dsk.dstep = deck.pasn;
+  s.c.ein = deck.ein;
+  s.c.efin = deck.efin;
+  s.c.reta1 = deck.tetain / kDeg;
+  s.c.p1 = deck.pasn / std::sin(s.c.reta1);
+  s.d.mp = deck.mp;
+  s.d.iz1 = deck.iz1;
+  s.d.mcmon = deck.monitor.amass;
+  s.d.izmon = deck.monitor.iz;
+  s.cal.alpha_slope = deck.alphaSlope / 1000;
+
+  // The sample's matrix: components 2..ns+1 (index 1 holds the detector being
+  // simulated), profiles everywhere, no edges.
+  const auto frac = channelFractions(sample, deck.pasn);
+  s.el.nele = 1;
+  s.el.tofele = ns;
+  std::vector<int> zSample(ns);
+  for (int e = 0; e < ns; ++e) {
+    const int j = e + 2;
+    zSample[e] = izelem(s, sample.elements[e].symbol);
+    if (zSample[e] == 0) {
+      error = "unknown element symbol in the sample: " + sample.elements[e].symbol;
+      return false;
+    }
+    s.ide.amass[j] = sample.elements[e].mass;
+    s.edge.ledge[j] = kChannels + 1;
+    s.edge.cedge[j] = 0;
+    s.edge.lcut[j] = kChannels + 1;
+    for (int k = 1; k <= kChannels; ++k)
+      s.ide.conc[k][j] = static_cast<int>(std::lround(frac[e][k] * 10000));
+    setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], sample.elements[e].symbol);
+  }
+
+  const Particle projectile{deck.iz1, deck.mp, deck.proj};
+  const double sigmaE = options.fwhmKeV / 1000 / (2 * std::sqrt(2 * std::log(2.0)));
+
+  // Detectors in file order: the monitor, then the detected elements.
+  struct Job {
+    const DetectorItem* d;
+    bool monitor;
+  };
+  std::vector<Job> jobs{{&deck.monitor, true}};
+  for (const DetectorItem& d : deck.elements) jobs.push_back({&d, false});
+
+  for (const Job& job : jobs) {
+    const DetectorItem& d = *job.d;
+    const std::string file = rtrim(d.file);
+    bool done = false;
+    for (const Spectrum& sp2 : out.spectra) done = done || sp2.file == file;
+    if (done) continue;
+
+    Particle particle;
+    if (d.type == "ERD") {
+      particle = {d.iz, d.amass, d.symbol};
+    } else if (d.type == "RBS" || job.monitor) {
+      particle = projectile;  // the monitor takes any other text as RBS
+    } else {
+      error = "unknown detection type '" + d.type + "' for " + d.symbol;
+      return false;
+    }
+    if (!(d.angle > 0) || !(d.amass > 0) || !(d.slope != 0) || !(d.ratio > 0)) {
+      error = "detector of " + d.symbol + " (" + file +
+              "): angle, mass, slope and ratio must be positive";
+      return false;
+    }
+    const int zAbs = d.dxabs != 0 ? izelem(s, d.absorber) : 0;
+    if (d.dxabs != 0 && zAbs == 0) {
+      error = "unknown absorber symbol " + d.absorber;
+      return false;
+    }
+
+    Spectrum spec;
+    spec.file = file;
+    spec.source = job.monitor ? "monitor" : d.symbol;
+    spec.expected.fill(0.0);
+    spec.counts.fill(0);
+
+    // Detector slot 1.
+    const double reta2 = d.angle / kDeg;
+    s.c.reta2[1] = reta2;
+    s.c.p2d[1] = deck.pasn / std::sin(reta2);
+    s.q.dxabs[1] = d.dxabs;
+    setEntry(s, 4, 1, particle.z, particle.m, particle.symbol, zAbs, d.absorber);
+    setEntry(s, 5, 1, particle.z, particle.m, particle.symbol, zAbs, d.absorber);
+    for (int e = 0; e < ns; ++e)
+      setEntry(s, 3, e + 2, particle.z, particle.m, particle.symbol, zSample[e],
+               sample.elements[e].symbol);
+    s.d.mc = d.amass;
+    s.d.md = particle.m;
+    s.d.iz2 = d.iz;
+    s.d.izd = particle.z;
+
+    const double fk = cinem(deck.mp, d.amass, particle.m, s.c.reta1, reta2);
+    EdTable erdT{}, eodT{};
+    eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT, 0.0, 1);
+    int n = 0;
+    while (n < kTableSize && eodT[n + 1] > 0) ++n;
+    spec.tableEntries = n;
+    spec.surfaceEnergy = eodT[1];
+
+    Calibration cal(CalColumn(s.cal, 1));
+    cal.slope = d.slope / 1000;
+    cal.zero = d.zero / 1000;
+    CalColumn ecal(s.cal, 1);
+    for (int k = 1; k <= kChannels; ++k) ecal[k] = 0;
+    if (d.arho > 0) {
+      int ichan = 0;
+      energy_cal(s, s.cal.alpha_slope, 1, particle.z, particle.m, cal.slope, cal.zero, fk,
+                 d.dxabs, job.monitor ? 5 : 4, d.arho, ecal, ichan);
+      if (ichan < 1 || ichan > kChannels || !(ecal[ichan] > 0)) {
+        error = "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
+        return false;
+      }
+      cal.table = true;
+      cal.top = std::min(ichan + 20, kChannels);
+    }
+
+    const int ei = sampleIndexOf(sample, upperSymbol(rtrim(d.symbol)), d.amass);
+    const double weight = (job.monitor ? 1.0 : deck.monitor.ratio / d.ratio) * s.c.p1;
+    if (ei >= 0) {
+      double fHi = cal.position(eodT[1]);
+      for (int i = 1; i < n; ++i) {
+        const double f = frac[ei][i + 5];
+        const double fLo = cal.position(eodT[i + 1]);
+        if (f > 0) {
+          const double eav = (erdT[i] + erdT[i + 1]) / 2;
+          const double sigma = sig(deck.mp, d.amass, particle.m, deck.iz1, d.iz, s.c.reta1, reta2, eav);
+          const double width = fHi - fLo;
+          const double sigmaPos =
+              sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
+          deposit(spec.expected, fHi, fLo, f * sigma * weight, sigmaPos);
+        }
+        fHi = fLo;
+      }
+    }
+    out.spectra.push_back(spec);
+  }
+
+  // Dose: the monitor window holds the requested counts.
+  double window = 0;
+  for (int k = deck.binf; k <= deck.bsup; ++k) window += out.spectra[0].expected[k];
+  if (!(window > 0)) {
+    error = "the monitor window (channels " + std::to_string(deck.binf) + " to " +
+            std::to_string(deck.bsup) + ") receives no counts from this sample";
+    return false;
+  }
+  out.dose = options.monitorCounts / window;
+  out.monitorWindow = options.monitorCounts;
+  Poisson noise(options.seed);
+  for (Spectrum& spec : out.spectra) {
+    for (int k = 1; k <= kChannels; ++k) {
+      const double mu = spec.expected[k] * out.dose;
+      spec.expected[k] = mu;
+      const double v = options.noise ? static_cast<double>(noise.draw(mu)) : std::floor(mu + 0.5);
+      spec.counts[k] = static_cast<long>(std::min(v, 2147483647.0));
+    }
+  }
+  out.stoppingCalls = s.stoppingCalls;
+  return true;
+}
+
+bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  bool ok = true;
+  for (int k = 1; k <= kChannels; ++k) ok = ok && std::fprintf(f, "%d %ld\n", k, counts[k]) > 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace erd::sim
+
+// ---------------------------------------------------------------- command line
+
+namespace erd::sim {
+
+namespace {
+
+const char* const kUsage =
+    "usage: erdsim [options] DECK SAMPLE\n"
+    "Writes the spectra that the detectors of the input deck DECK would record\n"
+    "from the sample described in SAMPLE (the monitor's and each detected\n"
+    "element's spectrum file, into the deck's working directory).\n"
+    "  --monitor-counts N  expected counts in the monitor window (default 1e6)\n"
+    "  --fwhm KEV          detector resolution, Gaussian FWHM in keV (default 0)\n"
+    "  --noise             Poisson counting noise\n"
+    "  --seed N            seed of the counting noise (default 1)\n"
+    "  --coef DIR          folder of SCOEF.95A and SCOEF.95B (default: current folder)\n"
+    "  --wdir DIR          write the spectra into DIR instead of the deck's working directory\n"
+    "  --quiet             print nothing but errors\n";
+
+bool toDouble(const std::string& s, double& v) { return parseNumber(s, v); }
+
+}  // namespace
+
+int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  std::string wdir;
+  bool haveWdir = false, quiet = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out << kUsage;
+      return 0;
+    } else if (a == "--noise") {
+      options.noise = true;
+    } else if (a == "--quiet") {
+      quiet = true;
+    } else if (a == "--monitor-counts") {
+      if (!value(v) || !toDouble(v, options.monitorCounts) || !(options.monitorCounts > 0)) {
+        err << "erdsim: --monitor-counts needs a positive number\n";
+        return 2;
+      }
+    } else if (a == "--fwhm") {
+      if (!value(v) || !toDouble(v, options.fwhmKeV) || options.fwhmKeV < 0) {
+        err << "erdsim: --fwhm needs a number of keV, at least 0\n";
+        return 2;
+      }
+    } else if (a == "--seed") {
+      double d = 0;
+      if (!value(v) || !toDouble(v, d) || d < 0 || d != std::floor(d) || d > 1.8e19) {
+        err << "erdsim: --seed needs a non-negative integer\n";
+        return 2;
+      }
+      options.seed = static_cast<unsigned long long>(d);
+    } else if (a == "--coef") {
+      if (!value(options.coefDir)) {
+        err << "erdsim: --coef needs a folder\n";
+        return 2;
+      }
+      if (!options.coefDir.empty() && options.coefDir.back() != '/') options.coefDir += '/';
+    } else if (a == "--wdir") {
+      if (!value(wdir)) {
+        err << "erdsim: --wdir needs a folder\n";
+        return 2;
+      }
+      if (!wdir.empty() && wdir.back() != '/') wdir += '/';
+      haveWdir = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      err << "erdsim: unknown option " << a << "\n" << kUsage;
+      return 2;
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) {
+    err << kUsage;
+    return 2;
+  }
+  Deck deck;
+  Sample sample;
+  Result result;
+  std::string error;
+  if (!readDeckFile(files[0], deck, error) || !readSampleFile(files[1], sample, error) ||
+      !simulate(deck, sample, options, result, error)) {
+    err << "erdsim: " << error << "\n";
+    return 1;
+  }
+  const std::string dir = haveWdir ? wdir : deck.wdir;
+  for (const Spectrum& spec : result.spectra) {
+    if (!writeSpectrum(dir + spec.file, spec.counts)) {
+      err << "erdsim: cannot write " << dir + spec.file << "\n";
+      return 1;
+    }
+    if (!quiet) {
+      long total = 0;
+      for (int k = 1; k <= kChannels; ++k) total += spec.counts[k];
+      char line[512];
+      std::snprintf(line, sizeof line,
+                    "%-8s %-24s table entries %3d  surface energy %10.3f keV  counts %ld\n",
+                    spec.source.c_str(), (dir + spec.file).c_str(), spec.tableEntries,
+                    spec.surfaceEnergy * 1000, total);
+      out << line;
+    }
+  }
+  if (!quiet)
+    out << "dose factor " << result.dose << ", stopping-power evaluations "
+        << result.stoppingCalls << "\n";
+  return 0;
+}
+
+}  // namespace erd::sim

@@ -1,0 +1,181 @@
+// The spectrum simulator: the engine's physics run forward. From an input deck
+// and a description of the sample it computes the spectrum that each detector
+// of the deck would record, and the monitor's, and writes them as spectrum
+// files (1024 lines "channel count") that tarvex reads.
+//
+// Forward model. For each detector (the monitor and every detected element)
+// the simulator builds the energy-depth table of the detected particle in the
+// sample's own matrix, with the engine's matrix table (stopping table and
+// dedxit), the engine's kinematic factor (cinem), cross section (sig) and
+// detector calibration (linear, or the pulse-height-defect table of
+// energy_cal). The depth step i of the table (entries i and i+1, depth channel
+// k = i + 5) receives
+//
+//     counts(i) = Q x f(k) x sig(eav) x p1 x romegam / ratio
+//
+// with f(k) the element's atomic fraction in depth channel k, eav the mean
+// projectile energy of the step and Q a dose factor. These counts are spread
+// uniformly over the channel positions between the detector energies of the
+// two table entries, with the channel-position conventions of the engine's
+// surf (linear calibration: energy E sits at position (E - zero)/slope + 1) and
+// surf1 (table: ecal[k] sits at position k + 0.5); channel index k covers the
+// positions k - 0.5 to k + 0.5. This is the exact inverse of abonde, which
+// gives
+//
+//     conc(k) = counts(i) x rnorm / sig(eav),
+//     rnorm   = dmon / p1 x sigmon / nmon x ratio / romegam :
+//
+// the monitor spectrum is made by the same rule (its ratio is romegam), so its
+// window holds nmon ~ Q x f_mon x sigmon x dmon counts and the engine recovers
+// conc(k) = f(k) / f_mon. Q is chosen so that the monitor window (channel
+// indices binf..bsup of the deck, summed as the engine sums them) holds the
+// requested number of counts. A spectrum file that several deck entries name
+// is simulated once, from the first entry that names it (the monitor first,
+// then the detected elements in deck order).
+//
+// Detector resolution: a Gaussian of the given FWHM (keV) is folded into each
+// step's box of positions before binning; its width in positions follows the
+// local energy per channel position of the step. Counting noise: each
+// channel's expected count is replaced by a Poisson variate, drawn from a
+// 64-bit Mersenne twister seeded with the given seed, channel 1 to 1024, file
+// by file in the order above; without noise the expected count is rounded to
+// the nearest integer.
+//
+// The energy-depth tables are built with the deck's conversion limit lowered
+// to 0, so that the spectra hold counts from depths below that limit as a
+// measurement would (the table then ends at ein x fkd / 500, or at 498
+// entries).
+//
+// Sample description file (text; "#" starts a comment, blank lines ignored;
+// items separated by blanks):
+//
+//     element <symbol> <mass>            one line per element, in any number
+//     layer <thickness> <f1> <f2> ...    one atomic fraction per element, in
+//                                        the order of the element lines
+//     substrate <f1> <f2> ...            optional, last: a layer of unlimited
+//                                        thickness
+//
+// Symbols are the engine's two-character symbols ("HX", "OX", "SI"; lower case
+// is accepted and upper-cased, a one-letter symbol gets its "X"). Layers lie
+// one below the other from the surface; thicknesses are in the depth unit of
+// the deck (ug/cm2 or E16 at/cm2). Below the last layer the sample ends
+// (nothing there) unless a substrate closes the list. The fractions of a layer
+// should sum to 1; they are used as given. A depth channel that spans a layer
+// boundary gets the thickness-weighted mean of the layers' fractions. A
+// detected element is found in the sample by its symbol (the entry of nearest
+// mass when the symbol is listed more than once); an element absent from the
+// sample gives an empty spectrum.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "state.h"
+
+namespace erd::sim {
+
+struct SampleElement {
+  std::string symbol;  // two characters, upper case
+  double mass = 0;     // amu
+};
+
+struct Layer {
+  double thickness = 0;           // depth unit of the deck
+  bool unlimited = false;         // the substrate
+  std::vector<double> fractions;  // one per sample element
+};
+
+struct Sample {
+  std::vector<SampleElement> elements;
+  std::vector<Layer> layers;
+};
+
+// Parses a sample description; on failure returns false with a message naming
+// the line.
+bool parseSample(std::istream& in, Sample& out, std::string& error);
+bool readSampleFile(const std::string& path, Sample& out, std::string& error);
+
+// Atomic fraction of sample element e in depth channel k (1..1024) for the
+// step pasn: frac[e][k]; channels 1 to 5 (above the surface) are 0.
+std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn);
+
+// The deck items the simulator uses (records 1, 4, 5, 6 and 7).
+struct DetectorItem {
+  std::string symbol;   // recdet
+  double amass = 0;     // atom mass of the element
+  int iz = 0;           // its atomic number
+  double angle = 0;     // exit angle, degrees from the surface
+  double ratio = 1;
+  std::string absorber;
+  double dxabs = 0;
+  double slope = 0, zero = 0;  // keV per channel, keV
+  double arho = 0;
+  std::string type;     // "ERD" or "RBS"
+  std::string file;     // spectrum file name
+};
+
+struct Deck {
+  std::string wdir;
+  std::string proj;
+  double mp = 0;
+  int iz1 = 0;
+  double tetain = 0, ein = 0, efin = 0, pasn = 0, alphaSlope = 0;
+  int iunit = 0;
+  DetectorItem monitor;  // recmon, mcmon, izmon, retam, romegam, ... specm
+  int binf = 0, bsup = 0;
+  std::vector<DetectorItem> elements;
+};
+
+// Reads deck records 1 to 7 (free format, as tarvex reads them); the mode
+// records are not needed.
+bool parseDeck(std::istream& in, Deck& out, std::string& error);
+bool readDeckFile(const std::string& path, Deck& out, std::string& error);
+
+struct Options {
+  double monitorCounts = 1.0e6;  // expected counts in the monitor window
+  double fwhmKeV = 0;            // detector resolution, 0 = none
+  bool noise = false;            // Poisson counting noise
+  unsigned long long seed = 1;
+  std::string coefDir;           // folder of SCOEF.95A/B ("" = current)
+};
+
+struct Spectrum {
+  std::string file;                 // name as in the deck
+  std::string source;               // "monitor" or the element symbol
+  Arr1<double, kChannels> expected{};  // expected counts
+  Arr1<long, kChannels> counts{};      // recorded counts (rounded or noisy)
+  int tableEntries = 0;             // valid entries of the energy-depth table
+  double surfaceEnergy = 0;         // MeV at the detector, behind the absorber
+};
+
+struct Result {
+  std::vector<Spectrum> spectra;  // monitor first, then the elements' files
+  double dose = 0;                // Q of the forward model
+  double monitorWindow = 0;       // expected counts in binf..bsup (= monitorCounts)
+  long stoppingCalls = 0;         // stopping-power evaluations of the simulation
+};
+
+bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
+              std::string& error);
+
+// Writes 1024 lines "k count"; false when the file cannot be written.
+bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts);
+
+// Poisson variate of mean mu from the generator state (portable: the same
+// sequence on every platform for the same seed).
+class Poisson {
+ public:
+  explicit Poisson(unsigned long long seed);
+  long draw(double mu);
+  double uniform();  // in [0, 1), 53 random bits
+ private:
+  std::mt19937_64 gen_;
+};
+
+// The command line of erdsim; returns the process exit status.
+int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+}  // namespace erd::sim
