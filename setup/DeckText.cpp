@@ -1,0 +1,208 @@
+#include "DeckText.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// The token as a narrow C-locale string; false when it holds other than ASCII.
+bool toAscii(QStringView s, std::string& out) {
+  out.clear();
+  out.reserve(static_cast<std::size_t>(s.size()));
+  for (QChar c : s) {
+    if (c.unicode() > 127) return false;
+    out.push_back(static_cast<char>(c.unicode()));
+  }
+  return true;
+}
+
+template <typename T>
+bool parseFloating(QStringView s, T& out) {
+  std::string text;
+  if (!toAscii(s, text) || text.empty()) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (*first == '+') ++first;  // from_chars takes no plus sign
+  if (first == last || *first == '+') return false;
+  // Only decimal forms: digits, one point, an exponent (no inf, nan or hex).
+  for (const char* p = first; p != last; ++p) {
+    const char c = *p;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+      return false;
+  }
+  T v{};
+  const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+bool isSeparator(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+}  // namespace
+
+bool parseDouble(QStringView s, double& out) { return parseFloating(s, out); }
+
+bool parseInt(QStringView s, int& out) {
+  std::string text;
+  if (!toAscii(s, text) || text.empty()) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (*first == '+') ++first;
+  if (first == last || *first == '+') return false;
+  int v = 0;
+  const auto [end, ec] = std::from_chars(first, last, v, 10);
+  if (ec != std::errc() || end != last) return false;
+  out = v;
+  return true;
+}
+
+QString formatG(double v) {
+  if (!std::isfinite(v)) return QStringLiteral("0");
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  if (ec != std::errc()) return QStringLiteral("0");
+  return QString::fromLatin1(buf, static_cast<int>(end - buf));
+}
+
+QString formatSingle(const QString& text) {
+  float f = 0;
+  if (!parseFloating(QStringView(text).trimmed(), f)) return QStringLiteral("0");
+  return formatG(static_cast<double>(f));
+}
+
+QString formatInt(const QString& text) {
+  int v = 0;
+  if (!parseInt(QStringView(text).trimmed(), v)) return QStringLiteral("0");
+  return QString::number(v);
+}
+
+double textToDouble(const QString& text) {
+  double v = 0;
+  return parseDouble(QStringView(text).trimmed(), v) ? v : 0.0;
+}
+
+QString deckSymbol(const QString& symbol) {
+  QString s = symbol.toUpper();
+  if (s.size() == 1) s += QLatin1Char('X');
+  return s;
+}
+
+QString textItem(const QString& text) {
+  bool plain = !text.isEmpty();
+  for (QChar c : text) {
+    if (isSeparator(c) || c == QLatin1Char(',') || c == QLatin1Char('/') ||
+        c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
+        c == QLatin1Char('\r')) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  quoted.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  quoted.replace(QLatin1String("'"), QLatin1String("''"));
+  return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// ---------------------------------------------------------------- DeckTokens
+
+QStringList DeckTokens::splitLines(const QString& contents) {
+  QStringList lines = contents.split(QLatin1Char('\n'));
+  for (QString& l : lines)
+    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+  // A final line feed ends the last line; it does not start an empty one.
+  if (!lines.isEmpty() && lines.last().isEmpty() && contents.endsWith(QLatin1Char('\n')))
+    lines.removeLast();
+  return lines;
+}
+
+bool DeckTokens::atEnd() const {
+  for (int l = line_; l < lines_.size(); ++l) {
+    const QString& s = lines_[l];
+    for (int p = (l == line_ ? pos_ : 0); p < s.size(); ++p)
+      if (!isSeparator(s[p])) return false;
+  }
+  return true;
+}
+
+bool DeckTokens::skipBlanks() {
+  while (line_ < lines_.size()) {
+    const QString& s = lines_[line_];
+    while (pos_ < s.size() && isSeparator(s[pos_])) ++pos_;
+    if (pos_ < s.size()) return true;
+    ++line_;
+    pos_ = 0;
+  }
+  return false;
+}
+
+bool DeckTokens::line(QString& out, int maxLen) {
+  if (line_ >= lines_.size()) return false;
+  out = lines_[line_].mid(pos_, maxLen < 0 ? -1 : maxLen);
+  ++line_;
+  pos_ = 0;
+  return true;
+}
+
+bool DeckTokens::word(QString& out) {
+  if (!skipBlanks()) return false;
+  const QString& s = lines_[line_];
+  QString text;
+  if (s[pos_] == QLatin1Char('\'')) {
+    ++pos_;
+    while (pos_ < s.size()) {
+      if (s[pos_] == QLatin1Char('\'')) {
+        if (pos_ + 1 < s.size() && s[pos_ + 1] == QLatin1Char('\'')) {
+          text += QLatin1Char('\'');
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;  // closing quote
+        break;
+      }
+      text += s[pos_++];
+    }
+  } else {
+    const int start = pos_;
+    while (pos_ < s.size() && !isSeparator(s[pos_])) ++pos_;
+    text = s.mid(start, pos_ - start);
+  }
+  out = text;
+  return true;
+}
+
+bool DeckTokens::real(double& out) {
+  QString tok;
+  if (!word(tok)) return false;
+  return parseDouble(tok, out);
+}
+
+bool DeckTokens::integer(int& out) {
+  QString tok;
+  if (!word(tok)) return false;
+  return parseInt(tok, out);
+}
+
+bool DeckTokens::restOfLine(QString& out) {
+  if (line_ >= lines_.size()) return false;
+  QString rest = lines_[line_].mid(pos_).trimmed();
+  ++line_;
+  pos_ = 0;
+  if (rest.size() >= 2 && rest.startsWith(QLatin1Char('\'')) && rest.endsWith(QLatin1Char('\''))) {
+    DeckTokens one(QStringList{rest});
+    QString unquoted;
+    if (one.word(unquoted) && one.atEnd()) rest = unquoted;
+  }
+  out = rest;
+  return true;
+}
+
+void DeckTokens::skipLine() {
+  if (line_ < lines_.size()) {
+    ++line_;
+    pos_ = 0;
+  }
+}

@@ -1,0 +1,39 @@
+#include "ParameterFiles.h"
+
+#include "DeckFile.h"
+#include "DeckText.h"
+#include "ParFile.h"
+#include "Prompt.h"
+
+const QString kMonitorNotFound =
+    QStringLiteral("Monitor not found in selected masses...\ncannot generate parameter file");
+const QString kDeckWriteError = QStringLiteral("Error writing input deck ");
+
+QString rbsMessage(const ExperimentModel& model) {
+  const ElementParam& beam = model.paramsByZ(model.beam.Z);
+  return QStringLiteral("Beam parameters are used for RBS spectra.\n") + QStringLiteral("slope = ") +
+         formatG(beam.slope) + QStringLiteral(", zero = ") + formatG(beam.zero) +
+         QStringLiteral(", Arho = ") + formatG(beam.Arho);
+}
+
+bool saveParameterFiles(ExperimentModel& model, const QString& deckFileName,
+                        const QString& parFileName, QWidget* parent) {
+  const QString caption = QStringLiteral("Ombrel");
+  const int monitorPage = model.monitorPage();
+  if (monitorPage < 0) {
+    prompt().warning(parent, QStringLiteral("OmbrelToF"), kMonitorNotFound);
+    return false;
+  }
+  model.updateParams();
+
+  const QString deckName = deckFileName.isNull() ? QStringLiteral("Ombrel.exp") : deckFileName;
+  if (!writeDeck(deckName, model, monitorPage))
+    prompt().warning(parent, caption, kDeckWriteError + deckName);
+
+  bool anyRbs = false;
+  for (const ElementParam& p : model.pages) anyRbs = anyRbs || p.isRbs();
+  if (anyRbs) prompt().information(parent, caption, rbsMessage(model));
+
+  if (!writeParFile(parFileName, model)) prompt().warning(parent, caption, kParWriteError);
+  return true;
+}

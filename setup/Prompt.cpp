@@ -1,0 +1,107 @@
+#include "Prompt.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+// Shows the platform's message boxes and file choosers, modal.
+class DialogPrompt : public Prompt {
+ public:
+  void warning(QWidget* parent, const QString& caption, const QString& text) override {
+    QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
+  }
+  void information(QWidget* parent, const QString& caption, const QString& text) override {
+    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+  }
+  bool question(QWidget* parent, const QString& caption, const QString& text) override {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  }
+  QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                       const QString& filter) override {
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  }
+  QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                       const QString& filter) override {
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+  }
+  QString directory(QWidget* parent, const QString& caption, const QString& start,
+                    const QString& objectName) override {
+    QFileDialog chooser(parent, caption, start);
+    if (!objectName.isEmpty()) chooser.setObjectName(objectName);
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly, true);
+    if (chooser.exec() != QDialog::Accepted) return QString();
+    const QStringList chosen = chooser.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+  }
+};
+
+Prompt* g_installed = nullptr;
+
+}  // namespace
+
+Prompt& prompt() {
+  static DialogPrompt dialogs;
+  return g_installed ? *g_installed : dialogs;
+}
+
+Prompt* installPrompt(Prompt* p) {
+  Prompt* previous = g_installed;
+  g_installed = p;
+  return previous;
+}
+
+QList<RecordingPrompt::Call> RecordingPrompt::callsOf(Kind k) const {
+  QList<Call> out;
+  for (const Call& c : calls)
+    if (c.kind == k) out.append(c);
+  return out;
+}
+
+QStringList RecordingPrompt::messages() const {
+  QStringList out;
+  for (const Call& c : calls)
+    if (c.kind == Kind::Warning || c.kind == Kind::Information || c.kind == Kind::Question)
+      out.append(c.text);
+  return out;
+}
+
+void RecordingPrompt::warning(QWidget* parent, const QString& caption, const QString& text) {
+  calls.append({Kind::Warning, caption, text, {}, {}, {}, parent});
+}
+
+void RecordingPrompt::information(QWidget* parent, const QString& caption, const QString& text) {
+  calls.append({Kind::Information, caption, text, {}, {}, {}, parent});
+}
+
+bool RecordingPrompt::question(QWidget* parent, const QString& caption, const QString& text) {
+  calls.append({Kind::Question, caption, text, {}, {}, {}, parent});
+  return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
+}
+
+QString RecordingPrompt::nextFile() {
+  return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString RecordingPrompt::openFileName(QWidget* parent, const QString& caption,
+                                      const QString& dir, const QString& filter) {
+  calls.append({Kind::OpenFile, caption, {}, dir, filter, {}, parent});
+  return nextFile();
+}
+
+QString RecordingPrompt::saveFileName(QWidget* parent, const QString& caption,
+                                      const QString& dir, const QString& filter) {
+  calls.append({Kind::SaveFile, caption, {}, dir, filter, {}, parent});
+  return nextFile();
+}
+
+QString RecordingPrompt::directory(QWidget* parent, const QString& caption,
+                                   const QString& start, const QString& objectName) {
+  calls.append({Kind::Directory, caption, {}, start, {}, objectName, parent});
+  return nextFile();
+}
