@@ -1,0 +1,416 @@
+#include "LvAxis.h"
+
+#include "LvRichText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+int truncToInt(double v) { return int(std::trunc(v)); }
+
+// Pixel coordinates stay far inside the range of int and of the rasteriser.
+const double kPixelLimit = double(1 << 22);
+
+// Most major ticks one paint draws, whatever the range and tick count.
+const int kMaxMajorTicks = 10000;
+const int kMaxMinorTicks = 100;
+
+QString plainTitle(const QString& title)
+{
+    QString plain;
+    plain.reserve(title.size());
+    for (QChar c : title) {
+        if (c != QLatin1Char('^') && c != QLatin1Char('_') && c != QLatin1Char('\\') && c != QLatin1Char('{')
+            && c != QLatin1Char('}'))
+            plain.append(c);
+    }
+    return plain;
+}
+
+} // namespace
+
+LvAxis::LvAxis(bool horizontal, const QString& title)
+    : m_title(title.isEmpty() ? QString(horizontal ? QStringLiteral("X") : QStringLiteral("Y")) : title),
+      m_titleFont(QStringLiteral("times"), 18, 50, false),
+      m_titleColor(Qt::black),
+      m_labelFont(QStringLiteral("times"), 14, 50, false),
+      m_labelColor(Qt::black),
+      m_framePen(Qt::black, 2, Qt::SolidLine),
+      m_tickPen(Qt::black, 1, Qt::SolidLine),
+      m_gridPen(Qt::black, 1, Qt::DotLine),
+      m_horizontal(horizontal)
+{
+}
+
+double LvAxis::powerOfTen(int n)
+{
+    double p = 1.0;
+    if (n > 0) {
+        for (int i = 0; i < n && std::isfinite(p); ++i)
+            p *= 10.0;
+    } else {
+        for (int i = 0; i > n && p != 0.0; --i)
+            p /= 10.0;
+    }
+    return p;
+}
+
+double LvAxis::niceNumber(double x, bool rounded)
+{
+    if (!(x > 0.0) || !std::isfinite(x))
+        return 0.0;
+    const int e = int(std::floor(std::log10(x)));
+    const double f = x / powerOfTen(e);
+    double nf;
+    if (!rounded)
+        nf = f <= 1.0 ? 1.0 : f <= 2.0 ? 2.0 : f <= 5.0 ? 5.0 : 10.0;
+    else
+        nf = f < 1.5 ? 1.0 : f < 3.0 ? 2.0 : f < 7.0 ? 5.0 : 10.0;
+    return nf * powerOfTen(e);
+}
+
+void LvAxis::computeTicks()
+{
+    if (m_max < m_min)
+        std::swap(m_min, m_max);
+    if (!m_logarithmic) {
+        if (m_min == 0.0 && m_max == 0.0) {
+            m_tickStart = -1.0;
+            m_tickEnd = 1.0;
+            m_step = 0.2;
+            m_minorStep = 0.1;
+        } else if (m_min == m_max) {
+            const double s = powerOfTen(int(std::floor(std::log10(std::fabs(m_max)) - 1.0)));
+            m_tickStart = std::floor(m_min / s) * s;
+            m_tickEnd = std::ceil(m_max / s) * s;
+            m_step = s / 10.0;
+            m_minorStep = m_step / 2.0;
+        } else {
+            const double range = niceNumber(m_max - m_min, false);
+            m_step = niceNumber(range / (m_tickCount - 1), true);
+            if (m_step > 0.0) {
+                m_tickStart = std::floor(m_min / m_step) * m_step;
+                m_tickEnd = std::ceil(m_max / m_step) * m_step;
+                if (m_step / powerOfTen(truncToInt(std::log10(m_step))) == 5.0)
+                    m_minorStep = m_step / 5.0;
+                else
+                    m_minorStep = m_step / 2.0;
+            }
+        }
+        if (!(m_step > 0.0) || !std::isfinite(m_step) || !std::isfinite(m_tickStart) || !std::isfinite(m_tickEnd)) {
+            // A range beyond what doubles can step through: show -1..1.
+            m_tickStart = -1.0;
+            m_tickEnd = 1.0;
+            m_step = 0.2;
+            m_minorStep = 0.1;
+        }
+    } else {
+        const double lo = std::log10(m_min > 0.0 ? m_min : m_minPositive);
+        const double hi = std::log10(m_max > 0.0 ? m_max : m_minPositive);
+        m_tickStart = std::isfinite(lo) ? std::floor(lo) : 0.0;
+        m_tickEnd = std::isfinite(hi) ? std::ceil(hi) : 0.0;
+        m_step = 1.0;
+        if (m_tickEnd == m_tickStart)
+            m_tickEnd += 1.0;
+    }
+    const double d = std::log10((std::fabs(m_tickEnd) + std::fabs(m_tickStart)) / m_step);
+    m_digits = std::isfinite(d) ? std::clamp(truncToInt(d) + 4, 1, 17) : 4;
+}
+
+bool LvAxis::setPixelRange(const QRect& rect)
+{
+    const double p1 = m_horizontal ? rect.left() : rect.bottom();
+    const double p2 = m_horizontal ? rect.right() : rect.top();
+    if (m_tickEnd == m_tickStart) {
+        // Nothing to paint. Curves keep the last map; before any map exists
+        // the value is shown in the middle of one coarse step (10 ticks).
+        if (!m_mapFromRange) {
+            double coarse = 10.0 * m_step;
+            if (!(coarse > 0.0) || !std::isfinite(coarse))
+                coarse = 1.0;
+            const double lo = m_tickStart - coarse / 2.0;
+            m_scale = (p2 - p1) / coarse;
+            m_offset = p1 - m_scale * lo;
+        }
+        return false;
+    }
+    m_scale = (p2 - p1) / (m_tickEnd - m_tickStart);
+    m_offset = p1 - m_scale * m_tickStart;
+    m_mapFromRange = true;
+    return true;
+}
+
+int LvAxis::toPixel(double v, bool allowLog) const
+{
+    if (allowLog && m_logarithmic)
+        v = v > 0.0 ? std::log10(v) : std::log10(m_minPositive);
+    const double p = v * m_scale + m_offset;
+    if (std::isnan(p))
+        return 0;
+    return truncToInt(std::clamp(p, -kPixelLimit, kPixelLimit));
+}
+
+double LvAxis::fromPixel(int p, bool allowLog) const
+{
+    if (m_scale == 0.0)
+        return HUGE_VAL;
+    const double v = (p - m_offset) / m_scale;
+    if (allowLog && m_logarithmic)
+        return std::pow(10.0, v);
+    return v;
+}
+
+QString LvAxis::labelText(double value, int precision, bool removeTrailingPoint)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", std::clamp(precision, 1, 17), value);
+    QString text = QString::fromLatin1(buf);
+    if (removeTrailingPoint && text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+QFont LvAxis::scaledFont(const QFont& font, double scale)
+{
+    QFont f = font;
+    const double base = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
+    const int size = truncToInt(base * scale / 20.0);
+    if (size > 0)
+        f.setPointSize(size);
+    return f;
+}
+
+bool LvAxis::setTickCount(int n)
+{
+    if (n <= 1)
+        return false;
+    m_tickCount = n;
+    return true;
+}
+
+bool LvAxis::setTickDirection(char d)
+{
+    if (d < 0 || d > 3)
+        return false;
+    m_tickDirection = d;
+    return true;
+}
+
+bool LvAxis::setFrameSides(char s)
+{
+    if (s < 0 || s > 3)
+        return false;
+    m_frameSides = s;
+    return true;
+}
+
+bool LvAxis::setTitleSides(char s)
+{
+    if (s < 0 || s > 3)
+        return false;
+    m_titleSides = s;
+    return true;
+}
+
+bool LvAxis::setLabelSides(char s)
+{
+    if (s < 0 || s > 3)
+        return false;
+    m_labelSides = s;
+    return true;
+}
+
+QSize LvAxis::margins(QPainter* painter, double scale) const
+{
+    int s1 = truncToInt(scale);
+    int s2 = truncToInt(scale);
+    if (m_tickDirection & 2) {
+        if (m_frameSides & 1)
+            s1 += truncToInt(scale / 2.0);
+        if (m_frameSides & 2)
+            s2 += truncToInt(scale / 2.0);
+    }
+    QPaintDevice* device = painter ? painter->device() : nullptr;
+    auto metrics = [device](const QFont& f) { return device ? QFontMetrics(f, device) : QFontMetrics(f); };
+
+    const int titleHeight = metrics(scaledFont(m_titleFont, scale)).height();
+    if (m_titleSides & 1)
+        s1 += titleHeight;
+    if (m_titleSides & 2)
+        s2 += titleHeight;
+
+    const QFontMetrics labelMetrics = metrics(scaledFont(m_labelFont, scale));
+    int labelRoom = 0;
+    if (m_horizontal) {
+        labelRoom = labelMetrics.height();
+    } else if (m_labelSides != 0) {
+        const int precision = m_logarithmic ? 4 : m_digits;
+        int n = 0;
+        for (double v = m_tickStart; v <= m_tickEnd && n < kMaxMajorTicks; v += m_step, ++n) {
+            double value;
+            if (m_logarithmic)
+                value = powerOfTen(truncToInt(v));
+            else
+                value = (std::fabs(v) > std::fabs(m_tickStart) / 1e10 || std::fabs(v) > std::fabs(m_tickEnd) / 1e10) ? v : 0.0;
+            labelRoom = std::max(labelRoom, labelMetrics.horizontalAdvance(labelText(value, precision, false)));
+            if (v + m_step == v)
+                break;
+        }
+    }
+    if (m_labelSides & 1)
+        s1 += labelRoom;
+    if (m_labelSides & 2)
+        s2 += labelRoom;
+    return QSize(s1, s2);
+}
+
+void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
+{
+    if (!painter || !setPixelRange(rect))
+        return;
+    painter->save();
+    const int gap = truncToInt(scale / 5.0);
+    const QFont labelFont = scaledFont(m_labelFont, scale);
+    const QFontMetrics labelMetrics(labelFont, painter->device());
+    const int precision = m_logarithmic ? 4 : m_digits;
+
+    // One tick mark across the frame line(s) at pixel p.
+    auto tickMark = [&](int p, int in, int out) {
+        if (m_frameSides & 1) {
+            if (m_horizontal)
+                painter->drawLine(p, rect.bottom() - in, p, rect.bottom() + out);
+            else
+                painter->drawLine(rect.left() + in, p, rect.left() - out, p);
+        }
+        if (m_frameSides & 2) {
+            if (m_horizontal)
+                painter->drawLine(p, rect.top() + in, p, rect.top() - out);
+            else
+                painter->drawLine(rect.right() - in, p, rect.right() + out, p);
+        }
+    };
+
+    int n = 0;
+    for (double v = m_tickStart; v <= m_tickEnd + m_step / 1e10 && n < kMaxMajorTicks; v += m_step, ++n) {
+        int off1 = 0, off2 = 0;
+        const int p = toPixel(v, false);
+        const bool inner = m_tickStart < v && v < m_tickEnd;
+
+        painter->setPen(m_gridPen);
+        if (m_grid && inner) {
+            if (m_horizontal)
+                painter->drawLine(p, rect.bottom(), p, rect.top());
+            else
+                painter->drawLine(rect.left(), p, rect.right(), p);
+        }
+
+        int in = (m_tickDirection & 1) ? truncToInt(scale / 2.0 + 0.5) : 0;
+        int out = (m_tickDirection & 2) ? truncToInt(scale / 2.0 + 0.5) : 0;
+        painter->setPen(m_tickPen);
+        if (inner)
+            tickMark(p, in, out);
+        if (m_frameSides & 1)
+            off1 += out;
+        if (m_frameSides & 2)
+            off2 += out;
+        in /= 2;
+        out /= 2;
+
+        if (m_logarithmic) {
+            const double decade = std::pow(10.0, v);
+            const double last = std::pow(10.0, m_tickEnd);
+            for (double m = 2.0 * decade; m <= 9.00001 * decade && m <= last; m += decade)
+                tickMark(toPixel(std::log10(m), false), in, out);
+        } else if (m_minorStep > 0.0) {
+            int k = 0;
+            for (double m = v + m_minorStep;
+                 m <= v + m_step - m_minorStep + m_step / 1e10 && m <= m_tickEnd - m_minorStep + m_step / 1e10
+                 && k < kMaxMinorTicks;
+                 m += m_minorStep, ++k)
+                tickMark(toPixel(m, false), in, out);
+        }
+
+        painter->setFont(labelFont);
+        painter->setPen(m_labelColor);
+        double value;
+        if (m_logarithmic)
+            value = powerOfTen(truncToInt(v));
+        else
+            value = (std::fabs(v) > std::fabs(m_tickStart) / 1e10 || std::fabs(v) > std::fabs(m_tickEnd) / 1e10) ? v : 0.0;
+        const QString text = labelText(value, precision, true);
+        QRect box(0, 0, labelMetrics.horizontalAdvance(text) + gap, labelMetrics.height());
+        if (m_labelSides & 1) {
+            if (m_horizontal)
+                box.moveCenter(QPoint(p, rect.bottom() + off1 + box.height()));
+            else
+                box.moveBottomRight(QPoint(rect.left() - off1 - gap, p + box.height() / 2));
+            painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+        if (m_labelSides & 2) {
+            if (m_horizontal)
+                box.moveCenter(QPoint(p, rect.top() - off2 - box.height()));
+            else
+                box.moveBottomLeft(QPoint(rect.right() + off2 + gap, p + box.height() / 2));
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        if (v + m_step == v)
+            break;
+    }
+
+    painter->setPen(m_framePen);
+    const int a = toPixel(m_tickStart, false);
+    const int b = toPixel(m_tickEnd, false);
+    if (m_frameSides & 1) {
+        if (m_horizontal)
+            painter->drawLine(a, rect.bottom(), b, rect.bottom());
+        else
+            painter->drawLine(rect.left(), a, rect.left(), b);
+    }
+    if (m_frameSides & 2) {
+        if (m_horizontal)
+            painter->drawLine(a, rect.top(), b, rect.top());
+        else
+            painter->drawLine(rect.right(), a, rect.right(), b);
+    }
+
+    const QFont titleFont = scaledFont(m_titleFont, scale);
+    painter->setFont(titleFont);
+    painter->setPen(m_titleColor);
+    const QFontMetrics titleMetrics(titleFont, painter->device());
+    const int w = titleMetrics.horizontalAdvance(plainTitle(m_title)) + gap;
+    const int h = titleMetrics.height();
+    const QSize room = margins(painter, scale);
+    const QPoint c = rect.center();
+    QRect box(0, 0, w, h);
+    if (m_horizontal) {
+        if (m_titleSides & 1) {
+            box.moveBottomLeft(QPoint(c.x() - w / 2, rect.bottom() + room.width() + h / 2));
+            drawRichText(painter, box.topLeft(), m_title);
+        }
+        if (m_titleSides & 2) {
+            box.moveTopLeft(QPoint(c.x() - w / 2, rect.top() - room.height() + h));
+            drawRichText(painter, box.topLeft(), m_title);
+        }
+    } else {
+        if (m_titleSides & 1) {
+            painter->save();
+            painter->translate(rect.left() - room.width() + h, c.y() + w / 2);
+            painter->rotate(-90.0);
+            drawRichText(painter, QPoint(0, 0), m_title);
+            painter->restore();
+        }
+        if (m_titleSides & 2) {
+            painter->save();
+            painter->translate(rect.right() + room.height() - h, c.y() - w / 2);
+            painter->rotate(90.0);
+            drawRichText(painter, QPoint(0, 0), m_title);
+            painter->restore();
+        }
+    }
+    painter->restore();
+}

@@ -1,0 +1,124 @@
+#ifndef LVAXIS_H
+#define LVAXIS_H
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+// One axis of a graph, horizontal (X) or vertical (Y): the range shown, the
+// tick values, the value <-> pixel map (linear or logarithmic) and the painting
+// of frame, ticks, grid, labels and title around the plot rectangle.
+//
+// Side 1 is the bottom edge (X) or the left edge (Y), side 2 the top (X) or the
+// right edge (Y). Frame, title and labels each take a two-bit side mask.
+class LvAxis {
+public:
+    LvAxis(bool horizontal, const QString& title = QString());
+
+    // Tick values from min, max, tickCount and logarithmic.
+    void computeTicks();
+    static double niceNumber(double x, bool rounded);
+    static double powerOfTen(int n);
+
+    // Pixel map for the plot rectangle; false (map kept) when tickStart = tickEnd.
+    bool setPixelRange(const QRect& plotRect);
+    int toPixel(double v, bool allowLog = true) const;
+    double fromPixel(int p, bool allowLog = true) const;
+
+    // Room needed outside side 1 (width) and side 2 (height).
+    QSize margins(QPainter* painter, double scale) const;
+    void draw(QPainter* painter, double scale, const QRect& plotRect);
+
+    void toggleLog() { m_logarithmic = !m_logarithmic; }
+
+    // Label text of a tick value: printf %g with the given significant digits,
+    // a trailing "." removed when asked.
+    static QString labelText(double value, int precision, bool removeTrailingPoint = true);
+    // Font scaled by the graph's size factor: point size = trunc(size * scale / 20)
+    // when that is positive, where size is the pixel size when the font has one,
+    // else its point size.
+    static QFont scaledFont(const QFont& font, double scale);
+
+    // Setters that check their range (false and unchanged when out of range).
+    bool setTickCount(int n);
+    bool setTickDirection(char d);
+    bool setFrameSides(char s);
+    bool setTitleSides(char s);
+    bool setLabelSides(char s);
+
+    bool isHorizontal() const { return m_horizontal; }
+    QString title() const { return m_title; }
+    void setTitle(const QString& t) { m_title = t; }
+    QFont titleFont() const { return m_titleFont; }
+    void setTitleFont(const QFont& f) { m_titleFont = f; }
+    QColor titleColor() const { return m_titleColor; }
+    void setTitleColor(const QColor& c) { m_titleColor = c; }
+    QFont labelFont() const { return m_labelFont; }
+    void setLabelFont(const QFont& f) { m_labelFont = f; }
+    QColor labelColor() const { return m_labelColor; }
+    void setLabelColor(const QColor& c) { m_labelColor = c; }
+    QPen framePen() const { return m_framePen; }
+    void setFramePen(const QPen& p) { m_framePen = p; }
+    QPen tickPen() const { return m_tickPen; }
+    void setTickPen(const QPen& p) { m_tickPen = p; }
+    QPen gridPen() const { return m_gridPen; }
+    void setGridPen(const QPen& p) { m_gridPen = p; }
+    bool grid() const { return m_grid; }
+    void setGrid(bool g) { m_grid = g; }
+    bool isLogarithmic() const { return m_logarithmic; }
+    void setLogarithmic(bool l) { m_logarithmic = l; }
+    double min() const { return m_min; }
+    void setMin(double v) { m_min = v; }
+    double max() const { return m_max; }
+    void setMax(double v) { m_max = v; }
+    double minPositive() const { return m_minPositive; }
+    void setMinPositive(double v) { m_minPositive = v; }
+    double tickStart() const { return m_tickStart; }
+    double tickEnd() const { return m_tickEnd; }
+    double step() const { return m_step; }
+    double minorStep() const { return m_minorStep; }
+    int digits() const { return m_digits; }
+    int tickCount() const { return m_tickCount; }
+    char tickDirection() const { return m_tickDirection; }
+    char frameSides() const { return m_frameSides; }
+    char titleSides() const { return m_titleSides; }
+    char labelSides() const { return m_labelSides; }
+    double pixelOffset() const { return m_offset; }
+    double pixelScale() const { return m_scale; }
+
+private:
+    QString m_title;
+    QFont m_titleFont;
+    QColor m_titleColor;
+    QFont m_labelFont;
+    QColor m_labelColor;
+    QPen m_framePen;
+    QPen m_tickPen;
+    QPen m_gridPen;
+    bool m_horizontal;
+    bool m_grid = true;
+    bool m_logarithmic = false;
+    double m_min = 0.0;
+    double m_max = 1.0;
+    double m_minPositive = 0.1;
+    double m_tickStart = 0.0;
+    double m_tickEnd = 1.0;
+    double m_step = 0.2;
+    double m_minorStep = 0.1;
+    int m_digits = 4;
+    int m_tickCount = 5;
+    double m_offset = 0.0;
+    double m_scale = 0.0;
+    bool m_mapFromRange = false; // the map was last set from a real tick range
+    char m_tickDirection = 1;
+    char m_frameSides = 3;
+    char m_titleSides = 1;
+    char m_labelSides = 1;
+};
+
+#endif

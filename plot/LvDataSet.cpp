@@ -1,0 +1,409 @@
+#include "LvDataSet.h"
+
+#include "LvAxis.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+int truncToInt(double v) { return int(std::trunc(v)); }
+
+// Storage grows in blocks of this many points.
+const int kBlock = 1024;
+
+std::string localPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
+
+} // namespace
+
+LvDataSet::LvDataSet(const QString& name, const QPen& linePen, int symbolKind, double symbolSize,
+                     const QPen& symbolPen)
+    : m_name(name), m_linePen(linePen), m_symbolPen(symbolPen), m_symbolKind(symbolKind), m_symbolSize(symbolSize)
+{
+}
+
+LvDataSet::LvDataSet(const LvDataSet& other)
+    : m_name(other.m_name),
+      m_linePen(other.m_linePen),
+      m_symbolPen(other.m_symbolPen),
+      m_symbolKind(other.m_symbolKind),
+      m_symbolSize(other.m_symbolSize)
+{
+    reserve(other.m_count);
+    for (int i = 0; i < other.m_count; ++i)
+        append(other.m_x[i], other.m_y[i]);
+    updateRange();
+}
+
+LvDataSet::~LvDataSet()
+{
+    delete[] m_x;
+    delete[] m_y;
+    if (m_prev)
+        m_prev->m_next = m_next;
+    if (m_next)
+        m_next->m_prev = m_prev;
+}
+
+void LvDataSet::append(double x, double y)
+{
+    if (m_capacity < m_count + 1)
+        reserve(kBlock);
+    m_x[m_count] = x;
+    m_y[m_count] = y;
+    ++m_count;
+}
+
+void LvDataSet::reserve(int n)
+{
+    if (n < 0)
+        return;
+    const int need = m_count + n;
+    if (m_capacity >= need)
+        return;
+    const int capacity = need - need % kBlock + kBlock;
+    double* nx = new double[capacity];
+    double* ny = new double[capacity];
+    if (m_count > 0) {
+        std::memcpy(nx, m_x, sizeof(double) * m_count);
+        std::memcpy(ny, m_y, sizeof(double) * m_count);
+    }
+    delete[] m_x;
+    delete[] m_y;
+    m_x = nx;
+    m_y = ny;
+    m_capacity = capacity;
+}
+
+void LvDataSet::clearPoints()
+{
+    delete[] m_x;
+    delete[] m_y;
+    m_x = m_y = nullptr;
+    m_count = m_capacity = 0;
+}
+
+bool LvDataSet::updateRange()
+{
+    if (m_count == 0) {
+        m_xMin = m_yMin = 0.1;
+        m_xMax = m_yMax = 10.0;
+        m_xMinPositive = m_yMinPositive = 0.1;
+        return true;
+    }
+    bool sorted = true;
+    m_xMin = m_xMax = m_x[0];
+    m_yMin = m_yMax = m_y[0];
+    for (int i = 1; i < m_count; ++i) {
+        const double x = m_x[i], y = m_y[i];
+        if (x < m_xMin)
+            m_xMin = x;
+        if (x > m_xMax)
+            m_xMax = x;
+        if (y < m_yMin)
+            m_yMin = y;
+        if (y > m_yMax)
+            m_yMax = y;
+        if (x < m_x[i - 1])
+            sorted = false;
+    }
+    m_xMinPositive = m_xMax > 0.0 ? m_xMax : 0.1;
+    m_yMinPositive = m_yMax > 0.0 ? m_yMax : 0.1;
+    for (int i = 0; i < m_count; ++i) {
+        if (m_x[i] > 0.0 && m_x[i] < m_xMinPositive)
+            m_xMinPositive = m_x[i];
+        if (m_y[i] > 0.0 && m_y[i] < m_yMinPositive)
+            m_yMinPositive = m_y[i];
+    }
+    return sorted;
+}
+
+void LvDataSet::sortByX()
+{
+    const int n = m_count;
+    int h;
+    if (n < 14) {
+        h = 1;
+    } else if (n > 29524) {
+        h = 3280;
+    } else {
+        h = 1;
+        while (h < n)
+            h = 3 * h + 1;
+        h /= 3;
+        h /= 3;
+    }
+    for (; h > 0; h /= 3) {
+        for (int i = h; i < n; ++i) {
+            const double vx = m_x[i], vy = m_y[i];
+            int j = i;
+            while (j >= h && m_x[j - h] > vx) {
+                m_x[j] = m_x[j - h];
+                m_y[j] = m_y[j - h];
+                j -= h;
+            }
+            m_x[j] = vx;
+            m_y[j] = vy;
+        }
+    }
+}
+
+void LvDataSet::swapXY()
+{
+    for (int i = 0; i < m_count; ++i)
+        std::swap(m_x[i], m_y[i]);
+}
+
+int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outside)
+{
+    int flags = 0;
+    if (n < 0 || (n > 0 && (!xs || !out)))
+        flags |= BadParameters;
+    if (n == 0)
+        flags |= NoAbscissae;
+    if (m_count == 0)
+        flags |= NoPoints;
+    if (!updateRange())
+        flags |= InterpolatedSortedCopy;
+    if (flags & (BadParameters | NoAbscissae))
+        return flags;
+    if (flags & NoPoints) {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0;
+        return flags;
+    }
+    if (m_xMin == m_xMax) {
+        double sum = 0.0;
+        for (int i = 0; i < m_count; ++i)
+            sum += m_y[i];
+        const double mean = sum / m_count;
+        for (int i = 0; i < n; ++i) {
+            if (xs[i] == m_x[0]) {
+                out[i] = mean;
+            } else {
+                out[i] = outside;
+                flags |= OutsideRange;
+            }
+        }
+        return flags;
+    }
+    LvDataSet copy(*this);
+    if (flags & InterpolatedSortedCopy)
+        copy.sortByX();
+    const double* cx = copy.m_x;
+    const double* cy = copy.m_y;
+    const int cn = copy.m_count;
+    for (int i = 0; i < n; ++i) {
+        const double v = xs[i];
+        if (v < m_xMin || v > m_xMax || std::isnan(v)) {
+            out[i] = outside;
+            flags |= OutsideRange;
+            continue;
+        }
+        // First j >= 1 with x[j] >= v; exists because v <= xMax.
+        const int j = int(std::lower_bound(cx + 1, cx + cn, v) - cx);
+        double sumHigh = 0.0;
+        int nHigh = 0;
+        for (int k = j; k < cn && cx[k] == cx[j]; ++k, ++nHigh)
+            sumHigh += cy[k];
+        double sumLow = 0.0;
+        int nLow = 0;
+        for (int k = j - 1; k >= 0 && cx[k] == cx[j - 1]; --k, ++nLow)
+            sumLow += cy[k];
+        const double yh = sumHigh / nHigh;
+        const double yl = sumLow / nLow;
+        out[i] = yl + (v - cx[j - 1]) * (yh - yl) / (cx[j] - cx[j - 1]);
+    }
+    return flags;
+}
+
+bool LvDataSet::readColumns(const QString& fileName, int xColumn, int yColumn)
+{
+    std::ifstream in(localPath(fileName));
+    if (!in.is_open())
+        return false;
+    const int n = std::max(xColumn, yColumn);
+    double x = 0.0, y = 0.0;
+    bool notNumber = false;
+    while (!in.eof()) {
+        for (int c = 1; c <= n; ++c) {
+            double v = 0.0;
+            in >> v;
+            if (in.fail() && !in.eof()) {
+                notNumber = true;
+                break;
+            }
+            if (c == xColumn)
+                x = v;
+            if (c == yColumn)
+                y = v;
+        }
+        if (notNumber)
+            break;
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        append(x, y);
+        if (xColumn < 1)
+            x += 1.0;
+        if (yColumn < 1)
+            y += 1.0;
+    }
+    // The pass that meets the end of the file appended one point too many.
+    // A field that is not a number ends the data before that pass.
+    if (!notNumber && m_count > 0)
+        --m_count;
+    return true;
+}
+
+bool LvDataSet::readValues(const QString& fileName)
+{
+    std::ifstream in(localPath(fileName));
+    if (!in.is_open())
+        return false;
+    double x = 0.0, y = 0.0;
+    while (in >> y) {
+        append(x, y);
+        x += 1.0;
+    }
+    return true;
+}
+
+bool LvDataSet::writeFile(const QString& fileName, bool roundToIntegers)
+{
+    const int slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const QString baseName = fileName.mid(slash + 1);
+    std::ofstream out(localPath(fileName), std::ios::out | std::ios::trunc);
+    if (!out.is_open())
+        return false;
+    if (roundToIntegers) {
+        for (int i = 0; i < m_count; ++i) {
+            m_x[i] = std::floor(m_x[i] + 0.5);
+            m_y[i] = std::floor(m_y[i] + 0.5);
+        }
+    }
+    for (int i = 0; i < m_count; ++i)
+        out << m_x[i] << ' ' << m_y[i] << '\n';
+    out.close();
+    m_name = baseName;
+    m_modified = false;
+    return true;
+}
+
+void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale) const
+{
+    if (!painter || !xAxis || !yAxis || m_count == 0)
+        return;
+    QPolygon points(m_count);
+    QPoint* p = points.data();
+    for (int i = 0; i < m_count; ++i)
+        p[i] = QPoint(xAxis->toPixel(m_x[i], true), yAxis->toPixel(m_y[i], true));
+    if (m_linePen.width() > 0 && m_count > 1) {
+        painter->save();
+        painter->setPen(m_linePen);
+        painter->drawPolyline(points);
+        painter->restore();
+    }
+    if (m_symbolKind != NoSymbol)
+        drawSymbols(painter, points, m_count, scale);
+}
+
+void LvDataSet::drawSymbols(QPainter* painter, const QPolygon& points, int n, double scale) const
+{
+    if (!painter || m_symbolSize == 0.0)
+        return;
+    n = std::min(n, int(points.size()));
+    if (n <= 0)
+        return;
+    const double l = m_symbolSize / 20.0 * scale;
+    painter->save();
+    painter->setPen(m_symbolPen);
+    if (m_symbolKind % 2 == 0 && m_symbolKind >= FilledCircle && m_symbolKind <= FilledTriangleDown)
+        painter->setBrush(m_symbolPen.color());
+    else
+        painter->setBrush(Qt::NoBrush);
+    const QPoint* pt = points.constData();
+    const int tl = truncToInt(l);
+    const int box = truncToInt(2.0 * l + 1.5);
+    switch (m_symbolKind) {
+    case HollowCircle:
+    case FilledCircle:
+        for (int i = 0; i < n; ++i)
+            painter->drawEllipse(pt[i].x() - tl, pt[i].y() - tl, box, box);
+        break;
+    case HollowSquare:
+    case FilledSquare: {
+        QVector<QRect> rects(n);
+        for (int i = 0; i < n; ++i)
+            rects[i] = QRect(pt[i].x() - tl, pt[i].y() - tl, box, box);
+        painter->drawRects(rects.constData(), n);
+        break;
+    }
+    case HollowTriangleUp:
+    case FilledTriangleUp:
+    case HollowTriangleDown:
+    case FilledTriangleDown: {
+        const int a = truncToInt(1.15 * l);
+        const int b = truncToInt(0.577 * l);
+        const int sign = m_symbolKind <= FilledTriangleUp ? 1 : -1;
+        QPoint tri[3];
+        for (int i = 0; i < n; ++i) {
+            const int px = pt[i].x(), py = pt[i].y();
+            tri[0] = QPoint(px, py - sign * a);
+            tri[1] = QPoint(px - tl, py + sign * b);
+            tri[2] = QPoint(px + tl, py + sign * b);
+            painter->drawPolygon(tri, 3);
+        }
+        break;
+    }
+    case Plus: {
+        const int t = truncToInt(l + 0.5);
+        QVector<QLine> lines(2 * n);
+        for (int i = 0; i < n; ++i) {
+            const int px = pt[i].x(), py = pt[i].y();
+            lines[2 * i] = QLine(px, py - t, px, py + t);
+            lines[2 * i + 1] = QLine(px - t, py, px + t, py);
+        }
+        painter->drawLines(lines.constData(), 2 * n);
+        break;
+    }
+    case Asterisk: {
+        const int t = truncToInt(0.866 * l + 0.5);
+        const int u = truncToInt(0.5 * l + 0.5);
+        QVector<QLine> lines(3 * n);
+        for (int i = 0; i < n; ++i) {
+            const int px = pt[i].x(), py = pt[i].y();
+            lines[3 * i] = QLine(px, py + tl, px, py - tl);
+            lines[3 * i + 1] = QLine(px + t, py - u, px - t, py + u);
+            lines[3 * i + 2] = QLine(px - t, py - u, px + t, py + u);
+        }
+        painter->drawLines(lines.constData(), 3 * n);
+        break;
+    }
+    default:
+        painter->drawPoints(pt, n);
+        break;
+    }
+    painter->restore();
+}
+
+bool LvDataSet::setSymbolKind(int kind)
+{
+    if (kind < 0 || kind > 11)
+        return false;
+    m_symbolKind = kind;
+    return true;
+}
+
+bool LvDataSet::setSymbolSize(double size)
+{
+    if (!(size >= 0.0))
+        return false;
+    m_symbolSize = size;
+    return true;
+}

@@ -1,0 +1,128 @@
+#ifndef LVDATASET_H
+#define LVDATASET_H
+
+#include <QPen>
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+
+class LvAxis;
+class QPainter;
+
+// A named series of (x, y) points with the way it is drawn: a line joining
+// consecutive points (linePen; width 0 draws no line) and a symbol at each
+// point (symbolKind 0..11, symbolSize, symbolPen). A data set sits in the
+// doubly linked list of the graph that owns it.
+class LvDataSet {
+public:
+    // Bits returned by interpolateAt.
+    enum InterpolationFlag {
+        InterpolatedSortedCopy = 1, // this data set was unsorted; a sorted copy was used
+        OutsideRange = 2,           // some abscissa lay outside [xMin, xMax]
+        NoPoints = 4,               // this data set has no points
+        NoAbscissae = 8,            // n = 0
+        BadParameters = 16          // n < 0, or a null array with n > 0
+    };
+
+    // Symbol kinds (drawSymbols).
+    enum SymbolKind {
+        NoSymbol = 0, HollowCircle, FilledCircle, HollowSquare, FilledSquare,
+        HollowTriangleUp, FilledTriangleUp, HollowTriangleDown, FilledTriangleDown,
+        Plus, Asterisk, Dot
+    };
+
+    LvDataSet(const QString& name, const QPen& linePen, int symbolKind, double symbolSize,
+              const QPen& symbolPen);
+    // Same name, pens and symbol; the points in order; not in any list.
+    LvDataSet(const LvDataSet& other);
+    LvDataSet& operator=(const LvDataSet&) = delete;
+    // Frees the points and unlinks this data set from its neighbours.
+    ~LvDataSet();
+
+    int count() const { return m_count; }
+    int capacity() const { return m_capacity; }
+    double x(int i) const { return m_x[i]; }
+    double y(int i) const { return m_y[i]; }
+    // The point arrays (count() entries used); null while capacity() is 0.
+    const double* xData() const { return m_x; }
+    const double* yData() const { return m_y; }
+    double* xData() { return m_x; }
+    double* yData() { return m_y; }
+
+    QString displayName() const { return m_modified ? QStringLiteral("*") + m_name : m_name; }
+
+    void append(double x, double y);
+    void reserve(int n);
+    void clearPoints();
+    // Recomputes the cached extremes; true when x is non-decreasing.
+    bool updateRange();
+    void sortByX();
+    void swapXY();
+    // y interpolated at xs[0..n-1] into out; returns InterpolationFlag bits.
+    int interpolateAt(int n, const double* xs, double* out, double outside);
+
+    // Appends points read from a column file (columns counted from 1; a column
+    // below 1 makes that coordinate a running index from 0).
+    bool readColumns(const QString& fileName, int xColumn, int yColumn);
+    // Appends one point per number of the file, x = 0, 1, 2, ...
+    bool readValues(const QString& fileName);
+    // Writes "x y" lines (%g); takes the file's base name as name; clears modified.
+    bool writeFile(const QString& fileName, bool roundToIntegers);
+
+    void draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale) const;
+    // Draws this data set's symbol at the first n positions (kind 0 gives a dot).
+    void drawSymbols(QPainter* painter, const QPolygon& points, int n, double scale) const;
+
+    bool setSymbolKind(int kind);
+    bool setSymbolSize(double size);
+    int symbolKind() const { return m_symbolKind; }
+    double symbolSize() const { return m_symbolSize; }
+
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    QPen linePen() const { return m_linePen; }
+    void setLinePen(const QPen& pen) { m_linePen = pen; }
+    QPen symbolPen() const { return m_symbolPen; }
+    void setSymbolPen(const QPen& pen) { m_symbolPen = pen; }
+    bool isModified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+    QRect legendRect() const { return m_legendRect; }
+    void setLegendRect(const QRect& r) { m_legendRect = r; }
+
+    LvDataSet* prev() const { return m_prev; }
+    LvDataSet* next() const { return m_next; }
+    void setPrev(LvDataSet* d) { m_prev = d; }
+    void setNext(LvDataSet* d) { m_next = d; }
+
+    double xMin() const { return m_xMin; }
+    double xMax() const { return m_xMax; }
+    double yMin() const { return m_yMin; }
+    double yMax() const { return m_yMax; }
+    double xMinPositive() const { return m_xMinPositive; }
+    double yMinPositive() const { return m_yMinPositive; }
+    void setXMin(double v) { m_xMin = v; }
+    void setXMax(double v) { m_xMax = v; }
+    void setYMin(double v) { m_yMin = v; }
+    void setYMax(double v) { m_yMax = v; }
+    void setXMinPositive(double v) { m_xMinPositive = v; }
+    void setYMinPositive(double v) { m_yMinPositive = v; }
+
+private:
+    QString m_name;
+    QPen m_linePen;
+    QPen m_symbolPen;
+    LvDataSet* m_prev = nullptr;
+    LvDataSet* m_next = nullptr;
+    double* m_x = nullptr;
+    double* m_y = nullptr;
+    QRect m_legendRect;
+    bool m_modified = false;
+    int m_count = 0;
+    int m_capacity = 0;
+    double m_xMin = 0.1, m_xMax = 10.0, m_yMin = 0.1, m_yMax = 10.0;
+    double m_xMinPositive = 0.1, m_yMinPositive = 0.1;
+    int m_symbolKind = 0;
+    double m_symbolSize = 0.0;
+};
+
+#endif

@@ -1,0 +1,472 @@
+#include "LvGraph.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int truncToInt(double v) { return int(std::trunc(v)); }
+
+// Version of the data stream of graph settings files; fixed so that files stay
+// readable whatever Qt the program is built with.
+const QDataStream::Version kSettingsStreamVersion = QDataStream::Qt_6_0;
+
+const QColor kSelectionGrey(128, 128, 128);
+const QColor kSpotGrey(223, 223, 223);
+
+QPen selectionPen() { return QPen(kSelectionGrey, 1, Qt::DotLine); }
+
+// The twelve fields of one axis in the settings file.
+struct AxisBlock {
+    QString title;
+    QFont titleFont;
+    QColor titleColor;
+    qint8 titleSides = 0;
+    QFont labelFont;
+    QColor labelColor;
+    qint8 labelSides = 0;
+    qint8 logarithmic = 0;
+    qint8 frameSides = 0;
+    qint32 tickCount = 0;
+    qint8 tickDirection = 0;
+    qint8 grid = 0;
+};
+
+void readAxisBlock(QDataStream& in, AxisBlock& b)
+{
+    in >> b.title >> b.titleFont >> b.titleColor >> b.titleSides >> b.labelFont >> b.labelColor >> b.labelSides
+        >> b.logarithmic >> b.frameSides >> b.tickCount >> b.tickDirection >> b.grid;
+}
+
+void applyAxisBlock(const AxisBlock& b, LvAxis* axis)
+{
+    axis->setTitle(b.title);
+    axis->setTitleFont(b.titleFont);
+    axis->setTitleColor(b.titleColor);
+    axis->setTitleSides(b.titleSides);
+    axis->setLabelFont(b.labelFont);
+    axis->setLabelColor(b.labelColor);
+    axis->setLabelSides(b.labelSides);
+    axis->setLogarithmic(b.logarithmic != 0);
+    axis->setFrameSides(b.frameSides);
+    axis->setTickCount(b.tickCount);
+    axis->setTickDirection(b.tickDirection);
+    axis->setGrid(b.grid != 0);
+}
+
+void writeAxisBlock(QDataStream& out, const LvAxis* a)
+{
+    out << a->title() << a->titleFont() << a->titleColor() << qint8(a->titleSides()) << a->labelFont()
+        << a->labelColor() << qint8(a->labelSides()) << qint8(a->isLogarithmic() ? 1 : 0) << qint8(a->frameSides())
+        << qint32(a->tickCount()) << qint8(a->tickDirection()) << qint8(a->grid() ? 1 : 0);
+}
+
+} // namespace
+
+LvGraph::LvGraph(QWidget* parent, const char* name) : QWidget(parent)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setUp();
+}
+
+LvGraph::LvGraph(const QString& settingsFile, QWidget* parent, const char* name) : QWidget(parent)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setUp();
+    m_settingsFile = settingsFile;
+    if (!settingsFile.isEmpty() && QFile::exists(settingsFile))
+        readSettings(settingsFile);
+}
+
+void LvGraph::setUp()
+{
+    setWindowTitle(QStringLiteral("Linvue"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    m_legendFont = QFont(QStringLiteral("helvetica"), 12, 50, false);
+    m_legendPosition = LegendInsideRight;
+    m_legendFramePen = QPen(Qt::black, 1, Qt::SolidLine);
+    resize(1024, 768);
+    m_xAxis = new LvAxis(true, QStringLiteral("X"));
+    m_yAxis = new LvAxis(false, QStringLiteral("Y"));
+    m_markers = new LvDataSet(QString(), QPen(), LvDataSet::Plus, 10.0, QPen());
+    m_markers->setSymbolPen(QPen(QColor(0, 230, 0), 1, Qt::SolidLine));
+    m_dirty = true;
+}
+
+LvGraph::~LvGraph()
+{
+    if (!m_settingsFile.isEmpty())
+        writeSettings(m_settingsFile);
+    delete m_xAxis;
+    delete m_yAxis;
+    delete m_markers;
+    m_xAxis = m_yAxis = nullptr;
+    m_markers = nullptr;
+    while (m_spots) {
+        LvSpot* next = m_spots->next;
+        delete m_spots;
+        m_spots = next;
+    }
+    clear();
+}
+
+void LvGraph::setTitle(const QString& text)
+{
+    m_title = text;
+    setWindowTitle(text);
+}
+
+bool LvGraph::setLegendPosition(char position)
+{
+    if (position < 0 || position > 3)
+        return false;
+    m_legendPosition = position;
+    return true;
+}
+
+void LvGraph::addDataSet(LvDataSet* dataSet)
+{
+    if (!dataSet)
+        return;
+    dataSet->setNext(nullptr);
+    if (!m_first) {
+        dataSet->setPrev(nullptr);
+        m_first = dataSet;
+        m_selected = dataSet;
+    } else {
+        LvDataSet* last = m_first;
+        while (last->next())
+            last = last->next();
+        last->setNext(dataSet);
+        dataSet->setPrev(last);
+    }
+    ++m_count;
+    redraw();
+}
+
+void LvGraph::clear()
+{
+    const bool hadDataSets = m_first != nullptr;
+    while (m_first) {
+        LvDataSet* next = m_first->next();
+        m_first->setPrev(nullptr);
+        delete m_first; // unlinks itself from next
+        m_first = next;
+    }
+    m_selected = nullptr;
+    m_count = 0;
+    if (hadDataSets)
+        redraw();
+}
+
+void LvGraph::redraw()
+{
+    m_dirty = true;
+    update();
+}
+
+void LvGraph::addSpot(double x1, double y1, double x2, double y2)
+{
+    LvSpot* spot = new LvSpot;
+    spot->x1 = x1;
+    spot->y1 = y1;
+    spot->x2 = x2;
+    spot->y2 = y2;
+    if (!m_spots) {
+        m_spots = spot;
+    } else {
+        LvSpot* last = m_spots;
+        while (last->next)
+            last = last->next;
+        last->next = spot;
+        spot->prev = last;
+    }
+    ++m_spotCount;
+    redraw();
+}
+
+void LvGraph::autoscale()
+{
+    if (!m_first) {
+        for (LvAxis* a : {m_xAxis, m_yAxis}) {
+            a->setMin(0.1);
+            a->setMax(10.0);
+            a->setMinPositive(0.1);
+        }
+        return;
+    }
+    LvDataSet* d = m_first;
+    d->updateRange();
+    double xMin = d->xMin(), xMax = d->xMax(), yMin = d->yMin(), yMax = d->yMax();
+    double xPos = d->xMinPositive(), yPos = d->yMinPositive();
+    for (d = d->next(); d; d = d->next()) {
+        d->updateRange();
+        xMin = std::min(xMin, d->xMin());
+        xMax = std::max(xMax, d->xMax());
+        yMin = std::min(yMin, d->yMin());
+        yMax = std::max(yMax, d->yMax());
+        xPos = std::min(xPos, d->xMinPositive());
+        yPos = std::min(yPos, d->yMinPositive());
+    }
+    m_xAxis->setMin(xMin);
+    m_xAxis->setMax(xMax);
+    m_yAxis->setMin(yMin);
+    m_yAxis->setMax(yMax);
+    if (xPos > 0.0)
+        m_xAxis->setMinPositive(xPos);
+    if (yPos > 0.0)
+        m_yAxis->setMinPositive(yPos);
+}
+
+QString LvGraph::copyName(const QString& sourceName)
+{
+    const int p = sourceName.lastIndexOf(QLatin1Char('_'));
+    if (p >= 0) {
+        const QString t = sourceName.mid(p + 1);
+        bool digitsOnly = !t.isEmpty();
+        for (QChar c : t)
+            digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        bool ok = false;
+        const qulonglong n = digitsOnly ? t.toULongLong(&ok, 10) : 0;
+        if (ok)
+            return sourceName.left(p + 1) + QString::number(n + 1);
+    }
+    return sourceName + QStringLiteral("_0");
+}
+
+bool LvGraph::readSettings(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    in.setVersion(kSettingsStreamVersion);
+    QString title;
+    qint8 position = 0;
+    QPen framePen;
+    QFont font;
+    AxisBlock xb, yb;
+    in >> title >> position >> framePen >> font;
+    readAxisBlock(in, xb);
+    readAxisBlock(in, yb);
+    if (in.status() != QDataStream::Ok)
+        return false; // a short or damaged file leaves the defaults
+    setTitle(title);
+    setLegendPosition(position);
+    m_legendFramePen = framePen;
+    m_legendFont = font;
+    applyAxisBlock(xb, m_xAxis);
+    applyAxisBlock(yb, m_yAxis);
+    redraw();
+    return true;
+}
+
+bool LvGraph::writeSettings(const QString& fileName) const
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QDataStream out(&file);
+    out.setVersion(kSettingsStreamVersion);
+    out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
+    writeAxisBlock(out, m_xAxis);
+    writeAxisBlock(out, m_yAxis);
+    return out.status() == QDataStream::Ok;
+}
+
+QFont LvGraph::scaledLegendFont() const
+{
+    QFont f = m_legendFont;
+    const double base = f.pixelSize() > 0 ? double(f.pixelSize()) : f.pointSizeF();
+    const int s = truncToInt(base * m_scale / 20.0);
+    if (s > 0)
+        f.setPixelSize(s);
+    return f;
+}
+
+bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
+{
+    if (m_legendPosition == LegendNone)
+        return false;
+    const QFont font = scaledLegendFont();
+    painter->setFont(font);
+    const QFontMetrics fm(font, painter->device());
+    m_legendWidth = 0;
+    m_legendHeight = 0;
+    m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
+    if (m_count == 0)
+        return false;
+    for (LvDataSet* d = m_first; d; d = d->next())
+        m_legendWidth = std::max(m_legendWidth, fm.horizontalAdvance(d->displayName()));
+    const int room = plotRect.height() - truncToInt(m_scale);
+    int shrink = truncToInt(m_scale / 10.0);
+    if (shrink <= 0)
+        shrink = 1;
+    bool squeezed = false;
+    m_legendHeight = m_count * m_entryHeight;
+    // Entries never shrink below one pixel, however small the plot.
+    while (m_legendHeight >= room && m_entryHeight > 1) {
+        m_entryHeight = std::max(1, m_entryHeight - shrink);
+        m_legendHeight = m_count * m_entryHeight;
+        squeezed = true;
+    }
+    m_legendWidth += truncToInt(2.0 * m_scale);
+    return squeezed;
+}
+
+QRect LvGraph::legendBox() const
+{
+    if (m_legendPosition == LegendNone)
+        return QRect();
+    return QRect(truncToInt(m_legendX - m_scale / 2.0), m_legendY, m_legendWidth + truncToInt(m_scale),
+                 m_legendHeight + truncToInt(m_scale));
+}
+
+void LvGraph::drawLegend(QPainter* painter)
+{
+    painter->save();
+    const QFont font = scaledLegendFont();
+    painter->setFont(font);
+    painter->setPen(m_legendFramePen);
+    painter->setBrush(Qt::white);
+    const QRect box = legendBox();
+    const QPoint corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+    painter->drawPolygon(corners, 4);
+
+    const int h = QFontMetrics(font, painter->device()).height();
+    int y = m_legendY + truncToInt(m_scale / 2.0);
+    QPolygon sample(1);
+    for (LvDataSet* d = m_first; d; d = d->next()) {
+        const int mid = y + h / 2;
+        if (d->linePen().width() > 0) {
+            painter->setPen(d->linePen());
+            painter->drawLine(m_legendX, mid, m_legendX + truncToInt(1.8 * m_scale), mid);
+        } else {
+            painter->setPen(d->symbolPen());
+        }
+        sample.setPoint(0, m_legendX + truncToInt(0.9 * m_scale), mid);
+        d->drawSymbols(painter, sample, 1, m_scale);
+        painter->drawText(QRect(m_legendX + truncToInt(2.0 * m_scale), y, m_legendWidth, h),
+                          Qt::AlignLeft | Qt::AlignVCenter, d->displayName());
+        d->setLegendRect(QRect(m_legendX, y - (m_entryHeight - h) / 2, m_legendWidth, m_entryHeight));
+        y += m_entryHeight;
+    }
+    if (m_selected) {
+        painter->setPen(selectionPen());
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(m_selected->legendRect());
+    }
+    painter->restore();
+}
+
+void LvGraph::drawGraph(QPainter* painter)
+{
+    const int W = width();
+    const int H = height();
+    m_scale = std::sqrt(double(W) * double(H)) / 30.0;
+    if (!m_zoomed)
+        autoscale();
+    m_xAxis->computeTicks();
+    m_yAxis->computeTicks();
+    const QSize xm = m_xAxis->margins(painter, m_scale);
+    const QSize ym = m_yAxis->margins(painter, m_scale);
+    QRect plotRect(ym.width() + 10, xm.height() + 10, W - ym.width() - ym.height() - 20,
+                   H - xm.width() - xm.height() - 20);
+    layoutLegend(painter, plotRect);
+    if (m_legendPosition == LegendOutsideRight && m_legendWidth != 0)
+        plotRect.setWidth(plotRect.width() - (m_legendWidth + truncToInt(2.0 * m_scale)));
+    m_plotRect = plotRect;
+    m_xAxis->setPixelRange(plotRect);
+    m_yAxis->setPixelRange(plotRect);
+
+    if (m_spots) {
+        painter->save();
+        painter->setClipRect(plotRect);
+        painter->setPen(kSpotGrey);
+        painter->setBrush(kSpotGrey);
+        for (LvSpot* s = m_spots; s; s = s->next) {
+            const QPoint a(m_xAxis->toPixel(s->x1, true), m_yAxis->toPixel(s->y1, true));
+            const QPoint b(m_xAxis->toPixel(s->x2, true), m_yAxis->toPixel(s->y2, true));
+            painter->drawRect(QRect(a, b).normalized());
+        }
+        painter->restore();
+    }
+
+    m_xAxis->draw(painter, m_scale, plotRect);
+    m_yAxis->draw(painter, m_scale, plotRect);
+
+    switch (m_legendPosition) {
+    case LegendInsideLeft:
+        m_legendX = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
+        m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
+        break;
+    case LegendInsideRight:
+        m_legendX = m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
+        m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
+        break;
+    case LegendOutsideRight:
+        m_legendX = m_xAxis->toPixel(m_xAxis->tickEnd(), false) + ym.height() + truncToInt(1.5 * m_scale);
+        m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false);
+        break;
+    default:
+        break;
+    }
+
+    painter->save();
+    painter->setClipRect(plotRect);
+    for (LvDataSet* d = m_first; d; d = d->next())
+        d->draw(painter, m_xAxis, m_yAxis, m_scale);
+    painter->restore();
+
+    if (markersEnabled)
+        m_markers->draw(painter, m_xAxis, m_yAxis, m_scale);
+
+    if (m_legendPosition != LegendNone)
+        drawLegend(painter);
+}
+
+void LvGraph::selectDataSet(LvDataSet* d)
+{
+    m_selected = d;
+    update(); // only the selection mark changes; the buffer stays
+}
+
+void LvGraph::paintEvent(QPaintEvent*)
+{
+    if (m_dirty || size() != m_bufferSize) {
+        if (m_buffer.size() != size())
+            m_buffer = QPixmap(size());
+        m_buffer.fill(palette().color(backgroundRole()));
+        QPainter bp(&m_buffer);
+        drawGraph(&bp);
+        bp.end();
+        m_dirty = false;
+        m_bufferSize = size();
+        ++m_bufferPaints;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_buffer);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(palette().color(backgroundRole()), 1));
+    for (LvDataSet* d = m_first; d; d = d->next()) {
+        if (!d->legendRect().isNull())
+            p.drawRect(d->legendRect());
+    }
+    if (m_selected && !m_selected->legendRect().isNull()) {
+        p.setPen(selectionPen());
+        p.drawRect(m_selected->legendRect());
+    }
+}

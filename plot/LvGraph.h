@@ -1,0 +1,132 @@
+#ifndef LVGRAPH_H
+#define LVGRAPH_H
+
+#include <QFont>
+#include <QPen>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "LvAxis.h"
+#include "LvDataSet.h"
+#include "LvSpot.h"
+
+class QPainter;
+
+// The plot widget: two axes, a list of data sets, a legend, spots and markers,
+// painted into an off-screen pixmap that is repainted only when something
+// changed or the size changed. Everything drawn follows one size factor,
+// scale = sqrt(width * height) / 30 (20 for 600 x 600). Appearance persists in
+// a graph settings file, read by the constructor and written by the destructor.
+class LvGraph : public QWidget {
+    Q_OBJECT
+public:
+    enum LegendPosition { LegendNone = 0, LegendInsideLeft = 1, LegendInsideRight = 2, LegendOutsideRight = 3 };
+
+    explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
+    explicit LvGraph(const QString& settingsFile, QWidget* parent = nullptr, const char* name = nullptr);
+    ~LvGraph() override;
+
+    void setTitle(const QString& text);
+    QString title() const { return m_title; }
+    int dataSetCount() const { return m_count; }
+    LvDataSet* firstDataSet() const { return m_first; }
+    LvDataSet* selectedDataSet() const { return m_selected; }
+    // Appends and takes ownership; the first data set of an empty graph is selected.
+    void addDataSet(LvDataSet* dataSet);
+    // Deletes every data set.
+    void clear();
+    // Marks the off-screen picture dirty and schedules a repaint.
+    void redraw();
+    // Axis extremes from the data sets (markers excluded).
+    void autoscale();
+    void addSpot(double x1, double y1, double x2, double y2);
+
+    // Paints the whole graph for the current widget size (what goes into the
+    // off-screen picture). Also usable on a printer or image painter.
+    void drawGraph(QPainter* painter);
+
+    // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
+    static QString copyName(const QString& sourceName);
+
+    // Graph settings file (28 fields in a data stream). Reading applies the
+    // values through the range-checking setters and only when the whole file
+    // could be read.
+    bool readSettings(const QString& fileName);
+    bool writeSettings(const QString& fileName) const;
+
+    LvAxis* xAxis() const { return m_xAxis; }
+    LvAxis* yAxis() const { return m_yAxis; }
+    LvDataSet* markers() const { return m_markers; }
+    LvSpot* firstSpot() const { return m_spots; }
+    int spotCount() const { return m_spotCount; }
+    QString settingsFile() const { return m_settingsFile; }
+
+    char legendPosition() const { return m_legendPosition; }
+    bool setLegendPosition(char position);
+    QFont legendFont() const { return m_legendFont; }
+    void setLegendFont(const QFont& f) { m_legendFont = f; }
+    QPen legendFramePen() const { return m_legendFramePen; }
+    void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
+    bool isZoomed() const { return m_zoomed; }
+
+    // Geometry of the last paint.
+    double scaleFactor() const { return m_scale; }
+    QRect plotRect() const { return m_plotRect; }
+    QRect legendBox() const; // outline of the legend box, null when no legend
+    int legendX() const { return m_legendX; }
+    int legendY() const { return m_legendY; }
+    int legendWidth() const { return m_legendWidth; }
+    int legendHeight() const { return m_legendHeight; }
+    int entryHeight() const { return m_entryHeight; }
+    // Times the off-screen picture was repainted (for checking the caching).
+    int bufferPaintCount() const { return m_bufferPaints; }
+
+    bool readOnly = false;       // no data modification from the user
+    bool markersEnabled = false; // marker points can be placed and are shown
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    // Makes d the selected data set and repaints only the selection mark.
+    void selectDataSet(LvDataSet* d);
+    // Legend sizes for plotRect; true when the entries had to be squeezed.
+    bool layoutLegend(QPainter* painter, const QRect& plotRect);
+    void drawLegend(QPainter* painter);
+    QFont scaledLegendFont() const;
+
+    LvAxis* m_xAxis = nullptr;
+    LvAxis* m_yAxis = nullptr;
+    QFont m_legendFont;
+    QPen m_legendFramePen;
+    LvDataSet* m_selected = nullptr;
+    LvDataSet* m_first = nullptr;
+    LvDataSet* m_markers = nullptr;
+    QString m_title;
+    QString m_settingsFile;
+    int m_legendX = 0, m_legendY = 0;
+    int m_legendWidth = 0, m_legendHeight = 0;
+    int m_entryHeight = 0;
+    bool m_dirty = true;
+    QPixmap m_buffer;
+    QSize m_bufferSize;
+    bool m_zoomed = false;
+    bool m_zooming = false;
+    QRect m_zoomRect;
+    int m_count = 0;
+    char m_legendPosition = LegendInsideRight;
+    double m_scale = 1.0;
+    LvSpot* m_spots = nullptr;
+    int m_spotCount = 0;
+    bool m_spotSelecting = false;
+    QRect m_spotRect;
+    QRect m_plotRect;
+    int m_bufferPaints = 0;
+
+private:
+    void setUp();
+};
+
+#endif
