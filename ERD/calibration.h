@@ -1,0 +1,37 @@
+// Detector energy calibration with the pulse-height defect of a silicon
+// detector: a table of the energy at the upper edge of every channel, anchored
+// at the surface edge of the spectrum.
+#pragma once
+
+#include "state.h"
+
+namespace erd {
+
+// A calibration table as a column: the monitor's ecalm (element 0) or the
+// table of a detected element (ecal[..][element]). Channels 1..1024.
+class CalColumn {
+ public:
+  CalColumn(Cal& cal, int element) : cal_(&cal), element_(element) {}
+  static CalColumn monitor(Cal& cal) { return CalColumn(cal, 0); }
+  double& operator[](int k) const { return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k]; }
+
+ private:
+  Cal* cal_;
+  int element_;
+};
+
+// Builds the table ecal and the surface-edge channel ichan for a detected
+// particle (izd, mdd) behind an absorber dxabs (stopping-table entry
+// (jtab, iele)). arho = 0 leaves the table zero (linear calibration). Only
+// channels 1..1024 are written, wherever the surface edge falls.
+void energy_cal(State& s, double alpha_slope, int iele, int izd, double mdd, double slope,
+                double zero, double fkd, double dxabs, int jtab, double arho, CalColumn ecal,
+                int& ichan);
+
+// Energy width (MeV) of the channel at energy e.
+double deltae(double e, double alpha_slope, double a_rho, double k_lss);
+
+// Thomas-Fermi screening length (cm) of the pair iz1, iz2.
+double th_fermi(int iz1, int iz2);
+
+}  // namespace erd

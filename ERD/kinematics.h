@@ -1,0 +1,19 @@
+// Elastic collision of projectile and target atom: kinematic factor and
+// differential cross section, for backscattering (the detected particle is
+// the projectile) and recoil (the detected particle is the struck atom).
+// Angles in radians from the sample surface; the scattering or recoil angle
+// is their sum.
+#pragma once
+
+namespace erd {
+
+// Energy of the detected particle after the collision as a fraction of the
+// projectile energy. 0 for backscattering beyond the kinematic limit.
+double cinem(double mp, double mc, double md, double reta1, double reta2);
+
+// Cross section in millibarn per steradian at projectile energy e (MeV).
+// 0 for backscattering beyond the kinematic limit.
+double sig(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2,
+           double e);
+
+}  // namespace erd

@@ -1,0 +1,267 @@
+#include "profiling.h"
+
+#include <climits>
+#include <cmath>
+
+#include "disque.h"
+#include "kinematics.h"
+#include "runio.h"
+#include "textio.h"
+
+namespace erd {
+
+namespace {
+
+// Counts of channel k; channels outside the spectrum hold none.
+inline double at(const Channels& det, long k) {
+  return (k >= 1 && k <= kChannels) ? static_cast<double>(det[k]) : 0.0;
+}
+
+// A channel position kept within the span in which integration can see
+// counts (positions 0.5 to 1024.5), with room on both sides.
+inline double boundedPosition(double f) {
+  if (std::isnan(f)) return 0;
+  if (f < -1) return -1;
+  if (f > kChannels + 2) return kChannels + 2;
+  return f;
+}
+
+// First 22 characters of a file name as stored (blank-padded).
+std::string a22(const std::string& name) {
+  std::string r = name.substr(0, 22);
+  r.resize(22, ' ');
+  return r;
+}
+
+std::string stamped(const std::string& second) {
+  return "\n" + FixedLine().x(10).a(timeStamp(), 30).str() + second;
+}
+
+// Energy at the upper edge of channel k of a calibration table; outside the
+// table the edges are continued linearly from its two end channels.
+double tableEdge(CalColumn e, int k) {
+  if (k < 1) return e[1] - (e[2] - e[1]) * (1 - k);
+  if (k > kChannels) return e[kChannels] + (e[kChannels] - e[kChannels - 1]) * (k - kChannels);
+  return e[k];
+}
+
+// Position of energy eo in a calibration table, searching downward from
+// start for the first channel i with e[i] < eo (channel 1 at the lowest).
+void tablePosition(CalColumn e, double eo, int start, int& i, double& f, long& ip) {
+  i = start;
+  if (i > kChannels - 1) i = kChannels - 1;
+  if (i < 1) i = 1;
+  while (i > 1 && !(e[i] < eo)) --i;
+  const double lo = e[i];
+  const double hi = e[i + 1];
+  ip = eo >= (lo + hi) / 2 ? i + 1 : i;
+  f = (eo - lo) / (hi - lo) + i + 0.5;
+  if (!std::isfinite(f)) f = static_cast<double>(ip);
+}
+
+}  // namespace
+
+int truncToInt(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(x);
+}
+
+void columnToChannels(const State& s, int iele, Channels& out) {
+  out[0] = 0;
+  for (int k = 1; k <= kChannels; ++k) out[k] = s.ide.conc[k][iele];
+}
+
+void channelsToColumn(State& s, int iele, const Channels& in) {
+  for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][iele] = in[k];
+}
+
+double integrate(const Channels& det, double f1, double f2, long i1, long i2) {
+  const double h1 = i1 + 0.5;
+  const double h2 = i2 + 0.5;
+  if (i1 == i2) {
+    if (f1 <= h1 && f2 <= h1) return at(det, i1) * (f1 - f2);
+    if (f1 > h1 && f2 > h1) return at(det, i1 + 1) * (f1 - f2);
+    if (f1 > h1 && h1 >= f2) return at(det, i1 + 1) * (f1 - h1) + at(det, i1) * (h1 - f2);
+    return 0;
+  }
+  const double som1 =
+      f1 <= h1 ? at(det, i1) * (f1 - i1) : at(det, i1 + 1) * (f1 - h1) + at(det, i1) / 2;
+  const double som2 =
+      f2 < h2 ? at(det, i2 + 1) / 2 + at(det, i2) * (h2 - f2) : at(det, i2 + 1) * (i2 + 1 - f2);
+  double result = som1 + som2;
+  if (i1 > i2 + 1) {
+    double mid = at(det, i1) / 2 + at(det, i2 + 1) / 2;
+    const long lo = i2 + 2 < 1 ? 1 : i2 + 2;
+    const long hi = i1 - 1 > kChannels ? kChannels : i1 - 1;
+    for (long m = lo; m <= hi; ++m) mid += det[m];
+    result += mid;
+  }
+  return result;
+}
+
+double surf(double eo1, double eo2, const Channels& det, double ed, double bd) {
+  const double f1 = boundedPosition((eo1 - bd) / ed + 1);
+  const double f2 = boundedPosition((eo2 - bd) / ed + 1);
+  return integrate(det, f1, f2, static_cast<long>(f1), static_cast<long>(f2));
+}
+
+double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn1) {
+  int i;
+  double f1, f2;
+  long i1, i2;
+  tablePosition(e, eo1, ichn1, i, f1, i1);
+  ichn1 = i;
+  int k;
+  tablePosition(e, eo2, ichn1, k, f2, i2);
+  return integrate(det, boundedPosition(f1), boundedPosition(f2), i1, i2);
+}
+
+void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
+            double ed, double bd, double reta1, double reta2, int iele) {
+  const bool table = s.cal.arho[iele] > 0;
+  CalColumn ecal(s.cal, iele);
+  int ichn1 = 0;
+  auto counts = [&](double upper, double lower) {
+    return table ? surf1(upper, lower, det, ecal, ichn1) : surf(upper, lower, det, ed, bd);
+  };
+  const D& d = s.d;
+  const double gap = eod[1] - eod[2];
+  double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
+  for (int i = 1; i <= 5; ++i) {
+    ichn1 = s.cal.ichan[iele] + 10;
+    const double abon = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap) * r / sigd;
+    s.ide.conc[6 - i][iele] = truncToInt(abon * 10000 + 0.5);
+  }
+  ichn1 = s.cal.ichan[iele] + 1;
+  int i = 1;
+  for (;;) {
+    const int j = i + 1;
+    if (j <= kTableSize && eod[j] > 0 && eod[j] > bd) {
+      const double eav = (erd[i] + erd[j]) / 2;
+      sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, eav);
+      const double abon = counts(eod[i], eod[j]) * r / sigd;
+      s.ide.conc[i + 5][iele] = truncToInt(abon * 10000 + 0.5);
+      i = j;
+    } else {
+      for (int k = i + 5; k <= kChannels; ++k) s.ide.conc[k][iele] = 0;
+      return;
+    }
+  }
+}
+
+int profilm(State& s, int bsup, int binf, double dxabsm) {
+  s.m.slopem = s.m.slopem / 1000;
+  s.m.zerom = s.m.zerom / 1000;
+  Channels det{};
+  int isuc = 0;
+  disque(s, s.spec.specm, det, 1, isuc, 0);
+  if (isuc == 0) {
+    logWrite(s, "\n" + FixedLine().x(10).lit("MONITOR UNAVAILABLE; EXITING").str());
+    return 0;
+  }
+  logWrite(s, stamped(FixedLine()
+                          .x(10)
+                          .lit(" MONITOR SPECTRUM ")
+                          .a(a22(s.spec.specm), 22)
+                          .lit(" HAS BEEN READ")
+                          .str()));
+  long nmon = 0;
+  for (int k = binf < 1 ? 1 : binf; k <= bsup && k <= kChannels; ++k) nmon += det[k];
+  s.prom.nmon = nmon;
+
+  const D& d = s.d;
+  s.n.fkm = cinem(d.mp, d.mcmon, d.mdmon, s.c.reta1, s.c.retam);
+  CalColumn ecalm = CalColumn::monitor(s.cal);
+  int edge = 0;
+  energy_cal(s, s.cal.alpha_slope, 1, d.izdmon, d.mdmon, s.m.slopem, s.m.zerom, s.n.fkm, dxabsm,
+             5, s.cal.arhom, ecalm, edge);
+
+  const double eup =
+      s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * s.m.slopem + s.m.zerom;
+  s.n.eupm = absorberWalk(s, eup, dxabsm, 5, 1, +1);
+  double ersup = 0, dsup = 0;
+  erdx1(s, s.n.fkm, s.n.eupm, ersup, dsup);
+  if (ersup == -1) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("UPPER ENERGY TOO LOW; NORMALIZATION ERROR;")
+                           .lit(" EXITING PROGRAM")
+                           .str());
+    return 0;
+  }
+  if (ersup == -2) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("UPPER CHANNEL BSUP= ")
+                           .i(bsup, 3)
+                           .lit(" TOO HIGH;")
+                           .lit(" EXITING PROGRAM")
+                           .str());
+    return 0;
+  }
+  const double elow =
+      s.cal.arhom > 0 ? tableEdge(ecalm, binf - 1) : (binf - 0.5) * s.m.slopem + s.m.zerom;
+  s.n.elowm = absorberWalk(s, elow, dxabsm, 5, 1, +1);
+  double erinf = 0, dinf = 0;
+  erdx1(s, s.n.fkm, s.n.elowm, erinf, dinf);
+  if (erinf == -1) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("LOWER ENERGY TOO LOW; NORMALIZATION ERROR;")
+                           .lit(" EXITING PROGRAM")
+                           .str());
+    return 0;
+  }
+  s.m.emon = (ersup + erinf) / 2;
+  s.m.dmon = (dinf - dsup) * s.c.p1;
+  s.prom.sigmon = sig(d.mp, d.mcmon, d.mdmon, d.iz1, d.izmon, s.c.reta1, s.c.retam, s.m.emon);
+  return 1;
+}
+
+int profild(State& s, int iele, double& fkd, double& surfe) {
+  s.m.slope[iele] = s.m.slope[iele] / 1000;
+  s.m.zero[iele] = s.m.zero[iele] / 1000;
+  Channels det{};
+  int isuc = 0;
+  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  if (isuc == 0) {
+    logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
+                    FixedLine().x(10).lit("EXITING").str());
+    return 0;
+  }
+  logWrite(s, stamped(FixedLine()
+                          .x(10)
+                          .lit(" DETECTOR SPECTRUM ")
+                          .a(a22(s.spec.specd[iele]), 22)
+                          .lit(" HAS BEEN READ")
+                          .str()));
+  const D& d = s.d;
+  fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
+  EdTable erd{}, eod{};
+  eoderd(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod, s.c.efin,
+         iele);
+  surfe = eod[1];
+  s.m.rnorm[iele] = s.m.dmon / s.c.p1 * s.prom.sigmon / static_cast<double>(s.prom.nmon) *
+                    s.q.ratio[iele];
+  energy_cal(s, s.cal.alpha_slope, iele, d.izd, d.md, s.m.slope[iele], s.m.zero[iele], fkd,
+             s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
+  std::string& name = s.spec.specp[iele];
+  if (name.empty()) name = " ";
+  name[0] = '0';
+  abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
+         s.c.reta2[iele], iele);
+  Channels prof;
+  columnToChannels(s, iele, prof);
+  disque(s, name, prof, 2, isuc, 1);
+  logWrite(s, stamped(FixedLine()
+                          .x(10)
+                          .lit(" PROFILE SPECTRUM ")
+                          .a(a22(name), 22)
+                          .lit(" HAS BEEN WRITTEN")
+                          .str()));
+  return 1;
+}
+
+}  // namespace erd

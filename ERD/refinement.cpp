@@ -1,0 +1,304 @@
+#include "refinement.h"
+
+#include "disque.h"
+#include "elements.h"
+#include "energydepth.h"
+#include "profiling.h"
+#include "runio.h"
+#include "stoptable.h"
+#include "textio.h"
+
+namespace erd {
+
+namespace {
+
+std::string a22(const std::string& name) {
+  std::string r = name.substr(0, 22);
+  r.resize(22, ' ');
+  return r;
+}
+
+std::string stamped(const std::string& second) {
+  return "\n" + FixedLine().x(10).a(timeStamp(), 30).str() + second;
+}
+
+// Reads a profile file into column iele of the matrix, in place: on a
+// failure the values read so far stand, the rest keep their old values.
+int readColumn(State& s, const std::string& name, int iele) {
+  Channels buf;
+  columnToChannels(s, iele, buf);
+  int isuc = 0;
+  disque(s, name, buf, 1, isuc, 0);
+  channelsToColumn(s, iele, buf);
+  return isuc;
+}
+
+// Concentration of element k at depth channel l; nothing outside the table.
+inline double concAt(const State& s, int l, int k) {
+  return (l >= 1 && l <= kChannels) ? static_cast<double>(s.ide.conc[l][k]) : 0.0;
+}
+
+// Pass mark of the profile file names: the iteration digit, or P, C, S.
+char passMark(const State& s, int itt) {
+  switch (s.drv.nit) {
+    case -1: return 'P';
+    case -2: return 'C';
+    case -3: return 'S';
+    default: return static_cast<char>('0' + itt);
+  }
+}
+
+void setFirst(std::string& name, char c) {
+  if (name.empty()) name = " ";
+  name[0] = c;
+}
+
+void targetsFromSymbol(State& s, int jj, const std::string& symbol) {
+  setTarget(s, 3, jj, izelem(s, symbol), symbol);
+  setTarget(s, 1, jj, izelem(s, symbol), symbol);
+  setTarget(s, 2, jj, izelem(s, symbol), symbol);
+}
+
+int clampChannel(int k) { return k < 1 ? 1 : (k > kChannels ? kChannels : k); }
+
+}  // namespace
+
+void strataColumn(State& s, int jj) {
+  const int ns = s.drv.nstrata < 0 ? 0 : (s.drv.nstrata > kMaxStrata ? kMaxStrata : s.drv.nstrata);
+  const auto& comp = s.drv.comp[jj];
+  const auto& inf = s.drv.inf;
+  const auto& sup = s.drv.sup;
+  for (int st = 1; st <= ns; ++st) {
+    const int v = truncToInt(comp[st] * 10000);
+    for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) s.ide.conc[k][jj] = v;
+  }
+  for (int st = 1; st + 1 <= ns; ++st) {
+    const double xm = (comp[st + 1] - comp[st]) / (inf[st + 1] - sup[st]);
+    const double xint = comp[st] - sup[st] * xm;
+    for (int k = clampChannel(sup[st] + 1); k <= inf[st + 1] - 1 && k <= kChannels; ++k) {
+      s.ide.conc[k][jj] = truncToInt((k * xm + xint) * 10000);
+    }
+  }
+}
+
+bool matrixSetup(State& s) {
+  const int first = s.el.nele + 1;
+  int last = s.el.nele + s.el.tofele;
+  if (last > kMaxElements) last = kMaxElements;
+  switch (s.drv.nit) {
+    case -1:
+      for (int jj = first; jj <= last; ++jj) {
+        if (readColumn(s, s.spec.specp[jj], jj) == 0) {
+          logWrite(s, "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
+                          FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str());
+          return false;
+        }
+        std::string symbol = s.spec.specp[jj].size() > 3 ? s.spec.specp[jj].substr(3, 2) : "";
+        symbol.resize(2, ' ');
+        const std::string warning =
+            FreeRecord()
+                .text("this need to be fixed so the program has another")
+                .text(" way to know the element corresponding to the profile provided")
+                .str();
+        for (int t : {3, 1, 2}) {
+          setTarget(s, t, jj, izelem(s, symbol), symbol);
+          screenWrite(s, warning);
+        }
+      }
+      showtable(s);
+      return true;
+    case -2:
+      for (int jj = first; jj <= last; ++jj) {
+        const int v = truncToInt(s.drv.part[jj] * 10000);
+        for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][jj] = v;
+        targetsFromSymbol(s, jj, s.drv.recdet[jj]);
+      }
+      showtable(s);
+      return true;
+    case -3:
+      for (int jj = first; jj <= last; ++jj) {
+        strataColumn(s, jj);
+        targetsFromSymbol(s, jj, s.drv.recdet[jj]);
+      }
+      showtable(s);
+      return true;
+    default:
+      if (s.drv.nit >= 1 && s.drv.nit <= 9) {
+        s.el.tofele = 0;
+        return true;
+      }
+      return false;
+  }
+}
+
+void edge_find(State& s) {
+  const double lower = 1.0 - 1.0 / 20;
+  const double upper = 1.0 + 1.0 / 20;
+  for (int k = 1; k <= s.el.nele && k <= kMaxElements; ++k) {
+    s.edge.lcut[k] = kChannels;
+    const double start = 600 / s.c.pasn;
+    // The scan starts at depth channel (600 / pasn) - 1, inside the table.
+    int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
+    if (start < 0) l = 0;
+    if (l > kChannels) l = kChannels;
+    while (l >= 1 && s.ide.conc[l][k] == 0) --l;
+    if (l < 1) {  // nothing in the scanned range: no plateau
+      s.edge.ledge[k] = kChannels;
+      s.edge.cedge[k] = 0;
+      continue;
+    }
+    const int ll = l - 5;
+    const int lm = l - 8;
+    double av1 = concAt(s, l - 1, k) + concAt(s, l, k);
+    for (;;) {
+      const double av2 = av1 - concAt(s, l, k) + concAt(s, l - 2, k);
+      if (av2 == 0) {
+        s.edge.ledge[k] = kChannels;
+        s.edge.cedge[k] = 0;
+        break;
+      }
+      double test = av2 / av1;
+      if (test <= lower || test > upper) {
+        if (l <= ll && av2 <= 1000) {
+          l = ll + 3;
+          s.edge.ledge[k] = l;
+          s.edge.cedge[k] = static_cast<int>(concAt(s, l, k));
+          break;
+        }
+        if (l <= lm) {
+          s.edge.ledge[k] = kChannels;
+          s.edge.cedge[k] = 0;
+          break;
+        }
+        l = l - 1;
+        av1 = av2;
+        continue;
+      }
+      // Flat here: the plateau is the running mean of up to ten channels.
+      s.edge.ledge[k] = l;
+      int m = 2;
+      av1 = av1 / 2;
+      for (;;) {
+        const double a2 = (m * av1 + concAt(s, l - m - 1, k)) / (m + 1);
+        test = a2 / av1;
+        if (0.98 < test && test < 1.02 && m <= 9) {
+          m = m + 1;
+          av1 = a2;
+          continue;
+        }
+        s.edge.cedge[k] = truncToInt(av1);
+        break;
+      }
+      break;
+    }
+  }
+}
+
+int iteram(State& s, double /*p1*/) {
+  const std::string abandon =
+      "\n" + FixedLine().x(10).lit("ABANDONING ITERATION PROCEDURE").str();
+  double ersup = 0, dsup = 0;
+  erdx2(s, s.n.fkm, s.n.eupm, ersup, dsup);
+  if (ersup == -1) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("UPPER ENERGY TOO LOW IN ERDX2;")
+                           .lit(" NORMALIZATION ERROR;")
+                           .str() +
+                    abandon);
+    return 0;
+  }
+  if (ersup == -2) {
+    logWrite(s, "\n" + FixedLine().x(10).lit("UPPER CHANNEL TOO HIGH IN ERDX2;").str() + abandon);
+    return 0;
+  }
+  double erinf = 0, dinf = 0;
+  erdx2(s, s.n.fkm, s.n.elowm, erinf, dinf);
+  if (erinf == -1) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("LOWER ENERGY TOO LOW IN ERDX2;")
+                           .lit(" NORMALIZATION ERROR;")
+                           .str() +
+                    abandon);
+    return 0;
+  }
+  s.it.emit = (ersup + erinf) / 2;
+  s.it.dmit = (dinf - dsup) * s.c.p1;
+  return 1;
+}
+
+void tableIons(State& s, int iele) {
+  int first = 1;
+  int last = s.el.nele;
+  if (s.el.tofele != 0) {
+    first = s.el.nele + 1;
+    last = s.el.nele + s.el.tofele;
+  }
+  if (last > kMaxElements) last = kMaxElements;
+  const std::string& type = s.drv.type[iele];
+  for (int j = first; j <= last; ++j) {
+    if (type == "ERD") {
+      setIon(s, 3, j, s.drv.izdet[iele], s.drv.mddet[iele], s.drv.recdet[iele]);
+    } else if (type == "RBS") {
+      setIon(s, 3, j, s.d.iz1, s.d.mp, s.drv.proj);
+    }
+  }
+  showtable(s);
+}
+
+int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) {
+  Channels det{};
+  int isuc = 0;
+  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  if (isuc == 0) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("DETECTOR SPECTRUM MISSING; ELEMENT SHOULD")
+                           .next()
+                           .x(10)
+                           .lit("HAVE BEEN DROPPED FROM LIST IN PROFILD;")
+                           .str() +
+                    "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str());
+    return 0;
+  }
+  logWrite(s, stamped(FixedLine()
+                          .x(10)
+                          .lit(" DETECTOR SPECTRUM ")
+                          .a(a22(s.spec.specd[iele]), 22)
+                          .lit(" HAS BEEN READ")
+                          .str()));
+  EdTable erd{}, eod{};
+  eoderdMatrix(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod,
+               s.c.efin, iele);
+  const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
+  abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1, s.c.reta2[iele],
+         iele);
+  std::string& name = s.spec.specp[iele];
+  if (name.empty()) name = " ";
+  const char previous = name[0];
+  name[0] = passMark(s, itt);
+  Channels prof;
+  columnToChannels(s, iele, prof);
+  disque(s, name, prof, 2, isuc, 1);
+  logWrite(s, stamped(FixedLine()
+                          .x(5)
+                          .lit("ITERATED PROFILE SPECTRUM ")
+                          .a(a22(name), 22)
+                          .lit(" HAS BEEN WRITTEN")
+                          .str()));
+  if (s.el.tofele == 0) {
+    name[0] = previous;
+    readColumn(s, name, iele);
+  }
+  return 1;
+}
+
+void reload(State& s) {
+  for (int kl = 1; kl <= s.el.nele && kl <= kMaxElements; ++kl) {
+    setFirst(s.spec.specp[kl], passMark(s, s.drv.itt));
+    readColumn(s, s.spec.specp[kl], kl);
+  }
+}
+
+}  // namespace erd

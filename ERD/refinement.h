@@ -1,0 +1,35 @@
+// Iterative refinement: the conversion repeated with the stopping powers of
+// the sample's own composition, either the profiles of the previous iteration
+// (modes 1..9) or a matrix given in the deck (modes -1, -2, -3, one pass).
+#pragma once
+
+#include "state.h"
+
+namespace erd {
+
+// Matrix of the first iteration, by mode: -1 profile files, -2 a uniform
+// composition, -3 strata; 1..9 the detected elements (tofele = 0). Returns
+// false when the run must stop (a missing profile file, or any other mode).
+bool matrixSetup(State& s);
+
+// The mode -3 matrix column of matrix element jj from the strata.
+void strataColumn(State& s, int jj);
+
+// Composition edges ledge, cedge, lcut of every detected element.
+void edge_find(State& s);
+
+// Monitor window in the current matrix (emit, dmit); returns isuc.
+int iteram(State& s, double p1);
+
+// Ion of entry (3, component) for every matrix component: the particle
+// detected for element iele. Dumps the table.
+void tableIons(State& s, int iele);
+
+// One element's refinement in the current matrix; returns isuc (0 when its
+// spectrum cannot be read: the element keeps its previous profile).
+int iterad(State& s, int iele, double fkd, int itt, int nit, double sigmit);
+
+// After the last element of an iteration: reads every element's new profile.
+void reload(State& s);
+
+}  // namespace erd

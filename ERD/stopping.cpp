@@ -1,0 +1,241 @@
+#include "stopping.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+
+#include "runio.h"
+#include "textio.h"
+
+namespace erd {
+
+namespace {
+
+// Reads the rows of one coefficient file into columns first..first+count-1.
+bool readCoefFile(State& s, const std::string& name, int first, int count,
+                  std::string& diagnostic) {
+  std::string path = s.io.coefDir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    diagnostic = "cannot open stopping coefficient file " + path;
+    return false;
+  }
+  FreeReader rd(in);
+  for (int h = 0; h < 2; ++h) {
+    rd.beginRecord();
+    std::string skip;
+    if (rd.readText(skip) == FreeReader::Status::Eof) {
+      diagnostic = "end of file in the header of " + path;
+      return false;
+    }
+  }
+  for (int i = 1; i <= 93; ++i) {
+    rd.beginRecord();
+    for (int k = 0; k < count; ++k) {
+      double v = 0;
+      const FreeReader::Status st = rd.readReal(v);
+      if (st == FreeReader::Status::Slash) break;
+      if (st != FreeReader::Status::Ok) {
+        diagnostic = (st == FreeReader::Status::Eof ? "end of file in " : "malformed number in ") +
+                     path + " at line " + std::to_string(rd.lineNumber());
+        return false;
+      }
+      s.scoef96.coef[i][first + k] = v;
+    }
+  }
+  return true;
+}
+
+// Powers of the ion atomic number used by the effective-charge scheme, for
+// z = 0..92, computed once.
+struct ZPowers {
+  std::array<double, 93> p6667{};   // z^0.6667
+  std::array<double, 93> p33333{};  // z^0.33333
+  ZPowers() {
+    for (int z = 1; z <= 92; ++z) {
+      p6667[z] = std::pow(static_cast<double>(z), 0.6667);
+      p33333[z] = std::pow(static_cast<double>(z), 0.33333);
+    }
+  }
+};
+
+const ZPowers& zpow() {
+  static const ZPowers p;
+  return p;
+}
+
+// Linear interpolation in the Fermi-velocity correction factors of target z2
+// (columns 41..54) on the energy grid of row 93.
+double vfCorrection(const State& s, int z2, double eion) {
+  const auto& grid = s.scoef96.coef[93];
+  const auto& row = s.scoef96.coef[z2];
+  int j = 54;
+  for (int c = 41; c <= 53; ++c) {
+    if (eion < grid[c]) {
+      j = c;
+      break;
+    }
+  }
+  j = j - 1;
+  if (j < 41) j = 41;
+  if (j > 53) j = 53;
+  return row[j] + (eion - grid[j]) * (row[j + 1] - row[j]) / (grid[j + 1] - grid[j]);
+}
+
+}  // namespace
+
+bool stopcoef(State& s, std::string& diagnostic) {
+  return readCoefFile(s, "SCOEF.95A", 1, 16, diagnostic) &&
+         readCoefFile(s, "SCOEF.95B", 17, 38, diagnostic);
+}
+
+bool stopcoef(State& s) {
+  std::string diagnostic;
+  if (!stopcoef(s, diagnostic)) abortRun(diagnostic);
+  return true;
+}
+
+double pstop(const State& s, int z2, double e) {
+  const auto& a = s.scoef96.coef[z2];  // A1..A12 = columns 9..20
+  if (e > 10000) {
+    const double x = std::log(e) / e;
+    return a[17] + a[18] * x + a[19] * x * x + a[20] / x;
+  }
+  const double pe = e > 10 ? e : 10;
+  const double sl = a[9] * std::pow(pe, a[10]) + a[11] * std::pow(pe, a[12]);
+  const double sh = a[13] / std::pow(pe, a[14]) * std::log(a[15] / pe + a[16] * pe);
+  double sp = sl * sh / (sl + sh);
+  if (e <= 10) {
+    const double p = z2 <= 6 ? 0.35 : 0.45;
+    sp = sp * std::pow(e / 10, p);
+  }
+  return sp;
+}
+
+double proton(const State& s, int z2, double e) { return pstop(s, z2, e); }
+
+double helium(const State& s, int z2, double e) {
+  const double he = e >= 1 ? e : 1;
+  const double b = std::log(he);
+  double a = 0.2865 + 0.1266 * b - 0.001429 * b * b + 0.02402 * b * b * b -
+             0.01135 * b * b * b * b + 0.001475 * b * b * b * b * b;
+  if (a > 30) a = 30;
+  double heh = 1 - std::exp(-a);
+  const double t = 7.6 - std::log(he);
+  a = 1 + (0.007 + 0.00005 * z2) * std::exp(-(t * t));
+  heh = heh * a * a;
+  const double sp = pstop(s, z2, he);
+  double sh = 4 * sp * heh;
+  if (e <= 1) sh = sh * std::sqrt(e);
+  return sh;
+}
+
+double heavy(const State& s, double vfermi, double e, int z1, int z2) {
+  const double yrmin = 0.13;
+  double vrmin = 1.0;
+  const double z23 = zpow().p6667[z1];
+  const double v = std::sqrt(e / 25) / vfermi;
+  double vr;
+  if (v < 1) {
+    vr = (3 * vfermi / 4) * (1 + 2 * v * v / 3 - v * v * v * v / 15);
+  } else {
+    vr = v * vfermi * (1 + 1 / (5 * v * v));
+  }
+  double yr = vr / z23;
+  if (yr < yrmin) yr = yrmin;
+  if (yr < vrmin / z23) yr = vrmin / z23;
+  double a = 1.3167 * std::pow(yr, 0.6) + 0.38157 * yr + 0.008983 * yr * yr -
+             0.803 * std::pow(yr, 0.3);
+  if (a > 50) a = 50;
+  double q = 1 - std::exp(-a);
+  if (q < 0) q = 0;
+  if (q > 1) q = 1;
+
+  // Screening length: interpolation in the ion's lambda values on the
+  // effective-charge grid of row 93.
+  const auto& grid = s.scoef96.coef[93];
+  const auto& ion = s.scoef96.coef[z1];
+  int j = 40;
+  for (int c = 22; c <= 39; ++c) {
+    if (q <= grid[c]) {
+      j = c;
+      break;
+    }
+  }
+  j = j - 1;
+  if (j < 22) j = 22;
+  if (j > 38) j = 38;
+  const double lambda = ion[j] + (q - grid[j]) * (ion[j + 1] - ion[j]) / (grid[j + 1] - grid[j]);
+  const double l = lambda / zpow().p33333[z1];
+
+  const double w = 4 * l * vfermi / 1.919;
+  const double zeta0 = q + (1 / (2 * vfermi * vfermi)) * (1 - q) * std::log(1 + w * w);
+  a = std::log(e);
+  if (a < 0) a = 0;
+  const double t = 7.6 - a;
+  const double zeta = zeta0 * (1 + (0.08 + 0.0015 * z2) * std::exp(-(t * t)) /
+                                       (static_cast<double>(z1) * static_cast<double>(z1)));
+  a = vrmin / z23;
+  if (a < yrmin) a = yrmin;
+
+  const double zz = z1 * zeta;
+  if (yr > a) {  // fast ion
+    const double sp = pstop(s, z2, e);
+    double sh = sp * (zz * zz);
+    const double eion = e > 9999 ? 9999 : e;
+    sh = sh * vfCorrection(s, z2, eion);
+    return sh;
+  }
+  // slow ion
+  a = yrmin * z23;
+  if (vrmin < a) vrmin = a;
+  a = vrmin * vrmin - 0.8 * vfermi * vfermi;
+  if (a < 0) a = 0;
+  const double vmin = 0.5 * (vrmin + std::sqrt(a));
+  const double eee = 25 * vmin * vmin;
+  double sp = pstop(s, z2, eee);
+  const double eion = eee > 9999 ? 9999 : eee;
+  sp = sp * vfCorrection(s, z2, eion);
+  double power = 0.47;
+  if (z1 == 3) {
+    power = 0.55;
+  } else if (z2 <= 6) {
+    power = 0.375;
+  }
+  if (z1 <= 17 && (z2 == 14 || z2 == 32)) power = 0.375;
+  return sp * (zz * zz) * std::pow(e / eee, power);
+}
+
+double stop96(State& s, int z1, double m1, int z2, double energy_keV) {
+  ++s.stoppingCalls;
+  if (z1 < 1 || z1 > 92 || z2 < 1 || z2 > 92) {
+    logWrite(s, FreeRecord()
+                    .text("STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1=")
+                    .integer(z1)
+                    .text(" Z2=")
+                    .integer(z2)
+                    .text(" OUTSIDE 1 TO 92")
+                    .str());
+    flushLog(s);
+    stopRun(s);
+  }
+  const auto& coef = s.scoef96.coef;
+  double m = m1;
+  if (m == 0) m = coef[z1][3];
+  const double vfermi = coef[z2][7];
+  const double e = energy_keV / m;
+  double se;
+  if (z1 == 1) {
+    se = proton(s, z2, e);
+  } else if (z1 == 2) {
+    se = helium(s, z2, e);
+  } else {
+    se = heavy(s, vfermi, e, z1, z2);
+  }
+  if (s.scoef96.iunit == 0) return se * coef[z2][6] / coef[z2][5] * 1.0E-24;
+  return se * 0.01;
+}
+
+}  // namespace erd

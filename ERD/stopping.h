@@ -1,0 +1,33 @@
+// Electronic stopping of ions in pure elements, after the semi-empirical
+// scheme of the SRIM stopping tables: separate formulas for hydrogen, helium
+// and heavier ions, driven by the coefficient table loaded from SCOEF.95A and
+// SCOEF.95B. Stopping cross sections are in eV per 1E15 atoms/cm2, energies
+// per mass in keV/amu.
+#pragma once
+
+#include <string>
+
+#include "state.h"
+
+namespace erd {
+
+// Loads coef[1..93][1..54] from SCOEF.95A (columns 1..16) and SCOEF.95B
+// (columns 17..54) in s.io.coefDir ("" = the current directory). Returns false
+// with a diagnostic when a file is missing or holds too few numbers.
+bool stopcoef(State& s, std::string& diagnostic);
+// The same; a failure ends the process abnormally with the diagnostic.
+bool stopcoef(State& s);
+
+// Stopping power of ion (z1, m1) at energy_keV in element z2, in keV per
+// microgram/cm2 (iunit 0) or keV per 1E16 atoms/cm2 (any other iunit).
+// m1 = 0 takes the element's default ion mass. An atomic number outside
+// 1..92 stops the run. Counts every call in s.stoppingCalls.
+double stop96(State& s, int z1, double m1, int z2, double energy_keV);
+
+// Stopping cross sections at e keV/amu in element z2.
+double pstop(const State& s, int z2, double e);
+double proton(const State& s, int z2, double e);
+double helium(const State& s, int z2, double e);
+double heavy(const State& s, double vfermi, double e, int z1, int z2);
+
+}  // namespace erd
