@@ -1,0 +1,196 @@
+// Start-up and shutdown of the main window, its menus, tool bar and plots.
+#include "OmbrelWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+
+#include "DefaultFiles.h"
+#include "ExperimentalSetupImpl.h"
+#include "Icons.h"
+#include "LvGraph.h"
+#include "WindowSettings.h"
+
+OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
+  // The setup dialog reads the atoms file and the parameter table from the
+  // current directory: a first start gets the installed copies.
+  installDefaultFiles(QCoreApplication::applicationDirPath(), QDir::currentPath());
+
+  setWindowTitle(QStringLiteral("Ombrel"));
+  setWindowIcon(QIcon(windowIcon()));
+  logViewer = nullptr;
+
+  iniPath = QDir::current().absoluteFilePath(QStringLiteral("ombrel.ini"));
+  WindowSettings settings;
+  const bool iniRead = readWindowSettings(iniPath, settings);
+  if (iniRead)
+    iniDir = settings.dir;
+  else
+    iniDir = QDir::currentPath();
+  if (!iniRead || !settings.geometryRead || settings.width < 1 || settings.height < 1) {
+    // First start, or an unreadable geometry line: the whole desktop.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualGeometry().size() : QSize(1024, 768);
+    settings.width = desktop.width();
+    settings.height = desktop.height();
+    settings.x = 0;
+    settings.y = 0;
+  }
+
+  mdi = new QMdiArea(this);
+  buildMenus();
+  buildToolBar();
+  spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
+  profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
+
+  setCentralWidget(mdi);
+  resize(settings.width, settings.height);
+  move(settings.x, settings.y);
+  QCoreApplication::processEvents();
+  mdi->tileSubWindows();
+}
+
+OmbrelWindow::~OmbrelWindow() {
+  WindowSettings s;
+  s.dir = iniDir;
+  s.width = width();
+  s.height = height();
+  s.x = pos().x();
+  s.y = pos().y();
+  writeWindowSettings(iniPath, s);
+  // The log viewers are windows of their own; they end with the program.
+  for (const QPointer<QTextBrowser>& v : logViewers) delete v.data();
+  // The base class then destroys the workspace and the plots, which write
+  // their settings files.
+}
+
+LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title) {
+  auto* graph = new LvGraph(settingsFile, mdi, nullptr);
+  QMdiSubWindow* sub = mdi->addSubWindow(graph, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+  // The two plots live as long as the window: closing one would lose its data
+  // sets and leave a run nowhere to show its results.
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->installEventFilter(this);
+  graph->setTitle(title);
+  sub->setWindowTitle(title);
+  graph->show();
+  return graph;
+}
+
+bool OmbrelWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close && qobject_cast<QMdiSubWindow*>(watched)) {
+    event->ignore();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void OmbrelWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!tiledOnFirstShow) {
+    // The tiling of the constructor ran before the workspace had its final
+    // size; tile again once the window is on the screen.
+    tiledOnFirstShow = true;
+    QTimer::singleShot(0, mdi, &QMdiArea::tileSubWindows);
+  }
+}
+
+void OmbrelWindow::buildMenus() {
+  auto* file = new QMenu(QStringLiteral("&File"), this);
+  file->addAction(QStringLiteral("Save selected &energy spectrum as integer"), this,
+                  &OmbrelWindow::saveEnergySpectrumAsInt);
+  file->addAction(QStringLiteral("Write energy &spectra in a single file"), this,
+                  &OmbrelWindow::writeEnergySpectraMultiColumn);
+  file->addAction(QStringLiteral("&Read ERD depth profile"), this, [this]() { readDepthProfiles(); });
+  file->addAction(QStringLiteral("&Write depth profiles in a single file"), this,
+                  &OmbrelWindow::writeDepthProfilesMultiColumn);
+  file->addSeparator();
+  QAction* exitAction = file->addAction(QStringLiteral("E&xit"), qApp, &QCoreApplication::quit);
+  exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  file->addAction(QStringLiteral("&About"), this, &OmbrelWindow::about);
+
+  auto* conversion = new QMenu(QStringLiteral("&Conversion"), this);
+  QAction* setupAction =
+      conversion->addAction(QStringLiteral("&Experimental parameters"), this, &OmbrelWindow::experimentalSetup);
+  setupAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  goAction = conversion->addAction(QStringLiteral("&Go"), this, [this]() { go(); });
+  goAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  conversion->addAction(QStringLiteral("&Show ERD output"), this, &OmbrelWindow::showERDoutput);
+  conversion->addAction(QStringLiteral("Sur&face eneries"), this, &OmbrelWindow::calibView);
+
+  auto* window = new QMenu(QStringLiteral("&Window"), this);
+  QAction* tile = window->addAction(QStringLiteral("&Tile"), mdi, &QMdiArea::tileSubWindows);
+  tile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+  QAction* cascade = window->addAction(QStringLiteral("&Cascade"), mdi, &QMdiArea::cascadeSubWindows);
+  cascade->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+
+  menu = menuBar();
+  menu->addMenu(file);
+  menu->addMenu(conversion);
+  menu->addMenu(window);
+}
+
+void OmbrelWindow::buildToolBar() {
+  auto* bar = new QToolBar(QStringLiteral("toolbar"), this);
+  bar->setObjectName(QStringLiteral("toolbar"));
+  addToolBar(Qt::TopToolBarArea, bar);
+  statusBar();  // the buttons' texts also show there
+
+  struct Button {
+    QPixmap icon;
+    const char* text;
+    void (OmbrelWindow::*slot)();
+  };
+  const Button buttons[] = {
+      {floppyIcon(), "Write depth profiles in single file", &OmbrelWindow::writeDepthProfilesMultiColumn},
+      {setupIcon(), "Experimental parameters", &OmbrelWindow::experimentalSetup},
+      {goIcon(), "Start conversion", nullptr},
+  };
+  for (const Button& b : buttons) {
+    const QString text = QString::fromLatin1(b.text);
+    auto* action = new QAction(QIcon(b.icon), text, this);
+    action->setToolTip(text);
+    action->setStatusTip(text);
+    if (b.slot) {
+      connect(action, &QAction::triggered, this, b.slot);
+    } else {
+      connect(action, &QAction::triggered, this, [this]() { go(); });
+      goButton = action;
+    }
+    bar->addAction(action);
+  }
+}
+
+void OmbrelWindow::experimentalSetup() {
+  // Created for one modal use; it loads Ombrel.exp and ombrel.par itself and
+  // saves them on OK.
+  ExperimentalSetupImpl dialog(this, nullptr);
+  dialog.exec();
+}
+
+void OmbrelWindow::about() {
+  QMessageBox::about(
+      this, QStringLiteral("About Ombrel 2004"),
+      QStringLiteral(
+          "Ombrel 2004\n"
+          "Elemental depth profiles from ERD time-of-flight spectra.\n\n"
+          "This program is provided as it is, without any warranty; you use it and its\n"
+          "results at your own risk, and you may pass it on only unchanged and free of charge.\n\n"
+          "If you publish results obtained with Ombrel, please cite the publication\n"
+          "that describes the program.\n\n"
+          "The conversion engine Tarvex uses the published electronic stopping powers\n"
+          "of the SRIM-95 tables (J. F. Ziegler, J. P. Biersack, U. Littmark); please\n"
+          "cite that work too."));
+}

@@ -1,0 +1,84 @@
+// The main window of Ombrel: the workspace with the two plots (mass separated
+// energy spectra and depth profiles), the menus and tool bar that reach every
+// function, its geometry in ombrel.ini, and one complete analysis run (go()).
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class CalibView;
+class LvGraph;
+class QAction;
+class QMdiArea;
+class QMenuBar;
+#include <QTextBrowser>
+
+class OmbrelWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Start-up: default files, ombrel.ini, menus, tool bar, the two plots.
+  explicit OmbrelWindow(QWidget* parent = nullptr);
+  // Writes ombrel.ini; the plots then write their settings files.
+  ~OmbrelWindow() override;
+
+  LvGraph* spectrumPlot() const { return spectrumGraph; }
+  LvGraph* profilePlot() const { return profileGraph; }
+  QMdiArea* workspace() const { return mdi; }
+  QString lastLogFile() const { return logFile; }
+  QString settingsDir() const { return iniDir; }
+  QTextBrowser* lastLogViewer() const { return logViewer; }
+  bool runInProgress() const { return running; }
+
+  // The engine program to start instead of looking for "tarvex" beside this
+  // program and on the search path; empty restores the lookup.
+  void setEngineProgram(const QString& program) { engineProgram = program; }
+
+ public slots:
+  // One complete run: deck scan, spectra, parameter files copied into the
+  // working directory, the engine, its status, the final profiles. True when
+  // the engine finished and the profiles were loaded (or reported missing).
+  bool go();
+  void experimentalSetup();
+  bool readDepthProfiles();
+  bool readDepthProfiles(const QString& fileName, const QPen& pen, double depthFactor);
+  void writeDepthProfilesMultiColumn();
+  void writeEnergySpectraMultiColumn();
+  void saveEnergySpectrumAsInt();
+  void showERDoutput();
+  void calibView();
+  void about();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // True when all data sets of the plot have the same x values; tells the
+  // user otherwise.
+  bool checkSameX(LvGraph* graph);
+  void writeMultiColumn(LvGraph* graph, const QString& headerWord);
+  void buildMenus();
+  void buildToolBar();
+  LvGraph* addPlot(const QString& settingsFile, const QString& title);
+  // Starts the engine on Ombrel.exp and waits for it; false (after telling
+  // the user) when it could not be started or the user stopped it.
+  bool runEngine(const QString& deckFile);
+
+  QMenuBar* menu = nullptr;
+  QPointer<QTextBrowser> logViewer;
+  QString iniDir;
+  QString logFile;
+  LvGraph* profileGraph = nullptr;
+  LvGraph* spectrumGraph = nullptr;
+
+  QMdiArea* mdi = nullptr;
+  QString iniPath;  // ombrel.ini in the directory the program started in
+  QString engineProgram;
+  QAction* goAction = nullptr;  // the menu item
+  QAction* goButton = nullptr;  // the tool bar button
+  bool running = false;
+  bool tiledOnFirstShow = false;
+  QList<QPointer<QTextBrowser>> logViewers;
+};

@@ -1,0 +1,125 @@
+// Results outside a run: a single-column depth profile read into the profile
+// plot, the multi-column exports of both plots, the selected spectrum saved
+// with integer values, the engine log in a text window, the calibration view.
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBrowser>
+
+#include "CalibView.h"
+#include "EngineFiles.h"
+#include "FileLookup.h"
+#include "LvDataSet.h"
+#include "LvGraph.h"
+#include "MultiColumnExport.h"
+#include "OmbrelWindow.h"
+#include "Prompt.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Ombrel");
+
+QList<ExportColumn> columnsOf(const LvGraph* graph) {
+  QList<ExportColumn> cols;
+  for (const LvDataSet* d = graph->firstDataSet(); d; d = d->next()) {
+    ExportColumn c;
+    c.name = d->displayName();
+    c.x.reserve(d->count());
+    c.y.reserve(d->count());
+    for (int i = 0; i < d->count(); ++i) {
+      c.x.append(d->x(i));
+      c.y.append(d->y(i));
+    }
+    cols.append(c);
+  }
+  return cols;
+}
+
+bool writeText(const QString& fileName, const QString& text) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = text.toLocal8Bit();
+  return f.write(bytes) == bytes.size() && f.flush();
+}
+
+}  // namespace
+
+bool OmbrelWindow::readDepthProfiles() {
+  const QString file = prompt().openFileName(nullptr, QString(), QString(), QString());
+  if (file.isEmpty()) return false;
+  return readDepthProfiles(file, QPen(QColor(0, 0, 255), 1, Qt::SolidLine), 1.0);
+}
+
+bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, double depthFactor) {
+  const QString file = resolveFileCase(fileName);
+  if (!QFileInfo(file).isFile()) return false;
+  // Named after the file without its directory (3si.PRO).
+  auto* profile = new LvDataSet(QFileInfo(fileName).fileName(), pen, 0, 1, QPen());
+  profile->readValues(file);
+  double* x = profile->xData();
+  double* y = profile->yData();
+  for (int k = 0; k < profile->count(); ++k) {
+    x[k] = (x[k] - 6) * depthFactor;
+    y[k] /= 10000.0;
+  }
+  profileGraph->addDataSet(profile);
+  profileGraph->redraw();
+  return true;
+}
+
+bool OmbrelWindow::checkSameX(LvGraph* graph) {
+  switch (checkSameXValues(columnsOf(graph))) {
+    case SameX::Yes:
+      return true;
+    case SameX::NoData:
+      prompt().warning(this, kCaption, QStringLiteral("Graph contains no data."));
+      return false;
+    case SameX::Different:
+      prompt().warning(this, kCaption, QStringLiteral("Data must have same x coordinates."));
+      return false;
+  }
+  return false;
+}
+
+void OmbrelWindow::writeMultiColumn(LvGraph* graph, const QString& headerWord) {
+  if (!checkSameX(graph)) return;
+  const QString file = prompt().saveFileName(nullptr, QString(), QString(), QString());
+  if (file.isEmpty()) return;
+  if (!writeText(file, formatMultiColumn(headerWord, columnsOf(graph))))
+    prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+}
+
+void OmbrelWindow::writeEnergySpectraMultiColumn() {
+  writeMultiColumn(spectrumGraph, QStringLiteral("energy"));
+}
+
+void OmbrelWindow::writeDepthProfilesMultiColumn() {
+  writeMultiColumn(profileGraph, QStringLiteral("depth"));
+}
+
+void OmbrelWindow::saveEnergySpectrumAsInt() {
+  LvDataSet* spectrum = spectrumGraph->selectedDataSet();
+  if (!spectrum) return;
+  const QString file = prompt().saveFileName(nullptr, QString(), QString(), QString());
+  if (file.isEmpty()) return;
+  if (!spectrum->writeFile(file, true)) prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  spectrumGraph->redraw();
+}
+
+void OmbrelWindow::showERDoutput() {
+  const QString text = readLogText(logFile.isEmpty() ? logFile : resolveFileCase(logFile));
+  auto* viewer = new QTextBrowser(nullptr);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  // The program ends with the main window, not with the last log viewer.
+  viewer->setAttribute(Qt::WA_QuitOnClose, false);
+  viewer->setWindowTitle(QStringLiteral("Ombrel -- fort.11"));
+  viewer->resize(300, 400);
+  viewer->setPlainText(text);
+  viewer->show();
+  logViewer = viewer;
+  logViewers.append(viewer);
+}
+
+void OmbrelWindow::calibView() {
+  CalibView view(this, nullptr);
+  if (view.isValid()) view.exec();
+}
