@@ -1,0 +1,380 @@
+// The spectrum simulator: its sample file, its counting noise and resolution,
+// and round trips through the real tarvex (spectra made by the simulator,
+// profiles recovered by the engine, compared with the simulated sample).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "simulator.h"
+
+namespace fs = std::filesystem;
+using namespace erd::sim;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A scratch folder with the stopping coefficients and an empty wd/.
+class Scratch {
+ public:
+  Scratch() {
+    char tmpl[] = "/tmp/erdsim_testXXXXXX";
+    const char* d = mkdtemp(tmpl);
+    dir_ = d ? d : "";
+    fs::create_directory(dir_ + "/wd");
+    for (const char* f : {"SCOEF.95A", "SCOEF.95B"})
+      fs::copy_file(std::string(OMBREL_SHARED_DATA) + "/" + f, dir_ + "/" + f);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!dir_.empty() && !std::getenv("ERDSIM_KEEP")) fs::remove_all(dir_, ec);
+  }
+  const std::string& dir() const { return dir_; }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+};
+
+// Simulates the deck's spectra into scratch/wd/.
+void simulateInto(const Scratch& sc, const std::string& deckText, const std::string& sampleText,
+                  Options options, Result& result) {
+  Deck deck;
+  Sample sample;
+  std::string error;
+  std::istringstream din(deckText), sin(sampleText);
+  ASSERT_TRUE(parseDeck(din, deck, error)) << error;
+  ASSERT_TRUE(parseSample(sin, sample, error)) << error;
+  options.coefDir = sc.dir() + "/";
+  ASSERT_TRUE(simulate(deck, sample, options, result, error)) << error;
+  for (const Spectrum& s : result.spectra)
+    ASSERT_TRUE(writeSpectrum(sc.path("wd/" + s.file), s.counts)) << s.file;
+}
+
+// Runs tarvex in the scratch folder on the deck; returns PROGRESS.ERD.
+std::string runTarvex(const Scratch& sc, const std::string& deckText) {
+  std::ofstream(sc.path("Ombrel.exp")) << deckText;
+  const std::string cmd = "cd '" + sc.dir() + "' && '" + std::string(TARVEX_BIN) +
+                          "' < Ombrel.exp > stdout.txt 2> stderr.txt";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_EQ(rc, 0) << slurp(sc.path("stderr.txt"));
+  return slurp(sc.path("PROGRESS.ERD"));
+}
+
+// The concentrations (fraction x 10000) of a profile file, index 1..1024.
+std::vector<int> readProfile(const std::string& path) {
+  std::vector<int> c(1025, 0);
+  std::ifstream in(path);
+  double depth = 0;
+  int v = 0;
+  for (int k = 1; k <= 1024 && (in >> depth >> v); ++k) c[k] = v;
+  return c;
+}
+
+double mean(const std::vector<int>& c, int from, int to) {
+  double s = 0;
+  for (int k = from; k <= to; ++k) s += c[k];
+  return s / (to - from + 1);
+}
+
+// Where a profile, searched from channel from on, first falls below half of
+// level: the channel border (between k and k + 1, interpolated) at which the
+// half level is crossed; -1 when it is not.
+double halfCrossing(const std::vector<int>& c, int from, int to, double level) {
+  for (int k = from; k < to; ++k)
+    if (c[k] >= level / 2 && c[k + 1] < level / 2)
+      return k + (c[k] - level / 2) / double(c[k] - c[k + 1]);
+  return -1;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- sample file
+
+TEST(SimulatorSample, ParsesLayersAndSubstrate) {
+  std::istringstream in(
+      "# SiO2 on Si\n"
+      "element hx 1.008\n"
+      "element OX 15.995   # oxygen\n"
+      "element si 27.977\r\n"
+      "\n"
+      "layer 25 0.1 0.6 0.3\n"
+      "layer 2.5e2 0 0.6667 0.3333\n"
+      "substrate 0 0 1\n");
+  Sample s;
+  std::string error;
+  ASSERT_TRUE(parseSample(in, s, error)) << error;
+  ASSERT_EQ(s.elements.size(), 3u);
+  EXPECT_EQ(s.elements[0].symbol, "HX");
+  EXPECT_EQ(s.elements[2].symbol, "SI");
+  EXPECT_DOUBLE_EQ(s.elements[1].mass, 15.995);
+  ASSERT_EQ(s.layers.size(), 3u);
+  EXPECT_DOUBLE_EQ(s.layers[1].thickness, 250);
+  EXPECT_TRUE(s.layers[2].unlimited);
+  EXPECT_DOUBLE_EQ(s.layers[0].fractions[1], 0.6);
+}
+
+TEST(SimulatorSample, RejectsMalformedFilesNamingTheLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"", "the sample needs at least one element line and one layer"},
+      {"element SI 28\n", "the sample needs at least one element line and one layer"},
+      {"layer 10 1\n", "line 1: no element lines before the first layer"},
+      {"element SI\n", "line 1: expected: element <symbol> <mass>"},
+      {"element SIL 28\n", "line 1: expected: element <symbol> <mass>"},
+      {"element SI -2\n", "line 1: expected: element <symbol> <mass>"},
+      {"element SI 28\nlayer 10 0.5 0.5\n", "line 2: expected 1 fractions, one per element"},
+      {"element SI 28\nlayer x 1\n", "line 2: expected: layer <thickness> <fractions>"},
+      {"element SI 28\nlayer 10 -1\n", "line 2: fraction '-1' is not a number of at least 0"},
+      {"element SI 28\nsubstrate 1\nlayer 10 1\n", "line 3: nothing may follow the substrate"},
+      {"element SI 28\nlayer 10 1\nelement OX 16\n",
+       "line 3: element lines must come before the layers"},
+      {"element SI 28\nslab 10 1\n", "line 2: unknown keyword 'slab'"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.text);
+    Sample s;
+    std::string error;
+    EXPECT_FALSE(parseSample(in, s, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(SimulatorSample, ChannelFractionsWeighLayersByThickness) {
+  // Step 10: channel 6 is the surface step 0..10. A 25 thick top layer ends
+  // half-way through channel 8; below the 100 thick second layer (to depth
+  // 125, half-way through channel 18) the sample ends (no substrate).
+  std::istringstream in("element OX 16\nelement SI 28\nlayer 25 1 0\nlayer 100 0.5 0.5\n");
+  Sample s;
+  std::string error;
+  ASSERT_TRUE(parseSample(in, s, error)) << error;
+  const auto f = channelFractions(s, 10);
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(f[0][k], 0) << k;
+  EXPECT_DOUBLE_EQ(f[0][6], 1);
+  EXPECT_DOUBLE_EQ(f[0][7], 1);
+  EXPECT_DOUBLE_EQ(f[0][8], 0.75);
+  EXPECT_DOUBLE_EQ(f[1][8], 0.25);
+  EXPECT_DOUBLE_EQ(f[1][17], 0.5);
+  EXPECT_DOUBLE_EQ(f[1][18], 0.25);
+  EXPECT_DOUBLE_EQ(f[1][19], 0);
+  EXPECT_DOUBLE_EQ(f[1][1024], 0);
+}
+
+// ------------------------------------------------------------- deck, noise, files
+
+TEST(SimulatorDeck, ReadsTheRecordsTarvexReads) {
+  std::istringstream in(
+      "wd/\nrun.log\nSiO2 on Si\n"
+      "CL 35 17 15 30 1 10 5.2 1\n"
+      "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n"
+      "2\n"
+      "HX 1 1 45 1 AL 0\n 7.5 120 0.1 ERD H.SPE extra\n"
+      "OX 16 8 45 2, AL, 0, 7.5, 120, 0.1, 'RBS', 'o one.spe'\n"
+      "3 XXXXX   0   0\n");
+  Deck d;
+  std::string error;
+  ASSERT_TRUE(parseDeck(in, d, error)) << error;
+  EXPECT_EQ(d.wdir, "wd/");
+  EXPECT_EQ(d.proj, "CL");
+  EXPECT_DOUBLE_EQ(d.tetain, 15);
+  EXPECT_EQ(d.iunit, 1);
+  EXPECT_EQ(d.monitor.file, "SI.SPE");
+  EXPECT_EQ(d.binf, 100);
+  EXPECT_EQ(d.bsup, 200);
+  ASSERT_EQ(d.elements.size(), 2u);
+  EXPECT_EQ(d.elements[0].file, "H.SPE");
+  EXPECT_DOUBLE_EQ(d.elements[0].slope, 7.5);
+  EXPECT_EQ(d.elements[1].type, "RBS");
+  EXPECT_DOUBLE_EQ(d.elements[1].ratio, 2);
+  EXPECT_EQ(d.elements[1].file, "o one.spe");
+
+  std::istringstream shortDeck("wd/\nrun.log\nx\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45\n");
+  EXPECT_FALSE(parseDeck(shortDeck, d, error));
+  EXPECT_EQ(error, "deck record 5: the deck ends before ratio");
+}
+
+TEST(SimulatorNoise, PoissonIsReproducibleWithTheRightMoments) {
+  for (double mu : {0.3, 3.5, 40.0, 2500.0}) {
+    Poisson a(7), b(7);
+    const int n = 40000;
+    double sum = 0, sum2 = 0;
+    for (int i = 0; i < n; ++i) {
+      const long x = a.draw(mu);
+      ASSERT_EQ(x, b.draw(mu));
+      ASSERT_GE(x, 0);
+      sum += x;
+      sum2 += double(x) * x;
+    }
+    const double m = sum / n, var = sum2 / n - m * m;
+    EXPECT_NEAR(m, mu, 5 * std::sqrt(mu / n)) << mu;
+    EXPECT_NEAR(var / mu, 1.0, 0.05) << mu;
+  }
+  Poisson c(8), d(7);
+  int same = 0;
+  for (int i = 0; i < 100; ++i) same += c.draw(1000) == d.draw(1000);
+  EXPECT_LT(same, 20);  // another seed, another sequence
+  EXPECT_EQ(Poisson(1).draw(0), 0);
+}
+
+TEST(SimulatorFiles, SpectrumFileHasChannelAndCountPerLine) {
+  Scratch sc;
+  erd::Arr1<long, erd::kChannels> counts{};
+  counts[1] = 7;
+  counts[2] = 123456;
+  counts[1024] = 1;
+  ASSERT_TRUE(writeSpectrum(sc.path("a.spe"), counts));
+  const std::string text = slurp(sc.path("a.spe"));
+  EXPECT_EQ(text.substr(0, 18), "1 7\n2 123456\n3 0\n4");
+  EXPECT_EQ(text.substr(text.size() - 8), "\n1024 1\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1024);
+  EXPECT_FALSE(writeSpectrum(sc.path("missing/a.spe"), counts));
+}
+
+// ------------------------------------------------------------- forward model
+
+namespace {
+
+// Cl 30 MeV at 20 degrees, detectors at 20 degrees (recoil angle 40), step
+// 10E16 at/cm2; monitor Si, whose spectrum file the Si page shares.
+const char* const kHsiDeck =
+    "wd/\nrun.log\nH-rich layer on Si\n"
+    "CL 34.969 17 20 30 0.5 10 5.2 1\n"
+    "SI 27.977 14 20 1 AL 0 20 0 0 ERD 500 700 SI.SPE\n"
+    "2\n"
+    "HX 1.008 1 20 1 AL 0 2 0 0 ERD H.SPE\n"
+    "SI 27.977 14 20 1 AL 0 20 0 0 ERD SI.SPE\n"
+    "0 XXXXX   0   0\n";
+// Ten depth channels of 20% H in Si, then Si.
+const char* const kHsiSample =
+    "element HX 1.008\nelement SI 27.977\nlayer 100 0.2 0.8\nsubstrate 0 1\n";
+
+Result simulateText(const std::string& deckText, const std::string& sampleText, Options o) {
+  Deck deck;
+  Sample sample;
+  Result r;
+  std::string error;
+  std::istringstream din(deckText), sin(sampleText);
+  EXPECT_TRUE(parseDeck(din, deck, error)) << error;
+  EXPECT_TRUE(parseSample(sin, sample, error)) << error;
+  o.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  EXPECT_TRUE(simulate(deck, sample, o, r, error)) << error;
+  return r;
+}
+
+double total(const Spectrum& s) {
+  double t = 0;
+  for (int k = 1; k <= erd::kChannels; ++k) t += s.expected[k];
+  return t;
+}
+
+}  // namespace
+
+TEST(SimulatorModel, MonitorWindowSetsTheDoseAndSharedFilesAreMadeOnce) {
+  Options o;
+  o.monitorCounts = 2.0e5;
+  const Result r = simulateText(kHsiDeck, kHsiSample, o);
+  ASSERT_EQ(r.spectra.size(), 2u);  // SI.SPE (monitor and Si page), H.SPE
+  EXPECT_EQ(r.spectra[0].file, "SI.SPE");
+  EXPECT_EQ(r.spectra[0].source, "monitor");
+  EXPECT_EQ(r.spectra[1].file, "H.SPE");
+  double window = 0;
+  for (int k = 500; k <= 700; ++k) window += r.spectra[0].expected[k];
+  EXPECT_NEAR(window, 2.0e5, 1e-6);
+  EXPECT_GT(r.stoppingCalls, 0);
+  // Surface energies: Cl 30 MeV recoiling Si and H at 40 degrees.
+  const double cos2 = std::pow(std::cos(40 / 57.2957795), 2);
+  EXPECT_NEAR(r.spectra[0].surfaceEnergy, 30 * 4 * 34.969 * 27.977 * cos2 / std::pow(62.946, 2), 1e-9);
+  EXPECT_NEAR(r.spectra[1].surfaceEnergy, 30 * 4 * 34.969 * 1.008 * cos2 / std::pow(35.977, 2), 1e-9);
+  // No resolution: nothing above the surface edge (linear calibration,
+  // channel index k centred at (k - 1) x slope).
+  const int edgeH = int(std::floor(r.spectra[1].surfaceEnergy / 0.002 + 1.5));
+  EXPECT_GT(r.spectra[1].expected[edgeH], 0);
+  EXPECT_EQ(r.spectra[1].expected[edgeH + 1], 0);
+  // Twice the dose, twice the counts.
+  o.monitorCounts = 4.0e5;
+  const Result r2 = simulateText(kHsiDeck, kHsiSample, o);
+  EXPECT_NEAR(total(r2.spectra[1]), 2 * total(r.spectra[1]), 1e-9 * total(r2.spectra[1]));
+}
+
+TEST(SimulatorModel, ResolutionSpreadsTheEdgesAndKeepsTheCounts) {
+  Options sharp, wide;
+  wide.fwhmKeV = 30;
+  const Result a = simulateText(kHsiDeck, kHsiSample, sharp);
+  const Result b = simulateText(kHsiDeck, kHsiSample, wide);
+  const Spectrum &ha = a.spectra[1], &hb = b.spectra[1];
+  const int edge = int(std::floor(ha.surfaceEnergy / 0.002 + 1.5));
+  // 30 keV FWHM = 15 channels of 2 keV (sigma 6.4 channels): some 10% of the
+  // plateau 8 channels above the edge, nothing left 40 channels above, and
+  // the total in the channels stays (the spectrum does not reach the lowest
+  // channels).
+  EXPECT_EQ(ha.expected[edge + 8], 0);
+  EXPECT_GT(hb.expected[edge + 8], 0.05 * ha.expected[edge - 20]);
+  EXPECT_LT(hb.expected[edge + 8], 0.15 * ha.expected[edge - 20]);
+  EXPECT_LT(hb.expected[edge + 40], 1e-6 * ha.expected[edge - 20]);
+  EXPECT_NEAR(total(hb) / total(ha), 1.0, 1e-3);
+  // In the flat middle of the H layer the folded spectrum equals the sharp one.
+  EXPECT_NEAR(hb.expected[edge - 40] / ha.expected[edge - 40], 1.0, 0.01);
+}
+
+TEST(SimulatorModel, NoiseScattersTheCountsReproducibly) {
+  Options o;
+  o.noise = true;
+  o.seed = 42;
+  const Result a = simulateText(kHsiDeck, kHsiSample, o);
+  const Result b = simulateText(kHsiDeck, kHsiSample, o);
+  o.seed = 43;
+  const Result c = simulateText(kHsiDeck, kHsiSample, o);
+  const Spectrum& h = a.spectra[1];
+  double chi2 = 0, expectedSum = 0;
+  long sum = 0;
+  int n = 0, differ = 0;
+  for (int k = 1; k <= erd::kChannels; ++k) {
+    EXPECT_EQ(h.counts[k], b.spectra[1].counts[k]);
+    differ += h.counts[k] != c.spectra[1].counts[k];
+    if (h.expected[k] < 50) continue;
+    chi2 += std::pow(h.counts[k] - h.expected[k], 2) / h.expected[k];
+    sum += h.counts[k];
+    expectedSum += h.expected[k];
+    ++n;
+  }
+  ASSERT_GT(n, 50);
+  EXPECT_NEAR(chi2 / n, 1.0, 5 * std::sqrt(2.0 / n));
+  EXPECT_NEAR(sum, expectedSum, 5 * std::sqrt(expectedSum));
+  EXPECT_GT(differ, n / 2);
+}
+
+TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
+  Deck deck;
+  Sample sample;
+  Result r;
+  std::string error;
+  std::istringstream din(kHsiDeck), sin("element QQ 12\nsubstrate 1\n");
+  ASSERT_TRUE(parseDeck(din, deck, error));
+  ASSERT_TRUE(parseSample(sin, sample, error));
+  Options o;
+  o.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  EXPECT_FALSE(simulate(deck, sample, o, r, error));
+  EXPECT_EQ(error, "unknown element symbol in the sample: QQ");
+  std::istringstream oxygen("element OX 16\nsubstrate 1\n");
+  ASSERT_TRUE(parseSample(oxygen, sample, error));
+  EXPECT_FALSE(simulate(deck, sample, o, r, error));  // no Si: an empty monitor window
+  EXPECT_EQ(error, "the monitor window (channels 500 to 700) receives no counts from this sample");
+  o.coefDir = "/nonexistent/";
+  EXPECT_FALSE(simulate(deck, sample, o, r, error));
+  EXPECT_EQ(error, "cannot open the stopping coefficients /nonexistent/SCOEF.95A");
+}
