@@ -42,7 +42,18 @@ void stopRun(State& s) {
   std::exit(0);
 }
 
+namespace {
+// Every ending through exit() (stops, the negative-energy end inside the
+// stopping table, abnormal ends) leaves the log and screen complete.
+void flushAtExit() {
+  if (g_abortLog) g_abortLog->flush();
+  if (g_abortScreen) g_abortScreen->flush();
+}
+}  // namespace
+
 void setAbortStreams(std::ostream* log, std::ostream* screen) {
+  static const bool registered = (std::atexit(flushAtExit) == 0);
+  (void)registered;
   g_abortLog = log;
   g_abortScreen = screen;
 }

@@ -26,8 +26,9 @@ void writeProgress(State& s, int value);
 // PROGRESS.ERD untouched. The log and screen of the current run are flushed.
 [[noreturn]] void abortRun(const std::string& diagnostic);
 
-// The streams abortRun flushes before ending the process (the driver sets
-// them when it opens the log; null = none).
+// The streams flushed before the process ends through abortRun or exit()
+// (the driver sets them when it opens the log and clears them before the log
+// is closed; null = none).
 void setAbortStreams(std::ostream* log, std::ostream* screen);
 
 }  // namespace erd

@@ -1,2 +1,13 @@
-// Tarvex: the console analysis engine; the deck comes on standard input.
-int main() { return 0; }
+// Tarvex: the console analysis engine. The input deck comes on standard
+// input; the results are left in files (see the run driver).
+#include <iostream>
+#include <memory>
+
+#include "driver.h"
+#include "state.h"
+
+int main() {
+  auto s = std::make_unique<erd::State>();
+  s->io.screen = &std::cout;
+  return erd::tarvex(*s, std::cin);
+}

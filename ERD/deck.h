@@ -1,0 +1,46 @@
+// Reading the input deck, record by record: the run driver calls each reader
+// at its phase, so that the echo of a record follows its read.
+#pragma once
+
+#include <string>
+
+#include "state.h"
+#include "textio.h"
+
+namespace erd {
+
+enum class DeckStatus {
+  Ok,
+  Rejected,  // the deck exceeds the engine's limits: log the message and stop
+  Abort      // malformed number or early end of the deck: end abnormally
+};
+
+struct DeckOutcome {
+  DeckStatus status = DeckStatus::Ok;
+  std::string message;  // Rejected: log text (lines ending in "\n");
+                        // Abort: the diagnostic for the error stream
+  bool ok() const { return status == DeckStatus::Ok; }
+};
+
+constexpr std::size_t kMaxNameLength = 1022;  // file names in the deck
+constexpr int kMaxIterations = 9;
+constexpr int kMaxElementsInRun = 20;  // all elements, modes other than 0
+
+// Records 1-3: working directory, log file name, sample description (text
+// records, cut at 1000 characters).
+DeckOutcome readHeaderRecords(State& s, FreeReader& rd);
+// Record 4: beam and conversion.
+DeckOutcome readBeamRecord(State& s, FreeReader& rd);
+// Record 5: monitor.
+DeckOutcome readMonitorRecord(State& s, FreeReader& rd);
+// Record 6: number of detected elements, 1 to 30.
+DeckOutcome readElementCount(State& s, FreeReader& rd);
+// Record 7 of element index ik; the absorber symbol goes to s.drv.abselem.
+DeckOutcome readElementRecord(State& s, FreeReader& rd, int ik);
+// Record 8: mode, with the limits on iterations, matrix elements, strata and
+// the number of elements in all.
+DeckOutcome readModeRecord(State& s, FreeReader& rd);
+// Records 9 onwards (modes -1, -2, -3 only; nothing is read otherwise).
+DeckOutcome readModeData(State& s, FreeReader& rd);
+
+}  // namespace erd

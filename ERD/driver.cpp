@@ -1,0 +1,428 @@
+// The run driver: reads the deck, echoes it, prepares the stopping table,
+// normalises on the monitor, converts every detected element and refines the
+// profiles, reporting through PROGRESS.ERD.
+#include "driver.h"
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "deck.h"
+#include "disque.h"
+#include "elements.h"
+#include "kinematics.h"
+#include "profiling.h"
+#include "refinement.h"
+#include "runio.h"
+#include "stopping.h"
+#include "stoptable.h"
+#include "textio.h"
+
+namespace erd {
+
+const char* const kBanner = "Tarvex - ERD depth profiling engine";
+
+namespace {
+
+constexpr double kDegree = 57.2957795;
+
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+// Writes the same text to the log, then to the screen.
+void both(State& s, const std::string& text) {
+  logWrite(s, text);
+  screenWrite(s, text);
+}
+
+// A deck that ends early or holds a malformed number ends abnormally; one
+// beyond the limits is rejected with its message and the run stops.
+void checkDeck(State& s, const DeckOutcome& o) {
+  if (o.status == DeckStatus::Abort) abortRun(o.message);
+  if (o.status == DeckStatus::Rejected) {
+    both(s, o.message);
+    stopRun(s);
+  }
+}
+
+std::string unitName(int iunit) {
+  if (iunit == 0) return "ug/cm2    ";
+  if (iunit == 1) return "E16 at/cm2";
+  return std::string(10, ' ');  // no name for other values
+}
+
+// Phase 5.
+void echoBeam(State& s) {
+  const std::string unit = unitName(s.scoef96.iunit);
+  auto line = [](const char* label) { return FixedLine().x(1).a(label, 20); };
+  std::string t;
+  t += line("Projectile:").x(1).a(s.drv.proj, 2).str();
+  t += line("Projectile mass:").f(s.d.mp, 10, 6).x(1).lit("amu").str();
+  t += line("Projectile Z:").i(s.d.iz1, 3).str();
+  t += line("Incident angle:").f(s.drv.tetain, 10, 6).x(1).lit("deg").str();
+  t += line("Projectile Energy:").f(s.c.ein, 10, 6).x(1).lit("MeV").str();
+  t += line("Conversion E limit:").f(s.c.efin, 10, 6).x(1).lit("MeV").str();
+  t += line("Step size:").f(s.c.pasn, 10, 6).x(1).a(unit).str();
+  t += line("alpha slope:").f(s.cal.alpha_slope, 10, 6).x(1).lit("keV/ch").str();
+  t += line("depth units:").x(1).a(unit).str();
+  t += FreeRecord().str();
+  both(s, t);
+}
+
+// Phase 6.
+void echoMonitor(State& s) {
+  const std::string unit = unitName(s.scoef96.iunit);
+  std::string t = FreeRecord().text("Monitor:").str();
+  t += FreeRecord()
+           .text("EL Mass(amu) Z angle(deg) ratio Abs dx(" + unit +
+                 ") Slope(keV/ch) Zero(keV) Arho   Det ChLow ChHigh SpectrumFile")
+           .str();
+  t += FixedLine()
+           .x(1)
+           .a(s.drv.recmon, 2)
+           .f(s.d.mcmon, 8, 2)
+           .i(s.d.izmon, 4)
+           .f(s.c.retam, 8, 2)
+           .x(3)
+           .f(s.drv.romegam, 6, 3)
+           .x(1)
+           .a(s.drv.abselem, 2)
+           .x(2)
+           .f(s.drv.dxabsm, 7, 2)
+           .x(1)
+           .f(s.m.slopem, 12, 3)
+           .x(2)
+           .f(s.m.zerom, 12, 3)
+           .x(1)
+           .f(s.cal.arhom, 7, 3)
+           .x(1)
+           .a(s.drv.extp, 3)
+           .i(s.drv.binf, 6)
+           .i(s.drv.bsup, 6)
+           .x(2)
+           .a(rtrim(s.spec.specm))
+           .str();
+  t += FreeRecord().str();
+  both(s, t);
+}
+
+// Phase 7, one element.
+void echoElement(State& s, int ik) {
+  const std::size_t k = ix(ik);
+  both(s, FixedLine()
+              .x(1)
+              .i(ik, 2)
+              .x(1)
+              .a(s.drv.recdet[k], 2)
+              .f(s.ide.amass[k], 8, 2)
+              .i(s.drv.izdet[k], 4)
+              .f(s.c.reta2[k], 8, 2)
+              .x(3)
+              .f(s.q.ratio[k], 6, 3)
+              .x(1)
+              .a(s.drv.abselem, 2)
+              .x(2)
+              .f(s.q.dxabs[k], 7, 2)
+              .x(1)
+              .f(s.m.slope[k], 12, 3)
+              .x(2)
+              .f(s.m.zero[k], 12, 3)
+              .x(1)
+              .f(s.cal.arho[k], 7, 3)
+              .x(1)
+              .a(s.drv.type[k], 3)
+              .x(2)
+              .a(rtrim(s.drv.ider[k]))
+              .str());
+}
+
+// Phase 11.
+std::string modeMessage(const State& s) {
+  const std::string tarpro = pad(s.drv.tarpro, 6);
+  switch (s.drv.nit) {
+    case -1:
+      return FixedLine()
+          .next()
+          .x(10)
+          .lit("MATRIX DEDUCED FROM ")
+          .lit("PROFILE ")
+          .a(tarpro, 6)
+          .next()
+          .x(10)
+          .lit("DURING ONE ITERATION")
+          .str();
+    case -2:
+      return FixedLine()
+          .next()
+          .x(10)
+          .lit(" MATRIX DEDUCED FROM ")
+          .lit("COMPOSITION ")
+          .a(tarpro, 6)
+          .next()
+          .x(10)
+          .lit("DURING ONE ITERATION")
+          .next()
+          .x(10)
+          .lit("THIS FILE HAS BEEN CONSTRUCTED USING A")
+          .lit(" KNOWN, UNIFORM COMPOSITION")
+          .str();
+    case -3:
+      return FixedLine()
+          .next()
+          .x(10)
+          .lit(" MATRIX DEDUCED FROM ")
+          .lit("STRATA ")
+          .a(tarpro, 6)
+          .next()
+          .x(10)
+          .lit("DURING ONE ITERATION")
+          .next()
+          .x(10)
+          .lit("THIS FILE HAS BEEN CONSTRUCTED USING A")
+          .lit(" DEDUCED STRATUM STRUCTURE")
+          .str();
+    default:
+      return FixedLine().next().x(10).lit(" RUN WITH ").i(s.drv.nit, 2).lit(" ITERATIONS").str();
+  }
+}
+
+// SURFENER.ERD: flushed after every record so that any ending of the run
+// leaves the records written so far.
+struct SurfaceFile {
+  std::ofstream out;
+  void write(const std::string& record) {
+    out << record;
+    out.flush();
+  }
+};
+
+void setCurrent(State& s, int iele) {
+  const std::size_t k = ix(iele);
+  s.d.mc = s.ide.amass[k];
+  s.d.iz2 = s.drv.izdet[k];
+  s.d.md = s.drv.mddet[k];
+}
+
+}  // namespace
+
+int progressValue(int itt, int iele, int nele, int nit) {
+  const int passes = nit > 0 ? nit : 1;
+  if (nele < 1) return 0;
+  return ((itt - 1) * nele + iele) * 100 / (nele * passes);
+}
+
+int tarvex(State& s, std::istream& deck) {
+  // 1. Status.
+  writeProgress(s, 0);
+
+  // 2. Coefficients and table.
+  stopcoef(s);
+  for (int t = 1; t <= kIonTypes; ++t)
+    for (int j = 1; j <= kMaxElements; ++j) {
+      s.tadedx.itable[1][ix(t)][ix(j)] = 0;
+      s.tadedx.itable[2][ix(t)][ix(j)] = 0;
+      s.tadedx.tmass[ix(t)][ix(j)] = 0;
+      s.tadedx.tname[ix(t)][ix(j)] = "    ";
+    }
+
+  // 3. Header records; the log.
+  FreeReader rd(deck);
+  const DeckOutcome header = readHeaderRecords(s, rd);
+  if (!header.ok()) abortRun(header.message);
+  const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
+  std::ofstream logFile(logPath, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!logFile) abortRun("tarvex: cannot create the log file " + logPath);
+  s.io.log = &logFile;
+  setAbortStreams(&logFile, s.io.screen);
+
+  // 4. Banner.
+  both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
+  both(s, FreeRecord().text("Working dir: " + rtrim(s.dsk.wdir)).str());
+  both(s, FreeRecord().text("Sample description: " + rtrim(s.drv.sampdesc)).str());
+  both(s, FreeRecord().str());
+
+  // 5. Beam.
+  checkDeck(s, readBeamRecord(s, rd));
+  echoBeam(s);
+  s.cal.alpha_slope /= 1000.0;
+  s.dsk.dstep = s.c.pasn;
+
+  // 6. Monitor.
+  checkDeck(s, readMonitorRecord(s, rd));
+  screenWrite(s, FreeRecord().text("ABSELEM=").text(s.drv.abselem).text("*").str());
+  setTarget(s, 5, 1, izelem(s, s.drv.abselem), s.drv.abselem);
+  echoMonitor(s);
+
+  // 7. Detected elements.
+  both(s, FreeRecord().text("Detected elements:").str());
+  both(s, FreeRecord()
+              .text("#  EL Mass(amu) Z angle(deg) ratio Abs dx(" + unitName(s.scoef96.iunit) +
+                    ") Slope(keV/ch) Zero(keV) Arho    Det SpectrumFile")
+              .str());
+  checkDeck(s, readElementCount(s, rd));
+  const int nele = s.el.nele;
+  for (int ik = 1; ik <= nele; ++ik) {
+    checkDeck(s, readElementRecord(s, rd, ik));
+    setTarget(s, 4, ik, izelem(s, s.drv.abselem), s.drv.abselem);
+    echoElement(s, ik);
+  }
+  flushLog(s);
+
+  // 8. Mode.
+  checkDeck(s, readModeRecord(s, rd));
+  both(s, FreeRecord().integer(s.drv.nit).text(" iterations").str());
+  both(s, FreeRecord().text("TARPRO = ").text(s.drv.tarpro).str());
+  both(s, FreeRecord()
+              .text("TOFELE = ")
+              .integer(s.el.tofele)
+              .text(" NSTRATA=")
+              .integer(s.drv.nstrata)
+              .str());
+  checkDeck(s, readModeData(s, rd));
+  const int nit = s.drv.nit;
+
+  // 9. Monitor particle.
+  if (s.drv.extp == "ERD") {
+    s.d.mdmon = s.d.mcmon;
+    s.drv.recpar = s.drv.recmon;
+    s.d.izdmon = s.d.izmon;
+  } else {
+    s.d.mdmon = s.d.mp;
+    s.drv.recpar = s.drv.proj;
+    s.d.izdmon = s.d.iz1;
+  }
+
+  // 10. Geometry.
+  s.c.reta1 = s.drv.tetain / kDegree;
+  s.c.retam = s.c.retam / kDegree;
+  s.c.p1 = s.c.pasn / std::sin(s.c.reta1);
+  s.c.p2m = s.c.pasn / std::sin(s.c.retam);
+
+  // 11. Mode message.
+  logWrite(s, modeMessage(s));
+
+  // 12. Stopping table, first form.
+  for (int k = 1; k <= kChannels; ++k)
+    for (int j = 1; j <= kMaxElementsInRun; ++j) s.ide.conc[ix(k)][ix(j)] = 0;
+  for (int j = 1; j <= kMaxElementsInRun; ++j) {
+    setIon(s, 1, j, s.d.iz1, s.d.mp, s.drv.proj);
+    setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
+  }
+  setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
+  setTarget(s, 1, 1, s.d.izmon, s.drv.recmon);
+  setTarget(s, 2, 1, s.d.izmon, s.drv.recmon);
+  showtable(s);
+
+  // 13. Monitor normalisation.
+  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) stopRun(s);
+
+  // 14. Initial conversion.
+  s.drv.itt = 0;
+  SurfaceFile surface;
+  surface.out.open(s.io.surfenerPath, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!surface.out) abortRun("tarvex: cannot create " + s.io.surfenerPath);
+  surface.write(FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str());
+  for (int iele = 1; iele <= nele; ++iele) {
+    const std::size_t k = ix(iele);
+    s.drv.iele = iele;
+    const std::string& type = s.drv.type[k];
+    if (type == "ERD") {
+      s.spec.specd[k] = s.drv.ider[k];
+      s.drv.mddet[k] = s.ide.amass[k];
+      s.d.izd = s.drv.izdet[k];
+      setIon(s, 3, iele, s.drv.izdet[k], s.ide.amass[k], s.drv.recdet[k]);
+      setIon(s, 4, iele, s.drv.izdet[k], s.ide.amass[k], s.drv.recdet[k]);
+    } else if (type == "RBS") {
+      s.spec.specd[k] = s.drv.ider[k];
+      s.drv.mddet[k] = s.d.mp;
+      s.d.izd = s.d.iz1;
+      setIon(s, 3, iele, s.d.iz1, s.d.mp, s.drv.proj);
+      setIon(s, 4, iele, s.d.iz1, s.d.mp, s.drv.proj);
+    } else {
+      // Without a detected particle the element cannot be converted.
+      logWrite(s, FreeRecord()
+                      .text("UNKNOWN EXPERIMENT TYPE '" + type + "' FOR IELE ")
+                      .integer(iele)
+                      .str());
+      surface.out.close();
+      stopRun(s);
+    }
+    setCurrent(s, iele);
+    setTarget(s, 3, iele, s.d.izmon, s.drv.recmon);
+    s.c.reta2[k] = s.c.reta2[k] / kDegree;
+    s.c.p2d[k] = s.c.pasn / std::sin(s.c.reta2[k]);
+    s.q.ratio[k] = s.q.ratio[k] / s.drv.romegam;
+    s.spec.specp[k] = profileName('0', s.drv.ider[k]);
+    showtable(s);
+    s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe);
+    surface.write(FreeRecord()
+                      .text(s.drv.recdet[k])
+                      .text(" ")
+                      .integer(s.drv.izdet[k])
+                      .real(s.drv.surfe * 1000.0)
+                      .str());
+    if (s.drv.isuc == 0) {
+      surface.out.close();
+      stopRun(s);
+    }
+  }
+
+  // 15. End of the initial conversion.
+  logWrite(s, FixedLine()
+                  .next()
+                  .x(10)
+                  .lit("INITIAL PROFILING IS COMPLETE.")
+                  .next()
+                  .x(10)
+                  .i(nele, 2)
+                  .lit(" ELEMENTS:")
+                  .str());
+  flushLog(s);
+  surface.out.close();
+  for (int i = 1; i <= nele; ++i) {
+    const std::size_t k = ix(i);
+    logWrite(s, FixedLine().x(20).a(s.drv.recdet[k], 2).str());
+    for (int t = 1; t <= 3; ++t) setTarget(s, t, i, s.drv.izdet[k], s.drv.recdet[k]);
+  }
+  showtable(s);
+
+  // 16-17. Iterations.
+  if (nit != 0) {
+    for (;;) {
+      if (nit > 0) edge_find(s);
+      s.drv.iele = 1;
+      setCurrent(s, 1);
+      ++s.drv.itt;
+      both(s, FixedLine().next().x(10).lit("ITERATION ").i(s.drv.itt, 1).lit(" STARTING").str());
+      if (s.drv.itt == 1) {
+        if (nit < -3) stopRun(s);
+        if (nit > 0) s.el.tofele = 0;
+        if (!matrixSetup(s)) stopRun(s);
+      }
+      if (iteram(s, s.c.p1) == 0) stopRun(s);
+      s.drv.sigmit = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1,
+                         s.c.retam, s.it.emit);
+      for (;;) {
+        const int iele = s.drv.iele;
+        tableIons(s, iele);
+        s.drv.isuc = iterad(s, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit);
+        if (iele >= nele) break;
+        s.drv.iele = iele + 1;
+        setCurrent(s, s.drv.iele);
+        writeProgress(s, progressValue(s.drv.itt, s.drv.iele, nele, nit));
+      }
+      reload(s);
+      if (s.drv.itt == nit || s.el.tofele != 0) break;
+    }
+  }
+
+  // 18. Success.
+  flushLog(s);
+  writeProgress(s, 101);
+  setAbortStreams(nullptr, s.io.screen);
+  s.io.log = nullptr;
+  logFile.close();
+  if (s.io.screen) s.io.screen->flush();
+  return 0;
+}
+
+}  // namespace erd
