@@ -175,6 +175,14 @@ QString LvAxis::labelText(double value, int precision, bool removeTrailingPoint)
     return text;
 }
 
+QString LvAxis::tickLabel(double v, bool removeTrailingPoint) const
+{
+    if (m_logarithmic)
+        return labelText(powerOfTen(truncToInt(v)), 4, removeTrailingPoint);
+    const bool nearZero = !(std::fabs(v) > std::fabs(m_tickStart) / 1e10 || std::fabs(v) > std::fabs(m_tickEnd) / 1e10);
+    return labelText(nearZero ? 0.0 : v, m_digits, removeTrailingPoint);
+}
+
 QFont LvAxis::scaledFont(const QFont& font, double scale)
 {
     QFont f = font;
@@ -249,15 +257,9 @@ QSize LvAxis::margins(QPainter* painter, double scale) const
     if (m_horizontal) {
         labelRoom = labelMetrics.height();
     } else if (m_labelSides != 0) {
-        const int precision = m_logarithmic ? 4 : m_digits;
         int n = 0;
         for (double v = m_tickStart; v <= m_tickEnd && n < kMaxMajorTicks; v += m_step, ++n) {
-            double value;
-            if (m_logarithmic)
-                value = powerOfTen(truncToInt(v));
-            else
-                value = (std::fabs(v) > std::fabs(m_tickStart) / 1e10 || std::fabs(v) > std::fabs(m_tickEnd) / 1e10) ? v : 0.0;
-            labelRoom = std::max(labelRoom, labelMetrics.horizontalAdvance(labelText(value, precision, false)));
+            labelRoom = std::max(labelRoom, labelMetrics.horizontalAdvance(tickLabel(v, false)));
             if (v + m_step == v)
                 break;
         }
@@ -277,7 +279,6 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
     const int gap = truncToInt(scale / 5.0);
     const QFont labelFont = scaledFont(m_labelFont, scale);
     const QFontMetrics labelMetrics(labelFont, painter->device());
-    const int precision = m_logarithmic ? 4 : m_digits;
 
     // One tick mark across the frame line(s) at pixel p.
     auto tickMark = [&](int p, int in, int out) {
@@ -337,12 +338,7 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
 
         painter->setFont(labelFont);
         painter->setPen(m_labelColor);
-        double value;
-        if (m_logarithmic)
-            value = powerOfTen(truncToInt(v));
-        else
-            value = (std::fabs(v) > std::fabs(m_tickStart) / 1e10 || std::fabs(v) > std::fabs(m_tickEnd) / 1e10) ? v : 0.0;
-        const QString text = labelText(value, precision, true);
+        const QString text = tickLabel(v, true);
         QRect box(0, 0, labelMetrics.horizontalAdvance(text) + gap, labelMetrics.height());
         if (m_labelSides & 1) {
             if (m_horizontal)

@@ -39,6 +39,10 @@ public:
     // Label text of a tick value: printf %g with the given significant digits,
     // a trailing "." removed when asked.
     static QString labelText(double value, int precision, bool removeTrailingPoint = true);
+    // Label of the major tick at v (an exponent on a logarithmic axis): 10^v on
+    // a logarithmic axis with 4 digits, else v with digits() digits, a rounding
+    // error next to zero printed as 0.
+    QString tickLabel(double v, bool removeTrailingPoint = true) const;
     // Font scaled by the graph's size factor: point size = trunc(size * scale / 20)
     // when that is positive, where size is the pixel size when the font has one,
     // else its point size.
