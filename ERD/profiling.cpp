@@ -46,7 +46,10 @@ double tableEdge(CalColumn e, int k) {
 }
 
 // Position of energy eo in a calibration table, searching downward from
-// start for the first channel i with e[i] < eo (channel 1 at the lowest).
+// start for the first channel i with e[i] < eo (channel 1 at the lowest), and
+// the channel index ip that holds it. An energy outside the table's span is
+// placed by continuing the end channels linearly; its position is then kept
+// within the span integration can see and ip follows it.
 void tablePosition(CalColumn e, double eo, int start, int& i, double& f, long& ip) {
   i = start;
   if (i > kChannels - 1) i = kChannels - 1;
@@ -56,7 +59,10 @@ void tablePosition(CalColumn e, double eo, int start, int& i, double& f, long& i
   const double hi = e[i + 1];
   ip = eo >= (lo + hi) / 2 ? i + 1 : i;
   f = (eo - lo) / (hi - lo) + i + 0.5;
-  if (!std::isfinite(f)) f = static_cast<double>(ip);
+  if (!(f >= i + 0.5 && f < i + 1.5)) {
+    f = std::isfinite(f) ? boundedPosition(f) : static_cast<double>(ip);
+    ip = static_cast<long>(std::floor(f));
+  }
 }
 
 }  // namespace
@@ -104,7 +110,8 @@ double integrate(const Channels& det, double f1, double f2, long i1, long i2) {
 double surf(double eo1, double eo2, const Channels& det, double ed, double bd) {
   const double f1 = boundedPosition((eo1 - bd) / ed + 1);
   const double f2 = boundedPosition((eo2 - bd) / ed + 1);
-  return integrate(det, f1, f2, static_cast<long>(f1), static_cast<long>(f2));
+  return integrate(det, f1, f2, static_cast<long>(std::floor(f1)),
+                   static_cast<long>(std::floor(f2)));
 }
 
 double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn1) {
@@ -115,7 +122,7 @@ double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn
   ichn1 = i;
   int k;
   tablePosition(e, eo2, ichn1, k, f2, i2);
-  return integrate(det, boundedPosition(f1), boundedPosition(f2), i1, i2);
+  return integrate(det, f1, f2, i1, i2);
 }
 
 void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
