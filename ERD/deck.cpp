@@ -29,11 +29,9 @@ class RecordReader {
     if (t.size() > kMaxNameLength && out_.ok()) {
       out_.status = DeckStatus::Rejected;
       out_.message = FreeRecord()
-                         .text("FILE NAME OF ")
-                         .integer(static_cast<long>(t.size()))
-                         .text(" CHARACTERS IN DECK RECORD " + record_ + ", ITEM ")
-                         .integer(item_)
-                         .text(" (" + std::string(name) + ")")
+                         .text("FILE NAME OF " + std::to_string(t.size()) +
+                               " CHARACTERS IN DECK RECORD " + record_ + ", ITEM " +
+                               std::to_string(item_) + " (" + name + ")")
                          .str() +
                      FreeRecord()
                          .text("FILE NAMES ARE LIMITED TO 1022 CHARACTERS; DECK REJECTED")

@@ -1,0 +1,282 @@
+// The input deck's records, their free-format reading and the engine limits.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "deck.h"
+#include "state.h"
+
+namespace erd {
+namespace {
+
+struct Deck {
+  std::istringstream in;
+  FreeReader rd;
+  std::unique_ptr<State> s = std::make_unique<State>();
+  explicit Deck(const std::string& text) : in(text), rd(in) {}
+};
+
+TEST(DeckHeader, TextRecordsKeepBlanksAndAreCut) {
+  Deck d("wd/dir/  \r\nrun.log\nSiO2 on Si, 'quoted' / kept\n");
+  ASSERT_TRUE(readHeaderRecords(*d.s, d.rd).ok());
+  EXPECT_EQ(d.s->dsk.wdir, "wd/dir/  ");
+  EXPECT_EQ(d.s->drv.logname, "run.log");
+  EXPECT_EQ(d.s->drv.sampdesc, "SiO2 on Si, 'quoted' / kept");
+
+  Deck cut(std::string(1005, 'w') + "\nlog\ns\n");
+  ASSERT_TRUE(readHeaderRecords(*cut.s, cut.rd).ok());
+  EXPECT_EQ(cut.s->dsk.wdir, std::string(1000, 'w'));
+
+  Deck early("wd/\nrun.log\n");
+  const DeckOutcome o = readHeaderRecords(*early.s, early.rd);
+  EXPECT_EQ(o.status, DeckStatus::Abort);
+  EXPECT_EQ(o.message,
+            "tarvex: input deck record 3 (sample description): the deck ends before this record");
+}
+
+TEST(DeckRecords, BeamAndMonitorValues) {
+  Deck d("CL 34.969 17 15 30 1 10 5.2D0 1\n"
+         "SI 27.977 14 30 1 AL 0 16 100 0 ERD 564 688 'my monitor, 1.spe'\n");
+  ASSERT_TRUE(readBeamRecord(*d.s, d.rd).ok());
+  ASSERT_TRUE(readMonitorRecord(*d.s, d.rd).ok());
+  const State& s = *d.s;
+  EXPECT_EQ(s.drv.proj, "CL");
+  EXPECT_DOUBLE_EQ(s.d.mp, 34.969);
+  EXPECT_EQ(s.d.iz1, 17);
+  EXPECT_DOUBLE_EQ(s.drv.tetain, 15);
+  EXPECT_DOUBLE_EQ(s.c.ein, 30);
+  EXPECT_DOUBLE_EQ(s.c.efin, 1);
+  EXPECT_DOUBLE_EQ(s.c.pasn, 10);
+  EXPECT_DOUBLE_EQ(s.cal.alpha_slope, 5.2);
+  EXPECT_EQ(s.scoef96.iunit, 1);
+  EXPECT_EQ(s.drv.recmon, "SI");
+  EXPECT_DOUBLE_EQ(s.d.mcmon, 27.977);
+  EXPECT_EQ(s.d.izmon, 14);
+  EXPECT_DOUBLE_EQ(s.c.retam, 30);
+  EXPECT_DOUBLE_EQ(s.drv.romegam, 1);
+  EXPECT_EQ(s.drv.abselem, "AL");
+  EXPECT_DOUBLE_EQ(s.m.slopem, 16);
+  EXPECT_DOUBLE_EQ(s.m.zerom, 100);
+  EXPECT_EQ(s.drv.extp, "ERD");
+  EXPECT_EQ(s.drv.binf, 564);
+  EXPECT_EQ(s.drv.bsup, 688);
+  EXPECT_EQ(s.spec.specm, "my monitor, 1.spe");
+}
+
+TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
+  // Split over lines, extra items on the last line dropped; a plain file
+  // name ends at its first blank; short texts are blank-padded.
+  Deck d("C 12\n 6 30 1 AL 0 16 100\n 0 RB my file.spe extra\n"
+         "OX 16 8 45 / 9 9 9\n");
+  d.s->q.ratio[2] = 0.5;
+  d.s->drv.type[2] = "ERD";
+  ASSERT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
+  ASSERT_TRUE(readElementRecord(*d.s, d.rd, 2).ok());
+  const State& s = *d.s;
+  EXPECT_EQ(s.drv.recdet[1], "C ");
+  EXPECT_DOUBLE_EQ(s.ide.amass[1], 12);
+  EXPECT_EQ(s.drv.izdet[1], 6);
+  EXPECT_EQ(s.drv.type[1], "RB ");
+  EXPECT_EQ(s.drv.ider[1], "my");
+  EXPECT_EQ(s.drv.recdet[2], "OX");
+  EXPECT_DOUBLE_EQ(s.c.reta2[2], 45);
+  EXPECT_DOUBLE_EQ(s.q.ratio[2], 0.5);  // after the slash: unchanged
+  EXPECT_EQ(s.drv.type[2], "ERD");
+  EXPECT_EQ(s.drv.abselem, "AL");       // kept from element 1
+}
+
+TEST(DeckRecords, MalformedOrMissingItemsNameRecordAndItem) {
+  struct Case { const char* name; const char* text; int record; const char* message; };
+  const Case cases[] = {
+      {"real as integer", "CL 34.969 17.0 15 30 1 10 5.2 1\n", 4,
+       "tarvex: input deck record 4 (beam and conversion), item 3 (iz1): malformed item at "
+       "line 1, an integer is expected"},
+      {"text as real", "CL 34.969 17 15 thirty 1 10 5.2 1\n", 4,
+       "tarvex: input deck record 4 (beam and conversion), item 5 (ein): malformed item at "
+       "line 1, a real number is expected"},
+      {"early end", "CL 34.969 17\n", 4,
+       "tarvex: input deck record 4 (beam and conversion), item 4 (tetain): the deck ends "
+       "before this item"},
+      {"monitor window", "SI 28 14 30 1 AL 0 16 100 0 ERD 5.64E2 688 M.SPE\n", 5,
+       "tarvex: input deck record 5 (monitor), item 12 (binf): malformed item at line 1, an "
+       "integer is expected"},
+      {"element count", "two\n", 6,
+       "tarvex: input deck record 6 (number of detected elements), item 1 (nele): malformed "
+       "item at line 1, an integer is expected"},
+      {"element", "OX 16 8 45 1 AL 0 16\n", 7,
+       "tarvex: input deck record 7 (detected element 1), item 9 (zero): the deck ends before "
+       "this item"},
+      {"mode", "2 XXXXX 0.5 0\n", 8,
+       "tarvex: input deck record 8 (analysis mode), item 3 (tofele): malformed item at line "
+       "1, an integer is expected"},
+  };
+  for (const Case& c : cases) {
+    Deck d(c.text);
+    d.s->el.nele = 1;
+    DeckOutcome o;
+    switch (c.record) {
+      case 4: o = readBeamRecord(*d.s, d.rd); break;
+      case 5: o = readMonitorRecord(*d.s, d.rd); break;
+      case 6: o = readElementCount(*d.s, d.rd); break;
+      case 7: o = readElementRecord(*d.s, d.rd, 1); break;
+      default: o = readModeRecord(*d.s, d.rd); break;
+    }
+    EXPECT_EQ(o.status, DeckStatus::Abort) << c.name;
+    EXPECT_EQ(o.message, c.message) << c.name;
+  }
+}
+
+TEST(DeckLimits, ElementCount) {
+  struct Case { const char* text; bool ok; const char* message; };
+  const Case cases[] = {
+      {"1\n", true, ""},
+      {"30\n", true, ""},
+      {"31\n", false, " NUMBER OF DETECTED ELEMENTS NELE= 31 IS OUTSIDE 1 TO 30\n DECK REJECTED\n"},
+      {"0\n", false, " NUMBER OF DETECTED ELEMENTS NELE= 0 IS OUTSIDE 1 TO 30\n DECK REJECTED\n"},
+      {"-2\n", false, " NUMBER OF DETECTED ELEMENTS NELE= -2 IS OUTSIDE 1 TO 30\n DECK REJECTED\n"},
+  };
+  for (const Case& c : cases) {
+    Deck d(c.text);
+    const DeckOutcome o = readElementCount(*d.s, d.rd);
+    EXPECT_EQ(o.status, c.ok ? DeckStatus::Ok : DeckStatus::Rejected) << c.text;
+    EXPECT_EQ(o.message, c.message) << c.text;
+    if (!c.ok) EXPECT_EQ(d.s->el.nele, 0);
+  }
+}
+
+TEST(DeckLimits, ModeRecord) {
+  struct Case { const char* text; int nele; bool ok; const char* message; };
+  const Case cases[] = {
+      {"9 XXXXX 0 0", 3, true, ""},
+      {"-4 XXXXX 0 0", 3, true, ""},  // accepted; the run stops later
+      {"2 XXXXX 3 0", 3, true, ""},   // tofele ignored outside modes -1..-3
+      {"0 XXXXX 0 0", 30, true, ""},  // mode 0 takes 30 detected elements
+      {"-3 M 2 15", 18, true, ""},
+      {"10 XXXXX 0 0", 3, false, " MODE NIT= 10: AT MOST 9 ITERATIONS\n DECK REJECTED\n"},
+      {"-1 XXXXX 0 0", 3, false,
+       " MODE NIT= -1 NEEDS MATRIX ELEMENTS; TOFELE= 0\n DECK REJECTED\n"},
+      {"-2 XXXXX -1 0", 3, false,
+       " MODE NIT= -2 NEEDS MATRIX ELEMENTS; TOFELE= -1\n DECK REJECTED\n"},
+      {"-2 XXXXX 19 0", 12, false,
+       " NELE= 12 AND TOFELE= 19: MORE THAN 30 ELEMENTS IN ALL\n DECK REJECTED\n"},
+      {"-3 XXXXX 2 16", 3, false, " NSTRATA= 16 IS OUTSIDE 1 TO 15\n DECK REJECTED\n"},
+      {"-3 XXXXX 2 0", 3, false, " NSTRATA= 0 IS OUTSIDE 1 TO 15\n DECK REJECTED\n"},
+      {"-1 XXXXX 19 0", 2, false,
+       " MODE NIT= -1 WITH 21 ELEMENTS IN ALL: AT MOST 20 OUTSIDE MODE 0\n DECK REJECTED\n"},
+      {"1 XXXXX 0 0", 21, false,
+       " MODE NIT= 1 WITH 21 ELEMENTS IN ALL: AT MOST 20 OUTSIDE MODE 0\n DECK REJECTED\n"},
+  };
+  for (const Case& c : cases) {
+    Deck d(c.text);
+    d.s->el.nele = c.nele;
+    const DeckOutcome o = readModeRecord(*d.s, d.rd);
+    EXPECT_EQ(o.status, c.ok ? DeckStatus::Ok : DeckStatus::Rejected) << c.text;
+    EXPECT_EQ(o.message, c.message) << c.text;
+  }
+}
+
+TEST(DeckLimits, FileNamesUpTo1022Characters) {
+  const std::string ok(1022, 'n'), tooLong(1023, 'n');
+  Deck d("OX 16 8 45 1 AL 0 16 100 0 ERD " + ok + "\nOX 16 8 45 1 AL 0 16 100 0 ERD '" +
+         tooLong + "'\n");
+  EXPECT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
+  EXPECT_EQ(d.s->drv.ider[1], ok);
+  const DeckOutcome o = readElementRecord(*d.s, d.rd, 2);
+  EXPECT_EQ(o.status, DeckStatus::Rejected);
+  EXPECT_EQ(o.message,
+            " FILE NAME OF 1023 CHARACTERS IN DECK RECORD 7 (detected element 2), ITEM 12 (ider)\n"
+            " FILE NAMES ARE LIMITED TO 1022 CHARACTERS; DECK REJECTED\n");
+  EXPECT_EQ(d.s->drv.ider[2], "");
+}
+
+TEST(DeckModeData, ProfilesCompositionAndOtherModes) {
+  Deck p("'0OX.PRO' 16 100 5000 1024\n0SI.PRO 28 1024 0 1024\n");
+  p.s->el.nele = 2;
+  p.s->el.tofele = 2;
+  p.s->drv.nit = -1;
+  ASSERT_TRUE(readModeData(*p.s, p.rd).ok());
+  EXPECT_EQ(p.s->spec.specp[3], "0OX.PRO");
+  EXPECT_DOUBLE_EQ(p.s->ide.amass[3], 16);
+  EXPECT_EQ(p.s->edge.ledge[3], 100);
+  EXPECT_EQ(p.s->edge.cedge[3], 5000);
+  EXPECT_EQ(p.s->edge.lcut[3], 1024);
+  EXPECT_EQ(p.s->spec.specp[4], "0SI.PRO");
+
+  Deck c("0.12345 16 OX\n0.87655, 28, SI\n");
+  c.s->el.nele = 1;
+  c.s->el.tofele = 2;
+  c.s->drv.nit = -2;
+  ASSERT_TRUE(readModeData(*c.s, c.rd).ok());
+  EXPECT_DOUBLE_EQ(c.s->drv.part[2], 0.12345);
+  EXPECT_EQ(c.s->drv.recdet[3], "SI");
+  for (int j : {2, 3}) {
+    EXPECT_EQ(c.s->edge.ledge[static_cast<std::size_t>(j)], 1024);
+    EXPECT_EQ(c.s->edge.cedge[static_cast<std::size_t>(j)], 0);
+    EXPECT_EQ(c.s->edge.lcut[static_cast<std::size_t>(j)], 1024);
+  }
+
+  // Mode 2 with tofele 3 on record 8 reads nothing further.
+  Deck m("0.5 16 OX\n");
+  m.s->el.nele = 1;
+  m.s->el.tofele = 3;
+  m.s->drv.nit = 2;
+  ASSERT_TRUE(readModeData(*m.s, m.rd).ok());
+  EXPECT_EQ(m.s->drv.part[2], 0.0);
+  std::string line;
+  EXPECT_EQ(m.rd.readLine(line), FreeReader::Status::Ok);
+  EXPECT_EQ(line, "0.5 16 OX");
+}
+
+TEST(DeckModeData, StrataWithNineteenMatrixElementsTakeTwoRecords) {
+  std::string text;
+  for (int m = 1; m <= 19; ++m) text += std::to_string(m) + ". X" + std::to_string(m % 10) + "\n";
+  std::string fr1, fr2;
+  for (int m = 1; m <= 18; ++m) fr1 += " 0.0" + std::to_string(m % 10);
+  text += "10 20" + fr1 + " 0.77\n0.19\n";  // 0.77 lies beyond the first record
+  text += "31 40" + fr1 + "\n0.29 0.99\n";
+  Deck d(text);
+  d.s->el.nele = 1;
+  d.s->el.tofele = 19;
+  d.s->drv.nit = -3;
+  d.s->drv.nstrata = 2;
+  ASSERT_TRUE(readModeData(*d.s, d.rd).ok());
+  const State& s = *d.s;
+  EXPECT_DOUBLE_EQ(s.ide.amass[20], 19);
+  EXPECT_EQ(s.drv.recdet[20], "X9");
+  EXPECT_EQ(s.drv.inf[1], 10);
+  EXPECT_EQ(s.drv.sup[1], 20);
+  EXPECT_EQ(s.drv.inf[2], 31);
+  EXPECT_EQ(s.drv.sup[2], 40);
+  EXPECT_DOUBLE_EQ(s.drv.comp[2][1], 0.01);
+  EXPECT_DOUBLE_EQ(s.drv.comp[19][1], 0.08);
+  EXPECT_DOUBLE_EQ(s.drv.comp[20][1], 0.19);
+  EXPECT_DOUBLE_EQ(s.drv.comp[20][2], 0.29);
+
+  // With 18 or fewer the fractions follow on the same record.
+  Deck few("12 OX\n28 SI\n6 10 0.4 0.6 0.9\n11 15\n 0.5 0.5\n");
+  few.s->el.nele = 2;
+  few.s->el.tofele = 2;
+  few.s->drv.nit = -3;
+  few.s->drv.nstrata = 2;
+  ASSERT_TRUE(readModeData(*few.s, few.rd).ok());
+  EXPECT_DOUBLE_EQ(few.s->drv.comp[3][1], 0.4);
+  EXPECT_DOUBLE_EQ(few.s->drv.comp[4][1], 0.6);
+  EXPECT_EQ(few.s->drv.inf[2], 11);
+  EXPECT_DOUBLE_EQ(few.s->drv.comp[4][2], 0.5);
+
+  Deck early("12 OX\n28 SI\n6 10 0.4\n");
+  early.s->el.nele = 2;
+  early.s->el.tofele = 2;
+  early.s->drv.nit = -3;
+  early.s->drv.nstrata = 1;
+  const DeckOutcome o = readModeData(*early.s, early.rd);
+  EXPECT_EQ(o.status, DeckStatus::Abort);
+  EXPECT_EQ(o.message,
+            "tarvex: input deck record 11 (stratum 1), item 4 (fraction): the deck ends before "
+            "this item");
+}
+
+}  // namespace
+}  // namespace erd
