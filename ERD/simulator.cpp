@@ -446,7 +446,7 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   }
 
   const Particle projectile{deck.iz1, deck.mp, deck.proj};
-  const double sigmaE = options.fwhmKeV / 1000 / (2 * std::sqrt(2 * std::log(2.0)));
+  const double fwhmToSigma = 1 / (1000 * 2 * std::sqrt(2 * std::log(2.0)));  // keV -> MeV
 
   // Detectors in file order: the monitor, then the detected elements.
   struct Job {
@@ -482,6 +482,14 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
       error = "unknown absorber symbol " + d.absorber;
       return false;
     }
+
+    const auto own = options.fwhmByFile.find(file);
+    const double fwhm = own != options.fwhmByFile.end() ? own->second : options.fwhmKeV;
+    if (!(fwhm >= 0)) {
+      error = "the FWHM of " + file + " must be at least 0";
+      return false;
+    }
+    const double sigmaE = fwhm * fwhmToSigma;
 
     Spectrum spec;
     spec.file = file;
@@ -596,6 +604,7 @@ const char* const kUsage =
     "element's spectrum file, into the deck's working directory).\n"
     "  --monitor-counts N  expected counts in the monitor window (default 1e6)\n"
     "  --fwhm KEV          detector resolution, Gaussian FWHM in keV (default 0)\n"
+    "  --fwhm-of FILE KEV  the resolution of one spectrum file (repeatable)\n"
     "  --noise             Poisson counting noise\n"
     "  --seed N            seed of the counting noise (default 1)\n"
     "  --coef DIR          folder of SCOEF.95A and SCOEF.95B (default: current folder)\n"
@@ -636,6 +645,14 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "erdsim: --fwhm needs a number of keV, at least 0\n";
         return 2;
       }
+    } else if (a == "--fwhm-of") {
+      double kev = -1;
+      if (i + 2 >= argc || !toDouble(argv[i + 2], kev) || kev < 0) {
+        err << "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n";
+        return 2;
+      }
+      options.fwhmByFile[argv[i + 1]] = kev;
+      i += 2;
     } else if (a == "--seed") {
       double d = 0;
       if (!value(v) || !toDouble(v, d) || d < 0 || d != std::floor(d) || d > 1.8e19) {

@@ -33,7 +33,8 @@
 // is simulated once, from the first entry that names it (the monitor first,
 // then the detected elements in deck order).
 //
-// Detector resolution: a Gaussian of the given FWHM (keV) is folded into each
+// Detector resolution: a Gaussian of the given FWHM (keV, one for all spectra
+// or one per spectrum file) is folded into each
 // step's box of positions before binning; its width in positions follows the
 // local energy per channel position of the step. Counting noise: each
 // channel's expected count is replaced by a Poisson variate, drawn from a
@@ -69,6 +70,7 @@
 
 #include <array>
 #include <iosfwd>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -137,6 +139,7 @@ bool readDeckFile(const std::string& path, Deck& out, std::string& error);
 struct Options {
   double monitorCounts = 1.0e6;  // expected counts in the monitor window
   double fwhmKeV = 0;            // detector resolution, 0 = none
+  std::map<std::string, double> fwhmByFile;  // per spectrum file, overrides fwhmKeV
   bool noise = false;            // Poisson counting noise
   unsigned long long seed = 1;
   std::string coefDir;           // folder of SCOEF.95A/B ("" = current)

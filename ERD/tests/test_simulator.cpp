@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "refinement.h"
 #include "simulator.h"
 
 namespace fs = std::filesystem;
@@ -377,4 +379,137 @@ TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
   o.coefDir = "/nonexistent/";
   EXPECT_FALSE(simulate(deck, sample, o, r, error));
   EXPECT_EQ(error, "cannot open the stopping coefficients /nonexistent/SCOEF.95A");
+}
+
+// ------------------------------------------------------------- round trips through tarvex
+
+namespace {
+
+// SiO2 on Si with H at the surface, for the matrix pass and the iterations:
+// 5 depth channels (6-10) of H 0.15, O 0.57, Si 0.28, then 25 (11-35) of
+// SiO2, then Si. The monitor window lies in the Si substrate.
+const char* const kOxideHead =
+    "wd/\nrun.log\nSiO2 on Si\n"
+    "CL 34.969 17 20 30 0.5 10 5.2 1\n"
+    "SI 27.977 14 20 1 AL 0 20 0 0 ERD 250 420 SI.SPE\n"
+    "3\n"
+    "HX 1.008 1 20 1 AL 0 2 0 0 ERD H.SPE\n"
+    "OX 15.995 8 20 1 AL 0 20 0 0 ERD O.SPE\n"
+    "SI 27.977 14 20 1 AL 0 20 0 0 ERD SI.SPE\n";
+const char* const kOxideSample =
+    "element HX 1.008\nelement OX 15.995\nelement SI 27.977\n"
+    "layer 50 0.15 0.57 0.28\nlayer 250 0 0.6667 0.3333\nsubstrate 0 0 1\n";
+const double kOxideBoundary = 35.5;  // between depth channels 35 and 36
+
+void expectPlateau(const std::vector<int>& c, int from, int to, double level, double tol,
+                   const char* what) {
+  for (int k = from; k <= to; ++k)
+    EXPECT_NEAR(c[k], level, tol * level) << what << " depth channel " << k;
+}
+
+}  // namespace
+
+// (a) Mode 0: the matrix of the conversion is the monitor element, as in the
+// simulated sample apart from the H-rich surface layer (20% H, whose mass
+// weighs little in the stopping).
+TEST(SimulatorRoundTrip, Mode0InTheMonitorMatrix) {
+  Scratch sc;
+  Result r;
+  simulateInto(sc, kHsiDeck, kHsiSample, Options{}, r);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(runTarvex(sc, kHsiDeck), " 101\n");
+  const auto h = readProfile(sc.path("wd/0H.PRO"));
+  const auto si = readProfile(sc.path("wd/0SI.PRO"));
+  // The layer is channels 6-15. Its first and last channels share counts
+  // with their neighbours (a step's counts fill part of a detector channel),
+  // so the plateau is checked inside, and the layer as a whole by its sum.
+  expectPlateau(h, 7, 14, 2000, 0.02, "H");
+  expectPlateau(si, 7, 14, 8000, 0.02, "Si in the layer");
+  expectPlateau(si, 17, 40, 10000, 0.02, "Si below");
+  double hSum = 0;
+  for (int k = 1; k <= 1024; ++k) hSum += h[k];
+  EXPECT_NEAR(hSum, 10 * 2000, 0.01 * 10 * 2000);
+  for (int k = 17; k <= 1024; ++k) ASSERT_EQ(h[k], 0) << k;
+}
+
+// (b) Mode -3 with the simulated sample's own strata as the matrix.
+TEST(SimulatorRoundTrip, StrataMatrixRecoversPlateausAndBoundary) {
+  const std::string deck = std::string(kOxideHead) +
+                           "-3 SIO2   3   3\n1.008 HX\n15.995 OX\n27.977 SI\n"
+                           "6 10 0.15 0.57 0.28\n11 35 0 0.6667 0.3333\n36 1024 0 0 1\n";
+  Scratch sc;
+  Result r;
+  simulateInto(sc, deck, kOxideSample, Options{}, r);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(runTarvex(sc, deck), " 101\n");
+  const auto h = readProfile(sc.path("wd/SH.PRO"));
+  const auto o = readProfile(sc.path("wd/SO.PRO"));
+  const auto si = readProfile(sc.path("wd/SSI.PRO"));
+  expectPlateau(h, 7, 9, 1500, 0.02, "H");
+  expectPlateau(o, 7, 9, 5700, 0.02, "O in the surface layer");
+  expectPlateau(o, 12, 34, 6667, 0.02, "O");
+  expectPlateau(si, 12, 34, 3333, 0.02, "Si in the oxide");
+  expectPlateau(si, 37, 60, 10000, 0.02, "Si below");
+  const double boundary = halfCrossing(o, 12, 1000, 6667);
+  EXPECT_NEAR(boundary, kOxideBoundary, 2.0);
+  EXPECT_NEAR(halfCrossing(h, 7, 1000, 1500), 10.5, 2.0);
+  std::printf("mode -3: H %d, O %.0f, Si %.0f (oxide) %.0f (substrate), O boundary %.2f (simulated %.1f)\n",
+              h[8], mean(o, 12, 34), mean(si, 12, 34), mean(si, 37, 60), boundary, kOxideBoundary);
+}
+
+// (c) Iterations 1 to 9 on the same sample, spectra with a realistic
+// resolution. The figures are printed for the record; the checks are what
+// the engine's rules allow. The composition-edge search (edge_find) extends a
+// profile that ends flat as a plateau into the depth: here the oxide's O and
+// Si profiles, which end where the oxide ends, are carried into the
+// substrate, so that the monitor window (in the substrate) is converted in a
+// matrix holding O, and the plateaus come out high.
+TEST(SimulatorRoundTrip, IterationsWithResolution) {
+  const std::string deck = std::string(kOxideHead) + "9 XXXXX   0   0\n";
+  Options o;
+  o.fwhmByFile = {{"H.SPE", 20}, {"O.SPE", 60}, {"SI.SPE", 80}};
+  Scratch sc;
+  Result r;
+  simulateInto(sc, deck, kOxideSample, o, r);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(runTarvex(sc, deck), " 101\n");
+  for (int pass = 0; pass <= 9; ++pass) {
+    const std::string p = std::to_string(pass);
+    const auto h = readProfile(sc.path("wd/" + p + "H.PRO"));
+    const auto ox = readProfile(sc.path("wd/" + p + "O.PRO"));
+    const auto si = readProfile(sc.path("wd/" + p + "SI.PRO"));
+    double hSum = 0;
+    for (int k = 1; k <= 20; ++k) hSum += h[k];
+    const double oPlateau = mean(ox, 14, 30), siPlateau = mean(si, 14, 30);
+    const double substrate = mean(si, 40, 60);
+    const double boundary = halfCrossing(ox, 14, 1000, oPlateau);
+    std::printf("pass %d: O %.0f (%+.1f%%), Si %.0f (%+.1f%%), substrate Si %.0f (%+.1f%%), "
+                "H amount %+.1f%%, O boundary %.2f\n",
+                pass, oPlateau, 100 * (oPlateau / 6667 - 1), siPlateau,
+                100 * (siPlateau / 3333 - 1), substrate, 100 * (substrate / 10000 - 1),
+                100 * (hSum / (5 * 1500) - 1), boundary);
+    if (pass == 0) continue;
+    EXPECT_NEAR(substrate, 10000, 0.02 * 10000) << pass;
+    EXPECT_NEAR(boundary, kOxideBoundary, 2.0) << pass;
+    EXPECT_NEAR(oPlateau / siPlateau, 2.0, 0.02 * 2) << pass;  // the stoichiometry holds
+    EXPECT_NEAR(oPlateau, 6667, 0.15 * 6667) << pass;        // the edge rule's bias
+  }
+  // The edges the engine finds on the final profiles: O and Si of the oxide
+  // get a plateau from the end of the oxide on.
+  auto st = std::make_unique<erd::State>();
+  std::ostringstream log;
+  st->io.log = &log;
+  st->el.nele = 3;
+  st->c.pasn = 10;
+  const char* names[] = {"H", "O", "SI"};
+  for (int j = 1; j <= 3; ++j) {
+    const auto c = readProfile(sc.path(std::string("wd/9") + names[j - 1] + ".PRO"));
+    for (int k = 1; k <= 1024; ++k) st->ide.conc[k][j] = c[k];
+  }
+  erd::edge_find(*st);
+  for (int j = 1; j <= 3; ++j)
+    std::printf("edges of the final %s profile: ledge %d, cedge %d\n", names[j - 1],
+                st->edge.ledge[j], st->edge.cedge[j]);
+  EXPECT_LE(st->edge.ledge[2], 40);  // O carried into the substrate
+  EXPECT_GT(st->edge.cedge[2], 5000);
 }
