@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "DeckFile.h"
+#include "Prompt.h"
+#include "model_fixtures.h"
+
+namespace {
+
+using fixtures::page;
+
+class DeckFileTest : public ::testing::Test {
+ protected:
+  AtomTable atoms = fixtures::smallAtoms();
+  ExperimentModel model = fixtures::exampleModel(atoms);
+  RecordingPrompt fake;
+  ScopedPrompt use{&fake};
+
+  QStringList deckLines(int monitorPage) {
+    return deckText(model, monitorPage).split('\n');
+  }
+};
+
+TEST_F(DeckFileTest, ExampleDeckToTheCharacter) {
+  EXPECT_EQ(deckText(model, model.monitorPage()), QString(fixtures::exampleDeck()));
+}
+
+TEST_F(DeckFileTest, BeamValuesPassThroughSinglePrecision) {
+  model.settings.beamEnergy = "35.45271234";
+  model.settings.beamAngle = "";
+  model.settings.minEnergy = "abc";
+  model.settings.beamMass = "34.96885268";
+  model.settings.atomUnits = false;
+  model.settings.lowerChannel = "100.5";
+  EXPECT_EQ(deckLines(2)[3], "CL 34.9689 17 0 35.4527 0 10 5.2 0");
+  EXPECT_TRUE(deckLines(2)[4].contains(" ERD 0 200 SI.SPE"));
+}
+
+TEST_F(DeckFileTest, MonitorLineCarriesTheNaturalMassAndItsPageTheChosenOne) {
+  model.pages[2].element.mass = 29;
+  model.pages[2].angle = 30;
+  model.pages[2].ratio = 0.5;
+  const QStringList lines = deckLines(2);
+  EXPECT_EQ(lines[4], "SI 28.086 14 30 0.5 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE");
+  EXPECT_EQ(lines[8], "SI 29 14 30 0.5 AL 0 7.5 120 0.1 ERD SI.SPE");
+}
+
+TEST_F(DeckFileTest, RbsPagesWriteTheBeamsStoredCalibration) {
+  ElementParam beamCalibration;
+  beamCalibration.slope = 11;
+  beamCalibration.zero = 22.5;
+  beamCalibration.Arho = 0.3;
+  model.setParamsByZ(17, beamCalibration);
+  model.pages[1].detec = "RBS";
+  model.pages[2].detec = "rbs";  // not "RBS": its own calibration, upper-cased method
+  model.pages.append(page(atoms, 14, 28, "si2.spe"));
+  model.pages[3].detec = "RBS";
+  const QStringList lines = deckLines(3);  // the RBS silicon page as monitor page
+  EXPECT_EQ(lines[4], "SI 28.086 14 45 1 AL 0 11 22.5 0.3 RBS 100 200 SI2.SPE");
+  EXPECT_EQ(lines[5], "4");
+  EXPECT_EQ(lines[7], "OX 16 8 45 1 AL 0 11 22.5 0.3 RBS O.SPE");
+  EXPECT_EQ(lines[8], "SI 28 14 45 1 AL 0 7.5 120 0.1 RBS SI.SPE");
+  EXPECT_EQ(lines[9], "SI 28 14 45 1 AL 0 11 22.5 0.3 RBS SI2.SPE");
+}
+
+TEST_F(DeckFileTest, EmptyTextsAreWrittenAsQuotedEmptyItems) {
+  ExperimentModel empty;
+  empty.pages.append(ElementParam());
+  EXPECT_EQ(deckText(empty, 0),
+            "\n\n\n"
+            "'' 0 0 0 0 0 0 0 0\n"
+            "'' 0 0 0 0 '' 0 0 0 0 '' 0 0 ''\n"
+            "1\n"
+            "'' 0 0 0 0 '' 0 0 0 0 '' ''\n"
+            "3 XXXXX   0   0\n");
+  model.settings.sampleDescription = "two\nlines";
+  model.pages[0].file = "my spec.dat";
+  const QStringList lines = deckLines(2);
+  EXPECT_EQ(lines[2], "two lines");
+  EXPECT_EQ(lines[6], "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD 'MY SPEC.DAT'");
+}
+
+ElementParam expectedRead(const AtomTable& atoms, int z, double mass, const QString& file) {
+  ElementParam p = page(atoms, z, mass, file);
+  p.absorber = "AL";
+  return p;
+}
+
+TEST_F(DeckFileTest, ReadingBackGivesTheSameExperiment) {
+  ExperimentModel read;
+  read.settings.iterations = 7;
+  DeckReadInfo info;
+  readDeckText(deckText(model, 2), atoms, read, &info);
+  EXPECT_TRUE(info.complete);
+  EXPECT_EQ(info.recordsNamed, 3);
+  EXPECT_EQ(info.recordsKept, 3);
+
+  const ExperimentSettings& s = read.settings;
+  EXPECT_EQ(s.workingDir, "/data/run12/");
+  EXPECT_EQ(s.logFileName, "run12.log");
+  EXPECT_EQ(s.sampleDescription, "SiO2 on Si");
+  EXPECT_TRUE(s.atomUnits);
+  EXPECT_EQ(s.beamMass, "35");
+  const QStringList fields{s.beamAngle, s.beamEnergy, s.minEnergy, s.stepSize, s.alphaSlope,
+                           s.lowerChannel, s.upperChannel};
+  EXPECT_EQ(fields, (QStringList{"15", "30", "1", "10", "5.2", "100", "200"}));
+  EXPECT_EQ(s.iterations, 3);
+  EXPECT_EQ(read.beam, atoms.entryByZ(17));
+  EXPECT_EQ(read.monitor, atoms.entryByZ(14));
+  ASSERT_EQ(read.pages.size(), 3);
+  EXPECT_EQ(read.pages[0], expectedRead(atoms, 1, 1, "H.SPE"));
+  EXPECT_EQ(read.pages[1], expectedRead(atoms, 8, 16, "O.SPE"));
+  EXPECT_EQ(read.pages[2], expectedRead(atoms, 14, 28, "SI.SPE"));
+  // updateParams ran: the pages are stored by atomic number.
+  EXPECT_EQ(read.paramsByZ(8), read.pages[1]);
+  EXPECT_TRUE(fake.calls.isEmpty());
+  // And the deck written from what was read is the same deck.
+  EXPECT_EQ(deckText(read, read.monitorPage()), QString(fixtures::exampleDeck()));
+}
+
+TEST_F(DeckFileTest, ReadingBackRbsAndEmptyTexts) {
+  ElementParam beamCalibration;
+  beamCalibration.slope = 11;
+  model.setParamsByZ(17, beamCalibration);
+  model.pages[1].detec = "RBS";
+  model.pages[0].absorber = "";
+  model.pages[0].detec = "";
+  model.pages[0].file = "";
+  model.pages[2].file = "my spec.dat";
+  const QString deck = deckText(model, 2);
+
+  ExperimentModel read;
+  ElementParam oxygenOwn;
+  oxygenOwn.slope = 6;
+  oxygenOwn.zero = 5;
+  oxygenOwn.Arho = 4;
+  read.setParamsByZ(8, oxygenOwn);
+  read.setParamsByZ(1, oxygenOwn);
+  DeckReadInfo info;
+  readDeckText(deck, atoms, read, &info);
+  EXPECT_TRUE(info.complete);
+  ASSERT_EQ(read.pages.size(), 3);
+  // The RBS page takes its calibration from paramsByZ, not from the deck.
+  EXPECT_EQ(read.pages[1].detec, "RBS");
+  EXPECT_EQ(read.pages[1].slope, 6);
+  EXPECT_EQ(read.pages[1].zero, 5);
+  EXPECT_EQ(read.pages[1].Arho, 4);
+  // Empty texts read back empty, item by item; a method other than ERD takes
+  // the stored calibration too.
+  EXPECT_EQ(read.pages[0].absorber, "");
+  EXPECT_EQ(read.pages[0].detec, "");
+  EXPECT_EQ(read.pages[0].file, "");
+  EXPECT_EQ(read.pages[0].slope, 6);
+  EXPECT_EQ(read.pages[2].file, "MY SPEC.DAT");
+  EXPECT_EQ(read.settings.iterations, 3);
+}
+
+TEST_F(DeckFileTest, MoreThanThirtyRecordsKeepTheFirstThirtyAndSaySo) {
+  QString deck = "/w/\nlog\nsample\nCL 35 17 15 30 1 10 5.2 1\n"
+                 "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n35\n";
+  for (int k = 1; k <= 35; ++k)
+    deck += QString("SI 28 14 %1 1 AL 0 7.5 120 0.1 ERD S%1.SPE\n").arg(k);
+  deck += "5 XXXXX   0   0\n";
+  ExperimentModel read;
+  DeckReadInfo info;
+  readDeckText(deck, atoms, read, &info);
+  EXPECT_EQ(info.recordsNamed, 35);
+  EXPECT_EQ(info.recordsKept, 30);
+  EXPECT_TRUE(info.complete);
+  ASSERT_EQ(read.pages.size(), 30);
+  EXPECT_EQ(read.pages.last().file, "S30.SPE");
+  EXPECT_EQ(read.settings.iterations, 5);  // read after the skipped records
+  ASSERT_EQ(fake.calls.size(), 1);
+  EXPECT_EQ(fake.calls[0].kind, RecordingPrompt::Kind::Warning);
+  EXPECT_EQ(fake.calls[0].caption, "Ombrel");
+  EXPECT_EQ(fake.calls[0].text, "The input deck names 35 elements; only the first 30 are read.");
+}
+
+TEST_F(DeckFileTest, TruncatedAndMalformedDecksLeaveUnreadTargets) {
+  const QString deck = fixtures::exampleDeck();
+  for (int n = 0; n <= deck.size(); ++n) {
+    ExperimentModel read;
+    read.settings.iterations = 42;
+    DeckReadInfo info;
+    readDeckText(deck.left(n), atoms, read, &info);
+    EXPECT_LE(read.pages.size(), 3);
+    if (n < deck.size() - 15) {
+      EXPECT_FALSE(info.complete) << n;
+      EXPECT_EQ(read.settings.iterations, 42) << n;
+    }
+  }
+  // Cut after the element count: header and beam read, no pages, iterations kept.
+  ExperimentModel read;
+  read.settings.iterations = 42;
+  read.pages << ElementParam();
+  readDeckText(deck.left(deck.indexOf("\n3\n") + 3), atoms, read);
+  EXPECT_EQ(read.settings.workingDir, "/data/run12/");
+  EXPECT_EQ(read.beam.Z, 17);
+  EXPECT_EQ(read.settings.upperChannel, "200");
+  EXPECT_TRUE(read.pages.isEmpty());
+  EXPECT_EQ(read.settings.iterations, 42);
+
+  // A malformed beam mass: the beam and everything after it stay as they were.
+  ExperimentModel bad;
+  bad.settings.beamEnergy = "old";
+  QString malformed = deck;
+  malformed.replace("CL 35 17", "CL x35 17");
+  readDeckText(malformed, atoms, bad);
+  EXPECT_EQ(bad.settings.workingDir, "/data/run12/");
+  EXPECT_EQ(bad.beam, AtomEntry());
+  EXPECT_EQ(bad.settings.beamEnergy, "old");
+  EXPECT_EQ(bad.settings.iterations, 3);
+
+  // An atomic number the atoms table does not hold gives entry 0.
+  ExperimentModel unknown;
+  QString outOfTable = deck;
+  outOfTable.replace("HX 1 1 ", "HX 1 500 ");
+  readDeckText(outOfTable, atoms, unknown);
+  ASSERT_EQ(unknown.pages.size(), 3);
+  EXPECT_EQ(unknown.pages[0].element.symbol, "--");
+  EXPECT_EQ(unknown.pages[0].element.mass, 1);
+
+  // Huge or negative counts and long header lines.
+  ExperimentModel huge;
+  readDeckText(QString(1500, 'w') + "\nl\ns\nCL 35 17 15 30 1 10 5.2 1\n"
+               "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n2147483647\n",
+               atoms, huge);
+  EXPECT_EQ(huge.settings.workingDir.size(), 1000);
+  EXPECT_TRUE(huge.pages.isEmpty());
+  ExperimentModel negative;
+  readDeckText(QString(deck).replace("\n3\nHX", "\n-4\nHX"), atoms, negative);
+  EXPECT_TRUE(negative.pages.isEmpty());
+}
+
+TEST_F(DeckFileTest, FilesAreFoundWithoutRegardToCase) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ExperimentModel read;
+  read.settings.logFileName = "keep";
+  EXPECT_FALSE(readDeck(dir.filePath("Ombrel.exp"), atoms, read));
+  EXPECT_EQ(read.settings.logFileName, "keep");
+  EXPECT_TRUE(fake.calls.isEmpty());
+
+  ASSERT_TRUE(fixtures::writeFile(dir.filePath("OMBREL.EXP"), "old"));
+  ASSERT_TRUE(writeDeck(dir.filePath("Ombrel.exp"), model, 2));  // replaces OMBREL.EXP
+  EXPECT_FALSE(QFile::exists(dir.filePath("Ombrel.exp")));
+  EXPECT_EQ(fixtures::readFile(dir.filePath("OMBREL.EXP")), QByteArray(fixtures::exampleDeck()));
+  ASSERT_TRUE(readDeck(dir.filePath("ombrel.EXP"), atoms, read));
+  EXPECT_EQ(read.settings.logFileName, "run12.log");
+  EXPECT_FALSE(writeDeck(dir.filePath("no/such/dir/Ombrel.exp"), model, 2));
+}
+
+}  // namespace
