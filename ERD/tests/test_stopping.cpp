@@ -1,0 +1,123 @@
+// Electronic stopping on the real coefficient tables: physical anchors,
+// the branch rules of the proton, helium and heavy-ion formulas, units, and
+// the stop on atomic numbers outside the table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "stopping.h"
+
+namespace {
+
+using erd::State;
+
+std::unique_ptr<State> loadedState(int iunit) {
+  auto s = std::make_unique<State>();
+  s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  std::string diag;
+  EXPECT_TRUE(erd::stopcoef(*s, diag)) << diag;
+  s->scoef96.iunit = iunit;
+  return s;
+}
+
+// The atomic density of silicon per 1E15 atoms and its mass density in
+// micrograms: keV per ug/cm2 = eV per 1E15 at/cm2 x 1E-24 x N / rho.
+TEST(Stopping, AnchorsInSiliconOnTheRealTables) {
+  auto s = loadedState(1);
+  // keV per 1E16 atoms/cm2 = eV per 1E15 atoms/cm2 / 100.
+  const double he = erd::stop96(*s, 2, 4.0026, 14, 2000) * 100;
+  const double p = erd::stop96(*s, 1, 1.00783, 14, 1000) * 100;
+  EXPECT_NEAR(he, 49, 2.5);
+  EXPECT_NEAR(p, 8.3, 0.5);
+  auto m = loadedState(0);
+  EXPECT_NEAR(erd::stop96(*m, 2, 4.0026, 14, 2000), 1.04, 0.05);
+  EXPECT_NEAR(erd::stop96(*m, 1, 1.00783, 14, 1000), 0.18, 0.01);
+  // Chlorine at 30 MeV in silicon, roughly 0.5 keV/nm ~ 1000 eV/1E15.
+  const double cl = erd::stop96(*s, 17, 34.969, 14, 30000) * 100;
+  EXPECT_GT(cl, 800);
+  EXPECT_LT(cl, 1300);
+  EXPECT_EQ(s->stoppingCalls, 3);
+}
+
+TEST(Stopping, ReadsBothFilesIntoTheirColumns) {
+  auto s = loadedState(0);
+  const auto& c = s->scoef96.coef;
+  EXPECT_DOUBLE_EQ(c[14][3], 27.977);       // default ion mass of Si
+  EXPECT_DOUBLE_EQ(c[1][9], 1.28116E-02);   // A1 of hydrogen
+  EXPECT_DOUBLE_EQ(c[1][17], 3.95328E-03);  // A9, first column of SCOEF.95B
+  EXPECT_DOUBLE_EQ(c[93][22], 0.0);         // effective-charge grid
+  EXPECT_DOUBLE_EQ(c[93][39], 2.0);
+  EXPECT_DOUBLE_EQ(c[93][54], 10000);       // energy grid of the corrections
+}
+
+TEST(Stopping, MissingCoefficientFileIsReported) {
+  State s;
+  s.io.coefDir = "/nonexistent/";
+  std::string diag;
+  EXPECT_FALSE(erd::stopcoef(s, diag));
+  EXPECT_NE(diag.find("SCOEF.95A"), std::string::npos);
+}
+
+TEST(Stopping, ProtonLowEnergyFactor) {
+  auto s = loadedState(1);
+  // Below 10 keV/amu the value at 10 keV/amu scales with (e/10)^p,
+  // p = 0.45 for targets above carbon and 0.35 up to carbon.
+  EXPECT_NEAR(erd::pstop(*s, 14, 5) / erd::pstop(*s, 14, 10), std::pow(0.5, 0.45), 1e-12);
+  EXPECT_NEAR(erd::pstop(*s, 6, 2.5) / erd::pstop(*s, 6, 10), std::pow(0.25, 0.35), 1e-12);
+  // Continuous at 10 keV/amu: the factor there is exactly 1.
+  EXPECT_NEAR(erd::pstop(*s, 14, 10.000001) / erd::pstop(*s, 14, 10), 1, 1e-6);
+  EXPECT_DOUBLE_EQ(erd::proton(*s, 14, 123), erd::pstop(*s, 14, 123));
+}
+
+TEST(Stopping, HeliumBelowOneKeVPerAmuScalesWithRootOfEnergy) {
+  auto s = loadedState(1);
+  EXPECT_NEAR(erd::helium(*s, 14, 0.25) / erd::helium(*s, 14, 1), 0.5, 1e-12);
+  EXPECT_NEAR(erd::helium(*s, 79, 0.04) / erd::helium(*s, 79, 1), 0.2, 1e-12);
+}
+
+TEST(Stopping, SlowHeavyIonPowerLaw) {
+  auto s = loadedState(1);
+  // Below 1 keV/amu a slow ion's result goes as e^power (sp and zeta fixed).
+  struct Case {
+    int z1, z2;
+    double power;
+  } cases[] = {{3, 8, 0.55}, {3, 14, 0.375}, {3, 32, 0.375}, {8, 6, 0.375},
+               {8, 13, 0.47}, {17, 14, 0.375}, {18, 14, 0.47}};
+  for (const Case& c : cases) {
+    const double vf = s->scoef96.coef[c.z2][7];
+    const double r = erd::heavy(*s, vf, 0.2, c.z1, c.z2) / erd::heavy(*s, vf, 0.8, c.z1, c.z2);
+    EXPECT_NEAR(r, std::pow(0.25, c.power), 1e-12) << c.z1 << " in " << c.z2;
+  }
+}
+
+TEST(Stopping, AtomDensityUnitIsOneHundredthOfTheCrossSection) {
+  auto s = loadedState(1);
+  const double e = 30000 / 34.969;
+  const double vf = s->scoef96.coef[14][7];
+  EXPECT_DOUBLE_EQ(erd::stop96(*s, 17, 34.969, 14, 30000), erd::heavy(*s, vf, e, 17, 14) * 0.01);
+  // Ion mass 0 takes the table's default mass of the ion.
+  EXPECT_DOUBLE_EQ(erd::stop96(*s, 17, 0, 14, 30000),
+                   erd::stop96(*s, 17, s->scoef96.coef[17][3], 14, 30000));
+}
+
+TEST(StoppingDeathTest, AtomicNumberOutsideTableStopsTheRun) {
+  auto s = loadedState(1);
+  const std::string progress = testing::TempDir() + "progress_stop96.erd";
+  std::remove(progress.c_str());
+  s->io.progressPath = progress;
+  std::ostringstream log, screen;
+  s->io.log = &log;
+  s->io.screen = &screen;
+  EXPECT_EXIT(erd::stop96(*s, 17, 34.969, 0, 1000), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(erd::stop96(*s, 93, 0, 14, 1000), testing::ExitedWithCode(0), "");
+  std::ifstream in(progress);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, " -1");
+}
+
+}  // namespace
