@@ -1,0 +1,139 @@
+// The stopping table: entries, the matrix mean of dedxit with its edges and
+// fall-back, the table dump and the stop on a negative energy, to the
+// character.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "stopping.h"
+#include "stoptable.h"
+
+namespace {
+
+using erd::State;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream o;
+  o << in.rdbuf();
+  return o.str();
+}
+
+struct TableFixture : testing::Test {
+  std::unique_ptr<State> s = std::make_unique<State>();
+  std::ostringstream log;
+  void SetUp() override {
+    s->io.log = &log;
+    s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+    std::string diag;
+    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    s->scoef96.iunit = 1;
+    // Cl projectile in components 1 (C) and 2 (Si) and 3 (O).
+    const char* sym[] = {"", "CX", "SI", "OX"};
+    const int z[] = {0, 6, 14, 8};
+    const double m[] = {0, 12, 28, 16};
+    for (int j = 1; j <= 3; ++j) {
+      erd::setIon(*s, 1, j, 17, 34.969, "CL");
+      erd::setTarget(*s, 1, j, z[j], sym[j]);
+      s->ide.amass[j] = m[j];
+      s->edge.ledge[j] = 1024;
+      s->edge.lcut[j] = 1024;
+    }
+    s->el.nele = 2;
+  }
+  double single(double e, int j) { return erd::dedx(*s, e, 1, j); }
+};
+
+TEST_F(TableFixture, DedxIsStop96InMeV) {
+  EXPECT_DOUBLE_EQ(erd::dedx(*s, 20, 1, 2), erd::stop96(*s, 17, 34.969, 14, 20000) / 1000);
+  // Energy 0 is passed on (no stop).
+  EXPECT_EQ(erd::dedx(*s, 0, 1, 2), 0);
+}
+
+TEST_F(TableFixture, MatrixMeanWeighsAtomicFractionTimesMass) {
+  s->ide.conc[100][1] = 5000;
+  s->ide.conc[100][2] = 5000;
+  // Equal fractions, masses 12 and 28: weights 12 : 28.
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (12 * single(20, 1) + 28 * single(20, 2)) / 40,
+              1e-15);
+  // At or beyond lcut an element contributes nothing.
+  s->edge.lcut[1] = 100;
+  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), single(20, 2));
+  // From ledge on the plateau cedge replaces the profile.
+  s->edge.lcut[1] = 1024;
+  s->edge.ledge[2] = 90;
+  s->edge.cedge[2] = 0;
+  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), single(20, 1));
+  s->edge.cedge[2] = 10000;
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (6 * single(20, 1) + 28 * single(20, 2)) / 34, 1e-15);
+}
+
+TEST_F(TableFixture, MatrixComponentsAreTheMatrixElementsWhenGiven) {
+  s->el.tofele = 1;  // component 3 only
+  s->ide.conc[50][3] = 2500;
+  s->ide.conc[50][1] = 10000;
+  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 50), single(20, 3));
+}
+
+TEST_F(TableFixture, EmptyDepthFallsBackToTheMonitorMassThenComponentOne) {
+  s->d.mcmon = 28;
+  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 300), single(20, 2));
+  s->d.mcmon = 27.977;
+  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 300), single(20, 1));
+}
+
+TEST_F(TableFixture, DumpToTheCharacter) {
+  State t;
+  std::ostringstream out;
+  t.io.log = &out;
+  for (int k = 1; k <= 5; ++k)
+    for (int j = 1; j <= erd::kMaxElements; ++j) t.tadedx.tname[k][j] = "    ";
+  erd::setIon(t, 1, 1, 17, 34.969, "CL");
+  erd::setTarget(t, 1, 1, 14, "SI");
+  erd::setTarget(t, 4, 1, 13, "AL");
+  erd::setIon(t, 5, 30, 1000, 12345.5, "SI");
+  erd::showtable(t);
+  const std::string empty = "          0  0   0.00";
+  std::string expected = " (I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)\n";
+  expected += ">    CLSI 17 14  34.97" + empty + empty + "      AL  0 13   0.00" + empty + "\n";
+  for (int j = 2; j <= 29; ++j) expected += ">" + empty + empty + empty + empty + empty + "\n";
+  expected += ">" + empty + empty + empty + empty + "    SI  ***  0*******\n";
+  expected += " --------------\n";
+  EXPECT_EQ(out.str(), expected);
+}
+
+TEST_F(TableFixture, NegativeEnergyStopsWithItsRecord) {
+  const std::string dir = testing::TempDir();
+  const std::string logPath = dir + "dedx_negative.log";
+  const std::string progress = dir + "dedx_negative.erd";
+  const std::string screenPath = dir + "dedx_negative.screen";
+  for (int j : {2, 12}) {
+    std::remove(logPath.c_str());
+    std::remove(progress.c_str());
+    EXPECT_EXIT(
+        {
+          std::ofstream flog(logPath);
+          std::ofstream fscreen(screenPath);
+          s->io.log = &flog;
+          s->io.screen = &fscreen;
+          s->io.progressPath = progress;
+          erd::dedx(*s, -1.5, 3, j);
+        },
+        testing::ExitedWithCode(0), "");
+    const std::string text = slurp(logPath);
+    // An empty line, 10 blanks and the 30-character time stamp, then the
+    // message with the component in a one-character field.
+    ASSERT_EQ(text.size(), 1u + 41u + 87u) << text;
+    EXPECT_EQ(text.substr(0, 11), "\n          ");
+    EXPECT_EQ(text.substr(35, 7), "      \n");
+    EXPECT_EQ(text.substr(42), std::string("          ENERGY= -1.500 INPUT TO DEDX FOR ITABLE(3,") +
+                                   (j < 10 ? "2" : "*") + ") IS NEGATIVE. EXECUTION STOPPED.\n");
+    EXPECT_EQ(slurp(progress), " -1\n");
+    EXPECT_EQ(slurp(screenPath), "");  // no "RUN STOPPED"
+  }
+}
+
+}  // namespace
