@@ -18,6 +18,24 @@ std::string profileName(char prefix, const std::string& spectrumName) {
   return std::string(1, prefix) + base.substr(0, keep) + ".PRO";
 }
 
+ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
+                              int& badRecord, int& badLine) {
+  FreeReader rd(in);
+  for (int k = 1; k <= kChannels; ++k) {
+    rd.beginRecord();
+    double where = 0;  // the first item (channel or depth) is not used
+    FreeReader::Status st = rd.readReal(where);
+    if (st == FreeReader::Status::Ok) st = rd.readInt(values[static_cast<std::size_t>(k)]);
+    if (st == FreeReader::Status::Eof) return ChannelRead::Incomplete;
+    if (st == FreeReader::Status::Malformed) {
+      badRecord = k;
+      badLine = rd.lineNumber();
+      return ChannelRead::Malformed;
+    }
+  }
+  return ChannelRead::Complete;
+}
+
 namespace {
 
 void readChannels(State& s, const std::string& name,
@@ -40,28 +58,20 @@ void readChannels(State& s, const std::string& name,
     isuc = 0;
     return;
   }
-  FreeReader rd(in);
-  for (int k = 1; k <= kChannels; ++k) {
-    rd.beginRecord();
-    double where = 0;
-    FreeReader::Status st = rd.readReal(where);
-    if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash)
-      st = rd.readInt(values[static_cast<std::size_t>(k)]);
-    if (st == FreeReader::Status::Slash) st = FreeReader::Status::Ok;
-    if (st == FreeReader::Status::Eof) {
-      logWrite(s, FreeRecord()
-                      .text("FILE ")
-                      .text(pad(path, 1024))
-                      .text(" IS INCOMPLETE OR EMPTY")
-                      .str());
-      isuc = 0;
-      return;
-    }
-    if (st == FreeReader::Status::Malformed)
-      abortRun("tarvex: malformed number in record " + std::to_string(k) +
-               " (line " + std::to_string(rd.lineNumber()) + ") of file " +
-               path);
+  int badRecord = 0, badLine = 0;
+  const ChannelRead r = readChannelStream(in, values, badRecord, badLine);
+  if (r == ChannelRead::Incomplete) {
+    logWrite(s, FreeRecord()
+                    .text("FILE ")
+                    .text(pad(path, 1024))
+                    .text(" IS INCOMPLETE OR EMPTY")
+                    .str());
+    isuc = 0;
+    return;
   }
+  if (r == ChannelRead::Malformed)
+    abortRun("tarvex: malformed number in record " + std::to_string(badRecord) + " (line " +
+             std::to_string(badLine) + ") of file " + path);
   isuc = 1;
 }
 

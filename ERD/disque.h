@@ -2,6 +2,7 @@
 // records of two free-format items each, under the working directory.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "state.h"
@@ -16,6 +17,13 @@ namespace erd {
 // argument order (1 = profile with its depth column); it is not used.
 void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
             int ifunc, int& isuc, int ix);
+
+// Reads the counts of a channel file: the second item of each of the first
+// 1024 free-format records. Complete, Incomplete (the input ends first; the
+// values read stay), or Malformed (record and line in badRecord, badLine).
+enum class ChannelRead { Complete, Incomplete, Malformed };
+ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
+                              int& badRecord, int& badLine);
 
 // The file opened for `name`: working directory and name, both trimmed of
 // trailing blanks, with nothing between them.

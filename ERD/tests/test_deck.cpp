@@ -142,7 +142,9 @@ TEST(DeckLimits, ElementCount) {
     const DeckOutcome o = readElementCount(*d.s, d.rd);
     EXPECT_EQ(o.status, c.ok ? DeckStatus::Ok : DeckStatus::Rejected) << c.text;
     EXPECT_EQ(o.message, c.message) << c.text;
-    if (!c.ok) EXPECT_EQ(d.s->el.nele, 0);
+    if (!c.ok) {
+      EXPECT_EQ(d.s->el.nele, 0);
+    }
   }
 }
 

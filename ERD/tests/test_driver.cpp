@@ -209,7 +209,9 @@ TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
   for (const Case& c : cases) {
     EXPECT_EXIT(run(c.deck), ::testing::ExitedWithCode(2), c.stderrPattern) << c.name;
     EXPECT_EQ(progress(), " 0\n") << c.name;
-    if (!c.logTail.empty()) EXPECT_TRUE(endsWith(log(), c.logTail)) << c.name << "\n" << log();
+    if (!c.logTail.empty()) {
+      EXPECT_TRUE(endsWith(log(), c.logTail)) << c.name << "\n" << log();
+    }
   }
 }
 

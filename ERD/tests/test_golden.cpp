@@ -106,9 +106,11 @@ TEST_P(GoldenRun, FilesMatchExpected) {
     EXPECT_TRUE(a == b) << firstDifference(a, b);
   }
   // Nothing written beyond the expected files.
-  for (const std::string& rel : filesUnder(work))
-    if (!inputs.count(rel) && rel != "stderr")
+  for (const std::string& rel : filesUnder(work)) {
+    if (!inputs.count(rel) && rel != "stderr") {
       EXPECT_TRUE(want.count(rel)) << rel << " written but not expected";
+    }
+  }
   EXPECT_EQ(readFile(work / "stderr"), "");
   if (!::testing::Test::HasFailure()) fs::remove_all(work);
 }
