@@ -1,0 +1,170 @@
+// Energy-depth tables and the inverse depth search, on the real stopping
+// tables: absorber sub-steps, table ends, the table-filled record, the two
+// failure results and the agreement of the pure and matrix variants.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "energydepth.h"
+#include "stopping.h"
+#include "stoptable.h"
+
+namespace {
+
+using erd::EdTable;
+using erd::State;
+
+constexpr double kDeg = 57.2957795;
+
+// Cl 30 MeV on pure silicon, Si recoils detected at 30 degrees, 1E16 at/cm2.
+struct DepthFixture : testing::Test {
+  std::unique_ptr<State> s = std::make_unique<State>();
+  std::ostringstream log;
+  double fk = 0;
+  void SetUp() override {
+    s->io.log = &log;
+    s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+    std::string diag;
+    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    s->scoef96.iunit = 1;
+    erd::setIon(*s, 1, 1, 17, 34.969, "CL");
+    for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 27.977, "SI");
+    for (int t = 1; t <= 3; ++t) erd::setTarget(*s, t, 1, 14, "SI");
+    erd::setTarget(*s, 4, 1, 13, "AL");
+    erd::setTarget(*s, 5, 1, 13, "AL");
+    setStep(10);
+    s->c.ein = 30;
+    s->c.efin = 1;
+    s->el.nele = 1;
+    s->ide.amass[1] = 27.977;
+    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 10000;
+    s->edge.ledge[1] = 1024;
+    s->edge.lcut[1] = 1024;
+    const double c = std::cos(45 / kDeg);
+    fk = 4 * 34.969 * 27.977 * c * c / ((34.969 + 27.977) * (34.969 + 27.977));
+  }
+  void setStep(double pasn) {
+    s->c.pasn = pasn;
+    s->c.reta1 = 15 / kDeg;
+    s->c.retam = 30 / kDeg;
+    s->c.reta2[1] = 30 / kDeg;
+    s->c.p1 = pasn / std::sin(s->c.reta1);
+    s->c.p2m = pasn / std::sin(s->c.retam);
+    s->c.p2d[1] = s->c.p2m;
+  }
+  int valid(const EdTable& eod) {
+    int n = 0;
+    while (n < erd::kTableSize && eod[n + 1] != 0) ++n;
+    return n;
+  }
+};
+
+TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
+  const double e0 = 8;
+  long before = s->stoppingCalls;
+  const double out = erd::absorberWalk(*s, e0, 25, 4, 1);  // 2.5 steps
+  EXPECT_EQ(s->stoppingCalls - before, 2);
+  double e = e0;
+  for (int k = 0; k < 2; ++k) e -= erd::dedx(*s, e, 4, 1) * 10;
+  EXPECT_EQ(out, e);
+  before = s->stoppingCalls;
+  const double thick = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);  // 2000 steps of 0.01
+  setStep(0.01);
+  const double thick2 = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);
+  EXPECT_EQ(s->stoppingCalls - before, 20 + 1000);
+  e = e0;
+  for (int k = 0; k < 1000; ++k) e -= erd::dedx(*s, e, 4, 1) * 0.2;
+  EXPECT_EQ(thick2, e);
+  EXPECT_LT(thick, thick2 + 0.05);
+  // Going backwards regains the loss of each sub-step.
+  EXPECT_EQ(erd::absorberWalk(*s, e0, 0, 5, 1, +1), e0);
+  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 5, 1, +1), e0 + erd::dedx(*s, e0, 5, 1) * 0.01);
+}
+
+TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
+  EdTable erd{}, eod{};
+  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
+  const int n = valid(eod);
+  ASSERT_GT(n, 5);
+  ASSERT_LT(n, 498);
+  EXPECT_EQ(erd[1], 30);
+  EXPECT_EQ(eod[1], 30 * fk);
+  for (int i = 2; i <= n; ++i) {
+    EXPECT_LT(erd[i], erd[i - 1]);
+    EXPECT_LT(eod[i], eod[i - 1]);
+  }
+  EXPECT_GT(eod[n], 1.0);
+  for (int i = n + 1; i <= erd::kTableSize; ++i) ASSERT_TRUE(erd[i] == 0 && eod[i] == 0) << i;
+  EXPECT_EQ(log.str(), "");
+  // With efin below ein x fkd / 500 the computed limit ends the table.
+  EdTable erd2{}, eod2{};
+  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd2, eod2, 0.0, 1);
+  const int n2 = valid(eod2);
+  EXPECT_GE(n2, n);
+  EXPECT_GT(eod2[n2], 30 * fk / 500);
+  // An absorber lowers every detected energy.
+  EdTable erd3{}, eod3{};
+  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 30, 30, erd3, eod3, 1.0, 1);
+  EXPECT_LT(eod3[1], eod[1]);
+  EXPECT_EQ(eod3[1], erd::absorberWalk(*s, 30 * fk, 30, 4, 1));
+  EXPECT_LE(valid(eod3), n);
+}
+
+TEST_F(DepthFixture, FullTableIsReported) {
+  setStep(0.01);
+  EdTable erd{}, eod{};
+  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
+  EXPECT_EQ(valid(eod), 498);
+  const std::string text = log.str();
+  const std::string head = "\n          EODERD TABLE FILLED.\n          EOD(499)= ";
+  const std::string tail = " GREATER THAN ELIM=  1.000\n";
+  ASSERT_EQ(text.size(), head.size() + 6 + tail.size()) << text;
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(text.substr(head.size() + 6), tail);
+}
+
+TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
+  // The monitor particle is the detected one: erdx1 of a table energy finds
+  // that table's depth and projectile energy (within the difference of the
+  // two discretisations, which grows with depth).
+  EdTable erd{}, eod{};
+  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2m, 0, 30, erd, eod, 1.0, 1);
+  for (int i : {3, 20, 40}) {
+    double ereac = 0, dx = 0;
+    erd::erdx1(*s, fk, eod[i], ereac, dx);
+    EXPECT_NEAR(dx, i - 1, 0.1) << i;
+    EXPECT_NEAR(ereac, erd[i], 0.03) << i;
+    double ereac2 = 0, dx2 = 0;
+    erd::erdx2(*s, fk, eod[i], ereac2, dx2);  // the same in a pure Si matrix
+    EXPECT_NEAR(dx2, dx, 1e-9) << i;
+    EXPECT_NEAR(ereac2, ereac, 1e-9) << i;
+  }
+}
+
+TEST_F(DepthFixture, DepthSearchFailures) {
+  double ereac = 0, dx = 123;
+  erd::erdx1(*s, fk, 30 * fk * 1.001, ereac, dx);  // above the surface
+  EXPECT_EQ(ereac, -2);
+  EXPECT_EQ(dx, 123);
+  setStep(0.01);  // 499 thin steps cannot reach 1 MeV
+  erd::erdx1(*s, fk, 1.0, ereac, dx);
+  EXPECT_EQ(ereac, -1);
+  EXPECT_EQ(dx, 123);
+  erd::erdx2(*s, fk, 1.0, ereac, dx);
+  EXPECT_EQ(ereac, -1);
+}
+
+TEST_F(DepthFixture, MatrixTableInAPureMatrixMatchesThePureTable) {
+  EdTable erd{}, eod{}, erdm{}, eodm{};
+  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
+  erd::eoderdMatrix(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erdm, eodm, 1.0, 1);
+  ASSERT_EQ(valid(eodm), valid(eod));
+  for (int i = 1; i <= valid(eod); ++i) {
+    EXPECT_NEAR(erdm[i], erd[i], 1e-9);
+    EXPECT_NEAR(eodm[i], eod[i], 1e-9);
+  }
+}
+
+}  // namespace
