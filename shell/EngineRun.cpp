@@ -41,13 +41,19 @@ EngineRun::Outcome EngineRun::run(const QString& program, const QString& deckFil
       loop.quit();
     }
   });
-  connect(&progress, &QProgressDialog::canceled, &loop, [&]() {
+  // The Cancel button, and closing the dialog (Escape, the window's close
+  // button), end the engine.
+  auto stop = [&]() {
+    if (cancelled) return;
     cancelled = true;
     process.kill();
-  });
+  };
+  connect(&progress, &QProgressDialog::canceled, &loop, stop);
+  connect(&progress, &QDialog::rejected, &loop, stop);
   QTimer poll;
   poll.setInterval(kPollInterval);
   connect(&poll, &QTimer::timeout, &progress, [&]() {
+    if (progress.wasCanceled()) stop();
     int value = 0;
     if (readProgressFile(progressFile, value) && value >= 0) progress.setValue(qMin(value, 100));
   });

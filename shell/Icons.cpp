@@ -161,4 +161,4 @@ const char* const goXpm[] = {
 QPixmap floppyIcon() { return QPixmap(floppyXpm); }
 QPixmap setupIcon() { return QPixmap(setupXpm); }
 QPixmap goIcon() { return QPixmap(goXpm); }
-QPixmap windowIcon() { return QPixmap(windowXpm); }
+QPixmap mainWindowIcon() { return QPixmap(windowXpm); }

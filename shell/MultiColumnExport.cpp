@@ -11,7 +11,7 @@ SameX checkSameXValues(const QList<ExportColumn>& columns) {
   return SameX::Yes;
 }
 
-QString formatG(double v) {
+QString exportNumber(double v) {
   return QString::asprintf("%g", v);
 }
 
@@ -22,10 +22,10 @@ QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& 
   if (columns.isEmpty()) return out;
   const int n = columns.first().x.size();
   for (int j = 0; j < n; ++j) {
-    out += formatG(columns.first().x.at(j));
+    out += exportNumber(columns.first().x.at(j));
     for (const ExportColumn& c : columns) {
       out += QLatin1Char(' ');
-      out += j < c.y.size() ? formatG(c.y.at(j)) : QString();
+      out += j < c.y.size() ? exportNumber(c.y.at(j)) : QString();
     }
     out += QLatin1Char('\n');
   }

@@ -31,4 +31,4 @@ SameX checkSameXValues(const QList<ExportColumn>& columns);
 QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& columns);
 
 // A number as the exports and the data set files print it (%g, 6 digits).
-QString formatG(double v);
+QString exportNumber(double v);

@@ -29,7 +29,7 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   installDefaultFiles(QCoreApplication::applicationDirPath(), QDir::currentPath());
 
   setWindowTitle(QStringLiteral("Ombrel"));
-  setWindowIcon(QIcon(windowIcon()));
+  setWindowIcon(QIcon(mainWindowIcon()));
   logViewer = nullptr;
 
   iniPath = QDir::current().absoluteFilePath(QStringLiteral("ombrel.ini"));

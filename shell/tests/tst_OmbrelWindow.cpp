@@ -1,0 +1,190 @@
+// The main window's start-up and shutdown: caption, icons, menus, tool bar,
+// the two plots in the workspace, ombrel.ini and the first-start defaults.
+#include <QAction>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+#include <QtTest>
+
+#include "OmbrelWindow.h"
+#include "ShellTestSupport.h"
+
+class TestOmbrelWindow : public QObject {
+  Q_OBJECT
+ private slots:
+  void captionAndIcons();
+  void menus();
+  void toolBar();
+  void plotsTiledInTheWorkspace();
+  void firstStartFillsTheDesktopAndWritesIni();
+  void geometryAndDirectoryComeBack();
+  void unreadableGeometryLineFallsBack_data();
+  void unreadableGeometryLineFallsBack();
+  void firstStartInstallsDefaults();
+};
+
+static QSize desktopSize() {
+  return QGuiApplication::primaryScreen()->virtualGeometry().size();
+}
+
+void TestOmbrelWindow::captionAndIcons() {
+  ScratchDir scratch;
+  OmbrelWindow w;
+  QCOMPARE(w.windowTitle(), QStringLiteral("Ombrel"));
+  QVERIFY(w.windowIcon().availableSizes().contains(QSize(32, 31)));
+}
+
+void TestOmbrelWindow::menus() {
+  ScratchDir scratch;
+  OmbrelWindow w;
+  struct Item { const char* text; QKeySequence shortcut; };
+  const QList<QPair<QString, QList<Item>>> expected = {
+      {"&File",
+       {{"Save selected &energy spectrum as integer", {}},
+        {"Write energy &spectra in a single file", {}},
+        {"&Read ERD depth profile", {}},
+        {"&Write depth profiles in a single file", {}},
+        {"", {}},  // separator
+        {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"&About", {}}}},
+      {"&Conversion",
+       {{"&Experimental parameters", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"&Go", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"&Show ERD output", {}},
+        {"Sur&face eneries", {}}}},
+      {"&Window",
+       {{"&Tile", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+        {"&Cascade", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},
+  };
+  const QList<QAction*> menus = w.menuBar()->actions();
+  QCOMPARE(menus.size(), expected.size());
+  for (int m = 0; m < menus.size(); ++m) {
+    QCOMPARE(menus[m]->text(), expected[m].first);
+    QMenu* menu = menus[m]->menu();
+    QVERIFY(menu);
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), expected[m].second.size());
+    for (int i = 0; i < items.size(); ++i) {
+      const Item& e = expected[m].second[i];
+      if (QString::fromLatin1(e.text).isEmpty()) {
+        QVERIFY(items[i]->isSeparator());
+        continue;
+      }
+      QCOMPARE(items[i]->text(), QString::fromLatin1(e.text));
+      QCOMPARE(items[i]->shortcut(), e.shortcut);
+    }
+  }
+}
+
+void TestOmbrelWindow::toolBar() {
+  ScratchDir scratch;
+  OmbrelWindow w;
+  const QList<QToolBar*> bars = w.findChildren<QToolBar*>();
+  QCOMPARE(bars.size(), 1);
+  QToolBar* bar = bars.first();
+  QCOMPARE(bar->windowTitle(), QStringLiteral("toolbar"));
+  QCOMPARE(w.toolBarArea(bar), Qt::TopToolBarArea);
+  const QList<QAction*> buttons = bar->actions();
+  const QList<QPair<QString, QSize>> expected = {{"Write depth profiles in single file", QSize(14, 14)},
+                                                 {"Experimental parameters", QSize(32, 32)},
+                                                 {"Start conversion", QSize(32, 32)}};
+  QCOMPARE(buttons.size(), expected.size());
+  for (int i = 0; i < buttons.size(); ++i) {
+    QCOMPARE(buttons[i]->text(), expected[i].first);
+    QCOMPARE(buttons[i]->toolTip(), expected[i].first);
+    QCOMPARE(buttons[i]->statusTip(), expected[i].first);
+    QCOMPARE(buttons[i]->icon().availableSizes(), QList<QSize>{expected[i].second});
+  }
+}
+
+void TestOmbrelWindow::plotsTiledInTheWorkspace() {
+  ScratchDir scratch;
+  OmbrelWindow w;
+  w.resize(1000, 700);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(50);
+  QCOMPARE(w.centralWidget(), static_cast<QWidget*>(w.workspace()));
+  const QList<QMdiSubWindow*> subs = w.workspace()->subWindowList();
+  QCOMPARE(subs.size(), 2);
+  QCOMPARE(subs[0]->widget(), static_cast<QWidget*>(w.spectrumPlot()));
+  QCOMPARE(subs[1]->widget(), static_cast<QWidget*>(w.profilePlot()));
+  QCOMPARE(w.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));
+  QCOMPARE(w.profilePlot()->title(), QStringLiteral("Depth profiles"));
+  QCOMPARE(subs[0]->windowTitle(), QStringLiteral("Mass separated energy spectra"));
+  QCOMPARE(subs[1]->windowTitle(), QStringLiteral("Depth profiles"));
+  // Tiled: side by side, sharing the workspace.
+  QVERIFY(!subs[0]->geometry().intersects(subs[1]->geometry()));
+  const int area = w.workspace()->viewport()->width() * w.workspace()->viewport()->height();
+  const int used = subs[0]->width() * subs[0]->height() + subs[1]->width() * subs[1]->height();
+  QVERIFY2(used > area * 9 / 10, "the two plots fill the workspace");
+  // The plots cannot be closed away: they hold the run's results.
+  QVERIFY(!subs[0]->close());
+  QCOMPARE(w.workspace()->subWindowList().size(), 2);
+}
+
+void TestOmbrelWindow::firstStartFillsTheDesktopAndWritesIni() {
+  ScratchDir scratch;
+  auto* w = new OmbrelWindow();
+  QCOMPARE(w->size(), desktopSize());
+  QCOMPARE(w->pos(), QPoint(0, 0));
+  QCOMPARE(w->settingsDir(), QDir::currentPath());
+  delete w;
+  QCOMPARE(QString::fromLocal8Bit(readTextFile(scratch.file("ombrel.ini"))),
+           QDir::currentPath() + QStringLiteral("\n%1 %2 0 0\n").arg(desktopSize().width()).arg(desktopSize().height()));
+  // The plots write their settings files when they go.
+  QVERIFY(QFile::exists(scratch.file("ener_spec.agr")));
+  QVERIFY(QFile::exists(scratch.file("depth_profiles.agr")));
+}
+
+void TestOmbrelWindow::geometryAndDirectoryComeBack() {
+  ScratchDir scratch;
+  QVERIFY(writeTextFile(scratch.file("ombrel.ini"), "/home/physicist/run 12\n640 480 30 40\n"));
+  auto* w = new OmbrelWindow();
+  QCOMPARE(w->size(), QSize(640, 480));
+  QCOMPARE(w->pos(), QPoint(30, 40));
+  QCOMPARE(w->settingsDir(), QStringLiteral("/home/physicist/run 12"));
+  w->resize(700, 500);
+  w->move(5, 6);
+  delete w;
+  QCOMPARE(readTextFile(scratch.file("ombrel.ini")), QByteArray("/home/physicist/run 12\n700 500 5 6\n"));
+}
+
+void TestOmbrelWindow::unreadableGeometryLineFallsBack_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::newRow("no second line") << QByteArray("/data\n");
+  QTest::newRow("not numeric") << QByteArray("/data\nwide high 0 0\n");
+  QTest::newRow("three numbers") << QByteArray("/data\n640 480 3\n");
+  QTest::newRow("zero size") << QByteArray("/data\n0 0 10 10\n");
+}
+
+void TestOmbrelWindow::unreadableGeometryLineFallsBack() {
+  QFETCH(QByteArray, ini);
+  ScratchDir scratch;
+  QVERIFY(writeTextFile(scratch.file("ombrel.ini"), ini));
+  auto* w = new OmbrelWindow();
+  QCOMPARE(w->size(), desktopSize());
+  QCOMPARE(w->pos(), QPoint(0, 0));
+  QCOMPARE(w->settingsDir(), QStringLiteral("/data"));
+  delete w;
+  QVERIFY(readTextFile(scratch.file("ombrel.ini")).startsWith("/data\n"));
+}
+
+void TestOmbrelWindow::firstStartInstallsDefaults() {
+  // The build puts ombrel.ion and ombrel.par beside the programs, this test
+  // program included.
+  const QDir app(QCoreApplication::applicationDirPath());
+  if (!app.exists(QStringLiteral("ombrel.par"))) QSKIP("no installed ombrel.par beside the program");
+  ScratchDir scratch;
+  QVERIFY(writeTextFile(scratch.file("ombrel.ion"), "my atoms\n"));
+  { OmbrelWindow w; }
+  QCOMPARE(readTextFile(scratch.file("ombrel.ion")), QByteArray("my atoms\n"));
+  QCOMPARE(readTextFile(scratch.file("ombrel.par")), readTextFile(app.filePath(QStringLiteral("ombrel.par"))));
+}
+
+QTEST_MAIN(TestOmbrelWindow)
+#include "tst_OmbrelWindow.moc"
