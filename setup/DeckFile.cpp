@@ -72,7 +72,7 @@ QString deckText(const ExperimentModel& model, int monitorPage) {
 }
 
 bool writeDeck(const QString& fileName, const ExperimentModel& model, int monitorPage) {
-  QFile file(resolveFileCase(fileName));
+  QFile file(fileName);  // the exact name: readers find it before any other case
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const QByteArray bytes = deckText(model, monitorPage).toUtf8();
   const bool written = file.write(bytes) == bytes.size();

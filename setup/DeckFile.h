@@ -24,8 +24,9 @@
 // empty record.
 QString deckText(const ExperimentModel& model, int monitorPage);
 
-// Writes deckText to fileName (an existing file of that name in another letter
-// case is replaced). False when the file cannot be created; no message.
+// Writes deckText to fileName under exactly that name (a file whose name differs
+// only in case is left alone; the readers prefer the exact name).
+// False when the file cannot be created; no message.
 bool writeDeck(const QString& fileName, const ExperimentModel& model, int monitorPage);
 
 struct DeckReadInfo {

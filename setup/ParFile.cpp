@@ -26,7 +26,7 @@ QString parText(const ExperimentModel& model) {
 }
 
 bool writeParFile(const QString& fileName, const ExperimentModel& model) {
-  QFile file(resolveFileCase(fileName));
+  QFile file(fileName);  // the exact name: readers find it before any other case
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const QByteArray bytes = parText(model).toUtf8();
   const bool written = file.write(bytes) == bytes.size();

@@ -18,8 +18,9 @@ extern const QString kParWriteError; // "Error writing parameter file OMBREL.PAR
 
 QString parText(const ExperimentModel& model);
 
-// Writes parText (an existing file of that name in another letter case is
-// replaced). False when the file cannot be created; no message.
+// Writes parText under exactly that name (a file whose name differs only in
+// case is left alone; the reader prefers the exact name).
+// False when the file cannot be created; no message.
 bool writeParFile(const QString& fileName, const ExperimentModel& model);
 
 // Reads the table into paramsByZ[1 ... 109]: row i (after the header) fills slot

@@ -242,12 +242,15 @@ TEST_F(DeckFileTest, FilesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(read.settings.logFileName, "keep");
   EXPECT_TRUE(fake.calls.isEmpty());
 
-  ASSERT_TRUE(fixtures::writeFile(dir.filePath("OMBREL.EXP"), "old"));
-  ASSERT_TRUE(writeDeck(dir.filePath("Ombrel.exp"), model, 2));  // replaces OMBREL.EXP
-  EXPECT_FALSE(QFile::exists(dir.filePath("Ombrel.exp")));
-  EXPECT_EQ(fixtures::readFile(dir.filePath("OMBREL.EXP")), QByteArray(fixtures::exampleDeck()));
-  ASSERT_TRUE(readDeck(dir.filePath("ombrel.EXP"), atoms, read));
+  ASSERT_TRUE(writeDeck(dir.filePath("OMBREL.EXP"), model, 2));
+  ASSERT_TRUE(readDeck(dir.filePath("Ombrel.exp"), atoms, read));
   EXPECT_EQ(read.settings.logFileName, "run12.log");
+  // Written under the exact name, which the reader then prefers.
+  model.settings.logFileName = "new.log";
+  ASSERT_TRUE(writeDeck(dir.filePath("Ombrel.exp"), model, 2));
+  EXPECT_TRUE(fixtures::readFile(dir.filePath("OMBREL.EXP")).contains("run12.log"));
+  ASSERT_TRUE(readDeck(dir.filePath("Ombrel.exp"), atoms, read));
+  EXPECT_EQ(read.settings.logFileName, "new.log");
   EXPECT_FALSE(writeDeck(dir.filePath("no/such/dir/Ombrel.exp"), model, 2));
 }
 

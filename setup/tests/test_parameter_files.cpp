@@ -92,8 +92,8 @@ TEST_F(SaveTest, DefaultNamesAndExistingFilesInAnotherCase) {
   ASSERT_TRUE(fixtures::writeFile("OMBREL.PAR", "old"));
   EXPECT_TRUE(saveParameterFiles(model));
   EXPECT_EQ(fixtures::readFile("Ombrel.exp"), QByteArray(fixtures::exampleDeck()));
-  EXPECT_TRUE(fixtures::readFile("OMBREL.PAR").startsWith("Z angle ratio"));
-  EXPECT_FALSE(QFile::exists("ombrel.par"));
+  EXPECT_TRUE(fixtures::readFile("ombrel.par").startsWith("Z angle ratio"));
+  EXPECT_EQ(fixtures::readFile("OMBREL.PAR"), "old");  // left alone, shadowed by the exact name
   QDir::setCurrent(previous);
 }
 
