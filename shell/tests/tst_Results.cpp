@@ -1,0 +1,344 @@
+// Results outside a run: the multi-column exports of the two plots, the
+// spectrum saved as integers, a single-column profile read into the profile
+// plot, the log viewer, and the calibration view. Files and messages are
+// compared to the character.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "CalibView.h"
+#include "OmbrelWindow.h"
+#include "Prompt.h"
+#include "ShellTestSupport.h"
+
+namespace {
+
+LvDataSet* dataSet(const char* name, const QVector<double>& x, const QVector<double>& y) {
+  auto* d = new LvDataSet(QString::fromLatin1(name), QPen(Qt::red), 0, 5, QPen());
+  for (int i = 0; i < x.size(); ++i) d->append(x[i], y[i]);
+  return d;
+}
+
+const QByteArray kSurfEnerHead = " detected_atom  z  surface_energy (after absorber)\n";
+
+}  // namespace
+
+class TestResults : public QObject {
+  Q_OBJECT
+ private slots:
+  void init();
+  void exportOfAnEmptyPlot();
+  void exportWritesAllDataSets();
+  void exportOfSpectraReadFromFiles();
+  void exportThatCannotBeWrittenIsReported();
+  void saveSpectrumAsIntegers();
+  void saveAsIntegersWithoutSelectionOrFile();
+  void readSingleColumnProfile();
+  void logViewer();
+  void calibViewComputesKeVPerChannel();
+  void calibViewRowLimits();
+  void calibViewWithoutFile();
+  void calibViewShowsTheLatestRun();
+
+ private:
+  RecordingPrompt fake;
+};
+
+void TestResults::init() {
+  fake.calls.clear();
+  fake.questionAnswers.clear();
+  fake.fileAnswers.clear();
+}
+
+void TestResults::exportOfAnEmptyPlot() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.writeEnergySpectraMultiColumn();
+  w.writeDepthProfilesMultiColumn();
+  QCOMPARE(fake.messages(), QStringList({"Graph contains no data.", "Graph contains no data."}));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).size(), 0);
+  QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
+}
+
+void TestResults::exportWritesAllDataSets() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.profilePlot()->addDataSet(dataSet("3HX.PRO", {-50, 0, 10}, {0, 0.3456, 1e-05}));
+  LvDataSet* copy = dataSet("OX", {-50, 0, 10}, {0.5, 1234567, -0.25});
+  copy->setModified(true);  // as a copy made in the plot is
+  w.profilePlot()->addDataSet(copy);
+  fake.fileAnswers << s.file("depth.txt");
+  w.writeDepthProfilesMultiColumn();
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(readTextFile(s.file("depth.txt")), QByteArray("depth 3HX.PRO *OX\n"
+                                                         "-50 0 0.5\n"
+                                                         "0 0.3456 1.23457e+06\n"
+                                                         "10 1e-05 -0.25\n"));
+  // The save chooser has no caption, directory or filter of its own.
+  const RecordingPrompt::Call chooser = fake.callsOf(RecordingPrompt::Kind::SaveFile).value(0);
+  QCOMPARE(chooser.caption, QString());
+  QCOMPARE(chooser.dir, QString());
+  QCOMPARE(chooser.filter, QString());
+
+  // One data set: the header word, a blank, its name; two numbers a line.
+  w.spectrumPlot()->addDataSet(dataSet("SI", {1, 2}, {17, 2.5}));
+  fake.fileAnswers << s.file("energy.txt");
+  w.writeEnergySpectraMultiColumn();
+  QCOMPARE(readTextFile(s.file("energy.txt")), QByteArray("energy SI\n1 17\n2 2.5\n"));
+
+  // A cancelled chooser writes nothing.
+  w.writeEnergySpectraMultiColumn();
+  QCOMPARE(fake.messages(), QStringList());
+}
+
+void TestResults::exportOfSpectraReadFromFiles() {
+  ScratchDir s;
+  QByteArray a, b, half;
+  for (int ch = 1; ch <= 1024; ++ch) {
+    a += QByteArray::number(ch) + ' ' + QByteArray::number(ch % 7) + '\n';
+    b += QByteArray::number(ch) + ' ' + QByteArray::number(ch * 10) + '\n';
+    if (ch <= 512) half += QByteArray::number(ch) + " 1\n";
+  }
+  QVERIFY(writeTextFile(s.file("a.spe"), a));
+  QVERIFY(writeTextFile(s.file("b.spe"), b));
+  QVERIFY(writeTextFile(s.file("half.spe"), half));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  for (const char* f : {"a.spe", "b.spe"}) {
+    auto* d = new LvDataSet(QString::fromLatin1(f), QPen(), 0, 5, QPen());
+    QVERIFY(d->readColumns(s.file(QString::fromLatin1(f)), 1, 2));
+    w.spectrumPlot()->addDataSet(d);
+  }
+  fake.fileAnswers << s.file("two.txt");
+  w.writeEnergySpectraMultiColumn();
+  const QList<QByteArray> lines = readTextFile(s.file("two.txt")).split('\n');
+  QCOMPARE(lines.size(), 1026);  // header, 1024 points, the empty rest after the last line feed
+  QCOMPARE(lines[0], QByteArray("energy a.spe b.spe"));
+  QCOMPARE(lines[1], QByteArray("1 1 10"));
+  QCOMPARE(lines[1024], QByteArray("1024 2 10240"));
+  QCOMPARE(lines[1025], QByteArray());
+
+  auto* d = new LvDataSet(QStringLiteral("half.spe"), QPen(), 0, 5, QPen());
+  QVERIFY(d->readColumns(s.file("half.spe"), 1, 2));
+  w.spectrumPlot()->addDataSet(d);
+  fake.fileAnswers << s.file("three.txt");
+  w.writeEnergySpectraMultiColumn();
+  QCOMPARE(fake.messages(), QStringList({"Data must have same x coordinates."}));
+  QVERIFY(!QFile::exists(s.file("three.txt")));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).size(), 1);
+}
+
+void TestResults::exportThatCannotBeWrittenIsReported() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.profilePlot()->addDataSet(dataSet("SI", {0}, {1}));
+  const QString bad = s.file("no/such/folder/depth.txt");
+  fake.fileAnswers << bad;
+  w.writeDepthProfilesMultiColumn();
+  QCOMPARE(fake.messages(), QStringList({"Can't write file " + bad}));
+}
+
+void TestResults::saveSpectrumAsIntegers() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.spectrumPlot()->addDataSet(dataSet("SI", {1.4, 2}, {2.5, 3.49}));
+  LvDataSet* copy = dataSet("SI_0", {1, 2}, {7, 8});
+  copy->setModified(true);
+  w.spectrumPlot()->addDataSet(copy);
+  QVERIFY(w.spectrumPlot()->selectedDataSet() != copy);  // the first one stays selected
+  fake.fileAnswers << s.file("si_int.spe");
+  w.saveEnergySpectrumAsInt();
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(readTextFile(s.file("si_int.spe")), QByteArray("1 3\n2 3\n"));
+  const LvDataSet* saved = w.spectrumPlot()->selectedDataSet();
+  QCOMPARE(saved->name(), QStringLiteral("si_int.spe"));
+  QCOMPARE(saved->x(0), 1.0);
+  QCOMPARE(saved->y(0), 3.0);
+  QCOMPARE(saved->y(1), 3.0);
+  // The export lists the saved set under its new name, the copy with "*".
+  fake.fileAnswers << s.file("all.txt");
+  w.writeEnergySpectraMultiColumn();
+  QCOMPARE(readTextFile(s.file("all.txt")), QByteArray("energy si_int.spe *SI_0\n1 3 7\n2 3 8\n"));
+}
+
+void TestResults::saveAsIntegersWithoutSelectionOrFile() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.saveEnergySpectrumAsInt();  // no spectrum: no chooser, nothing shown
+  QCOMPARE(fake.calls.size(), 0);
+  w.spectrumPlot()->addDataSet(dataSet("SI", {1}, {2.5}));
+  w.saveEnergySpectrumAsInt();  // chooser cancelled
+  QCOMPARE(w.spectrumPlot()->selectedDataSet()->y(0), 2.5);
+  const QString bad = s.file("no/such/folder/si.spe");
+  fake.fileAnswers << bad;
+  w.saveEnergySpectrumAsInt();
+  QCOMPARE(fake.messages(), QStringList({"Can't write file " + bad}));
+  QCOMPARE(w.spectrumPlot()->selectedDataSet()->y(0), 2.5);
+  QCOMPARE(w.spectrumPlot()->selectedDataSet()->name(), QStringLiteral("SI"));
+}
+
+void TestResults::readSingleColumnProfile() {
+  ScratchDir s;
+  QVERIFY(writeTextFile(s.file("3si.PRO"), "0 0 0 0 10\n20000 5000\n\n  10000 1 2"));  // 10 numbers, no final line feed
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  QVERIFY(w.readDepthProfiles(s.file("3si.PRO"), QPen(Qt::green), 10.0));
+  QCOMPARE(w.profilePlot()->dataSetCount(), 1);
+  const LvDataSet* d = w.profilePlot()->firstDataSet();
+  QCOMPARE(d->name(), QStringLiteral("3si.PRO"));
+  QCOMPARE(d->linePen().color(), QColor(Qt::green));
+  QCOMPARE(d->symbolKind(), 0);
+  QCOMPARE(d->symbolSize(), 1.0);
+  QCOMPARE(d->count(), 10);
+  const double y[10] = {0, 0, 0, 0, 0.001, 2, 0.5, 1, 0.0001, 0.0002};
+  for (int k = 0; k < 10; ++k) {
+    QCOMPARE(d->x(k), (k - 6) * 10.0);
+    QCOMPARE(d->y(k), y[k]);
+  }
+  // A short name keeps no part of its folder.
+  QVERIFY(writeTextFile(s.file("0H.PRO"), "1\n"));
+  QVERIFY(w.readDepthProfiles(s.file("0H.PRO"), QPen(), 1.0));
+  QCOMPARE(dataSetsOf(w.profilePlot()).value(1)->name(), QStringLiteral("0H.PRO"));
+
+  QVERIFY(!w.readDepthProfiles(s.file("none.PRO"), QPen(), 1.0));
+  QCOMPARE(w.profilePlot()->dataSetCount(), 2);
+
+  // From the menu: the chooser's file in blue with depth factor 1.
+  fake.fileAnswers << s.file("3si.PRO");
+  QVERIFY(w.readDepthProfiles());
+  const LvDataSet* m = dataSetsOf(w.profilePlot()).value(2);
+  QCOMPARE(m->linePen().color(), QColor(0, 0, 255));
+  QCOMPARE(m->linePen().width(), 1);
+  QCOMPARE(m->x(0), -6.0);
+  QCOMPARE(m->x(9), 3.0);
+  QVERIFY(!w.readDepthProfiles());  // cancelled
+  QCOMPARE(fake.messages(), QStringList());
+}
+
+void TestResults::logViewer() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  // Before any run: an empty viewer.
+  w.showERDoutput();
+  QTextBrowser* first = w.lastLogViewer();
+  QVERIFY(first);
+  QCOMPARE(first->windowTitle(), QStringLiteral("Ombrel -- fort.11"));
+  QCOMPARE(first->size(), QSize(300, 400));
+  QVERIFY(first->isVisible());
+  QVERIFY(!first->parent());
+  QCOMPARE(first->toPlainText(), QString());
+
+  // A run names the log (here one that stops at a missing spectrum).
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        "wd/\nrun.log\ns\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n"
+                        "1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n0 XXXXX 0 0\n"));
+  QVERIFY(writeTextFile(s.file("wd/run.log"), " Tarvex <log>\n\n ITERATION  1\n"));
+  QVERIFY(!w.go());
+  w.showERDoutput();
+  QTextBrowser* second = w.lastLogViewer();
+  QVERIFY(second && second != first);
+  QVERIFY(first->isVisible());  // earlier viewers stay
+  QCOMPARE(second->toPlainText(), QStringLiteral(" Tarvex <log>\n\n ITERATION  1\n"));
+  second->close();
+  QTRY_VERIFY(!w.lastLogViewer());  // closed viewers go
+  first->close();
+}
+
+void TestResults::calibViewComputesKeVPerChannel() {
+  ScratchDir s;
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " SI  14  10240.\n OX  8  1000.\n HX  1  810.185185\n"));
+  ScopedPrompt use(&fake);
+  CalibView v;
+  QVERIFY(v.isValid());
+  QCOMPARE(v.rowCount(), 3);
+  QCOMPARE(v.windowTitle(), QString());
+  // Labels of the rows: element, Z, energy (%g).
+  QStringList texts;
+  for (const QLabel* l : v.findChildren<QLabel*>()) texts << l->text();
+  for (const char* t : {"Surface eneries from last ERD run", "Z", "E (keV)", "channel", "calib (keV/ch)", "SI", "14",
+                        "10240", "OX", "8", "1000", "HX", "1", "810.185"})
+    QVERIFY2(texts.contains(QString::fromLatin1(t)), t);
+  for (int r = 0; r < 3; ++r) {
+    QCOMPARE(v.channelEntry(r)->text(), QStringLiteral("0"));
+    QCOMPARE(v.channelEntry(r)->width(), 60);
+    QCOMPARE(v.calibrationLabel(r)->text(), QStringLiteral("0"));
+  }
+  v.channelEntry(0)->setText(QStringLiteral("512"));
+  QCOMPARE(v.calibrationLabel(0)->text(), QStringLiteral("20"));
+  v.channelEntry(1)->setText(QStringLiteral("3"));
+  QCOMPARE(v.calibrationLabel(1)->text(), QStringLiteral("333.333"));
+  QCOMPARE(v.calibrationLabel(0)->text(), QStringLiteral("20"));
+  v.channelEntry(0)->clear();
+  QCOMPARE(v.calibrationLabel(0)->text(), QStringLiteral("0"));
+  // The entries take integers only.
+  v.channelEntry(2)->clear();
+  QTest::keyClicks(v.channelEntry(2), QStringLiteral("8x1.5"));
+  QCOMPARE(v.channelEntry(2)->text(), QStringLiteral("815"));
+  QCOMPARE(fake.calls.size(), 0);
+}
+
+void TestResults::calibViewRowLimits() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  {
+    QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead));
+    CalibView v;
+    QVERIFY(v.isValid());
+    QCOMPARE(v.rowCount(), 0);
+  }
+  QByteArray fifty = kSurfEnerHead;
+  for (int i = 1; i <= 50; ++i) fifty += " SI  14  " + QByteArray::number(i * 100) + ".\n";
+  {
+    QVERIFY(writeTextFile(s.file("SURFENER.ERD"), fifty));
+    CalibView v;
+    QVERIFY(v.isValid());
+    QCOMPARE(v.rowCount(), 50);
+  }
+  QCOMPARE(fake.calls.size(), 0);
+  {
+    QVERIFY(writeTextFile(s.file("SURFENER.ERD"), fifty + " OX  8  1.\n"));
+    CalibView v;
+    QVERIFY(!v.isValid());
+  }
+  QCOMPARE(fake.messages(), QStringList({"To many atoms in SURFENER.ERD"}));
+  QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
+}
+
+void TestResults::calibViewWithoutFile() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.calibView();  // not shown, returns at once
+  QCOMPARE(fake.messages(), QStringList({"Can't open file SURFENER.ERD"}));
+  QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
+}
+
+void TestResults::calibViewShowsTheLatestRun() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  QStringList shown;
+  for (const char* energy : {"7407.4074", "8123.45678"}) {
+    QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " SI  14  " + energy + "\n"));
+    QTimer::singleShot(0, &w, [&]() {
+      CalibView* v = w.findChild<CalibView*>();
+      QVERIFY(v && v->isVisible());
+      for (const QLabel* l : v->findChildren<QLabel*>()) shown << l->text();
+      v->accept();
+    });
+    w.calibView();
+  }
+  QVERIFY(shown.contains(QStringLiteral("7407.41")));
+  QVERIFY(shown.contains(QStringLiteral("8123.46")));
+  QCOMPARE(fake.calls.size(), 0);
+}
+
+QTEST_MAIN(TestResults)
+#include "tst_Results.moc"
