@@ -1,0 +1,198 @@
+// Counting over fractions of channels (linear and table calibrations, windows
+// reaching outside the spectrum), the profile's extent, and the monitor
+// normalisation's window conventions and messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "kinematics.h"
+#include "profiling.h"
+#include "stopping.h"
+#include "stoptable.h"
+
+namespace {
+
+using erd::CalColumn;
+using erd::Channels;
+using erd::State;
+
+constexpr double kDeg = 57.2957795;
+
+Channels ramp() {
+  Channels d{};
+  for (int k = 1; k <= erd::kChannels; ++k) d[k] = 10 * k + (k % 7);
+  return d;
+}
+
+TEST(Surf, FractionsOfChannelsWithTheLinearCalibration) {
+  const Channels d = ramp();
+  // slope 1 MeV, zero 0: energy E sits at position E + 1.
+  struct Case {
+    const char* name;
+    double f1, f2;  // positions of the upper and lower energy
+    double expected;
+  } cases[] = {
+      {"inside one channel", 3.4, 3.2, 0.2 * d[3]},
+      {"across a border", 3.7, 3.4, 0.1 * d[3] + 0.2 * d[4]},
+      {"several channels", 6.2, 2.7, 0.8 * d[3] + d[4] + d[5] + 0.7 * d[6]},
+      {"two neighbours", 4.6, 3.3, 0.2 * d[3] + d[4] + 0.1 * d[5]},
+      {"below channel 1", 2.2, -3, d[1] + 0.7 * d[2]},
+      {"entirely below", 0.4, -7, 0},
+      {"beyond channel 1024", 1030, 1023.8, 0.7 * d[1024]},
+      {"far beyond", 1e30, 1022.5, d[1023] + d[1024]},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(erd::surf(c.f1 - 1, c.f2 - 1, d, 1, 0), c.expected, 1e-9) << c.name;
+  }
+  // 10 keV channels, zero 0: 0.105 MeV is the border of channels 11 and 12,
+  // so 0.095 to 0.105 MeV holds exactly channel 11.
+  EXPECT_NEAR(erd::surf(0.105, 0.095, d, 0.010, 0), d[11], 1e-9);
+}
+
+TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
+  auto s = std::make_unique<State>();
+  CalColumn e(s->cal, 3);
+  // e[k] = k - 0.5 puts e[k] at position k + 0.5, as slope 1, zero 0 does.
+  for (int k = 1; k <= erd::kChannels; ++k) e[k] = k - 0.5;
+  const Channels d = ramp();
+  const double windows[][2] = {{3.4, 3.2}, {5.75, 2.1}, {700.3, 650.9}, {2.2, -3}, {0.4, -7},
+                               {1030, 1023.8}, {1e9, 1000}};
+  for (const auto& w : windows) {
+    int ichn1 = 1023;
+    EXPECT_NEAR(erd::surf1(w[0] - 1, w[1] - 1, d, e, ichn1), erd::surf(w[0] - 1, w[1] - 1, d, 1, 0),
+                1e-9)
+        << w[0] << " " << w[1];
+  }
+  // The start channel moves down to the first channel below the upper energy.
+  int ichn1 = 800;
+  erd::surf1(699.0, 650.0, d, e, ichn1);
+  EXPECT_EQ(ichn1, 699);  // e[699] = 698.5 < 699 <= e[700]
+  int low = 800;
+  EXPECT_NEAR(erd::surf1(699.0, 650.0, d, e, low), erd::surf(699.0, 650.0, d, 1, 0), 1e-9);
+  // A start outside the table is brought inside it.
+  int wild = 5000;
+  EXPECT_NEAR(erd::surf1(10.2, 3.1, d, e, wild), erd::surf(10.2, 3.1, d, 1, 0), 1e-9);
+  wild = -40;
+  EXPECT_NEAR(erd::surf1(10.2, 3.1, d, e, wild), erd::surf(10.2, 3.1, d, 1, 0), 1e-9);
+}
+
+struct ProfileFixture : testing::Test {
+  std::unique_ptr<State> s = std::make_unique<State>();
+  std::ostringstream log;
+  std::string dir;
+  void SetUp() override {
+    s->io.log = &log;
+    s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+    std::string diag;
+    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    dir = testing::TempDir();
+    s->dsk.wdir = dir;
+    s->scoef96.iunit = 1;
+    erd::setIon(*s, 1, 1, 17, 35, "CL");
+    for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 28, "SI");
+    for (int t = 1; t <= 3; ++t) erd::setTarget(*s, t, 1, 14, "SI");
+    erd::setTarget(*s, 4, 1, 13, "AL");
+    erd::setTarget(*s, 5, 1, 13, "AL");
+    s->c.pasn = 10;
+    s->c.ein = 30;
+    s->c.efin = 1;
+    s->c.reta1 = 15 / kDeg;
+    s->c.retam = 45 / kDeg;
+    s->c.reta2[1] = 45 / kDeg;
+    s->c.p1 = 10 / std::sin(s->c.reta1);
+    s->c.p2m = 10 / std::sin(s->c.retam);
+    s->c.p2d[1] = s->c.p2m;
+    s->d = {};
+    s->d.mp = 35;
+    s->d.mcmon = s->d.mdmon = s->d.mc = s->d.md = 28;
+    s->d.iz1 = 17;
+    s->d.izmon = s->d.izdmon = s->d.iz2 = s->d.izd = 14;
+    s->cal.alpha_slope = 0.0052;
+    s->m.slopem = 7.5;  // keV, as read
+    s->m.zerom = 120;
+    s->spec.specm = "mon_test.spe";
+    std::ofstream out(dir + "mon_test.spe");
+    for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << 100 << "\n";
+  }
+};
+
+TEST_F(ProfileFixture, LinearMonitorWindowRunsFromBinfPlusHalf) {
+  ASSERT_EQ(erd::profilm(*s, 900, 800, 0), 1);
+  EXPECT_EQ(s->prom.nmon, 101 * 100);
+  EXPECT_DOUBLE_EQ(s->n.eupm, 900.5 * 0.0075 + 0.12);
+  EXPECT_DOUBLE_EQ(s->n.elowm, 799.5 * 0.0075 + 0.12);
+  EXPECT_GT(s->m.dmon, 0);
+  EXPECT_LT(s->m.emon, 30);
+  EXPECT_EQ(s->prom.sigmon, erd::sig(35, 28, 28, 17, 14, s->c.reta1, s->c.retam, s->m.emon));
+}
+
+TEST_F(ProfileFixture, TableMonitorWindowRunsFromBinfMinusHalf) {
+  s->cal.arhom = 0.1;
+  ASSERT_EQ(erd::profilm(*s, 900, 800, 0), 1);
+  EXPECT_EQ(s->n.eupm, s->cal.ecalm[900]);
+  EXPECT_EQ(s->n.elowm, s->cal.ecalm[799]);
+  // binf = 1: the lower edge of channel 1 continues the table below it.
+  s->m.slopem = 7.5;
+  s->m.zerom = 120;
+  erd::profilm(*s, 900, 1, 0);
+  EXPECT_DOUBLE_EQ(s->n.elowm, 2 * s->cal.ecalm[1] - s->cal.ecalm[2]);
+}
+
+TEST_F(ProfileFixture, MonitorMessages) {
+  s->spec.specm = "no_such_monitor.spe";
+  EXPECT_EQ(erd::profilm(*s, 900, 800, 0), 0);
+  const std::string missing = "\n          MONITOR UNAVAILABLE; EXITING\n";
+  EXPECT_EQ(log.str().substr(log.str().size() - missing.size()), missing);
+  log.str("");
+  s->spec.specm = "mon_test.spe";
+  s->m.slopem = 16;
+  s->m.zerom = 100;
+  // (999.5 x 16 + 100) keV lies above the 8.3 MeV of the surface.
+  EXPECT_EQ(erd::profilm(*s, 999, 800, 0), 0);
+  const std::string high = "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n";
+  EXPECT_EQ(log.str().substr(log.str().size() - high.size()), high);
+  EXPECT_EQ(log.str().substr(0, 11), "\n          ");
+  EXPECT_EQ(log.str().substr(41, 66),
+            "\n           MONITOR SPECTRUM mon_test.spe           HAS BEEN READ\n");
+}
+
+TEST(Abonde, ProfileExtentFollowsTheTable) {
+  auto s = std::make_unique<State>();
+  s->d.mp = 35;
+  s->d.mc = s->d.md = 28;
+  s->d.iz1 = 17;
+  s->d.iz2 = 14;
+  erd::EdTable erd{}, eod{};
+  const int n = 10;
+  for (int i = 1; i <= n; ++i) {
+    erd[i] = 30 - 0.5 * (i - 1);
+    eod[i] = 8 - 0.5 * (i - 1);
+  }
+  Channels det{};
+  for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
+  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][2] = -1;
+  const double a1 = 15 / kDeg, a2 = 45 / kDeg;
+  erd::abonde(*s, 1.0, erd, eod, det, 0.01, 0.1, a1, a2, 2);
+  // Each step spans 0.5 MeV = 50 channels of 100 counts.
+  const double sig1 = erd::sig(35, 28, 28, 17, 14, a1, a2, 29.75);
+  EXPECT_EQ(s->ide.conc[6][2], static_cast<int>(5000 / sig1 * 10000 + 0.5));
+  for (int k = 6; k <= n + 4; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
+  for (int k = n + 5; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
+  // Above the surface: five steps of eod[1] - eod[2] above the edge at the
+  // cross section of the surface; the fifth (depth channel 1, positions 991
+  // to 1041) keeps only the 33.5 channels up to 1024.5.
+  const double sig0 = erd::sig(35, 28, 28, 17, 14, a1, a2, 30);
+  for (int k = 2; k <= 5; ++k)
+    EXPECT_EQ(s->ide.conc[k][2], static_cast<int>(5000 / sig0 * 10000 + 0.5)) << k;
+  EXPECT_EQ(s->ide.conc[1][2], static_cast<int>(3350 / sig0 * 10000 + 0.5));
+  // The conversion stops at the first depth not above the zero offset:
+  // eod[6] = 5.5 ends it after the steps 1 to 4 (depth channels 6 to 9).
+  erd::abonde(*s, 1.0, erd, eod, det, 0.01, 5.6, a1, a2, 2);
+  for (int k = 6; k <= 9; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
+  for (int k = 10; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
+}
+
+}  // namespace
