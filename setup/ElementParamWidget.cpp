@@ -94,7 +94,10 @@ void ElementParamWidget::setCalib(int) {
   if (!setup) return;
   // The calibration fields are enabled exactly while the page shows ERD.
   const bool wasErd = slope->isEnabled();
-  setParams(setup->switchMethod(param(), wasErd));
+  const ElementParam cur = param();
+  // Choosing ERD again on an ERD page keeps the calibration being typed.
+  if (wasErd && !cur.isRbs()) return;
+  setParams(setup->switchMethod(cur, wasErd));
 }
 
 void ElementParamWidget::doFindFile() {
