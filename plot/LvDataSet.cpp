@@ -3,6 +3,8 @@
 #include "LvAxis.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QVector>
 
@@ -313,6 +315,108 @@ void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis
         drawSymbols(painter, points, m_count, scale);
 }
 
+namespace {
+
+// Geometry of one symbol of half-width l (pixels) around a position.
+struct SymbolGeometry {
+    int tl, box;     // circle and square: top-left offset and size
+    int apex, base;  // triangles
+    int plus;        // plus arm
+    int diagX, diagY; // asterisk diagonals
+};
+
+SymbolGeometry symbolGeometry(double l)
+{
+    SymbolGeometry g;
+    g.tl = truncToInt(l);
+    g.box = truncToInt(2.0 * l + 1.5);
+    g.apex = truncToInt(1.15 * l);
+    g.base = truncToInt(0.577 * l);
+    g.plus = truncToInt(l + 0.5);
+    g.diagX = truncToInt(0.866 * l + 0.5);
+    g.diagY = truncToInt(0.5 * l + 0.5);
+    return g;
+}
+
+// Draws the symbols of one kind at n positions with the painter's pen and brush.
+void drawSymbolShapes(QPainter* painter, int kind, const SymbolGeometry& g, const QPoint* pt, int n)
+{
+    switch (kind) {
+    case LvDataSet::HollowCircle:
+    case LvDataSet::FilledCircle:
+        for (int i = 0; i < n; ++i)
+            painter->drawEllipse(pt[i].x() - g.tl, pt[i].y() - g.tl, g.box, g.box);
+        break;
+    case LvDataSet::HollowSquare:
+    case LvDataSet::FilledSquare: {
+        QVector<QRect> rects(n);
+        for (int i = 0; i < n; ++i)
+            rects[i] = QRect(pt[i].x() - g.tl, pt[i].y() - g.tl, g.box, g.box);
+        painter->drawRects(rects.constData(), n);
+        break;
+    }
+    case LvDataSet::HollowTriangleUp:
+    case LvDataSet::FilledTriangleUp:
+    case LvDataSet::HollowTriangleDown:
+    case LvDataSet::FilledTriangleDown: {
+        const int sign = kind <= LvDataSet::FilledTriangleUp ? 1 : -1;
+        QPoint tri[3];
+        for (int i = 0; i < n; ++i) {
+            const int px = pt[i].x(), py = pt[i].y();
+            tri[0] = QPoint(px, py - sign * g.apex);
+            tri[1] = QPoint(px - g.tl, py + sign * g.base);
+            tri[2] = QPoint(px + g.tl, py + sign * g.base);
+            painter->drawPolygon(tri, 3);
+        }
+        break;
+    }
+    case LvDataSet::Plus: {
+        QVector<QLine> lines(2 * n);
+        for (int i = 0; i < n; ++i) {
+            const int px = pt[i].x(), py = pt[i].y();
+            lines[2 * i] = QLine(px, py - g.plus, px, py + g.plus);
+            lines[2 * i + 1] = QLine(px - g.plus, py, px + g.plus, py);
+        }
+        painter->drawLines(lines.constData(), 2 * n);
+        break;
+    }
+    case LvDataSet::Asterisk: {
+        QVector<QLine> lines(3 * n);
+        for (int i = 0; i < n; ++i) {
+            const int px = pt[i].x(), py = pt[i].y();
+            lines[3 * i] = QLine(px, py + g.tl, px, py - g.tl);
+            lines[3 * i + 1] = QLine(px + g.diagX, py - g.diagY, px - g.diagX, py + g.diagY);
+            lines[3 * i + 2] = QLine(px - g.diagX, py - g.diagY, px + g.diagX, py + g.diagY);
+        }
+        painter->drawLines(lines.constData(), 3 * n);
+        break;
+    }
+    default:
+        painter->drawPoints(pt, n);
+        break;
+    }
+}
+
+// Many symbols on a pixel image are stamped from one pre-drawn copy: the same
+// pixels (opaque pen, no antialiasing, whole-pixel positions) at a fraction of
+// the cost of rasterising every shape.
+bool canStamp(const QPainter* painter, const QPen& pen, int n)
+{
+    if (n < 32)
+        return false;
+    const QPaintEngine* engine = painter->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster
+        && painter->worldTransform().type() <= QTransform::TxTranslate
+        && !painter->worldTransform().isScaling()
+        && painter->worldTransform().dx() == std::trunc(painter->worldTransform().dx())
+        && painter->worldTransform().dy() == std::trunc(painter->worldTransform().dy())
+        && !(painter->renderHints() & QPainter::Antialiasing)
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0
+        && pen.color().alpha() == 255 && pen.brush().style() == Qt::SolidPattern;
+}
+
+} // namespace
+
 void LvDataSet::drawSymbols(QPainter* painter, const QPolygon& points, int n, double scale) const
 {
     if (!painter || m_symbolSize == 0.0)
@@ -321,73 +425,30 @@ void LvDataSet::drawSymbols(QPainter* painter, const QPolygon& points, int n, do
     if (n <= 0)
         return;
     const double l = m_symbolSize / 20.0 * scale;
+    if (!std::isfinite(l) || l > 1e5)
+        return;
+    const SymbolGeometry g = symbolGeometry(l);
     painter->save();
     painter->setPen(m_symbolPen);
-    if (m_symbolKind % 2 == 0 && m_symbolKind >= FilledCircle && m_symbolKind <= FilledTriangleDown)
-        painter->setBrush(m_symbolPen.color());
-    else
-        painter->setBrush(Qt::NoBrush);
+    const bool filled = m_symbolKind % 2 == 0 && m_symbolKind >= FilledCircle && m_symbolKind <= FilledTriangleDown;
+    painter->setBrush(filled ? QBrush(m_symbolPen.color()) : QBrush(Qt::NoBrush));
     const QPoint* pt = points.constData();
-    const int tl = truncToInt(l);
-    const int box = truncToInt(2.0 * l + 1.5);
-    switch (m_symbolKind) {
-    case HollowCircle:
-    case FilledCircle:
+    if (canStamp(painter, m_symbolPen, n) && m_symbolKind != Dot && m_symbolKind >= HollowCircle
+        && m_symbolKind <= Asterisk && g.box < 200) {
+        const int r = g.box + int(std::ceil(m_symbolPen.widthF())) + 2;
+        QImage stamp(2 * r + 1, 2 * r + 1, QImage::Format_ARGB32_Premultiplied);
+        stamp.fill(Qt::transparent);
+        {
+            QPainter sp(&stamp);
+            sp.setPen(painter->pen());
+            sp.setBrush(painter->brush());
+            const QPoint centre(r, r);
+            drawSymbolShapes(&sp, m_symbolKind, g, &centre, 1);
+        }
         for (int i = 0; i < n; ++i)
-            painter->drawEllipse(pt[i].x() - tl, pt[i].y() - tl, box, box);
-        break;
-    case HollowSquare:
-    case FilledSquare: {
-        QVector<QRect> rects(n);
-        for (int i = 0; i < n; ++i)
-            rects[i] = QRect(pt[i].x() - tl, pt[i].y() - tl, box, box);
-        painter->drawRects(rects.constData(), n);
-        break;
-    }
-    case HollowTriangleUp:
-    case FilledTriangleUp:
-    case HollowTriangleDown:
-    case FilledTriangleDown: {
-        const int a = truncToInt(1.15 * l);
-        const int b = truncToInt(0.577 * l);
-        const int sign = m_symbolKind <= FilledTriangleUp ? 1 : -1;
-        QPoint tri[3];
-        for (int i = 0; i < n; ++i) {
-            const int px = pt[i].x(), py = pt[i].y();
-            tri[0] = QPoint(px, py - sign * a);
-            tri[1] = QPoint(px - tl, py + sign * b);
-            tri[2] = QPoint(px + tl, py + sign * b);
-            painter->drawPolygon(tri, 3);
-        }
-        break;
-    }
-    case Plus: {
-        const int t = truncToInt(l + 0.5);
-        QVector<QLine> lines(2 * n);
-        for (int i = 0; i < n; ++i) {
-            const int px = pt[i].x(), py = pt[i].y();
-            lines[2 * i] = QLine(px, py - t, px, py + t);
-            lines[2 * i + 1] = QLine(px - t, py, px + t, py);
-        }
-        painter->drawLines(lines.constData(), 2 * n);
-        break;
-    }
-    case Asterisk: {
-        const int t = truncToInt(0.866 * l + 0.5);
-        const int u = truncToInt(0.5 * l + 0.5);
-        QVector<QLine> lines(3 * n);
-        for (int i = 0; i < n; ++i) {
-            const int px = pt[i].x(), py = pt[i].y();
-            lines[3 * i] = QLine(px, py + tl, px, py - tl);
-            lines[3 * i + 1] = QLine(px + t, py - u, px - t, py + u);
-            lines[3 * i + 2] = QLine(px - t, py - u, px + t, py + u);
-        }
-        painter->drawLines(lines.constData(), 3 * n);
-        break;
-    }
-    default:
-        painter->drawPoints(pt, n);
-        break;
+            painter->drawImage(pt[i].x() - r, pt[i].y() - r, stamp);
+    } else {
+        drawSymbolShapes(painter, m_symbolKind, g, pt, n);
     }
     painter->restore();
 }

@@ -75,6 +75,37 @@ private slots:
         }
     }
 
+    // Many symbols on an image are stamped from one drawn copy; the pixels must
+    // be those of drawing every symbol on its own, also where a clip cuts them.
+    // (Shapes that cross the image border itself may differ by a corner pixel:
+    // the direct path then takes the rasteriser's clipped route.)
+    void stampedSymbolsEqualSymbolsDrawnOneByOne()
+    {
+        for (int kind = 0; kind <= 11; ++kind) {
+            for (double size : {3.0, 5.0, 10.0}) {
+                QVector<QPoint> pts;
+                for (int i = 0; i < 64; ++i)
+                    pts << QPoint(40 + (i * 37) % 120, 40 + (i * 53) % 120);
+                const QPolygon poly(pts);
+                LvDataSet d(QStringLiteral("s"), QPen(), kind, size, QPen(QColor(200, 30, 60), 1));
+                QImage many = whiteImage(200, 200);
+                QImage single = whiteImage(200, 200);
+                {
+                    QPainter p(&many);
+                    p.setClipRect(QRect(50, 45, 90, 100));
+                    d.drawSymbols(&p, poly, poly.size(), 29.56);
+                }
+                {
+                    QPainter p(&single);
+                    p.setClipRect(QRect(50, 45, 90, 100));
+                    for (const QPoint& q : pts)
+                        d.drawSymbols(&p, QPolygon(QVector<QPoint>{q}), 1, 29.56);
+                }
+                QVERIFY2(many == single, qPrintable(QString("kind %1 size %2").arg(kind).arg(size)));
+            }
+        }
+    }
+
     void sizeZeroDrawsNothing()
     {
         QCOMPARE(nonWhiteCount(drawOne(4, 0.0)), 0);
