@@ -236,8 +236,8 @@ int tarvex(State& s, std::istream& deck) {
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
-  both(s, FreeRecord().text("Working dir: " + rtrim(s.dsk.wdir)).str());
-  both(s, FreeRecord().text("Sample description: " + rtrim(s.drv.sampdesc)).str());
+  both(s, FreeRecord().text("Working dir: ").text(rtrim(s.dsk.wdir)).str());
+  both(s, FreeRecord().text("Sample description: ").text(rtrim(s.drv.sampdesc)).str());
   both(s, FreeRecord().str());
 
   // 5. Beam.

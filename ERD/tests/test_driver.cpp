@@ -215,6 +215,17 @@ TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
   }
 }
 
+TEST_F(DriverRun, LongSampleDescriptionMovesToItsOwnLine) {
+  // Two items: the description would reach column 80 after its label.
+  const std::string desc(60, 'd');
+  EXPECT_EXIT(run("run.log\n" + desc + "   \nHE 4 2 20 2 0.5 5 0 0\n"
+                  "SI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n0\n"),
+              ::testing::ExitedWithCode(0), "");
+  const std::string want = "\n Sample description: \n " + desc + "\n\n";
+  EXPECT_NE(screen().find(want), std::string::npos) << screen();
+  EXPECT_NE(log().find(want), std::string::npos);
+}
+
 // Decks whose monitor window lies in the recoil spectrum of Cl on Si.
 const char* const kConvDeckHead =
     "run.log\n"
