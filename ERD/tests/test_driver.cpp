@@ -32,6 +32,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 class DriverRun : public ::testing::Test {
  protected:
   std::string dir;  // scratch folder: status files, screen; wd/ below it
+  std::string coefDir = std::string(OMBREL_SHARED_DATA) + "/";
 
   void SetUp() override {
     char tmpl[] = "/tmp/erd_driver_XXXXXX";
@@ -59,7 +60,7 @@ class DriverRun : public ::testing::Test {
     s->io.screen = &scr;
     s->io.progressPath = dir + "PROGRESS.ERD";
     s->io.surfenerPath = dir + "SURFENER.ERD";
-    s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+    s->io.coefDir = coefDir;
     std::istringstream deck(wd() + "\n" + deckBody);
     const int status = tarvex(*s, deck);
     scr.flush();
@@ -213,6 +214,16 @@ TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
       EXPECT_TRUE(endsWith(log(), c.logTail)) << c.name << "\n" << log();
     }
   }
+}
+
+TEST_F(DriverRun, MissingCoefficientFileEndsAbnormallyBeforeTheLog) {
+  coefDir = dir + "nowhere/";
+  EXPECT_EXIT(run(std::string(kEchoDeck) + "0 X 0 0\n"), ::testing::ExitedWithCode(2),
+              "SCOEF\\.95A");
+  EXPECT_EQ(progress(), " 0\n");
+  bool logWritten = true;
+  readFile(wd() + "run.log", &logWritten);
+  EXPECT_FALSE(logWritten);
 }
 
 TEST_F(DriverRun, LongSampleDescriptionMovesToItsOwnLine) {
