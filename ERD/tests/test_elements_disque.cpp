@@ -45,6 +45,14 @@ TEST(ProfileNames, PrefixBaseAndExtension) {
   EXPECT_EQ(profileName('0', "abc"), "0.PRO");
 }
 
+TEST(ProfileNames, WorkingDirectoryIsPrefixedWithoutSeparator) {
+  auto s = std::make_unique<State>();
+  s->dsk.wdir = "/data/run7/  ";
+  EXPECT_EQ(channelFilePath(*s, "SI.SPE  "), "/data/run7/SI.SPE");
+  s->dsk.wdir = "/data/run7";
+  EXPECT_EQ(channelFilePath(*s, "SI.SPE"), "/data/run7SI.SPE");
+}
+
 class ChannelFiles : public ::testing::Test {
  protected:
   std::string dir;
