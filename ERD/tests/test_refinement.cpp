@@ -1,0 +1,218 @@
+// Refinement: the matrices of modes -1, -2, -3 (with the strata
+// interpolation), composition edges, profile names of the passes, and the
+// messages of the failure paths, to the character.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "disque.h"
+#include "refinement.h"
+
+namespace {
+
+using erd::State;
+
+struct RefineFixture : testing::Test {
+  std::unique_ptr<State> s = std::make_unique<State>();
+  std::ostringstream log, screen;
+  std::string dir;
+  void SetUp() override {
+    s->io.log = &log;
+    s->io.screen = &screen;
+    dir = testing::TempDir();
+    s->dsk.wdir = dir;
+    s->dsk.dstep = 10;
+    s->c.pasn = 10;
+    for (int t = 1; t <= 5; ++t)
+      for (int j = 1; j <= erd::kMaxElements; ++j) s->tadedx.tname[t][j] = "    ";
+    s->el.nele = 1;
+  }
+  void writeProfile(const std::string& name, int value) {
+    std::ofstream out(dir + name);
+    for (int k = 1; k <= erd::kChannels; ++k) out << (k - 6) * 10 << ". " << value << "\n";
+  }
+  // The log ends with the given text.
+  bool logEndsWith(const std::string& text) {
+    const std::string t = log.str();
+    return t.size() >= text.size() && t.compare(t.size() - text.size(), text.size(), text) == 0;
+  }
+  void setProfile(int k0, const std::vector<int>& values) {  // values from channel k0 down
+    for (std::size_t i = 0; i < values.size(); ++i) s->ide.conc[k0 - static_cast<int>(i)][1] = values[i];
+  }
+};
+
+TEST_F(RefineFixture, UniformMatrix) {
+  s->drv.nit = -2;
+  s->el.tofele = 1;
+  s->drv.part[2] = 0.12345;
+  s->drv.recdet[2] = "OX";
+  ASSERT_TRUE(erd::matrixSetup(*s));
+  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 1234) << k;
+  for (int t : {1, 2, 3}) {
+    EXPECT_EQ(s->tadedx.itable[2][t][2], 8);
+    EXPECT_EQ(s->tadedx.tname[t][2], "  OX");
+  }
+  EXPECT_EQ(log.str().rfind(" (I,Z1,Z2,M)TABLE=", 0), 0u);
+}
+
+TEST_F(RefineFixture, StrataWithStraightLinesBetweenThem) {
+  s->drv.nit = -3;
+  s->el.tofele = 1;
+  s->drv.nstrata = 2;
+  s->drv.recdet[2] = "SI";
+  s->drv.inf[1] = 10;
+  s->drv.sup[1] = 20;
+  s->drv.inf[2] = 31;
+  s->drv.sup[2] = 40;
+  s->drv.comp[2][1] = 0.1;
+  s->drv.comp[2][2] = 0.2;
+  ASSERT_TRUE(erd::matrixSetup(*s));
+  const auto c = [&](int k) { return s->ide.conc[k][2]; };
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(c(k), 0) << k;
+  for (int k = 10; k <= 20; ++k) EXPECT_EQ(c(k), 1000) << k;
+  // From (20, 0.1) to (31, 0.2): 0.1 + (k - 20) x 0.1 / 11, truncated.
+  const int line[] = {1090, 1181, 1272, 1363, 1454, 1545, 1636, 1727, 1818, 1909};
+  for (int k = 21; k <= 30; ++k) EXPECT_EQ(c(k), line[k - 21]) << k;
+  for (int k = 31; k <= 40; ++k) EXPECT_EQ(c(k), 2000) << k;
+  for (int k = 41; k <= erd::kChannels; ++k) ASSERT_EQ(c(k), 0) << k;
+  EXPECT_EQ(s->tadedx.itable[2][3][2], 14);
+}
+
+TEST_F(RefineFixture, StrataOutsideTheTableAreClipped) {
+  s->drv.nit = -3;
+  s->el.tofele = 1;
+  s->drv.nstrata = 2;
+  s->drv.recdet[2] = "SI";
+  s->drv.inf[1] = -5;
+  s->drv.sup[1] = 3;
+  s->drv.inf[2] = 1000;
+  s->drv.sup[2] = 2000;
+  s->drv.comp[2][1] = 0.5;
+  s->drv.comp[2][2] = 0.5;
+  ASSERT_TRUE(erd::matrixSetup(*s));
+  EXPECT_EQ(s->ide.conc[1][2], 5000);
+  EXPECT_EQ(s->ide.conc[500][2], 5000);
+  EXPECT_EQ(s->ide.conc[1024][2], 5000);
+}
+
+TEST_F(RefineFixture, ProfileMatrixAndItsMissingFile) {
+  s->drv.nit = -1;
+  s->el.tofele = 1;
+  writeProfile("mx_SI_matrix.PRO", 2500);
+  s->spec.specp[2] = "mx_SI_matrix.PRO";
+  ASSERT_TRUE(erd::matrixSetup(*s));
+  EXPECT_EQ(s->ide.conc[7][2], 2500);
+  for (int t : {1, 2, 3}) EXPECT_EQ(s->tadedx.itable[2][t][2], 14);
+  std::size_t warnings = 0;
+  for (std::size_t p = 0; (p = screen.str().find("this need to be fixed", p)) != std::string::npos; ++p)
+    ++warnings;
+  EXPECT_EQ(warnings, 3u);
+  s->spec.specp[2] = "mx_none.PRO";
+  log.str("");
+  EXPECT_FALSE(erd::matrixSetup(*s));
+  EXPECT_TRUE(logEndsWith("\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n"))
+      << log.str();
+}
+
+TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
+  s->drv.nit = 4;
+  s->el.tofele = 3;
+  EXPECT_TRUE(erd::matrixSetup(*s));
+  EXPECT_EQ(s->el.tofele, 0);
+  s->drv.nit = -4;
+  EXPECT_FALSE(erd::matrixSetup(*s));
+}
+
+TEST_F(RefineFixture, EdgesOfAFlatProfile) {
+  // Deepest non-zero channel at or above 600 / 10 - 1 = 59 is 50; the two
+  // channel sums change by 1.7%: ledge 50, cedge the mean of channels 50, 49,
+  // 47, ..., 40 (channel 48 is skipped).
+  for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = 3000;
+  setProfile(50, {3100, 2900, 3000, 3030, 2990});
+  s->ide.conc[70][1] = 9999;  // below the scanned range
+  erd::edge_find(*s);
+  EXPECT_EQ(s->edge.ledge[1], 50);
+  EXPECT_EQ(s->edge.cedge[1], 3002);
+  EXPECT_EQ(s->edge.lcut[1], 1024);
+}
+
+TEST_F(RefineFixture, EdgesOfAFallingTail) {
+  for (int k = 6; k <= 40; ++k) s->ide.conc[k][1] = 10000;
+  // Doubling each channel upward: never flat. Small sums end the search at
+  // l = ll + 3 with the concentration there.
+  setProfile(50, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512});
+  erd::edge_find(*s);
+  EXPECT_EQ(s->edge.ledge[1], 48);
+  EXPECT_EQ(s->edge.cedge[1], 4);
+  // The same shape with large values runs down to lm: no plateau.
+  setProfile(50, {10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120});
+  erd::edge_find(*s);
+  EXPECT_EQ(s->edge.ledge[1], 1024);
+  EXPECT_EQ(s->edge.cedge[1], 0);
+}
+
+TEST_F(RefineFixture, EdgesOfEmptyAndShallowProfilesStayInTheTable) {
+  struct Case {
+    const char* name;
+    double pasn;
+    int top;  // deepest non-zero channel (0: none)
+  } cases[] = {{"empty", 10, 0},           {"step beyond the table", 0.5, 1024},
+               {"non-zero at channel 1", 10, 1}, {"non-zero at channel 3", 10, 3},
+               {"step of 600 or more", 700, 0}};
+  for (const Case& c : cases) {
+    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 0;
+    for (int k = 1; k <= c.top; ++k) s->ide.conc[k][1] = 5000;
+    s->c.pasn = c.pasn;
+    erd::edge_find(*s);
+    EXPECT_EQ(s->edge.lcut[1], 1024) << c.name;
+    if (c.top == 0) {
+      EXPECT_EQ(s->edge.ledge[1], 1024) << c.name;
+      EXPECT_EQ(s->edge.cedge[1], 0) << c.name;
+    }
+  }
+  // The full flat table: plateau at the last channel.
+  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 5000;
+  s->c.pasn = 0.5;
+  erd::edge_find(*s);
+  EXPECT_EQ(s->edge.ledge[1], 1024);
+  EXPECT_EQ(s->edge.cedge[1], 5000);
+}
+
+TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
+  s->spec.specd[1] = "no_such_spectrum.spe";
+  s->spec.specp[1] = "1keep.PRO";
+  s->ide.conc[10][1] = 77;
+  EXPECT_EQ(erd::iterad(*s, 1, 0.25, 2, 3, 1.0), 0);
+  EXPECT_TRUE(logEndsWith("\n          DETECTOR SPECTRUM MISSING; ELEMENT SHOULD\n"
+                          "          HAVE BEEN DROPPED FROM LIST IN PROFILD;\n"
+                          "\n          GOING TO NEXT ELEMENT\n"))
+      << log.str();
+  EXPECT_EQ(s->ide.conc[10][1], 77);
+  EXPECT_EQ(s->spec.specp[1], "1keep.PRO");
+}
+
+TEST_F(RefineFixture, ReloadReadsThePassFiles) {
+  s->el.nele = 2;
+  writeProfile("2ra.PRO", 222);
+  writeProfile("2rb.PRO", 333);
+  writeProfile("Cra.PRO", 444);
+  s->spec.specp[1] = "1ra.PRO";
+  s->spec.specp[2] = "1rb.PRO";
+  s->drv.nit = 3;
+  s->drv.itt = 2;
+  erd::reload(*s);
+  EXPECT_EQ(s->spec.specp[1], "2ra.PRO");
+  EXPECT_EQ(s->spec.specp[2], "2rb.PRO");
+  EXPECT_EQ(s->ide.conc[100][1], 222);
+  EXPECT_EQ(s->ide.conc[100][2], 333);
+  s->el.nele = 1;
+  s->drv.nit = -2;
+  s->drv.itt = 1;
+  erd::reload(*s);
+  EXPECT_EQ(s->spec.specp[1], "Cra.PRO");
+  EXPECT_EQ(s->ide.conc[1][1], 444);
+}
+
+}  // namespace
