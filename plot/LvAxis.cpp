@@ -36,9 +36,9 @@ QString plainTitle(const QString& title)
 
 LvAxis::LvAxis(bool horizontal, const QString& title)
     : m_title(title.isEmpty() ? QString(horizontal ? QStringLiteral("X") : QStringLiteral("Y")) : title),
-      m_titleFont(QStringLiteral("times"), 18, 50, false),
+      m_titleFont(QStringLiteral("times"), 18, QFont::Normal, false),
       m_titleColor(Qt::black),
-      m_labelFont(QStringLiteral("times"), 14, 50, false),
+      m_labelFont(QStringLiteral("times"), 14, QFont::Normal, false),
       m_labelColor(Qt::black),
       m_framePen(Qt::black, 2, Qt::SolidLine),
       m_tickPen(Qt::black, 1, Qt::SolidLine),

@@ -95,13 +95,14 @@ void LvGraph::setUp()
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    m_legendFont = QFont(QStringLiteral("helvetica"), 12, 50, false);
+    m_legendFont = QFont(QStringLiteral("helvetica"), 12, QFont::Normal, false);
     m_legendPosition = LegendInsideRight;
     m_legendFramePen = QPen(Qt::black, 1, Qt::SolidLine);
     resize(1024, 768);
     m_xAxis = new LvAxis(true, QStringLiteral("X"));
     m_yAxis = new LvAxis(false, QStringLiteral("Y"));
-    m_markers = new LvDataSet(QString(), QPen(), LvDataSet::Plus, 10.0, QPen());
+    // The markers have no connecting line (line pen of width 0).
+    m_markers = new LvDataSet(QString(), QPen(Qt::black, 0), LvDataSet::Plus, 10.0, QPen());
     m_markers->setSymbolPen(QPen(QColor(0, 230, 0), 1, Qt::SolidLine));
     m_dirty = true;
 }
@@ -447,8 +448,11 @@ void LvGraph::selectDataSet(LvDataSet* d)
 void LvGraph::paintEvent(QPaintEvent*)
 {
     if (m_dirty || size() != m_bufferSize) {
-        if (m_buffer.size() != size())
-            m_buffer = QPixmap(size());
+        const qreal ratio = devicePixelRatioF();
+        const QSize pixels = (QSizeF(size()) * ratio).toSize();
+        if (m_buffer.size() != pixels)
+            m_buffer = QPixmap(pixels);
+        m_buffer.setDevicePixelRatio(ratio);
         m_buffer.fill(palette().color(backgroundRole()));
         QPainter bp(&m_buffer);
         drawGraph(&bp);
