@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,14 +53,27 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   mdi = new QMdiArea(this);
   buildMenus();
   buildToolBar();
-  spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
-  profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
+  spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"),
+                          QStringLiteral("channel"), QStringLiteral("counts"));
+  profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"),
+                         QStringLiteral("depth"), QStringLiteral("concentration"));
 
   setCentralWidget(mdi);
   resize(settings.width, settings.height);
   move(settings.x, settings.y);
   QCoreApplication::processEvents();
+  tilePlots();
+}
+
+void OmbrelWindow::tilePlots() {
+  const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::CreationOrder);
   mdi->tileSubWindows();
+  // The spectra, the first step of a run, go left (or on top).
+  if (subs.size() == 2 && (subs[0]->x() > subs[1]->x() || subs[0]->y() > subs[1]->y())) {
+    const QRect first = subs[0]->geometry();
+    subs[0]->setGeometry(subs[1]->geometry());
+    subs[1]->setGeometry(first);
+  }
 }
 
 OmbrelWindow::~OmbrelWindow() {
@@ -76,8 +90,15 @@ OmbrelWindow::~OmbrelWindow() {
   // their settings files.
 }
 
-LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title) {
+LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title, const QString& xTitle,
+                               const QString& yTitle) {
+  const bool hasSettings = QFileInfo::exists(settingsFile);
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
+  if (!hasSettings) {
+    // A first start names the axes; later the settings file keeps the user's.
+    graph->xAxis()->setTitle(xTitle);
+    graph->yAxis()->setTitle(yTitle);
+  }
   QMdiSubWindow* sub = mdi->addSubWindow(graph, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   // The two plots live as long as the window: closing one would lose its data
   // sets and leave a run nowhere to show its results.
@@ -103,7 +124,7 @@ void OmbrelWindow::showEvent(QShowEvent* event) {
     // The tiling of the constructor ran before the workspace had its final
     // size; tile again once the window is on the screen.
     tiledOnFirstShow = true;
-    QTimer::singleShot(0, mdi, &QMdiArea::tileSubWindows);
+    QTimer::singleShot(0, this, &OmbrelWindow::tilePlots);
   }
 }
 

@@ -61,7 +61,10 @@ class OmbrelWindow : public QMainWindow {
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
   void buildMenus();
   void buildToolBar();
-  LvGraph* addPlot(const QString& settingsFile, const QString& title);
+  LvGraph* addPlot(const QString& settingsFile, const QString& title, const QString& xTitle,
+                   const QString& yTitle);
+  // Tiles the two plots, the spectra first.
+  void tilePlots();
   // Starts the engine on Ombrel.exp and waits for it; false (after telling
   // the user) when it could not be started or the user stopped it.
   bool runEngine(const QString& deckFile);

@@ -119,6 +119,7 @@ void TestOmbrelWindow::plotsTiledInTheWorkspace() {
   QCOMPARE(subs[1]->windowTitle(), QStringLiteral("Depth profiles"));
   // Tiled: side by side, sharing the workspace.
   QVERIFY(!subs[0]->geometry().intersects(subs[1]->geometry()));
+  QVERIFY(subs[0]->x() < subs[1]->x());  // the spectra left
   const int area = w.workspace()->viewport()->width() * w.workspace()->viewport()->height();
   const int used = subs[0]->width() * subs[0]->height() + subs[1]->width() * subs[1]->height();
   QVERIFY2(used > area * 9 / 10, "the two plots fill the workspace");

@@ -89,6 +89,7 @@ class TestRunSequence : public QObject {
  private slots:
   void init();
   void exampleRunShowsSpectraAndFinalProfiles();
+  void bundledExampleRun();
   void matrixPassLoadsTheMatrixProfiles();
   void engineErrorGivesOneMessage();
   void missingSpectrumStopsBeforeTheEngine();
@@ -151,12 +152,6 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
     checkHoldsFile(sets[i], s.file("wd/" + profiles[i]), 10000.0);
   }
 
-  const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
-  if (!shot.isEmpty()) {
-    QTest::qWait(100);
-    QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
-  }
-
   // A second run: keep the spectra (No), clear the profiles (Yes).
   fake.questionAnswers = {false, true};
   QVERIFY(w.go());
@@ -165,6 +160,39 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   QCOMPARE(namesOf(w.spectrumPlot()), elements + elements);
   checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 0, 1, 2});
   QCOMPARE(namesOf(w.profilePlot()), elements);
+}
+
+void TestRunSequence::bundledExampleRun() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  const QDir examples(QStringLiteral(OMBREL_SOURCE_DIR "/examples"));
+  if (!examples.exists(QStringLiteral("Ombrel.exp"))) QSKIP("no bundled example");
+  ScratchDir s;
+  QVERIFY(QDir(s.path()).mkpath(QStringLiteral("wd")));
+  QVERIFY(copyWritable(examples.filePath(QStringLiteral("Ombrel.exp")), s.file("Ombrel.exp")));
+  for (const QString& f : QDir(examples.filePath(QStringLiteral("wd"))).entryList(QDir::Files))
+    QVERIFY(copyWritable(examples.filePath(QStringLiteral("wd/") + f), s.file("wd/" + f)));
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    QVERIFY(copyWritable(sharedData(QString::fromLatin1(t)), s.file(QString::fromLatin1(t))));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.go());
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX", "SI"}));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
+  const QList<LvDataSet*> sets = dataSetsOf(w.profilePlot());
+  for (int i = 0; i < 3; ++i) QCOMPARE(sets[i]->count(), 1024);
+  checkHoldsFile(sets[2], s.file("wd/3SI.PRO"), 10000.0);
+
+  // A picture of the window after the run, for the documentation.
+  const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
+  if (!shot.isEmpty()) {
+    QTest::qWait(200);
+    QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
+  }
 }
 
 void TestRunSequence::matrixPassLoadsTheMatrixProfiles() {
