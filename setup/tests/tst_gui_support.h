@@ -3,7 +3,9 @@
 // periodic-table picker (clicked like a user would, from inside its loop).
 #pragma once
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QMap>
 #include <functional>
 #include <memory>
 
@@ -96,6 +99,39 @@ inline void pickNext(const QString& symbol) {
 // The next picker: closed without a choice.
 inline void closeNextPicker() {
   whenPickerOpens([](QDialog* picker, PeriodicTable*) { picker->reject(); });
+}
+
+// Chooses the item of that text the way a user does: opens the list and
+// clicks the item (also when it is the current one). False when it is missing.
+inline bool chooseItem(QComboBox* box, const QString& text) {
+  const int index = box->findText(text);
+  if (index < 0) return false;
+  int activated = -1;
+  const auto c = QObject::connect(box, &QComboBox::activated, [&activated](int i) { activated = i; });
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  const QRect r = view->visualRect(view->model()->index(index, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(), r.center());
+  QCoreApplication::processEvents();
+  QObject::disconnect(c);
+  return box->currentIndex() == index && activated == index;
+}
+
+// ombrel.par text with a distinct record for every Z = 1 ... 109: angle 30,
+// ratio 1, absorber AL, thickness 0, slope Z + 0.5, zero 10 Z, Arho Z / 100,
+// ERD, file Z<z>.SPE; rows listed in overrides replace the generated ones.
+inline QByteArray parTable(const QMap<int, QByteArray>& overrides = {}) {
+  QByteArray out = "Z angle ratio absorber thickness slope zero Arho detec file\n";
+  for (int z = 1; z <= 109; ++z) {
+    if (overrides.contains(z)) {
+      out += overrides.value(z) + "\n";
+      continue;
+    }
+    out += QByteArray::number(z) + " 30 1 AL 0 " + QByteArray::number(z + 0.5) + " " +
+           QByteArray::number(10 * z) + " " + QByteArray::number(z / 100.0) + " ERD Z" +
+           QByteArray::number(z) + ".SPE\n";
+  }
+  return out;
 }
 
 }  // namespace gui
