@@ -94,6 +94,7 @@ int main(int argc, char** argv)
     spectra.resize(800, 600);
     spectra.xAxis()->setTitle(QStringLiteral("Channel"));
     spectra.yAxis()->setTitle(QStringLiteral("Counts"));
+    spectra.yAxis()->setLogarithmic(true);
     spectra.addDataSet(spectrum(QStringLiteral("Si.spe"), QColor(200, 0, 0), noise, 180, 900, 310, 6, 0));
     spectra.addDataSet(spectrum(QStringLiteral("O.spe"), QColor(0, 0, 220), noise, 340, 95, 520, 7, 0));
     spectra.addDataSet(spectrum(QStringLiteral("C.spe"), QColor(0, 150, 0), noise, 420, 12, 260, 6, 0));
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     LvGraph profiles;
     profiles.setTitle(QStringLiteral("Depth profiles"));
     profiles.resize(800, 600);
+    profiles.setLegendPosition(LvGraph::LegendOutsideRight);
     profiles.xAxis()->setTitle(QStringLiteral("Depth (10^{15} at/cm^{2})"));
     profiles.yAxis()->setTitle(QStringLiteral("c_{i} (at. fraction), \\{r} = 2.2 g/cm^{3}"));
     profiles.addDataSet(profile(QStringLiteral("3SI.PRO"), QColor(200, 0, 0), LvDataSet::HollowCircle, siConc));
