@@ -548,8 +548,9 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
           const double eav = (erdT[i] + erdT[i + 1]) / 2;
           const double sigma = sig(deck.mp, d.amass, particle.m, deck.iz1, d.iz, s.c.reta1, reta2, eav);
           const double width = fHi - fLo;
-          const double sigmaPos =
+          double sigmaPos =
               sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
+          if (!std::isfinite(sigmaPos)) sigmaPos = 0;
           deposit(spec.expected, fHi, fLo, f * sigma * weight, sigmaPos);
         }
         fHi = fLo;
@@ -571,7 +572,8 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   Poisson noise(options.seed);
   for (Spectrum& spec : out.spectra) {
     for (int k = 1; k <= kChannels; ++k) {
-      const double mu = spec.expected[k] * out.dose;
+      double mu = spec.expected[k] * out.dose;
+      if (!(mu >= 0) || !std::isfinite(mu)) mu = 0;
       spec.expected[k] = mu;
       const double v = options.noise ? static_cast<double>(noise.draw(mu)) : std::floor(mu + 0.5);
       spec.counts[k] = static_cast<long>(std::min(v, 2147483647.0));
@@ -601,7 +603,8 @@ const char* const kUsage =
     "usage: erdsim [options] DECK SAMPLE\n"
     "Writes the spectra that the detectors of the input deck DECK would record\n"
     "from the sample described in SAMPLE (the monitor's and each detected\n"
-    "element's spectrum file, into the deck's working directory).\n"
+    "element's spectrum file, into the deck's working directory, taken from the\n"
+    "current folder as tarvex takes it).\n"
     "  --monitor-counts N  expected counts in the monitor window (default 1e6)\n"
     "  --fwhm KEV          detector resolution, Gaussian FWHM in keV (default 0)\n"
     "  --fwhm-of FILE KEV  the resolution of one spectrum file (repeatable)\n"

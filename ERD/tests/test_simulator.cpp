@@ -513,3 +513,52 @@ TEST(SimulatorRoundTrip, IterationsWithResolution) {
   EXPECT_LE(st->edge.ledge[2], 40);  // O carried into the substrate
   EXPECT_GT(st->edge.cedge[2], 5000);
 }
+
+// ------------------------------------------------------------- command line
+
+TEST(SimulatorCommandLine, RejectsBadArgumentsAndWritesTheSpectra) {
+  auto run = [](std::vector<std::string> args, std::string& out, std::string& err) {
+    std::vector<char*> argv;
+    std::string name = "erdsim";
+    argv.push_back(name.data());
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream o, e;
+    const int rc = erdsimMain(int(argv.size()), argv.data(), o, e);
+    out = o.str();
+    err = e.str();
+    return rc;
+  };
+  std::string out, err;
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } bad[] = {
+      {{"--fwhm", "-3", "d", "s"}, "erdsim: --fwhm needs a number of keV, at least 0\n"},
+      {{"--monitor-counts", "0", "d", "s"}, "erdsim: --monitor-counts needs a positive number\n"},
+      {{"--seed", "1.5", "d", "s"}, "erdsim: --seed needs a non-negative integer\n"},
+      {{"--fwhm-of", "H.SPE"}, "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n"},
+      {{"d", "s"}, "erdsim: cannot open the deck d\n"},
+  };
+  for (const auto& b : bad) {
+    EXPECT_NE(run(b.args, out, err), 0) << b.message;
+    EXPECT_EQ(err, b.message);
+  }
+  EXPECT_EQ(run({"--frobnicate", "d", "s"}, out, err), 2);
+  EXPECT_EQ(err.rfind("erdsim: unknown option --frobnicate\nusage: erdsim", 0), 0u) << err;
+  EXPECT_EQ(run({"only-one"}, out, err), 2);
+  EXPECT_EQ(err.rfind("usage: erdsim [options] DECK SAMPLE\n", 0), 0u) << err;
+
+  Scratch sc;
+  std::ofstream(sc.path("deck")) << kHsiDeck;
+  std::ofstream(sc.path("sample")) << kHsiSample;
+  fs::create_directory(sc.path("out"));
+  ASSERT_EQ(run({"--coef", sc.dir(), "--wdir", sc.path("out"), "--noise", "--fwhm", "10",
+                 sc.path("deck"), sc.path("sample")},
+                out, err),
+            0)
+      << err;
+  EXPECT_TRUE(fs::exists(sc.path("out/SI.SPE")));
+  EXPECT_TRUE(fs::exists(sc.path("out/H.SPE")));
+  EXPECT_NE(out.find("monitor  " + sc.path("out/SI.SPE")), std::string::npos) << out;
+  EXPECT_NE(out.find("stopping-power evaluations"), std::string::npos) << out;
+}
