@@ -10,7 +10,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "ExperimentalSetupImpl.h"
 #include "OmbrelWindow.h"
+#include "Prompt.h"
 #include "ShellTestSupport.h"
 
 class TestOmbrelWindow : public QObject {
@@ -25,6 +27,7 @@ class TestOmbrelWindow : public QObject {
   void unreadableGeometryLineFallsBack_data();
   void unreadableGeometryLineFallsBack();
   void firstStartInstallsDefaults();
+  void setupDialogIsAModalChildForOneUse();
 };
 
 static QSize desktopSize() {
@@ -185,6 +188,25 @@ void TestOmbrelWindow::firstStartInstallsDefaults() {
   { OmbrelWindow w; }
   QCOMPARE(readTextFile(scratch.file("ombrel.ion")), QByteArray("my atoms\n"));
   QCOMPARE(readTextFile(scratch.file("ombrel.par")), readTextFile(app.filePath(QStringLiteral("ombrel.par"))));
+}
+
+void TestOmbrelWindow::setupDialogIsAModalChildForOneUse() {
+  ScratchDir scratch;
+  RecordingPrompt fake;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  bool seen = false;
+  QTimer::singleShot(0, &w, [&]() {
+    auto* d = w.findChild<ExperimentalSetupImpl*>();
+    QVERIFY(d);
+    seen = d->isVisible() && d->isModal() && d->parentWidget() == &w;
+    d->reject();
+  });
+  w.experimentalSetup();
+  QVERIFY(seen);
+  QVERIFY(!w.findChild<ExperimentalSetupImpl*>());  // destroyed when it closed
+  QVERIFY(!QFile::exists(scratch.file("Ombrel.exp")));  // Cancel saves nothing
+  QCOMPARE(fake.messages(), QStringList());
 }
 
 QTEST_MAIN(TestOmbrelWindow)
