@@ -65,6 +65,12 @@ void tablePosition(CalColumn e, double eo, int start, int& i, double& f, long& i
   }
 }
 
+// Counts turned into a concentration; a collision that cannot send its
+// particle into the detector (cross section 0) is assigned nothing.
+inline double countsToFraction(double counts, double r, double sigd) {
+  return sigd != 0 ? counts * r / sigd : 0.0;
+}
+
 }  // namespace
 
 int truncToInt(double x) {
@@ -138,7 +144,7 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
   double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
   for (int i = 1; i <= 5; ++i) {
     ichn1 = s.cal.ichan[iele] + 10;
-    const double abon = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap) * r / sigd;
+    const double abon = countsToFraction(counts(eod[1] + i * gap, eod[1] + (i - 1) * gap), r, sigd);
     s.ide.conc[6 - i][iele] = truncToInt(abon * 10000 + 0.5);
   }
   ichn1 = s.cal.ichan[iele] + 1;
@@ -148,7 +154,7 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
     if (j <= kTableSize && eod[j] > 0 && eod[j] > bd) {
       const double eav = (erd[i] + erd[j]) / 2;
       sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, eav);
-      const double abon = counts(eod[i], eod[j]) * r / sigd;
+      const double abon = countsToFraction(counts(eod[i], eod[j]), r, sigd);
       s.ide.conc[i + 5][iele] = truncToInt(abon * 10000 + 0.5);
       i = j;
     } else {

@@ -61,10 +61,9 @@ struct ZPowers {
   }
 };
 
-const ZPowers& zpow() {
-  static const ZPowers p;
-  return p;
-}
+const ZPowers kZPowers;
+
+inline const ZPowers& zpow() { return kZPowers; }
 
 // Linear interpolation in the Fermi-velocity correction factors of target z2
 // (columns 41..54) on the energy grid of row 93.
