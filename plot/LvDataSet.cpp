@@ -445,8 +445,25 @@ void LvDataSet::drawSymbols(QPainter* painter, const QPolygon& points, int n, do
             const QPoint centre(r, r);
             drawSymbolShapes(&sp, m_symbolKind, g, &centre, 1);
         }
-        for (int i = 0; i < n; ++i)
-            painter->drawImage(pt[i].x() - r, pt[i].y() - r, stamp);
+        // Only the drawn part of the stamp is blended at each position.
+        int top = stamp.height(), bottom = -1, left = stamp.width(), right = -1;
+        for (int yy = 0; yy < stamp.height(); ++yy) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(stamp.constScanLine(yy));
+            for (int xx = 0; xx < stamp.width(); ++xx) {
+                if (qAlpha(row[xx]) != 0) {
+                    top = std::min(top, yy);
+                    bottom = std::max(bottom, yy);
+                    left = std::min(left, xx);
+                    right = std::max(right, xx);
+                }
+            }
+        }
+        if (bottom >= 0) {
+            const QImage used = stamp.copy(left, top, right - left + 1, bottom - top + 1);
+            const int dx = left - r, dy = top - r;
+            for (int i = 0; i < n; ++i)
+                painter->drawImage(pt[i].x() + dx, pt[i].y() + dy, used);
+        }
     } else {
         drawSymbolShapes(painter, m_symbolKind, g, pt, n);
     }

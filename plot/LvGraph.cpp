@@ -308,8 +308,10 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
     m_legendWidth = 0;
     m_legendHeight = 0;
     m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
-    if (m_count == 0)
+    if (m_count == 0) {
+        m_legendWidth = truncToInt(2.0 * m_scale); // room for the sample only
         return false;
+    }
     for (LvDataSet* d = m_first; d; d = d->next())
         m_legendWidth = std::max(m_legendWidth, fm.horizontalAdvance(d->displayName()));
     const int room = plotRect.height() - truncToInt(m_scale);

@@ -137,6 +137,9 @@ private slots:
         LvGraph g;
         g.resize(600, 600);
         paint(g);
+        // The legend is an empty box, as wide as the room for a sample.
+        QCOMPARE(g.legendWidth(), 40);
+        QCOMPARE(g.legendHeight(), 0);
         for (LvAxis* a : {g.xAxis(), g.yAxis()}) {
             QCOMPARE(a->min(), 0.1);
             QCOMPARE(a->max(), 10.0);
