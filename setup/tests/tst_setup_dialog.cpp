@@ -1,0 +1,704 @@
+// The "Experimental Setup" dialog driven through its widgets: the form, the
+// loading order at construction, the mass lists and pickers, adding and
+// removing pages, the working-directory chooser, the depth-unit label, and the
+// files that OK, Save and the run's hidden save write (checked to the character).
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ElementParamWidget.h"
+#include "ExperimentalSetupImpl.h"
+#include "Prompt.h"
+#include "tst_gui_support.h"
+
+namespace {
+
+using Kind = RecordingPrompt::Kind;
+
+// The example experiment as a deck: beam Cl 35, monitor Si, pages H, O, Si.
+const char* kExampleDeck =
+    "/data/run12/\n"
+    "run12.log\n"
+    "SiO2 on Si\n"
+    "CL 35 17 15 30 1 10 5.2 1\n"
+    "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n"
+    "3\n"
+    "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n"
+    "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
+    "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n"
+    "3 XXXXX   0   0\n";
+
+QStringList items(QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out;
+}
+
+QStringList tabLabels(QTabWidget* t) {
+  QStringList out;
+  for (int i = 0; i < t->count(); ++i) out << t->tabText(i);
+  return out;
+}
+
+QList<QByteArray> lines(const QByteArray& text) { return text.split('\n'); }
+
+// Records, with each message, whether the dialog was still visible.
+class WatchingPrompt : public RecordingPrompt {
+ public:
+  QWidget* watched = nullptr;
+  QList<bool> visibleAtMessage;
+  void warning(QWidget* p, const QString& c, const QString& t) override {
+    visibleAtMessage << (watched && watched->isVisible());
+    RecordingPrompt::warning(p, c, t);
+  }
+  void information(QWidget* p, const QString& c, const QString& t) override {
+    visibleAtMessage << (watched && watched->isVisible());
+    RecordingPrompt::information(p, c, t);
+  }
+};
+
+}  // namespace
+
+class TestSetupDialog : public QObject {
+  Q_OBJECT
+  WatchingPrompt quiet;
+
+  // A current directory with the shipped atoms file, a distinct parameter
+  // table (gui::parTable) and, when given, a deck.
+  std::unique_ptr<gui::TempCwd> folder(const char* deck = nullptr) {
+    auto cwd = std::make_unique<gui::TempCwd>(true, false);
+    gui::writeText(cwd->path("ombrel.par"), gui::parTable());
+    if (deck) gui::writeText(cwd->path("Ombrel.exp"), deck);
+    return cwd;
+  }
+
+ private slots:
+  void initTestCase() { installPrompt(&quiet); }
+  void cleanupTestCase() { installPrompt(nullptr); }
+  void init() {
+    quiet.clear();
+    quiet.questionAnswers.clear();
+    quiet.fileAnswers.clear();
+    quiet.visibleAtMessage.clear();
+    quiet.watched = nullptr;
+  }
+
+  void form() {
+    auto cwd = folder();
+    ExperimentalSetupImpl d;
+    QCOMPARE(quiet.calls.size(), 0);
+    QCOMPARE(d.objectName(), QStringLiteral("ExperimentalSetupDialog"));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Experimental Setup"));
+    QVERIFY(d.isModal());
+    QVERIFY(!d.isSizeGripEnabled());
+    QCOMPARE(d.minimumSize(), QSize(390, 300));
+    QCOMPARE(d.maximumSize(), QSize(390, 300));
+    QCOMPARE(d.tabWidget->height(), 245);
+    QCOMPARE(d.tabWidget->minimumHeight(), 245);
+    QCOMPARE(d.tabWidget->maximumHeight(), 245);
+    QCOMPARE(tabLabels(d.tabWidget), (QStringList{"&Sample", "&Beam/Conversion", "&Elements"}));
+    QCOMPARE(d.tabWidget->currentIndex(), 0);
+    QCOMPARE(ExperimentalSetupImpl(nullptr, "other").objectName(), QStringLiteral("other"));
+
+    struct Widget { const char* name; const char* kind; const char* text; };
+    const Widget widgets[] = {
+        {"tabWidget", "QTabWidget", nullptr},
+        {"tabSample", "QWidget", nullptr},
+        {"TextLabel2", "QLabel", "working dir"},
+        {"WorkingDirEdit", "QLineEdit", ""},
+        {"WorkingDirPushButton", "QPushButton", "Select Dir"},
+        {"TextLabel1", "QLabel", "log file name"},
+        {"LogFileNameEdit", "QLineEdit", ""},
+        {"TextLabel5", "QLabel", "sample description"},
+        {"SampleDescEdit", "QLineEdit", ""},
+        {"ButtonGroup1", "QGroupBox", "depth units"},
+        {"atRadioButton", "QRadioButton", "x1E16 at/cm\u00B2"},
+        {"ugRadioButton", "QRadioButton", "\u00B5g/cm\u00B2"},
+        {"tabBeam", "QWidget", nullptr},
+        {"GroupBox8", "QGroupBox", "Beam"},
+        {"TextLabel11", "QLabel", "element"},
+        {"BeamPushButton", "QPushButton", ""},
+        {"TextLabel12", "QLabel", "mass"},
+        {"BeamMassComboBox", "QComboBox", nullptr},
+        {"TextLabel13", "QLabel", "energy (MeV)"},
+        {"BeamEnergyEdit", "QLineEdit", ""},
+        {"TextLabel14", "QLabel", "beam angle"},
+        {"BeamAngleEdit", "QLineEdit", ""},
+        {"GroupBox7", "QGroupBox", "Conversion parameters"},
+        {"TextLabel18", "QLabel", "monitor"},
+        {"MonitorPushButton", "QPushButton", ""},
+        {"TextLabel19", "QLabel", "lower && upper normalization chan."},
+        {"LowerChannelEdit", "QLineEdit", ""},
+        {"UpperChannelEdit", "QLineEdit", ""},
+        {"TextLabel15", "QLabel", "alpha slope (keV/ch)"},
+        {"TextLabel15_2", "QLabel", "iterations"},
+        {"AlphaSlopeEdit", "QLineEdit", ""},
+        {"IterationSpinBox", "QSpinBox", nullptr},
+        {"TextLabel16", "QLabel", "step size\n  \u00B5g/cm\u00B2"},
+        {"TextLabel17", "QLabel", "minimum \nenergy (MeV)"},
+        {"StepSizeEdit", "QLineEdit", ""},
+        {"MinEnergyEdit", "QLineEdit", ""},
+        {"tabElements", "QWidget", nullptr},
+        {"tabElementList", "QTabWidget", nullptr},
+        {"tab", "QWidget", nullptr},
+        {"FrameElem", "QFrame", nullptr},
+        {"AddElemPushButton", "QPushButton", "Add element"},
+        {"RemoveElemPushButton", "QPushButton", "Remove element"},
+        {"buttonSave", "QPushButton", "&Save"},
+        {"buttonReadFromFile", "QPushButton", "&Read from file"},
+        {"buttonOk", "QPushButton", "&OK"},
+        {"buttonCancel", "QPushButton", "&Cancel"},
+    };
+    for (const Widget& w : widgets) {
+      QWidget* found = d.findChild<QWidget*>(w.name);
+      QVERIFY2(found, w.name);
+      QCOMPARE(QString(found->metaObject()->className()), QString(w.kind));
+      if (!w.text) continue;
+      const QString text = QString::fromUtf8(w.text);
+      if (auto* l = qobject_cast<QLabel*>(found)) QCOMPARE(l->text(), text);
+      if (auto* b = qobject_cast<QAbstractButton*>(found)) QCOMPARE(b->text(), text);
+      if (auto* e = qobject_cast<QLineEdit*>(found)) {
+        QCOMPARE(e->text(), text);
+        QVERIFY2(!e->isReadOnly(), w.name);
+      }
+      if (auto* g = qobject_cast<QGroupBox*>(found)) QCOMPARE(g->title(), text);
+    }
+
+    // Initial states.
+    QVERIFY(d.ugRadioButton->isChecked());
+    QVERIFY(!d.atRadioButton->isChecked());
+    for (QLineEdit* e : {d.WorkingDirEdit, d.LogFileNameEdit, d.SampleDescEdit})
+      QCOMPARE(e->maxLength(), 1000);
+    QCOMPARE(d.WorkingDirEdit->width(), 250);
+    QCOMPARE(d.LogFileNameEdit->width(), 320);
+    QCOMPARE(d.SampleDescEdit->width(), 320);
+    QCOMPARE(d.IterationSpinBox->minimum(), 0);
+    QCOMPARE(d.IterationSpinBox->maximum(), 99);
+    QCOMPARE(d.IterationSpinBox->value(), 3);
+    QVERIFY(!d.BeamMassComboBox->isEditable());
+    QCOMPARE(d.BeamMassComboBox->count(), 0);
+    QCOMPARE(d.BeamPushButton->size(), QSize(25, 25));
+    QCOMPARE(d.MonitorPushButton->size(), QSize(25, 25));
+    for (QPushButton* b : {d.BeamPushButton, d.MonitorPushButton, d.buttonSave,
+                           d.buttonReadFromFile, d.buttonOk, d.buttonCancel})
+      QVERIFY2(b->autoDefault(), qPrintable(b->objectName()));
+    QVERIFY(d.buttonOk->isDefault());
+    QCOMPARE(d.tabElementList->size(), QSize(358, 180));
+    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
+    QCOMPARE(d.FrameElem->frameShape(), QFrame::NoFrame);
+    QCOMPARE(d.FrameElem->size(), QSize(354, 152));
+    QCOMPARE(d.frameSize(), QSize(354, 152));
+    QCOMPARE(d.pageCount(), 0);
+
+    // One validator without limits for the seven number fields.
+    auto* v = qobject_cast<const QDoubleValidator*>(d.BeamEnergyEdit->validator());
+    QVERIFY(v);
+    QVERIFY(v->bottom() < -1e300 && v->top() > 1e300);
+    for (QLineEdit* e : {d.BeamAngleEdit, d.LowerChannelEdit, d.UpperChannelEdit,
+                         d.AlphaSlopeEdit, d.StepSizeEdit, d.MinEnergyEdit})
+      QCOMPARE(e->validator(), v);
+    for (QLineEdit* e : {d.WorkingDirEdit, d.LogFileNameEdit, d.SampleDescEdit})
+      QCOMPARE(e->validator(), nullptr);
+    d.show();
+    QTest::keyClicks(d.BeamEnergyEdit, "3a0.5");
+    QCOMPARE(d.BeamEnergyEdit->text(), QStringLiteral("30.5"));
+  }
+
+  void tabOrder() {
+    auto cwd = folder();
+    ExperimentalSetupImpl d;
+    const QList<QWidget*> order{d.tabWidget,        d.WorkingDirEdit,   d.LogFileNameEdit,
+                                d.SampleDescEdit,   d.BeamPushButton,   d.BeamMassComboBox,
+                                d.BeamEnergyEdit,   d.BeamAngleEdit,    d.AlphaSlopeEdit,
+                                d.StepSizeEdit,     d.MinEnergyEdit,    d.buttonSave,
+                                d.buttonReadFromFile, d.buttonOk,       d.buttonCancel};
+    // Walk the focus chain once round and keep the listed widgets in the order met.
+    QList<QWidget*> met;
+    QWidget* w = d.tabWidget;
+    for (int steps = 0; steps < 1000; ++steps) {
+      if (order.contains(w) && !met.contains(w)) met << w;
+      w = w->nextInFocusChain();
+      if (w == d.tabWidget) break;
+    }
+    QCOMPARE(met, order);
+  }
+
+  void depthUnits_data() {
+    QTest::addColumn<QByteArray>("units");
+    QTest::addColumn<bool>("atoms");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("0: ug/cm2") << QByteArray("0") << false << "step size\n  \u00B5g/cm\u00B2";
+    QTest::newRow("1: at/cm2") << QByteArray("1") << true << "step size\nx1E16 at/cm\u00B2";
+    QTest::newRow("7: at/cm2") << QByteArray("7") << true << "step size\nx1E16 at/cm\u00B2";
+  }
+
+  void depthUnits() {
+    QFETCH(QByteArray, units);
+    QFETCH(bool, atoms);
+    QFETCH(QString, label);
+    QByteArray deck(kExampleDeck);
+    deck.replace("5.2 1\n", "5.2 " + units + "\n");
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    d.show();
+    QCOMPARE(d.atRadioButton->isChecked(), atoms);
+    QCOMPARE(d.ugRadioButton->isChecked(), !atoms);
+    QCOMPARE(d.TextLabel16->text(), label);
+    // Clicking the other unit renames the step size.
+    d.tabWidget->setCurrentIndex(0);
+    QRadioButton* other = atoms ? d.ugRadioButton : d.atRadioButton;
+    QTest::mouseClick(other, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(8, other->height() / 2));
+    QCOMPARE(d.atRadioButton->isChecked(), !atoms);
+    QCOMPARE(d.TextLabel16->text(), atoms ? QStringLiteral("step size\n  \u00B5g/cm\u00B2")
+                                          : QStringLiteral("step size\nx1E16 at/cm\u00B2"));
+  }
+
+  void loadsParameterTableThenDeck() {
+    // The deck's O record (slope 7.5) is stored over the table's (8.5): the
+    // table was read first. The RBS record of Si takes its calibration from
+    // the table (14.5) and shows the beam's (Cl, 17.5).
+    QByteArray deck(kExampleDeck);
+    deck.replace("SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE", "SI 28 14 45 1 AL 0 1 2 3 RBS SI.SPE");
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    QCOMPARE(quiet.calls.size(), 0);
+    QCOMPARE(d.paramsByZ(8).slope, 7.5);
+    QCOMPARE(d.paramsByZ(14).slope, 14.5);
+    QCOMPARE(d.paramsByZ(2).slope, 2.5);  // untouched table row
+    QCOMPARE(d.page(2)->slope->text(), QStringLiteral("17.5"));
+    QVERIFY(!d.page(2)->slope->isEnabled());
+
+    // The form's fields as the deck gives them.
+    QCOMPARE(d.WorkingDirEdit->text(), QStringLiteral("/data/run12/"));
+    QCOMPARE(d.LogFileNameEdit->text(), QStringLiteral("run12.log"));
+    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("SiO2 on Si"));
+    QCOMPARE(d.BeamPushButton->text(), QStringLiteral("Cl"));
+    QCOMPARE(items(d.BeamMassComboBox), (QStringList{"34.9689", "35.453", "36.9659"}));
+    QCOMPARE(d.BeamMassComboBox->currentText(), QStringLiteral("34.9689"));
+    QCOMPARE(d.BeamAngleEdit->text(), QStringLiteral("15"));
+    QCOMPARE(d.BeamEnergyEdit->text(), QStringLiteral("30"));
+    QCOMPARE(d.MinEnergyEdit->text(), QStringLiteral("1"));
+    QCOMPARE(d.StepSizeEdit->text(), QStringLiteral("10"));
+    QCOMPARE(d.AlphaSlopeEdit->text(), QStringLiteral("5.2"));
+    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("Si"));
+    QCOMPARE(d.monitor().Z, 14);
+    QCOMPARE(d.LowerChannelEdit->text(), QStringLiteral("100"));
+    QCOMPARE(d.UpperChannelEdit->text(), QStringLiteral("200"));
+    QCOMPARE(d.IterationSpinBox->value(), 3);
+    // The placeholder went; the pages in deck order, labelled by symbol.
+    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"H", "O", "Si"}));
+    QCOMPARE(d.pageCount(), 3);
+    for (int i = 0; i < 3; ++i) QCOMPARE(d.page(i)->size(), QSize(354, 152));
+    QCOMPARE(d.page(1)->mass->currentText(), QStringLiteral("15.9994"));
+  }
+
+  void missingFiles() {
+    gui::TempCwd cwd(true, false);
+    ExperimentalSetupImpl d;
+    // Only the parameter table is reported; a missing deck is silent.
+    QCOMPARE(quiet.messages(), QStringList{"Error opening parameter file OMBREL.PAR"});
+    QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
+    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
+    QCOMPARE(d.BeamPushButton->text(), QString());
+    QCOMPARE(d.TextLabel16->text(), QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
+  }
+
+  void massLists() {
+    gui::TempCwd cwd(false, false);
+    gui::writeText(cwd.path("ombrel.ion"),
+                   "-- 0 0 0 ;\n"
+                   "H 1 1.008 2 1.00783 2.0141 ;\n"
+                   "He 2 4.5 2 3 4 ;\n"      // every isotope below the natural mass
+                   "Li 3 6.94 0 ;\n"         // no isotopes
+                   "Be 4 9.012 3 9 10 9.01 ;\n");  // natural mass before the first greater one
+    gui::writeText(cwd.path("ombrel.par"), "");
+    ExperimentalSetupImpl d;
+    d.show();
+    struct Case { const char* symbol; QStringList list; const char* current; };
+    const Case cases[] = {{"H", {"1.00783", "1.008", "2.0141"}, "1.008"},
+                          {"He", {"3", "4"}, "3"},
+                          {"Li", {}, ""},
+                          {"Be", {"9", "9.012", "10", "9.01"}, "9.012"}};
+    d.tabWidget->setCurrentIndex(1);
+    for (const Case& c : cases) {
+      gui::pickNext(c.symbol);
+      QTest::mouseClick(d.BeamPushButton, Qt::LeftButton);
+      QCOMPARE(d.BeamPushButton->text(), QString(c.symbol));
+      QCOMPARE(items(d.BeamMassComboBox), c.list);
+      QCOMPARE(d.BeamMassComboBox->currentText(), QString(c.current));
+      QCOMPARE(d.beam().symbol, QString(c.symbol));
+    }
+    // By atomic number: the item nearest to the mass, the first on ties.
+    struct Near { int z; double mass; const char* current; };
+    const Near near[] = {{1, 1.5, "1.008"}, {1, 1.6, "2.0141"}, {2, 3.5, "3"}, {2, 100, "4"},
+                         {4, 9.0115, "9.012"}, {3, 7, ""}};
+    for (const Near& n : near) {
+      const AtomEntry e = d.atomByZ(n.z, d.BeamPushButton, n.mass, d.BeamMassComboBox);
+      QCOMPARE(e.Z, n.z);
+      QCOMPARE(d.BeamMassComboBox->currentText(), QString(n.current));
+    }
+    // Unknown atomic numbers and symbols: entry 0.
+    QCOMPARE(d.atomByZ(200, d.MonitorPushButton, 0, nullptr).Z, 0);
+    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("--"));
+    QCOMPARE(d.atomBySymbol("HX", d.MonitorPushButton).Z, 1);
+    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("H"));
+    QCOMPARE(d.atomBySymbol("BE", d.MonitorPushButton).symbol, QStringLiteral("Be"));
+    QCOMPARE(d.atomBySymbol("Xy", d.MonitorPushButton).Z, 0);
+  }
+
+  void picker() {
+    auto cwd = folder(kExampleDeck);
+    ExperimentalSetupImpl d;
+    d.show();
+    d.tabWidget->setCurrentIndex(1);
+    bool checked = false;
+    gui::whenPickerOpens([&](QDialog* picker, PeriodicTable* table) {
+      checked = picker->parent() == &d && picker->isModal() && picker->windowTitle().isEmpty() &&
+                picker->minimumSize() == QSize(500, 255) &&
+                picker->maximumSize() == QSize(500, 255) && table &&
+                table->size() == QSize(500, 255) && !table->showsExtraRow();
+      picker->reject();
+    });
+    QTest::mouseClick(d.BeamPushButton, Qt::LeftButton);
+    QVERIFY(checked);
+    // Closed without a choice: entry 0 on the button, its (empty) mass list.
+    QCOMPARE(d.BeamPushButton->text(), QStringLiteral("--"));
+    QCOMPARE(d.BeamMassComboBox->count(), 0);
+    QCOMPARE(d.beam().Z, 0);
+    QVERIFY(d.findChildren<QDialog*>().isEmpty());  // the picker is gone
+
+    gui::pickNext("Au");
+    QTest::mouseClick(d.MonitorPushButton, Qt::LeftButton);
+    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("Au"));
+    QCOMPARE(d.monitor().Z, 79);
+    QCOMPARE(d.monitor().mass, 196.966552);
+  }
+
+  void addAndRemovePages() {
+    auto cwd = folder();
+    ExperimentalSetupImpl d;
+    d.show();
+    d.tabWidget->setCurrentIndex(2);
+    // The placeholder cannot be removed.
+    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
+
+    // New pages copy the stored record of Z 1 and appear beside the placeholder.
+    for (int i = 0; i < 30; ++i) QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    QCOMPARE(d.pageCount(), 30);
+    QCOMPARE(d.tabElementList->count(), 31);
+    QCOMPARE(d.tabElementList->tabText(1), QStringLiteral("H"));
+    QCOMPARE(d.tabElementList->currentWidget(), d.page(29));
+    QCOMPARE(d.page(29)->size(), QSize(354, 152));
+    QCOMPARE(d.page(29)->param().slope, 1.5);
+    QCOMPARE(d.page(29)->param().file, QStringLiteral("Z1.SPE"));
+    QCOMPARE(quiet.calls.size(), 0);
+
+    // A 31st page is refused with a message.
+    QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    QCOMPARE(d.pageCount(), 30);
+    QCOMPARE(d.tabElementList->count(), 31);
+    QCOMPARE(quiet.calls.size(), 1);
+    QCOMPARE(quiet.calls[0].kind, Kind::Warning);
+    QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
+    QCOMPARE(quiet.calls[0].text, ExperimentalSetupImpl::kTooManyPages);
+
+    // Removing the current page keeps the order of the others.
+    for (int i = 0; i < 30; ++i) d.page(i)->file->setText(QString::number(i));
+    d.tabElementList->setCurrentWidget(d.page(4));
+    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    QCOMPARE(d.pageCount(), 29);
+    QCOMPARE(d.tabElementList->count(), 30);
+    for (int i = 0; i < 29; ++i) QCOMPARE(d.page(i)->file->text(), QString::number(i < 4 ? i : i + 1));
+    QCOMPARE(d.page(29), nullptr);
+    // There is room again.
+    QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    QCOMPARE(d.pageCount(), 30);
+    d.tabElementList->setCurrentIndex(0);
+    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    QCOMPARE(d.pageCount(), 30);
+    QCOMPARE(d.tabElementList->tabText(0), QStringLiteral("Tab 1"));
+  }
+
+  void removeDeckPages() {
+    auto cwd = folder(kExampleDeck);
+    ExperimentalSetupImpl d;
+    d.show();
+    d.tabWidget->setCurrentIndex(2);
+    d.tabElementList->setCurrentIndex(1);
+    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"H", "Si"}));
+    QCOMPARE(d.page(0)->param().element.Z, 1);
+    QCOMPARE(d.page(1)->param().element.Z, 14);
+    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    QCOMPARE(d.pageCount(), 0);
+    QCOMPARE(d.tabElementList->count(), 0);
+    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);  // nothing left: nothing happens
+    QCOMPARE(d.pageCount(), 0);
+  }
+
+  void workingDirectory_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("separator added") << "/data/run13" << "/data/run13/";
+    QTest::newRow("separator kept") << "/data/run13/" << "/data/run13/";
+    QTest::newRow("cancelled") << "" << "/data/run12/";
+  }
+
+  void workingDirectory() {
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    auto cwd = folder(kExampleDeck);
+    ExperimentalSetupImpl d;
+    d.show();
+    quiet.fileAnswers << answer;
+    QTest::mouseClick(d.WorkingDirPushButton, Qt::LeftButton);
+    const auto calls = quiet.callsOf(Kind::Directory);
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].caption, QStringLiteral("Select a working directory"));
+    QCOMPARE(calls[0].objectName, QStringLiteral("savedir"));
+    QCOMPARE(calls[0].dir, QStringLiteral("/data/run12/"));
+    QCOMPARE(calls[0].parent, &d);
+    QCOMPARE(d.WorkingDirEdit->text(), shown);
+  }
+
+  // The whole experiment typed and picked in the widgets, then OK: both files
+  // to the character.
+  void typedExperimentSavedByOk() {
+    auto cwd = folder();
+    ExperimentalSetupImpl d;
+    quiet.watched = &d;
+    d.show();
+    QTest::keyClicks(d.WorkingDirEdit, "/data/run12/");
+    QTest::keyClicks(d.LogFileNameEdit, "run12.log");
+    QTest::keyClicks(d.SampleDescEdit, "SiO2 on Si");
+    QTest::mouseClick(d.atRadioButton, Qt::LeftButton, Qt::KeyboardModifiers(),
+                      QPoint(8, d.atRadioButton->height() / 2));
+    QVERIFY(d.atRadioButton->isChecked());
+
+    d.tabWidget->setCurrentIndex(1);
+    gui::pickNext("Cl");
+    QTest::mouseClick(d.BeamPushButton, Qt::LeftButton);
+    QCOMPARE(d.BeamMassComboBox->currentText(), QStringLiteral("35.453"));
+    QVERIFY(gui::chooseItem(d.BeamMassComboBox, "34.9689"));
+    QTest::keyClicks(d.BeamEnergyEdit, "35.45271234");
+    QTest::keyClicks(d.BeamAngleEdit, "15");
+    QTest::keyClicks(d.MinEnergyEdit, "1");
+    QTest::keyClicks(d.StepSizeEdit, "10");
+    QTest::keyClicks(d.AlphaSlopeEdit, "5.2");
+    gui::pickNext("Si");
+    QTest::mouseClick(d.MonitorPushButton, Qt::LeftButton);
+    QTest::keyClicks(d.LowerChannelEdit, "100.5");  // not an integer: written as 0
+    QTest::keyClicks(d.UpperChannelEdit, "200");
+    d.IterationSpinBox->setFocus();
+    QTest::keyClick(d.IterationSpinBox, Qt::Key_Up);
+    QTest::keyClick(d.IterationSpinBox, Qt::Key_Up);
+    QCOMPARE(d.IterationSpinBox->value(), 5);
+
+    d.tabWidget->setCurrentIndex(2);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    gui::pickNext("O");
+    QTest::mouseClick(d.page(1)->element, Qt::LeftButton);
+    QVERIFY(gui::chooseItem(d.page(1)->detec, "RBS"));
+    gui::pickNext("Si");
+    QTest::mouseClick(d.page(2)->element, Qt::LeftButton);
+    d.page(2)->file->clear();
+    QTest::keyClicks(d.page(2)->file, "si.spe");
+    gui::pickNext("C");
+    QTest::mouseClick(d.page(2)->absorber, Qt::LeftButton);
+    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"Tab 1", "H", "O", "Si"}));
+
+    QTest::mouseClick(d.buttonOk, Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QVERIFY(!d.isVisible());
+
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")),
+             QByteArray("/data/run12/\n"
+                        "run12.log\n"
+                        "SiO2 on Si\n"
+                        "CL 34.9689 17 15 35.4527 1 10 5.2 1\n"
+                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD 0 200 SI.SPE\n"
+                        "3\n"
+                        "HX 1.00794 1 30 1 AL 0 1.5 10 0.01 ERD Z1.SPE\n"
+                        "OX 15.9994 8 30 1 AL 0 17.5 170 0.17 RBS Z8.SPE\n"
+                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD SI.SPE\n"
+                        "5 XXXXX   0   0\n"));
+    const QList<QByteArray> par = lines(gui::readText(cwd->path("ombrel.par")));
+    QCOMPARE(par.size(), 111);  // header, 109 rows, nothing after the last line feed
+    QCOMPARE(par[0], QByteArray("Z angle ratio absorber thickness slope zero Arho detec file"));
+    QCOMPARE(par[1], QByteArray("1 30 1 AL 0 1.5 10 0.01 ERD Z1.SPE"));
+    QCOMPARE(par[2], QByteArray("2 30 1 AL 0 2.5 20 0.02 ERD Z2.SPE"));
+    QCOMPARE(par[8], QByteArray("8 30 1 AL 0 8.5 80 0.08 RBS Z8.SPE"));  // its own calibration
+    QCOMPARE(par[14], QByteArray("14 30 1 C 0 14.5 140 0.14 ERD SI.SPE"));
+    QCOMPARE(par[17], QByteArray("17 30 1 AL 0 17.5 170 0.17 ERD Z17.SPE"));
+    QCOMPARE(par[110], QByteArray());
+
+    // One RBS notice, shown after the dialog had closed.
+    QCOMPARE(quiet.messages(),
+             QStringList{"Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17"});
+    QCOMPARE(quiet.calls[0].kind, Kind::Information);
+    QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{false});
+  }
+
+  void okWithoutMonitorPage() {
+    QByteArray deck(kExampleDeck);
+    deck.replace("SI 28.086 14 45", "AL 26.98 13 45");  // monitor Al, no Al page
+    auto cwd = folder(deck.constData());
+    const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
+    QFile::remove(cwd->path("Ombrel.exp"));
+    gui::writeText(cwd->path("deck.exp"), deck);
+    ExperimentalSetupImpl d;
+    QVERIFY(d.readDeck(cwd->path("deck.exp")));
+    quiet.watched = &d;
+    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(d.buttonOk, Qt::LeftButton); });
+    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    QCOMPARE(quiet.messages(),
+             QStringList{"Monitor not found in selected masses...\ncannot generate parameter file"});
+    QCOMPARE(quiet.calls[0].caption, QStringLiteral("OmbrelToF"));
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{false});
+    QVERIFY(!QFileInfo::exists(cwd->path("Ombrel.exp")));
+    QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
+  }
+
+  void cancel() {
+    auto cwd = folder(kExampleDeck);
+    const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
+    ExperimentalSetupImpl d;
+    d.SampleDescEdit->setText("changed");
+    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(d.buttonCancel, Qt::LeftButton); });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(kExampleDeck));
+    QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
+    QCOMPARE(quiet.calls.size(), 0);
+  }
+
+  void saveAs_data() {
+    QTest::addColumn<QString>("workingDir");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("dir with separator") << "/data/run12/" << "/data/run12/Ombrel.exp";
+    QTest::newRow("dir without separator") << "/data/run12" << "/data/run12/Ombrel.exp";
+    QTest::newRow("no dir: current one") << "" << "Ombrel.exp";
+  }
+
+  void saveAs() {
+    QFETCH(QString, workingDir);
+    QFETCH(QString, suggested);
+    auto cwd = folder(kExampleDeck);
+    ExperimentalSetupImpl d;
+    d.show();
+    d.WorkingDirEdit->setText(workingDir);
+    QFile::remove(cwd->path("ombrel.par"));
+    // Cancelled: nothing written.
+    QTest::mouseClick(d.buttonSave, Qt::LeftButton);
+    QVERIFY(!QFileInfo::exists(cwd->path("ombrel.par")));
+    quiet.fileAnswers << cwd->path("copy.exp");
+    QTest::mouseClick(d.buttonSave, Qt::LeftButton);
+    const auto saves = quiet.callsOf(Kind::SaveFile);
+    QCOMPARE(saves.size(), 2);
+    QCOMPARE(saves[0].dir, suggested);
+    QCOMPARE(saves[0].filter, QString());
+    QCOMPARE(saves[0].parent, nullptr);
+    QVERIFY(d.isVisible());
+    QByteArray expected(kExampleDeck);
+    expected.replace("/data/run12/\n", (workingDir + "\n").toUtf8());
+    expected.replace("CL 35 ", "CL 34.9689 ");
+    expected.replace("SI 28.086 ", "SI 28.0855 ");
+    expected.replace("HX 1 ", "HX 1.00783 ");
+    expected.replace("OX 16 ", "OX 15.9994 ");
+    expected.replace("SI 28 ", "SI 27.9769 ");
+    QCOMPARE(gui::readText(cwd->path("copy.exp")), expected);
+    QVERIFY(QFileInfo::exists(cwd->path("ombrel.par")));
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(kExampleDeck));
+  }
+
+  void readFromFile() {
+    auto cwd = folder();
+    QByteArray other(kExampleDeck);
+    other.replace("SiO2 on Si", "other sample");
+    gui::writeText(cwd->path("other.exp"), other);
+    ExperimentalSetupImpl d;
+    d.show();
+    d.SampleDescEdit->setText("typed");
+    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);  // cancelled
+    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("typed"));
+    quiet.fileAnswers << cwd->path("missing.exp");
+    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);  // cannot be opened: unchanged
+    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("typed"));
+    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
+    quiet.fileAnswers << cwd->path("other.exp");
+    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);
+    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("other sample"));
+    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"H", "O", "Si"}));
+    QVERIFY(d.isVisible());
+    const auto opens = quiet.callsOf(Kind::OpenFile);
+    QCOMPARE(opens.size(), 3);
+    QCOMPARE(opens[0].dir, QString());
+    QCOMPARE(opens[0].filter, QString());
+    QCOMPARE(quiet.messages(), QStringList());
+    // A second deck replaces the pages of the first.
+    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);
+    quiet.fileAnswers << cwd->path("other.exp");
+    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);
+    QCOMPARE(d.pageCount(), 3);
+  }
+
+  void tooManyRecords() {
+    QByteArray deck("/d/\nlog\nsample\nCL 35 17 15 30 1 10 5.2 0\n"
+                    "HX 1.008 1 45 1 AL 0 7.5 120 0.1 ERD 100 200 H.SPE\n32\n");
+    for (int i = 0; i < 32; ++i) deck += "HX 1.008 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n";
+    deck += "3 XXXXX   0   0\n";
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    QCOMPARE(d.pageCount(), 30);
+    QCOMPARE(d.tabElementList->count(), 30);
+    QCOMPARE(quiet.callsOf(Kind::Warning).size(), 1);
+  }
+
+  // The run's use: never shown, copies the files into the working directory.
+  void hiddenSaveForARun() {
+    auto cwd = folder(kExampleDeck);
+    QDir(cwd->dir()).mkdir("work");
+    const QString work = cwd->path("work") + "/";
+    {
+      ExperimentalSetupImpl d;
+      QVERIFY(d.saveParameterFiles(work + "Ombrel.exp"));
+      QVERIFY(!d.isVisible());
+    }
+    QVERIFY(QFileInfo::exists(work + "Ombrel.exp"));
+    QVERIFY(!QFileInfo::exists(work + "ombrel.par"));
+    const QByteArray deck = gui::readText(work + "Ombrel.exp");
+    {
+      ExperimentalSetupImpl d;
+      QVERIFY(d.saveParameterFilesInto(cwd->path("work")));  // "/" put in between
+    }
+    QCOMPARE(gui::readText(work + "Ombrel.exp"), deck);
+    QCOMPARE(gui::readText(work + "ombrel.par"), gui::readText(cwd->path("ombrel.par")));
+    // No monitor page: false, nothing written.
+    QByteArray noMonitor(kExampleDeck);
+    noMonitor.replace("SI 28.086 14 45", "AL 26.98 13 45");
+    gui::writeText(cwd->path("Ombrel.exp"), noMonitor);
+    QDir(cwd->dir()).mkdir("empty");
+    ExperimentalSetupImpl d;
+    QVERIFY(!d.saveParameterFilesInto(cwd->path("empty")));
+    QVERIFY(QDir(cwd->path("empty")).isEmpty());
+    QCOMPARE(quiet.callsOf(Kind::Warning).size(), 1);
+  }
+};
+
+QTEST_MAIN(TestSetupDialog)
+#include "tst_setup_dialog.moc"
