@@ -475,4 +475,5 @@ void LvGraph::paintEvent(QPaintEvent*)
         p.setPen(selectionPen());
         p.drawRect(m_selected->legendRect());
     }
+    drawRubberBands(&p); // the zoom or spot rectangle being dragged (LvGraphInteraction.cpp)
 }

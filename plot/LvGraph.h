@@ -84,11 +84,53 @@ public:
     // Times the off-screen picture was repainted (for checking the caching).
     int bufferPaintCount() const { return m_bufferPaints; }
 
+    // mask[i] = 1 for each point of the selected data set that fits and
+    // arithmetic work on (all without spots, else those strictly inside a spot,
+    // positive on logarithmic axes); returns the number of them.
+    int selectionMask(char* mask);
+
     bool readOnly = false;       // no data modification from the user
     bool markersEnabled = false; // marker points can be placed and are shown
 
+    // True while a zoom or spot rectangle is being dragged.
+    bool isDragging() const { return m_zooming || m_spotSelecting; }
+
+public slots:
+    void clearMarkers();
+    void loadFile();
+    void saveSelectedDataSet();
+    void unZoom();
+    void deleteSelectedDataSet();
+    void copySelectedDataSet();
+    void sortSelectedDataSet();
+    void swapSelectedDataSet();
+    void editLegend();
+    void editSelectedDataSet();
+    void editYAxis();
+    void editXAxis();
+    void toggleYAxis();
+    void toggleXAxis();
+    void slotOp();
+    void fit();
+    // Arithmetic on the selected data set: 1 add, 2 subtract, 3 multiply,
+    // 4 divide with a constant; negative codes with other data sets.
+    void operation(int code);
+
+signals:
+    // A marker point was added by a Shift-click.
+    void spotCreated();
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+    // The dotted rectangle of a zoom or spot drag, drawn over the picture.
+    void drawRubberBands(QPainter* painter);
+    // The data set, axis or graph menu at a pointer position.
+    void showContextMenu(const QPoint& pos, const QPoint& globalPos, bool hit);
 
     // Makes d the selected data set and repaints only the selection mark.
     void selectDataSet(LvDataSet* d);
@@ -122,6 +164,8 @@ protected:
     int m_spotCount = 0;
     bool m_spotSelecting = false;
     QRect m_spotRect;
+    QPoint m_zoomStart;  // where the zoom drag started
+    QPoint m_spotStart;  // where the spot drag started
     QRect m_plotRect;
     int m_bufferPaints = 0;
 

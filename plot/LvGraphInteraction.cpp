@@ -1,0 +1,422 @@
+// The user's work on a graph: legend selection, the three context menus, the
+// rubber-band zoom, spots and marker points, the keys, and the slots behind them.
+
+#include "LvGraph.h"
+
+#include "LvEditAxis.h"
+#include "LvEditDataSet.h"
+#include "LvEditLegend.h"
+#include "LvPrompt.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Name of a loaded file's data set: the text after the last "/" or "\".
+QString baseName(const QString& fileName)
+{
+    const int slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    return fileName.mid(slash + 1);
+}
+
+// True when the axis range can still be divided (zooming stops at the resolution of doubles).
+bool resolvable(const LvAxis* axis)
+{
+    const double span = axis->tickEnd() - axis->tickStart();
+    const double size = std::fabs(axis->tickStart()) + std::fabs(axis->tickEnd());
+    return span / size > 1e-10;
+}
+
+// A font with the family and style of `font` and the size of `sized`.
+QFont keepSize(const QFont& font, const QFont& sized)
+{
+    QFont f = font;
+    if (sized.pointSizeF() > 0)
+        f.setPointSizeF(sized.pointSizeF());
+    else if (sized.pixelSize() > 0)
+        f.setPixelSize(sized.pixelSize());
+    return f;
+}
+
+// The rectangle from a drag's start to the pointer, with its pixel extent.
+struct Drag
+{
+    QRect rect;   // normalised, corners included
+    int dx, dy;   // distance moved in pixels
+};
+
+Drag dragFrom(const QPoint& start, const QPoint& pointer)
+{
+    // Built from the corners: QRect::normalized() shifts swapped edges by a pixel.
+    const QPoint topLeft(std::min(start.x(), pointer.x()), std::min(start.y(), pointer.y()));
+    const QPoint bottomRight(std::max(start.x(), pointer.x()), std::max(start.y(), pointer.y()));
+    return {QRect(topLeft, bottomRight), std::abs(pointer.x() - start.x()), std::abs(pointer.y() - start.y())};
+}
+
+} // namespace
+
+// ---- rubber bands -----------------------------------------------------------
+
+void LvGraph::drawRubberBands(QPainter* painter)
+{
+    if (!m_zooming && !m_spotSelecting)
+        return;
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter->drawRect(m_zooming ? m_zoomRect : m_spotRect);
+    painter->restore();
+}
+
+// ---- mouse ------------------------------------------------------------------
+
+void LvGraph::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    bool hit = false;
+    if (m_legendPosition != LegendNone) {
+        for (LvDataSet* d = m_first; d; d = d->next()) {
+            if (!d->legendRect().isNull() && d->legendRect().contains(pos)) {
+                if (d != m_selected)
+                    selectDataSet(d);
+                hit = true;
+                break;
+            }
+        }
+    }
+
+    if (event->button() == Qt::RightButton) {
+        showContextMenu(pos, event->globalPosition().toPoint(), hit);
+        return;
+    }
+    if (event->button() != Qt::LeftButton || hit)
+        return;
+
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (mods == Qt::NoModifier) {
+        m_zoomRect = QRect(pos, QSize(0, 0));
+        m_zoomStart = pos;
+        m_zooming = true;
+        update();
+    } else if (mods == Qt::ControlModifier) {
+        m_spotRect = QRect(pos, QSize(0, 0));
+        m_spotStart = pos;
+        m_spotSelecting = true;
+        update();
+    } else if (mods == Qt::ShiftModifier && markersEnabled) {
+        m_markers->append(m_xAxis->fromPixel(pos.x(), true), m_yAxis->fromPixel(pos.y(), true));
+        emit spotCreated();
+        redraw();
+    }
+}
+
+void LvGraph::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_zooming) {
+        m_zoomRect = dragFrom(m_zoomStart, pos).rect;
+        update();
+    } else if (m_spotSelecting) {
+        m_spotRect = dragFrom(m_spotStart, pos).rect;
+        update();
+    }
+}
+
+void LvGraph::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_zooming) {
+        m_zooming = false;
+        const Drag drag = dragFrom(m_zoomStart, pos);
+        m_zoomRect = drag.rect;
+        if (drag.dx > 5 && drag.dy > 5 && resolvable(m_xAxis) && resolvable(m_yAxis)) {
+            const QRect& r = drag.rect;
+            const double xMin = m_xAxis->fromPixel(r.left(), true);
+            const double yMin = m_yAxis->fromPixel(r.bottom(), true);
+            const double xMax = m_xAxis->fromPixel(r.right(), true);
+            const double yMax = m_yAxis->fromPixel(r.top(), true);
+            m_xAxis->setMin(xMin);
+            m_yAxis->setMin(yMin);
+            m_xAxis->setMax(xMax);
+            m_yAxis->setMax(yMax);
+            m_zoomed = true;
+            redraw();
+        } else {
+            update(); // removes the rubber band
+        }
+    } else if (m_spotSelecting) {
+        m_spotSelecting = false;
+        const Drag drag = dragFrom(m_spotStart, pos);
+        m_spotRect = drag.rect;
+        if (drag.dx > 0 && drag.dy > 0) {
+            const QRect& r = drag.rect;
+            // Data values on logarithmic axes too, never exponents.
+            addSpot(m_xAxis->fromPixel(r.left(), true), m_yAxis->fromPixel(r.bottom(), true),
+                    m_xAxis->fromPixel(r.right(), true), m_yAxis->fromPixel(r.top(), true));
+        } else {
+            update();
+        }
+    }
+}
+
+// ---- context menus ----------------------------------------------------------
+
+void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool hit)
+{
+    QMenu menu(this);
+    std::vector<std::pair<QAction*, void (LvGraph::*)()>> handlers;
+    auto item = [&](const QString& text, void (LvGraph::*slot)(), bool enabled) {
+        QAction* a = menu.addAction(text);
+        a->setEnabled(enabled);
+        handlers.push_back({a, slot});
+    };
+    auto note = [&](const QString& text) { menu.addAction(text)->setEnabled(false); };
+
+    if (hit) {
+        if (readOnly) {
+            note(QStringLiteral("(Read-Only graph, no data modification allowed)"));
+        } else {
+            note(m_selected ? m_selected->name() : QString());
+            menu.addSeparator();
+            item(QStringLiteral("&Save"), &LvGraph::saveSelectedDataSet, true);
+            item(QStringLiteral("&Copy"), &LvGraph::copySelectedDataSet, true);
+            item(QStringLiteral("&Delete"), &LvGraph::deleteSelectedDataSet, true);
+            item(QStringLiteral("&Edit"), &LvGraph::editSelectedDataSet, true);
+            item(QStringLiteral("Sor&t"), &LvGraph::sortSelectedDataSet, true);
+            item(QStringLiteral("S&wap"), &LvGraph::swapSelectedDataSet, true);
+            item(QStringLiteral("&Operation"), &LvGraph::slotOp, true);
+            item(QStringLiteral("&Fit"), &LvGraph::fit, true);
+        }
+    } else {
+        const double v = m_xAxis->fromPixel(pos.x(), false);
+        const double w = m_yAxis->fromPixel(pos.y(), false);
+        if (v < m_xAxis->tickStart() || v > m_xAxis->tickEnd()) {
+            item(m_yAxis->isLogarithmic() ? QStringLiteral("Linear &Y axis") : QStringLiteral("Logarithmic &Y axis"),
+                 &LvGraph::toggleYAxis, true);
+            item(QStringLiteral("&Edit axis"), &LvGraph::editYAxis, true);
+        } else if (w < m_yAxis->tickStart() || w > m_yAxis->tickEnd()) {
+            item(m_xAxis->isLogarithmic() ? QStringLiteral("Linear &X axis") : QStringLiteral("Logarithmic &X axis"),
+                 &LvGraph::toggleXAxis, true);
+            item(QStringLiteral("&Edit axis"), &LvGraph::editXAxis, true);
+        } else {
+            if (readOnly)
+                note(QStringLiteral("(Read-Only graph, no modification to data allowed...)"));
+            item(QStringLiteral("&Load file"), &LvGraph::loadFile, !readOnly);
+            item(QStringLiteral("&Unzoom"), &LvGraph::unZoom, m_zoomed);
+            item(QStringLiteral("Clear &markers"), &LvGraph::clearMarkers, m_spotCount > 0 || m_markers->count() > 0);
+            item(QStringLiteral("Edit &legend"), &LvGraph::editLegend, !readOnly);
+        }
+    }
+
+    QAction* chosen = LvPrompt::instance()->execMenu(&menu, globalPos);
+    if (!chosen)
+        return;
+    for (const auto& entry : handlers) {
+        if (entry.first == chosen && chosen->isEnabled()) {
+            (this->*entry.second)();
+            return;
+        }
+    }
+}
+
+// ---- keys -------------------------------------------------------------------
+
+void LvGraph::keyPressEvent(QKeyEvent* event)
+{
+    const int sign = (event->modifiers() & Qt::ControlModifier) ? -1 : 1;
+    const int key = event->key();
+    if (readOnly) {
+        switch (key) {
+        case Qt::Key_M: clearMarkers(); break;
+        case Qt::Key_U: unZoom(); break;
+        case Qt::Key_X: toggleXAxis(); break;
+        case Qt::Key_Y: toggleYAxis(); break;
+        default: event->ignore(); return;
+        }
+        event->accept();
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Asterisk: if (m_selected) operation(3 * sign); break;
+    case Qt::Key_Plus: if (m_selected) operation(1 * sign); break;
+    case Qt::Key_Minus: if (m_selected) operation(2 * sign); break;
+    case Qt::Key_Slash: if (m_selected) operation(4 * sign); break;
+    case Qt::Key_C: if (m_selected) copySelectedDataSet(); break;
+    case Qt::Key_E: if (m_selected) editSelectedDataSet(); break;
+    case Qt::Key_F: if (m_selected) fit(); break;
+    case Qt::Key_L: editLegend(); break;
+    case Qt::Key_M: clearMarkers(); break;
+    case Qt::Key_T: if (m_selected) sortSelectedDataSet(); break;
+    case Qt::Key_U: unZoom(); break;
+    case Qt::Key_W: if (m_selected) swapSelectedDataSet(); break;
+    case Qt::Key_X: toggleXAxis(); break;
+    case Qt::Key_Y: toggleYAxis(); break;
+    case Qt::Key_Delete: if (m_selected) deleteSelectedDataSet(); break;
+    case Qt::Key_Up: if (m_selected && m_selected->prev()) selectDataSet(m_selected->prev()); break;
+    case Qt::Key_Down: if (m_selected && m_selected->next()) selectDataSet(m_selected->next()); break;
+    default: event->ignore(); return;
+    }
+    event->accept();
+}
+
+// ---- slots ------------------------------------------------------------------
+
+void LvGraph::clearMarkers()
+{
+    const bool any = m_spots != nullptr || m_markers->count() > 0;
+    while (m_spots) {
+        LvSpot* next = m_spots->next;
+        delete m_spots;
+        m_spots = next;
+    }
+    m_spotCount = 0;
+    m_markers->clearPoints();
+    if (any)
+        redraw();
+}
+
+void LvGraph::loadFile()
+{
+    const QString fileName = LvPrompt::instance()->openFileName(nullptr);
+    if (fileName.isEmpty())
+        return;
+    LvDataSet* d = new LvDataSet(baseName(fileName), QPen(Qt::black, 1, Qt::SolidLine), 0, 5, QPen());
+    if (d->readColumns(fileName, 1, 2))
+        addDataSet(d);
+    else
+        delete d;
+    redraw();
+}
+
+void LvGraph::saveSelectedDataSet()
+{
+    if (!m_selected)
+        return;
+    const QString fileName = LvPrompt::instance()->saveFileName(nullptr);
+    if (fileName.isEmpty())
+        return;
+    m_selected->writeFile(fileName, false); // a failed write is not reported
+    redraw();
+}
+
+void LvGraph::unZoom()
+{
+    m_zoomed = false;
+    redraw();
+}
+
+void LvGraph::deleteSelectedDataSet()
+{
+    LvDataSet* d = m_selected;
+    if (!d)
+        return;
+    if (m_first == d)
+        m_first = d->next();
+    m_selected = d->next() ? d->next() : d->prev();
+    delete d; // unlinks itself
+    --m_count;
+    redraw();
+}
+
+void LvGraph::copySelectedDataSet()
+{
+    if (!m_selected)
+        return;
+    LvDataSet* copy = new LvDataSet(*m_selected);
+    copy->setName(copyName(m_selected->name()));
+    copy->setModified(true);
+    addDataSet(copy);
+    redraw();
+}
+
+void LvGraph::sortSelectedDataSet()
+{
+    if (!m_selected)
+        return;
+    m_selected->sortByX();
+    redraw();
+}
+
+void LvGraph::swapSelectedDataSet()
+{
+    if (!m_selected)
+        return;
+    m_selected->swapXY();
+    redraw();
+}
+
+void LvGraph::editSelectedDataSet()
+{
+    if (m_selected && LvEditDataSet::edit(m_selected, this))
+        redraw();
+}
+
+void LvGraph::editXAxis()
+{
+    bool edited = false;
+    if (LvEditAxis::edit(m_xAxis, &edited, this)) {
+        if (edited)
+            m_zoomed = true;
+        redraw();
+    }
+}
+
+void LvGraph::editYAxis()
+{
+    bool edited = false;
+    if (LvEditAxis::edit(m_yAxis, &edited, this)) {
+        if (edited)
+            m_zoomed = true;
+        redraw();
+    }
+}
+
+void LvGraph::toggleXAxis()
+{
+    m_xAxis->toggleLog();
+    redraw();
+}
+
+void LvGraph::toggleYAxis()
+{
+    m_yAxis->toggleLog();
+    redraw();
+}
+
+void LvGraph::editLegend()
+{
+    LvEditLegend* dialog = new LvEditLegend(m_legendPosition, m_legendFont, m_legendFramePen, this);
+    if (dialog->exec() == QDialog::Accepted) {
+        setLegendPosition(dialog->position());
+        m_legendFramePen = dialog->framePen();
+        m_legendFont = dialog->font();
+        if (dialog->applyToAxes()) {
+            const QColor color = m_legendFramePen.color();
+            for (LvAxis* axis : {m_xAxis, m_yAxis}) {
+                axis->setTitleFont(keepSize(m_legendFont, axis->titleFont()));
+                axis->setLabelFont(keepSize(m_legendFont, axis->labelFont()));
+                QPen pen = axis->framePen();
+                pen.setColor(color);
+                axis->setFramePen(pen);
+                pen = axis->tickPen();
+                pen.setColor(color);
+                axis->setTickPen(pen);
+                pen = axis->gridPen();
+                pen.setColor(color);
+                axis->setGridPen(pen);
+                axis->setLabelColor(color);
+            }
+        }
+        redraw();
+    }
+    delete dialog;
+}

@@ -1,0 +1,50 @@
+// LvGraph's arithmetic: the operation dialog, the selection by spots, the
+// "Interpolation error" message; the numbers come from LvOperation.
+
+#include "LvGraph.h"
+
+#include "LvOpDialog.h"
+#include "LvOperation.h"
+#include "LvPrompt.h"
+
+#include <vector>
+
+void LvGraph::slotOp()
+{
+    operation(1);
+}
+
+void LvGraph::operation(int code)
+{
+    LvDataSet* selected = m_selected;
+    if (!selected)
+        return;
+    LvOpDialog* dialog = new LvOpDialog(code, m_first, this);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    LvOperationRequest request;
+    request.code = dialog->code();
+    request.constant = dialog->constant();
+    request.onX = dialog->onX();
+    request.onY = dialog->onY();
+    request.dataSets = dialog->chosenDataSets();
+    delete dialog;
+    if (!accepted)
+        return;
+    if (request.code < 0 && request.dataSets.empty())
+        return;
+    const int n = selected->count();
+    std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
+    const int m = selectionMask(mask.data());
+    if (m == 0)
+        return;
+
+    const std::vector<LvOperationIssue> issues = lvApplyOperation(selected, mask.data(), m, request);
+    if (!issues.empty()) {
+        QString text;
+        for (const LvOperationIssue& issue : issues)
+            text += lvInterpolationMessage(issue.flags, selected->name(), issue.dataSet->name());
+        LvPrompt::instance()->warning(QStringLiteral("Interpolation error"), text);
+    }
+    redraw();
+    selected->setModified(true);
+}

@@ -1,0 +1,702 @@
+// A graph worked on as a user would: legend clicks, context menus answered by
+// the fake prompt, rubber-band zoom, Control-drag spots, Shift-click markers,
+// the keys, and the slots with their dialogs filled and accepted.
+
+#include "LvEditAxis.h"
+#include "LvEditLegend.h"
+#include "LvFitDialog.h"
+#include "LvGraph.h"
+#include "LvLineEditDouble.h"
+#include "LvOpDialog.h"
+#include "LvPenEdit.h"
+#include "tst_interaction_prompt.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+LvDataSet* makeSet(const QString& name, const std::vector<double>& x, const std::vector<double>& y)
+{
+    LvDataSet* d = new LvDataSet(name, QPen(Qt::black, 1), 0, 5, QPen());
+    for (size_t i = 0; i < x.size(); ++i)
+        d->append(x[i], y[i]);
+    return d;
+}
+
+std::vector<double> ysOf(const LvDataSet* d) { return std::vector<double>(d->yData(), d->yData() + d->count()); }
+std::vector<double> xsOf(const LvDataSet* d) { return std::vector<double>(d->xData(), d->xData() + d->count()); }
+
+int pressOk(LvModalDialog* dialog)
+{
+    dialog->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+    return dialog->result();
+}
+
+// A shown 600 x 600 graph (scale 20) with three data sets a, b, c, painted once.
+struct Graph
+{
+    Graph()
+    {
+        g.resize(600, 600);
+        g.addDataSet(makeSet("a", {0, 1, 2, 3, 4}, {0, 10, 20, 30, 40}));
+        g.addDataSet(makeSet("b", {0, 2, 4}, {5, 5, 5}));
+        g.addDataSet(makeSet("c", {1, 3}, {1, 3}));
+        g.show();
+        paint();
+    }
+    void paint() { g.grab(); }
+    LvDataSet* set(int i) const
+    {
+        LvDataSet* d = g.firstDataSet();
+        while (d && i-- > 0)
+            d = d->next();
+        return d;
+    }
+    QPoint legendCentre(int i) const { return set(i)->legendRect().center(); }
+    QPoint inside() const { return g.plotRect().center(); }
+    void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::mousePress(&g, Qt::LeftButton, mods, from);
+        QTest::mouseMove(&g, to);
+        QTest::mouseRelease(&g, Qt::LeftButton, mods, to);
+    }
+    void rightClick(const QPoint& at) { QTest::mousePress(&g, Qt::RightButton, Qt::NoModifier, at); }
+
+    FakePrompt prompt;
+    LvGraph g;
+};
+
+} // namespace
+
+class TestInteraction : public QObject
+{
+    Q_OBJECT
+private slots:
+    void legendClickSelects();
+    void dataSetMenu();
+    void axisMenus();
+    void graphMenuEnabledStates();
+    void zoomNeedsMoreThanFivePixels();
+    void zoomStopsAtTheResolutionOfDoubles();
+    void spotOnLogarithmicAxisHoldsDataValues();
+    void shiftClickPlacesMarkers();
+    void keys_data();
+    void keys();
+    void arithmeticKeysOpenTheOperation();
+    void readOnlyKeys();
+    void upAndDown();
+    void deleting();
+    void loadAndSave();
+    void axisDialogZooms();
+    void legendDialogAppliesToAxes();
+    void fitPolynomialWithSpot();
+    void fitErrors();
+    void boxcarInPlace();
+    void operationWithConstant();
+    void operationWithDataSetsAndMessage();
+    void picture();
+};
+
+void TestInteraction::legendClickSelects()
+{
+    Graph t;
+    QCOMPARE(t.g.selectedDataSet(), t.set(0));
+    QVERIFY(!t.set(2)->legendRect().isNull());
+    QTest::mouseClick(&t.g, Qt::LeftButton, Qt::NoModifier, t.legendCentre(2));
+    QCOMPARE(t.g.selectedDataSet(), t.set(2));
+    QVERIFY(!t.g.isZoomed()); // a legend click starts no zoom
+    // Right-clicking a legend entry selects it before its menu opens.
+    t.rightClick(t.legendCentre(1));
+    QCOMPARE(t.g.selectedDataSet(), t.set(1));
+    QCOMPARE(t.prompt.menusShown, 1);
+    QCOMPARE(t.prompt.lastMenu[0].text, QStringLiteral("b"));
+}
+
+void TestInteraction::dataSetMenu()
+{
+    Graph t;
+    t.rightClick(t.legendCentre(0));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"a", "---", "&Save", "&Copy", "&Delete", "&Edit", "Sor&t", "S&wap",
+                                                 "&Operation", "&Fit"}));
+    QVERIFY(!t.prompt.menuItemEnabled("a"));
+    QVERIFY(t.prompt.menuItemEnabled("&Fit"));
+    t.prompt.menuChoice = QStringLiteral("&Copy");
+    t.rightClick(t.legendCentre(0));
+    QCOMPARE(t.g.dataSetCount(), 4);
+    QCOMPARE(t.set(3)->name(), QStringLiteral("a_0"));
+    t.g.readOnly = true;
+    t.rightClick(t.legendCentre(0));
+    QCOMPARE(t.prompt.menuTexts(), QStringList{"(Read-Only graph, no data modification allowed)"});
+    QVERIFY(!t.prompt.menuItemEnabled("(Read-Only graph, no data modification allowed)"));
+}
+
+void TestInteraction::axisMenus()
+{
+    Graph t;
+    const QRect plot = t.g.plotRect();
+    const QPoint leftOfPlot(plot.left() - 15, plot.center().y());
+    const QPoint belowPlot(plot.center().x(), plot.bottom() + 15);
+    t.rightClick(leftOfPlot);
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"Logarithmic &Y axis", "&Edit axis"}));
+    t.prompt.menuChoice = QStringLiteral("Logarithmic &Y axis");
+    t.rightClick(leftOfPlot);
+    QVERIFY(t.g.yAxis()->isLogarithmic());
+    t.paint();
+    t.prompt.menuChoice.clear();
+    t.rightClick(QPoint(t.g.plotRect().left() - 15, t.g.plotRect().center().y()));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"Linear &Y axis", "&Edit axis"}));
+    t.rightClick(belowPlot);
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"Logarithmic &X axis", "&Edit axis"}));
+    // "&Edit axis" opens the axis dialog of that axis.
+    t.prompt.menuChoice = QStringLiteral("&Edit axis");
+    t.rightClick(belowPlot);
+    QCOMPARE(t.prompt.dialogs, QStringList{"LvEditAxis"});
+}
+
+void TestInteraction::graphMenuEnabledStates()
+{
+    Graph t;
+    t.rightClick(t.inside());
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend"}));
+    QVERIFY(t.prompt.menuItemEnabled("&Load file"));
+    QVERIFY(!t.prompt.menuItemEnabled("&Unzoom"));
+    QVERIFY(!t.prompt.menuItemEnabled("Clear &markers"));
+    QVERIFY(t.prompt.menuItemEnabled("Edit &legend"));
+    t.g.addSpot(1, 1, 2, 2);
+    t.drag(t.inside(), t.inside() + QPoint(40, 40));
+    QVERIFY(t.g.isZoomed());
+    t.paint();
+    t.rightClick(t.inside());
+    QVERIFY(t.prompt.menuItemEnabled("&Unzoom"));
+    QVERIFY(t.prompt.menuItemEnabled("Clear &markers"));
+    t.prompt.menuChoice = QStringLiteral("Clear &markers");
+    t.rightClick(t.inside());
+    QCOMPARE(t.g.spotCount(), 0);
+    QVERIFY(t.g.firstSpot() == nullptr);
+    t.prompt.menuChoice = QStringLiteral("&Unzoom");
+    t.rightClick(t.inside());
+    QVERIFY(!t.g.isZoomed());
+
+    t.g.readOnly = true;
+    t.prompt.menuChoice.clear();
+    t.rightClick(t.inside());
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"(Read-Only graph, no modification to data allowed...)", "&Load file",
+                                                 "&Unzoom", "Clear &markers", "Edit &legend"}));
+    QVERIFY(!t.prompt.menuItemEnabled("&Load file"));
+    QVERIFY(!t.prompt.menuItemEnabled("Edit &legend"));
+}
+
+void TestInteraction::zoomNeedsMoreThanFivePixels()
+{
+    Graph t;
+    const QPoint start = t.inside();
+    t.drag(start, start + QPoint(4, 100));
+    QVERIFY(!t.g.isZoomed());
+    t.drag(start, start + QPoint(5, 5));
+    QVERIFY(!t.g.isZoomed());
+    // Expected extremes from the pixel map in use while dragging.
+    const QPoint end = start + QPoint(-6, 6); // dragged to the lower left
+    const double xMin = t.g.xAxis()->fromPixel(end.x(), true), xMax = t.g.xAxis()->fromPixel(start.x(), true);
+    const double yMin = t.g.yAxis()->fromPixel(end.y(), true), yMax = t.g.yAxis()->fromPixel(start.y(), true);
+    t.drag(start, end);
+    QVERIFY(t.g.isZoomed());
+    QCOMPARE(t.g.xAxis()->min(), xMin);
+    QCOMPARE(t.g.xAxis()->max(), xMax);
+    QCOMPARE(t.g.yAxis()->min(), yMin);
+    QCOMPARE(t.g.yAxis()->max(), yMax);
+    QVERIFY(xMin < xMax && yMin < yMax);
+    // The zoom survives repaints (no autoscale) until U.
+    t.paint();
+    QCOMPARE(t.g.xAxis()->min(), xMin);
+    QTest::keyClick(&t.g, Qt::Key_U);
+    QVERIFY(!t.g.isZoomed());
+    t.paint();
+    QCOMPARE(t.g.xAxis()->min(), 0.0);
+    QCOMPARE(t.g.xAxis()->max(), 4.0);
+}
+
+void TestInteraction::zoomStopsAtTheResolutionOfDoubles()
+{
+    Graph t;
+    // Zoom again and again on a quarter of the plot: the range shrinks, then stops
+    // once the tick range reaches about 1e-10 of its magnitude.
+    double lastSpan = 1e300;
+    int zooms = 0;
+    for (int i = 0; i < 80; ++i) {
+        const QRect plot = t.g.plotRect();
+        const double before = t.g.xAxis()->max() - t.g.xAxis()->min();
+        t.drag(plot.center(), plot.center() + QPoint(plot.width() / 4, plot.height() / 4));
+        t.paint();
+        const double after = t.g.xAxis()->max() - t.g.xAxis()->min();
+        if (after < before)
+            ++zooms;
+        lastSpan = after;
+    }
+    QVERIFY(zooms > 5);
+    QVERIFY(zooms < 80);
+    const double magnitude = std::fabs(t.g.xAxis()->tickStart()) + std::fabs(t.g.xAxis()->tickEnd());
+    QVERIFY(lastSpan > 0);
+    QVERIFY((t.g.xAxis()->tickEnd() - t.g.xAxis()->tickStart()) / magnitude < 1e-9);
+}
+
+void TestInteraction::spotOnLogarithmicAxisHoldsDataValues()
+{
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(600, 600);
+    g.addDataSet(makeSet("s", {1, 10, 100, 1000}, {1, 2, 3, 4}));
+    g.show();
+    g.toggleXAxis();
+    g.grab();
+    const QRect plot = g.plotRect();
+    const QPoint from(plot.left() + plot.width() / 3, plot.top() + 20);
+    const QPoint to(plot.left() + 2 * plot.width() / 3, plot.bottom() - 20);
+    const double x1 = g.xAxis()->fromPixel(from.x(), true), x2 = g.xAxis()->fromPixel(to.x(), true);
+    QTest::mousePress(&g, Qt::LeftButton, Qt::ControlModifier, from);
+    QTest::mouseMove(&g, to);
+    QTest::mouseRelease(&g, Qt::LeftButton, Qt::ControlModifier, to);
+    QCOMPARE(g.spotCount(), 1);
+    const LvSpot* s = g.firstSpot();
+    QCOMPARE(s->x1, x1);
+    QCOMPARE(s->x2, x2);
+    QVERIFY(s->x1 > 5 && s->x2 < 200); // 10^(1/3 .. 2/3 of 0..3 decades), not exponents
+    QVERIFY(s->y1 < s->y2);
+    QVERIFY(!g.isZoomed());
+    // A Control-click without a drag makes no spot.
+    QTest::mouseClick(&g, Qt::LeftButton, Qt::ControlModifier, from);
+    QCOMPARE(g.spotCount(), 1);
+}
+
+void TestInteraction::shiftClickPlacesMarkers()
+{
+    Graph t;
+    QSignalSpy spy(&t.g, &LvGraph::spotCreated);
+    QTest::mouseClick(&t.g, Qt::LeftButton, Qt::ShiftModifier, t.inside());
+    QCOMPARE(spy.count(), 0); // markers not enabled
+    QCOMPARE(t.g.markers()->count(), 0);
+    t.g.markersEnabled = true;
+    const QPoint at = t.inside() + QPoint(10, -10);
+    QTest::mouseClick(&t.g, Qt::LeftButton, Qt::ShiftModifier, at);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(t.g.markers()->count(), 1);
+    QCOMPARE(t.g.markers()->x(0), t.g.xAxis()->fromPixel(at.x(), true));
+    QCOMPARE(t.g.markers()->y(0), t.g.yAxis()->fromPixel(at.y(), true));
+    QTest::keyClick(&t.g, Qt::Key_M);
+    QCOMPARE(t.g.markers()->count(), 0);
+}
+
+void TestInteraction::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("C copies") << int(Qt::Key_C) << "copy";
+    QTest::newRow("T sorts") << int(Qt::Key_T) << "sort";
+    QTest::newRow("W swaps") << int(Qt::Key_W) << "swap";
+    QTest::newRow("X toggles x") << int(Qt::Key_X) << "xlog";
+    QTest::newRow("Y toggles y") << int(Qt::Key_Y) << "ylog";
+    QTest::newRow("Delete deletes") << int(Qt::Key_Delete) << "delete";
+    QTest::newRow("E edits the data set") << int(Qt::Key_E) << "LvEditDataSet";
+    QTest::newRow("F fits") << int(Qt::Key_F) << "LvFitDialog";
+    QTest::newRow("L edits the legend") << int(Qt::Key_L) << "LvEditLegend";
+    QTest::newRow("Q is not ours") << int(Qt::Key_Q) << "ignored";
+}
+
+void TestInteraction::keys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, effect);
+    Graph t;
+    t.g.addDataSet(makeSet("u", {3, 1, 2}, {30, 10, 20}));
+    QTest::keyClick(&t.g, Qt::Key_Down);
+    QTest::keyClick(&t.g, Qt::Key_Down);
+    QTest::keyClick(&t.g, Qt::Key_Down);
+    LvDataSet* u = t.set(3);
+    QCOMPARE(t.g.selectedDataSet(), u);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&t.g, &press);
+    QCOMPARE(press.isAccepted(), effect != QStringLiteral("ignored"));
+    if (effect == QStringLiteral("copy")) {
+        QCOMPARE(t.g.dataSetCount(), 5);
+        QCOMPARE(t.set(4)->name(), QStringLiteral("u_0"));
+        QCOMPARE(t.set(4)->displayName(), QStringLiteral("*u_0"));
+        QCOMPARE(xsOf(t.set(4)), xsOf(u));
+    } else if (effect == QStringLiteral("sort")) {
+        QCOMPARE(xsOf(u), (std::vector<double>{1, 2, 3}));
+        QCOMPARE(ysOf(u), (std::vector<double>{10, 20, 30}));
+    } else if (effect == QStringLiteral("swap")) {
+        QCOMPARE(xsOf(u), (std::vector<double>{30, 10, 20}));
+    } else if (effect == QStringLiteral("xlog")) {
+        QVERIFY(t.g.xAxis()->isLogarithmic());
+    } else if (effect == QStringLiteral("ylog")) {
+        QVERIFY(t.g.yAxis()->isLogarithmic());
+    } else if (effect == QStringLiteral("delete")) {
+        QCOMPARE(t.g.dataSetCount(), 3);
+        QCOMPARE(t.g.selectedDataSet(), t.set(2)); // the predecessor of the last one
+    } else if (effect != QStringLiteral("ignored")) {
+        QCOMPARE(t.prompt.dialogs, QStringList{effect});
+    }
+}
+
+void TestInteraction::arithmeticKeysOpenTheOperation()
+{
+    Graph t;
+    struct Case { char key; Qt::KeyboardModifiers mods; int code; };
+    const Case cases[] = {{'+', Qt::NoModifier, 1}, {'-', Qt::NoModifier, 2}, {'*', Qt::NoModifier, 3},
+                          {'/', Qt::NoModifier, 4}, {'+', Qt::ControlModifier, -1}, {'/', Qt::ControlModifier, -4}};
+    for (const Case& c : cases) {
+        int seen = 0;
+        t.prompt.onDialog = [&seen](LvModalDialog* d) {
+            seen = static_cast<LvOpDialog*>(d)->code();
+            return int(QDialog::Rejected);
+        };
+        QTest::keyClick(&t.g, c.key, c.mods);
+        QCOMPARE(seen, c.code);
+    }
+}
+
+void TestInteraction::readOnlyKeys()
+{
+    Graph t;
+    t.g.readOnly = true;
+    for (int key : {Qt::Key_C, Qt::Key_Delete, Qt::Key_T, Qt::Key_L, Qt::Key_Plus}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&t.g, &press);
+        QVERIFY(!press.isAccepted());
+    }
+    QCOMPARE(t.g.dataSetCount(), 3);
+    QVERIFY(t.prompt.dialogs.isEmpty());
+    QTest::keyClick(&t.g, Qt::Key_X);
+    QTest::keyClick(&t.g, Qt::Key_Y);
+    QVERIFY(t.g.xAxis()->isLogarithmic());
+    QVERIFY(t.g.yAxis()->isLogarithmic());
+}
+
+void TestInteraction::upAndDown()
+{
+    Graph t;
+    QTest::keyClick(&t.g, Qt::Key_Up); // first: nothing above
+    QCOMPARE(t.g.selectedDataSet(), t.set(0));
+    QTest::keyClick(&t.g, Qt::Key_Down);
+    QCOMPARE(t.g.selectedDataSet(), t.set(1));
+    QTest::keyClick(&t.g, Qt::Key_Down);
+    QTest::keyClick(&t.g, Qt::Key_Down); // last: nothing below
+    QCOMPARE(t.g.selectedDataSet(), t.set(2));
+    QTest::keyClick(&t.g, Qt::Key_Up);
+    QCOMPARE(t.g.selectedDataSet(), t.set(1));
+}
+
+void TestInteraction::deleting()
+{
+    Graph t;
+    t.g.deleteSelectedDataSet(); // the first: its next is selected and first
+    QCOMPARE(t.g.firstDataSet()->name(), QStringLiteral("b"));
+    QCOMPARE(t.g.selectedDataSet()->name(), QStringLiteral("b"));
+    QVERIFY(t.g.firstDataSet()->prev() == nullptr);
+    t.g.deleteSelectedDataSet();
+    t.g.deleteSelectedDataSet();
+    QVERIFY(t.g.firstDataSet() == nullptr);
+    QVERIFY(t.g.selectedDataSet() == nullptr);
+    QCOMPARE(t.g.dataSetCount(), 0);
+    t.g.deleteSelectedDataSet(); // nothing left: nothing happens
+    QTest::keyClick(&t.g, Qt::Key_C);
+    QCOMPARE(t.g.dataSetCount(), 0);
+}
+
+void TestInteraction::loadAndSave()
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath("Si.dat");
+    QFile f(in);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("1 2\n3 4\n");
+    f.close();
+    Graph t;
+    t.prompt.openFiles = {in, dir.filePath("missing.dat")};
+    t.g.loadFile();
+    QCOMPARE(t.g.dataSetCount(), 4);
+    LvDataSet* d = t.set(3);
+    QCOMPARE(d->name(), QStringLiteral("Si.dat"));
+    QCOMPARE(xsOf(d), (std::vector<double>{1, 3}));
+    QCOMPARE(d->linePen().width(), 1);
+    QCOMPARE(d->symbolKind(), 0);
+    QCOMPARE(d->symbolSize(), 5.0);
+    t.g.loadFile(); // cannot be opened: nothing added, no message
+    QCOMPARE(t.g.dataSetCount(), 4);
+    QVERIFY(t.prompt.warnings.empty());
+    t.g.loadFile(); // chooser cancelled
+    QCOMPARE(t.g.dataSetCount(), 4);
+
+    // Save the selected (first) data set after a copy marked it.
+    QTest::keyClick(&t.g, Qt::Key_C);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&t.g, Qt::Key_Down);
+    QCOMPARE(t.g.selectedDataSet()->displayName(), QStringLiteral("*a_0"));
+    const QString out = dir.filePath("copy.txt");
+    t.prompt.saveFiles = {out};
+    t.g.saveSelectedDataSet();
+    QFile saved(out);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("0 0\n1 10\n2 20\n3 30\n4 40\n"));
+    QCOMPARE(t.g.selectedDataSet()->displayName(), QStringLiteral("copy.txt"));
+}
+
+void TestInteraction::axisDialogZooms()
+{
+    Graph t;
+    t.prompt.onDialog = pressOk; // OK without touching the extrema
+    t.g.editXAxis();
+    QVERIFY(!t.g.isZoomed());
+    t.prompt.onDialog = [](LvModalDialog* d) {
+        LvLineEditDouble* max = static_cast<LvEditAxis*>(d)->maxEdit();
+        max->selectAll();
+        QTest::keyClicks(max, "2.5");
+        return pressOk(d);
+    };
+    t.g.editXAxis();
+    QVERIFY(t.g.isZoomed());
+    t.paint();
+    QCOMPARE(t.g.xAxis()->max(), 2.5); // fixed until unzoom
+    t.g.unZoom();
+    t.paint();
+    QCOMPARE(t.g.xAxis()->max(), 4.0);
+    // Cancel changes nothing.
+    t.prompt.onDialog = [](LvModalDialog*) { return int(QDialog::Rejected); };
+    t.g.editYAxis();
+    QVERIFY(!t.g.isZoomed());
+}
+
+void TestInteraction::legendDialogAppliesToAxes()
+{
+    Graph t;
+    const int titleSize = t.g.xAxis()->titleFont().pointSize();
+    const int labelSize = t.g.yAxis()->labelFont().pointSize();
+    const QColor titleColor = t.g.xAxis()->titleColor();
+    t.prompt.fontAccepted = true;
+    t.prompt.fontAnswer = QFont(QStringLiteral("courier"), 30);
+    t.prompt.colorAnswer = QColor(0, 128, 0);
+    t.prompt.onDialog = [](LvModalDialog* d) {
+        LvEditLegend* e = static_cast<LvEditLegend*>(d);
+        e->positionButton(3)->click();
+        e->fontButton()->click();
+        e->framePenEdit()->colorButton()->click();
+        e->applyBox()->click();
+        return pressOk(d);
+    };
+    QTest::keyClick(&t.g, Qt::Key_L);
+    QCOMPARE(int(t.g.legendPosition()), 3);
+    QCOMPARE(t.g.legendFont().pointSize(), 30);
+    QCOMPARE(t.g.legendFramePen().color(), QColor(0, 128, 0));
+    for (LvAxis* axis : {t.g.xAxis(), t.g.yAxis()}) {
+        QCOMPARE(axis->titleFont().family(), t.g.legendFont().family());
+        QCOMPARE(axis->labelFont().family(), t.g.legendFont().family());
+        QCOMPARE(axis->framePen().color(), QColor(0, 128, 0));
+        QCOMPARE(axis->tickPen().color(), QColor(0, 128, 0));
+        QCOMPARE(axis->gridPen().color(), QColor(0, 128, 0));
+        QCOMPARE(axis->labelColor(), QColor(0, 128, 0));
+        QCOMPARE(axis->titleColor(), titleColor);
+    }
+    QCOMPARE(t.g.xAxis()->titleFont().pointSize(), titleSize);
+    QCOMPARE(t.g.yAxis()->labelFont().pointSize(), labelSize);
+    QCOMPARE(t.g.xAxis()->framePen().width(), 2); // only the colour changes
+}
+
+void TestInteraction::fitPolynomialWithSpot()
+{
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(600, 600);
+    std::vector<double> x, y;
+    for (int i = 0; i < 20; ++i) {
+        x.push_back(i);
+        y.push_back(3 + 2 * i); // a line
+    }
+    g.addDataSet(makeSet("spectrum", x, y));
+    g.addSpot(9.5, 0, 30, 100); // the second half, x = 10 .. 19
+    bool extrapolate = false;
+    prompt.onDialog = [&extrapolate](LvModalDialog* d) {
+        LvFitDialog* f = static_cast<LvFitDialog*>(d);
+        if (!f->interpolateBox()->isEnabled())
+            return int(QDialog::Rejected); // the graph has a spot
+        QTest::keyClicks(f->orderEdit(), "1");
+        if (extrapolate)
+            f->extrapolateBox()->click();
+        return pressOk(d);
+    };
+    g.fit();
+    QCOMPARE(g.dataSetCount(), 2);
+    LvDataSet* fit = g.firstDataSet()->next();
+    QCOMPARE(fit->name(), QStringLiteral("spectrum_fit"));
+    QCOMPARE(fit->linePen().color(), QColor(Qt::blue));
+    QCOMPARE(fit->count(), 10);
+    QCOMPARE(fit->x(0), 10.0);
+    QVERIFY(std::fabs(fit->y(0) - 23) < 1e-9);
+    extrapolate = true;
+    g.fit();
+    LvDataSet* whole = fit->next();
+    QCOMPARE(whole->count(), 20);
+    QVERIFY(std::fabs(whole->y(0) - 3) < 1e-9); // the line continued to x = 0
+    QVERIFY(prompt.warnings.empty());
+}
+
+void TestInteraction::fitErrors()
+{
+    struct Case { int type; const char* order; int points; QString caption, text; };
+    const std::vector<Case> cases = {
+        {2, "1", 2, "Fit error", "Number of points smaller or equal to fit order"},
+        {3, "3", 10, "Spline fit error", "Order (number of nodes) must be larger than 3"},
+        {3, "5", 10, "Spline fit error", "Order (number of nodes) must be larger than 5"},
+        {2, "1", 0, "fit error", "no data to fit"},
+    };
+    for (const Case& c : cases) {
+        Graph t;
+        std::vector<double> x, y;
+        for (int i = 0; i < c.points; ++i) {
+            x.push_back(i);
+            y.push_back(i * i);
+        }
+        t.g.clear();
+        t.g.addDataSet(makeSet("d", x, y));
+        const Case* k = &c;
+        t.prompt.onDialog = [k](LvModalDialog* d) {
+            LvFitDialog* f = static_cast<LvFitDialog*>(d);
+            (k->type == 3 ? f->splineButton() : f->polynomialButton())->click();
+            QTest::keyClicks(f->orderEdit(), k->order);
+            return pressOk(d);
+        };
+        QTest::keyClick(&t.g, Qt::Key_F);
+        QCOMPARE(int(t.prompt.warnings.size()), 1);
+        QCOMPARE(t.prompt.warnings[0].first, c.caption);
+        QCOMPARE(t.prompt.warnings[0].second, c.text);
+        QCOMPARE(t.g.dataSetCount(), 1);
+    }
+}
+
+void TestInteraction::boxcarInPlace()
+{
+    Graph t;
+    t.prompt.onDialog = [](LvModalDialog* d) {
+        LvFitDialog* f = static_cast<LvFitDialog*>(d);
+        f->boxcarButton()->click();
+        QTest::keyClicks(f->orderEdit(), "2");
+        return pressOk(d);
+    };
+    t.g.fit();
+    QCOMPARE(t.g.dataSetCount(), 3);
+    QCOMPARE(ysOf(t.set(0)), (std::vector<double>{5, 10, 20, 30, 35}));
+    QVERIFY(!t.set(0)->isModified());
+}
+
+void TestInteraction::operationWithConstant()
+{
+    Graph t;
+    t.prompt.onDialog = [](LvModalDialog* d) {
+        QTest::keyClicks(static_cast<LvOpDialog*>(d)->constantEdit(), "2");
+        return pressOk(d);
+    };
+    QTest::keyClick(&t.g, '*');
+    QCOMPARE(ysOf(t.set(0)), (std::vector<double>{0, 20, 40, 60, 80}));
+    QCOMPARE(xsOf(t.set(0)), (std::vector<double>{0, 1, 2, 3, 4}));
+    QCOMPARE(t.set(0)->displayName(), QStringLiteral("*a"));
+    // Divide by 0 changes nothing but still marks the data set.
+    t.prompt.onDialog = [](LvModalDialog* d) {
+        QTest::keyClicks(static_cast<LvOpDialog*>(d)->constantEdit(), "0");
+        static_cast<LvOpDialog*>(d)->xBox()->click();
+        return pressOk(d);
+    };
+    t.set(0)->setModified(false);
+    QTest::keyClick(&t.g, '/');
+    QCOMPARE(ysOf(t.set(0)), (std::vector<double>{0, 20, 40, 60, 80}));
+    QVERIFY(t.set(0)->isModified());
+}
+
+void TestInteraction::operationWithDataSetsAndMessage()
+{
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(600, 600);
+    g.addDataSet(makeSet("sel", {0, 1, 2, 3, 4, 5}, {10, 10, 10, 10, 10, 10}));
+    g.addDataSet(makeSet("uns", {5, 0, 3}, {5, 0, 3}));      // unsorted, y = x on 0..5
+    g.addDataSet(makeSet("narrow", {3.5, 4.5}, {1, 1}));      // defined on 3.5 .. 4.5
+    g.addSpot(2.5, 0, 10, 20);                                // x = 3, 4, 5
+    prompt.onDialog = [](LvModalDialog* d) {
+        LvOpDialog* o = static_cast<LvOpDialog*>(d);
+        if (o->code() != -2)
+            return int(QDialog::Rejected);
+        o->dataList()->item(1)->setSelected(true);
+        o->dataList()->item(2)->setSelected(true);
+        return pressOk(d);
+    };
+    QTest::keyClick(&g, '-', Qt::ControlModifier);
+    // x = 3: 10 - 3 - 0 (outside narrow); x = 4: 10 - 4 - 1; x = 5: 10 - 5 - 0.
+    QCOMPARE(ysOf(g.firstDataSet()), (std::vector<double>{10, 10, 10, 7, 5, 5}));
+    QCOMPARE(int(prompt.warnings.size()), 1);
+    QCOMPARE(prompt.warnings[0].first, QStringLiteral("Interpolation error"));
+    QCOMPARE(prompt.warnings[0].second,
+             QStringLiteral("\"uns\" sorted prior to interpolation\n"
+                            "\"sel\" has data defined outside \"narrow\" range\n"));
+    QCOMPARE(g.firstDataSet()->displayName(), QStringLiteral("*sel"));
+    // With a dataset but none chosen: nothing happens.
+    prompt.onDialog = pressOk;
+    g.firstDataSet()->setModified(false);
+    QTest::keyClick(&g, '+', Qt::ControlModifier);
+    QVERIFY(!g.firstDataSet()->isModified());
+}
+
+void TestInteraction::picture()
+{
+    const QString dir = qEnvironmentVariable("LV_DOCS_DIR");
+    if (dir.isEmpty())
+        QSKIP("set LV_DOCS_DIR to write docs/plot-fit.png");
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(800, 600);
+    g.setTitle(QStringLiteral("Energy spectra"));
+    g.xAxis()->setTitle(QStringLiteral("Channel"));
+    g.yAxis()->setTitle(QStringLiteral("Counts"));
+    // A peak on a falling background with a little deterministic noise.
+    LvDataSet* d = new LvDataSet(QStringLiteral("Si"), QPen(QColor(200, 0, 0), 0), 1, 4, QPen(QColor(200, 0, 0), 1));
+    for (int i = 0; i < 120; ++i) {
+        const double c = 10.0 * i;
+        const double peak = 800.0 * std::exp(-0.5 * std::pow((c - 600.0) / 80.0, 2));
+        const double noise = 25.0 * std::sin(i * 12.9898) * std::cos(i * 78.233);
+        d->append(c, 200.0 * std::exp(-c / 700.0) + peak + noise);
+    }
+    g.addDataSet(d);
+    g.show();
+    g.grab();
+    // The user marks the peak region with a Control-drag and fits a spline there.
+    const QRect plot = g.plotRect();
+    const QPoint from(g.xAxis()->toPixel(350, false), plot.top() + 5);
+    const QPoint to(g.xAxis()->toPixel(850, false), plot.bottom() - 5);
+    QTest::mousePress(&g, Qt::LeftButton, Qt::ControlModifier, from);
+    QTest::mouseMove(&g, to);
+    QTest::mouseRelease(&g, Qt::LeftButton, Qt::ControlModifier, to);
+    QCOMPARE(g.spotCount(), 1);
+    prompt.onDialog = [](LvModalDialog* dlg) {
+        LvFitDialog* f = static_cast<LvFitDialog*>(dlg);
+        f->splineButton()->click();
+        QTest::keyClicks(f->orderEdit(), "10");
+        return pressOk(dlg);
+    };
+    g.fit();
+    QCOMPARE(g.dataSetCount(), 2);
+    LvDataSet* fit = g.firstDataSet()->next();
+    QPen pen = fit->linePen();
+    pen.setWidth(2);
+    fit->setLinePen(pen);
+    g.redraw();
+    QVERIFY(g.grab().save(QDir(dir).filePath("plot-fit.png")));
+}
+
+QTEST_MAIN(TestInteraction)
+#include "tst_interaction.moc"
