@@ -72,7 +72,10 @@ void LvGraph::drawRubberBands(QPainter* painter)
         return;
     painter->save();
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+    // A dotted focus rectangle that inverts what lies under it, so that it stays
+    // visible over grid lines and curves.
+    painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter->setPen(QPen(Qt::white, 1, Qt::DotLine));
     painter->drawRect(m_zooming ? m_zoomRect : m_spotRect);
     painter->restore();
 }
