@@ -88,6 +88,7 @@ private slots:
     void graphMenuEnabledStates();
     void zoomNeedsMoreThanFivePixels();
     void zoomStopsAtTheResolutionOfDoubles();
+    void rubberBandShownWhileDragging();
     void spotOnLogarithmicAxisHoldsDataValues();
     void shiftClickPlacesMarkers();
     void keys_data();
@@ -247,6 +248,28 @@ void TestInteraction::zoomStopsAtTheResolutionOfDoubles()
     const double magnitude = std::fabs(t.g.xAxis()->tickStart()) + std::fabs(t.g.xAxis()->tickEnd());
     QVERIFY(lastSpan > 0);
     QVERIFY((t.g.xAxis()->tickEnd() - t.g.xAxis()->tickStart()) / magnitude < 1e-9);
+}
+
+void TestInteraction::rubberBandShownWhileDragging()
+{
+    Graph t;
+    const QImage before = t.g.grab().toImage();
+    const QPoint start = t.inside() + QPoint(-60, 30);
+    const QPoint end = start + QPoint(120, 4); // too flat to zoom
+    QTest::mousePress(&t.g, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), QPointF(t.g.mapToGlobal(end)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&t.g, &move);
+    QVERIFY(t.g.isDragging());
+    const QImage during = t.g.grab().toImage();
+    int changed = 0;
+    for (int x = start.x(); x <= end.x(); ++x)
+        changed += during.pixel(x, start.y()) != before.pixel(x, start.y());
+    QVERIFY(changed > 30); // a dotted line along the top edge
+    QTest::mouseRelease(&t.g, Qt::LeftButton, Qt::NoModifier, end);
+    QVERIFY(!t.g.isDragging());
+    QVERIFY(!t.g.isZoomed());
+    QCOMPARE(t.g.grab().toImage(), before); // the band is gone
 }
 
 void TestInteraction::spotOnLogarithmicAxisHoldsDataValues()
