@@ -121,6 +121,13 @@ void TestInteraction::legendClickSelects()
     QCOMPARE(t.g.selectedDataSet(), t.set(1));
     QCOMPARE(t.prompt.menusShown, 1);
     QCOMPARE(t.prompt.lastMenu[0].text, QStringLiteral("b"));
+    // A hidden legend has no entries to hit, even where they were last drawn.
+    t.g.setLegendPosition(0);
+    t.g.redraw();
+    t.paint();
+    t.rightClick(t.legendCentre(2));
+    QCOMPARE(t.g.selectedDataSet(), t.set(1));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend"}));
 }
 
 void TestInteraction::dataSetMenu()
