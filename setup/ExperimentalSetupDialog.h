@@ -72,7 +72,9 @@ class ExperimentalSetupDialog : public QDialog {
   // Elements page.
   QWidget* tabElements;
   QTabWidget* tabElementList;
-  QWidget* tab;  // placeholder page "Tab 1"
+  // Placeholder page "Tab 1" and its frame, whose size every element page
+  // takes. Both are destroyed (and set to nullptr) when a deck is read.
+  QWidget* tab;
   QFrame* FrameElem;
   QPushButton* AddElemPushButton;
   QPushButton* RemoveElemPushButton;

@@ -17,8 +17,14 @@
 //
 // Both saves return false, write nothing and show the warning "Monitor not
 // found in selected masses...\ncannot generate parameter file" when no page
-// holds the monitor element. Every message box and chooser goes through
-// prompt() (Prompt.h).
+// holds the monitor element. Otherwise they return true; a file that cannot be
+// created is reported in a warning box, the other one is still written. A page
+// set to RBS makes the save show the notice of the beam calibration it uses.
+// Every message box and chooser goes through prompt() (Prompt.h), so a caller
+// (or a test) can install its own.
+//
+// Element lookups read ombrel.ion each time, so a changed atoms file is seen at
+// once and a missing one is reported by every lookup.
 #pragma once
 
 #include <QSize>
