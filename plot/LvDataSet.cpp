@@ -209,15 +209,18 @@ int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outsid
             flags |= OutsideRange;
             continue;
         }
-        // First j >= 1 with x[j] >= v; exists because v <= xMax.
-        const int j = int(std::lower_bound(cx + 1, cx + cn, v) - cx);
-        double sumHigh = 0.0;
-        int nHigh = 0;
-        for (int k = j; k < cn && cx[k] == cx[j]; ++k, ++nHigh)
+        // First j >= 1 with x[j] >= v; exists because v <= xMax (the bound
+        // only matters for x values that do not compare, NaN).
+        int j = int(std::lower_bound(cx + 1, cx + cn, v) - cx);
+        if (j >= cn)
+            j = cn - 1;
+        double sumHigh = cy[j];
+        int nHigh = 1;
+        for (int k = j + 1; k < cn && cx[k] == cx[j]; ++k, ++nHigh)
             sumHigh += cy[k];
-        double sumLow = 0.0;
-        int nLow = 0;
-        for (int k = j - 1; k >= 0 && cx[k] == cx[j - 1]; --k, ++nLow)
+        double sumLow = cy[j - 1];
+        int nLow = 1;
+        for (int k = j - 2; k >= 0 && cx[k] == cx[j - 1]; --k, ++nLow)
             sumLow += cy[k];
         const double yh = sumHigh / nHigh;
         const double yl = sumLow / nLow;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -189,6 +190,19 @@ TEST(DataSetInterpolation, SpecialCasesAndBadParameters)
     LvDataSet unsortedEmptyRequest = points({{2, 0}, {1, 0}});
     EXPECT_EQ(unsortedEmptyRequest.interpolateAt(0, xs, out, 0),
               LvDataSet::NoAbscissae | LvDataSet::InterpolatedSortedCopy);
+}
+
+TEST(DataSetInterpolation, NotANumberInTheDataStaysInsideTheArrays)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    LvDataSet d = points({{1, 1}, {5, 5}, {nan, 0}, {3, 3}});
+    const double xs[] = {1.0, 2.0, 4.0, 5.0, nan};
+    double out[5];
+    d.interpolateAt(5, xs, out, -1);
+    EXPECT_EQ(out[4], -1); // a NaN abscissa is outside every range
+    LvDataSet e = points({{nan, 1}, {nan, 2}});
+    d.interpolateAt(5, xs, out, -1);
+    e.interpolateAt(5, xs, out, -1);
 }
 
 TEST_F(DataSetFiles, ReadColumnsWithRunningIndexAndLineEnds)
