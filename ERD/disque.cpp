@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "filecase.h"
 #include "runio.h"
 #include "textio.h"
 
@@ -41,7 +42,7 @@ namespace {
 void readChannels(State& s, const std::string& name,
                   Arr1<int, kChannels>& values, int& isuc) {
   const std::string path = channelFilePath(s, name);
-  std::ifstream in(path, std::ios::in | std::ios::binary);
+  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
   if (!in) {
     logWrite(s, FreeRecord()
                     .text("FILE ")

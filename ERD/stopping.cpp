@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "filecase.h"
 #include "runio.h"
 #include "textio.h"
 
@@ -17,7 +18,7 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
   std::string path = s.io.coefDir;
   if (!path.empty() && path.back() != '/') path += '/';
   path += name;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(resolveFileCase(path), std::ios::binary);
   if (!in) {
     diagnostic = "cannot open stopping coefficient file " + path;
     return false;

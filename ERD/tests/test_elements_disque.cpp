@@ -85,6 +85,21 @@ TEST_F(ChannelFiles, SpectrumOfAtLeast1024LinesIsRead) {
   EXPECT_EQ(t.log.str(), "");
 }
 
+TEST_F(ChannelFiles, NameDifferingOnlyInCaseIsFound) {
+  // The deck writer upper-cases spectrum names; the files may be lower case.
+  writeFile("si.spe", spectrum(1024));
+  Arr1<int, kChannels> v{};
+  int isuc = -1;
+  disque(*t.s, "SI.SPE", v, 1, isuc, 0);
+  EXPECT_EQ(isuc, 1);
+  EXPECT_EQ(v[1024], 3072);
+  EXPECT_EQ(t.log.str(), "");
+
+  // A file of that name with other letters is still missing.
+  disque(*t.s, "SI.SPX", v, 1, isuc, 0);
+  EXPECT_EQ(isuc, 0);
+}
+
 TEST_F(ChannelFiles, ShortFileIsIncompleteAndKeepsWhatWasRead) {
   writeFile("b.spe", spectrum(1023));
   Arr1<int, kChannels> v{};

@@ -1,0 +1,16 @@
+// File names written for a case-blind file system: a deck names SI.SPE while
+// the spectrum on disk is si.spe. Where a file does not exist with the exact
+// name, the one in the same folder whose name differs only in letter case is
+// used instead.
+#pragma once
+
+#include <string>
+
+namespace erd {
+
+// `path` itself when it exists (or when its folder cannot be listed);
+// otherwise the first entry of its folder whose name equals the last path
+// component ignoring ASCII letter case; otherwise `path` unchanged.
+std::string resolveFileCase(const std::string& path);
+
+}  // namespace erd
