@@ -18,6 +18,8 @@ if [ -z "$erdsim" ] || [ ! -x "$erdsim" ]; then
   exit 1
 fi
 coef=${COEF:-$here/../../shared/data}
+case $erdsim in /*) ;; *) erdsim=$(pwd)/$erdsim ;; esac
+case $coef in /*) ;; *) coef=$(pwd)/$coef ;; esac
 cd "$here"
 mkdir -p wd
 exec "$erdsim" --coef "$coef" --wdir wd \
