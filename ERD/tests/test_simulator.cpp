@@ -457,6 +457,36 @@ TEST(SimulatorRoundTrip, StrataMatrixRecoversPlateausAndBoundary) {
               h[8], mean(o, 12, 34), mean(si, 12, 34), mean(si, 37, 60), boundary, kOxideBoundary);
 }
 
+// (b') The same pass with the pulse-height-defect calibration tables
+// (Arho 0.1) in the geometry of the parameter-file example: the spectra are
+// placed by the tables of energy_cal, the engine reads them back with surf1.
+TEST(SimulatorRoundTrip, StrataMatrixWithCalibrationTables) {
+  const std::string deck =
+      "wd/\nrun.log\nSiO2 on Si\n"
+      "CL 35 17 15 30 1 10 5.2 1\n"
+      "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n"
+      "2\n"
+      "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
+      "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n"
+      "-3 SIO2   2   2\n15.995 OX\n28.086 SI\n6 35 0.6667 0.3333\n36 1024 0 1\n";
+  const char* sample =
+      "element OX 15.995\nelement SI 28.086\nlayer 300 0.6667 0.3333\nsubstrate 0 1\n";
+  Scratch sc;
+  Result r;
+  simulateInto(sc, deck, sample, Options{}, r);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(runTarvex(sc, deck), " 101\n");
+  const auto o = readProfile(sc.path("wd/SO.PRO"));
+  const auto si = readProfile(sc.path("wd/SSI.PRO"));
+  expectPlateau(o, 7, 33, 6667, 0.02, "O");
+  expectPlateau(si, 7, 33, 3333, 0.02, "Si in the oxide");
+  expectPlateau(si, 37, 43, 10000, 0.02, "Si below");
+  const double boundary = halfCrossing(o, 7, 1000, 6667);
+  EXPECT_NEAR(boundary, kOxideBoundary, 2.0);
+  std::printf("mode -3, calibration tables: O %.0f, Si %.0f (oxide) %.0f (substrate), O boundary %.2f\n",
+              mean(o, 7, 33), mean(si, 7, 33), mean(si, 37, 43), boundary);
+}
+
 // (c) Iterations 1 to 9 on the same sample, spectra with a realistic
 // resolution. The figures are printed for the record; the checks are what
 // the engine's rules allow. The composition-edge search (edge_find) extends a
