@@ -3,6 +3,8 @@
 // normalisation's window conventions and messages.
 #include <gtest/gtest.h>
 
+#include "scratch_dir.h"
+
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -88,7 +90,7 @@ struct ProfileFixture : testing::Test {
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
     ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
-    dir = testing::TempDir();
+    dir = erd_test::scratchDir();
     s->dsk.wdir = dir;
     s->scoef96.iunit = 1;
     erd::setIon(*s, 1, 1, 17, 35, "CL");

@@ -3,6 +3,8 @@
 // messages of the failure paths, to the character.
 #include <gtest/gtest.h>
 
+#include "scratch_dir.h"
+
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,7 +23,7 @@ struct RefineFixture : testing::Test {
   void SetUp() override {
     s->io.log = &log;
     s->io.screen = &screen;
-    dir = testing::TempDir();
+    dir = erd_test::scratchDir();
     s->dsk.wdir = dir;
     s->dsk.dstep = 10;
     s->c.pasn = 10;

@@ -3,6 +3,8 @@
 // the stop on atomic numbers outside the table.
 #include <gtest/gtest.h>
 
+#include "scratch_dir.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -106,7 +108,7 @@ TEST(Stopping, AtomDensityUnitIsOneHundredthOfTheCrossSection) {
 
 TEST(StoppingDeathTest, AtomicNumberOutsideTableStopsTheRun) {
   auto s = loadedState(1);
-  const std::string progress = testing::TempDir() + "progress_stop96.erd";
+  const std::string progress = erd_test::scratchDir() + "progress_stop96.erd";
   std::remove(progress.c_str());
   s->io.progressPath = progress;
   std::ostringstream log, screen;

@@ -3,6 +3,8 @@
 // character.
 #include <gtest/gtest.h>
 
+#include "scratch_dir.h"
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -106,7 +108,7 @@ TEST_F(TableFixture, DumpToTheCharacter) {
 }
 
 TEST_F(TableFixture, NegativeEnergyStopsWithItsRecord) {
-  const std::string dir = testing::TempDir();
+  const std::string dir = erd_test::scratchDir();
   const std::string logPath = dir + "dedx_negative.log";
   const std::string progress = dir + "dedx_negative.erd";
   const std::string screenPath = dir + "dedx_negative.screen";
