@@ -430,6 +430,8 @@ TEST(SimulatorRoundTrip, Mode0InTheMonitorMatrix) {
   for (int k = 1; k <= 1024; ++k) hSum += h[k];
   EXPECT_NEAR(hSum, 10 * 2000, 0.01 * 10 * 2000);
   for (int k = 17; k <= 1024; ++k) ASSERT_EQ(h[k], 0) << k;
+  std::printf("mode 0: H %.0f, Si %.0f (layer) %.0f (below), H amount %+.2f%%\n", mean(h, 7, 14),
+              mean(si, 7, 14), mean(si, 17, 40), 100 * (hSum / 20000 - 1));
 }
 
 // (b) Mode -3 with the simulated sample's own strata as the matrix.
