@@ -222,6 +222,12 @@ int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outsid
         int nLow = 1;
         for (int k = j - 2; k >= 0 && cx[k] == cx[j - 1]; --k, ++nLow)
             sumLow += cy[k];
+        if (cx[j] == cx[j - 1]) {
+            // Only at the smallest x when several points share it (then v is
+            // that x): the value is the mean of all of them, not 0 / 0.
+            out[i] = (sumLow + sumHigh) / (nLow + nHigh);
+            continue;
+        }
         const double yh = sumHigh / nHigh;
         const double yl = sumLow / nLow;
         out[i] = yl + (v - cx[j - 1]) * (yh - yl) / (cx[j] - cx[j - 1]);
