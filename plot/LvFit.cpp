@@ -4,6 +4,7 @@
 #include "LvSpline.h"
 
 #include <cmath>
+#include <memory>
 
 int lvSelectionMask(int n, const double* x, const double* y, const std::vector<LvFitBox>& boxes,
                     bool xLog, bool yLog, char* mask)
@@ -201,9 +202,10 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
     LvQrSolver solver(rows.data(), r);
     if (solver.singular())
         return LvFitSingular;
-    const std::vector<double> c = solver.solve(b.data());
-    for (double value : c)
-        if (!std::isfinite(value))
+    const std::unique_ptr<double[]> solution(solver.solve(b.data()));
+    const double* c = solution.get();
+    for (int t = 0; t < r; ++t)
+        if (!std::isfinite(c[t]))
             return LvFitSingular;
 
     for (double a : at) {

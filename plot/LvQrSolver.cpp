@@ -28,23 +28,25 @@ LvQrSolver::LvQrSolver(double** matrix, int size)
     }
 }
 
-std::vector<double> LvQrSolver::solve(const double* b) const
+double* LvQrSolver::solve(const double* b) const
 {
-    std::vector<double> x(b, b + r);
+    double* x = new double[static_cast<size_t>(r > 0 ? r : 1)];
+    for (int i = 0; i < r; ++i)
+        x[i] = b[i];
     for (int k = 0; k < r; ++k) {
         if (A[k][k] == 0.0)
             continue; // zero column: its reflection was never made
         double s = 0.0;
         for (int i = k; i < r; ++i)
-            s += A[i][k] * x[static_cast<size_t>(i)];
+            s += A[i][k] * x[i];
         s = -s / A[k][k];
         for (int i = k; i < r; ++i)
-            x[static_cast<size_t>(i)] += s * A[i][k];
+            x[i] += s * A[i][k];
     }
     for (int k = r - 1; k >= 0; --k) {
-        x[static_cast<size_t>(k)] /= Rdiag[static_cast<size_t>(k)];
+        x[k] /= Rdiag[static_cast<size_t>(k)];
         for (int i = 0; i < k; ++i)
-            x[static_cast<size_t>(i)] -= x[static_cast<size_t>(k)] * A[i][k];
+            x[i] -= x[k] * A[i][k];
     }
     return x;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -105,7 +106,8 @@ TEST(QrSolver, SolvesAKnownSystem)
     EXPECT_FALSE(solver.singular());
     // |R00| is the length of the first column, sqrt(16 + 9 + 4).
     EXPECT_NEAR(std::fabs(solver.diagonal()[0]), std::sqrt(29.0), 1e-12);
-    const std::vector<double> x = solver.solve(b);
+    const std::unique_ptr<double[]> solution(solver.solve(b));
+    const std::vector<double> x(solution.get(), solution.get() + 3);
     ASSERT_EQ(x.size(), 3u);
     EXPECT_NEAR(x[0], 1.0, 1e-12);
     EXPECT_NEAR(x[1], -1.0, 1e-12);
