@@ -34,6 +34,8 @@ public:
     int dataSetCount() const { return m_count; }
     LvDataSet* firstDataSet() const { return m_first; }
     LvDataSet* selectedDataSet() const { return m_selected; }
+    LvDataSet* first() const { return m_first; }
+    LvDataSet* selected() const { return m_selected; }
     // Appends and takes ownership; the first data set of an empty graph is selected.
     void addDataSet(LvDataSet* dataSet);
     // Deletes every data set.
@@ -61,6 +63,7 @@ public:
     LvAxis* yAxis() const { return m_yAxis; }
     LvDataSet* markers() const { return m_markers; }
     LvSpot* firstSpot() const { return m_spots; }
+    LvSpot* spots() const { return m_spots; }
     int spotCount() const { return m_spotCount; }
     QString settingsFile() const { return m_settingsFile; }
 
@@ -71,9 +74,11 @@ public:
     QPen legendFramePen() const { return m_legendFramePen; }
     void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
     bool isZoomed() const { return m_zoomed; }
+    bool zoomed() const { return m_zoomed; }
 
     // Geometry of the last paint.
     double scaleFactor() const { return m_scale; }
+    double scale() const { return m_scale; }
     QRect plotRect() const { return m_plotRect; }
     QRect legendBox() const; // outline of the legend box, null when no legend
     int legendX() const { return m_legendX; }
