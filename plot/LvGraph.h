@@ -176,6 +176,7 @@ protected:
 
 private:
     void setUp();
+    void refreshTicks();
 };
 
 #endif

@@ -363,8 +363,19 @@ void LvGraph::editSelectedDataSet()
         redraw();
 }
 
+// The axes' ranges and ticks as the next paint makes them, so that the axis
+// dialog shows the extremes of the data also before the graph was painted.
+void LvGraph::refreshTicks()
+{
+    if (!m_zoomed)
+        autoscale();
+    m_xAxis->computeTicks();
+    m_yAxis->computeTicks();
+}
+
 void LvGraph::editXAxis()
 {
+    refreshTicks();
     bool edited = false;
     if (LvEditAxis::edit(m_xAxis, &edited, this)) {
         if (edited)
@@ -375,6 +386,7 @@ void LvGraph::editXAxis()
 
 void LvGraph::editYAxis()
 {
+    refreshTicks();
     bool edited = false;
     if (LvEditAxis::edit(m_yAxis, &edited, this)) {
         if (edited)
