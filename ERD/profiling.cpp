@@ -47,10 +47,15 @@ double tableEdge(CalColumn e, int k) {
 
 // Position of energy eo in a calibration table, searching downward from
 // start for the first channel i with e[i] < eo (channel 1 at the lowest), and
-// the channel index ip that holds it. An energy outside the table's span is
-// placed by continuing the end channels linearly; its position is then kept
-// within the span integration can see and ip follows it.
-void tablePosition(CalColumn e, double eo, int start, int& i, double& f, long& ip) {
+// the channel index ip that holds it: i + 1 from the middle of the two table
+// energies up, i below. Once such a channel is found the position follows the
+// straight line through e[i] and e[i + 1], also for an energy above e[i + 1]
+// (an interval above the surface edge reaching beyond the start channel),
+// and ip stays i or i + 1. An energy below the whole table, or a start
+// outside the table, is placed by continuing the table's channels linearly;
+// that position is kept within the span integration can see and ip follows it.
+void tablePosition(CalColumn e, double eo, int start, bool startInTable, int& i, double& f,
+                   long& ip) {
   i = start;
   if (i > kChannels - 1) i = kChannels - 1;
   if (i < 1) i = 1;
@@ -59,6 +64,7 @@ void tablePosition(CalColumn e, double eo, int start, int& i, double& f, long& i
   const double hi = e[i + 1];
   ip = eo >= (lo + hi) / 2 ? i + 1 : i;
   f = (eo - lo) / (hi - lo) + i + 0.5;
+  if (startInTable && lo < eo && std::isfinite(f)) return;
   if (!(f >= i + 0.5 && f < i + 1.5)) {
     f = std::isfinite(f) ? boundedPosition(f) : static_cast<double>(ip);
     ip = static_cast<long>(std::floor(f));
@@ -124,10 +130,11 @@ double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn
   int i;
   double f1, f2;
   long i1, i2;
-  tablePosition(e, eo1, ichn1, i, f1, i1);
+  const bool startInTable = ichn1 >= 1 && ichn1 <= kChannels - 1;
+  tablePosition(e, eo1, ichn1, startInTable, i, f1, i1);
   ichn1 = i;
   int k;
-  tablePosition(e, eo2, ichn1, k, f2, i2);
+  tablePosition(e, eo2, ichn1, startInTable, k, f2, i2);
   return integrate(det, f1, f2, i1, i2);
 }
 
