@@ -83,6 +83,12 @@ double textToDouble(const QString& text) {
   return parseDouble(QStringView(text).trimmed(), v) ? v : 0.0;
 }
 
+QLocale numberLocale() {
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  return c;
+}
+
 QString deckSymbol(const QString& symbol) {
   QString s = symbol.toUpper();
   if (s.size() == 1) s += QLatin1Char('X');

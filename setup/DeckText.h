@@ -2,6 +2,7 @@
 // symbol formatting, text items, and the token reader of both readers.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -20,6 +21,12 @@ QString formatInt(const QString& text);
 // A field's text read as a number (C locale, surrounding blanks allowed); 0 when
 // it is not one. Used where a page or field gives its value (param()).
 double textToDouble(const QString& text);
+
+// The locale of the number fields' validators: C notation (a point, an
+// optional exponent) without group separators, so that whatever a field
+// accepts, textToDouble and the deck writer read as that number ("1,000" is
+// refused instead of being written as 0).
+QLocale numberLocale();
 
 // Element and absorber symbol as the deck writes it: upper-cased, a one-letter
 // symbol followed by "X" (H -> "HX", Si -> "SI"). Not quoted.

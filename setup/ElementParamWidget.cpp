@@ -21,7 +21,7 @@ ElementParamWidget::ElementParamWidget(const ElementParam& p, ExperimentalSetupI
     : FormElementParam(parent, name), setup(parent) {
   numberValidator = new QDoubleValidator(this);
   numberValidator->setObjectName("numberValidator");
-  numberValidator->setLocale(QLocale::c());
+  numberValidator->setLocale(numberLocale());
   for (QLineEdit* e : {angle, ratio, thickness, slope, zero, Arho}) e->setValidator(numberValidator);
 
   detec->addItem(kMethodErd);

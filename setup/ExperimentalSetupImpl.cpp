@@ -69,7 +69,7 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
 
   numberValidator = new QDoubleValidator(this);
   numberValidator->setObjectName("numberValidator");
-  numberValidator->setLocale(QLocale::c());
+  numberValidator->setLocale(numberLocale());
   for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
                        AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
     e->setValidator(numberValidator);
