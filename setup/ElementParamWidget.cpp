@@ -16,9 +16,8 @@
 const QString ElementParamWidget::kOutsideWorkingDir = QStringLiteral(
     "Spectrum files must be in the Working Directory for ERD to work. Use it anyway?");
 
-ElementParamWidget::ElementParamWidget(const ElementParam& p, ExperimentalSetupImpl* parent,
-                                       const char* name)
-    : FormElementParam(parent, name), setup(parent) {
+ElementParamWidget::ElementParamWidget(const ElementParam& p, QWidget* parent, const char* name)
+    : FormElementParam(parent, name), setup(qobject_cast<ExperimentalSetupImpl*>(parent)) {
   numberValidator = new QDoubleValidator(this);
   numberValidator->setObjectName("numberValidator");
   numberValidator->setLocale(numberLocale());

@@ -17,9 +17,10 @@ class QDoubleValidator;
 class ElementParamWidget : public FormElementParam {
   Q_OBJECT
  public:
-  // parent: the owning setup dialog (the page is created as its child).
-  ElementParamWidget(const ElementParam& p, ExperimentalSetupImpl* parent,
-                     const char* name = nullptr);
+  // parent: the owning setup dialog (the page is created as its child); a
+  // parent that is no setup dialog gives a page without lookups, which shows
+  // only the record's numbers, method and file.
+  ElementParamWidget(const ElementParam& p, QWidget* parent, const char* name = nullptr);
   ~ElementParamWidget() override;
 
   // The record the page shows: the element with the chosen mass (0 when the
