@@ -11,6 +11,22 @@ const QString kParHeader = QStringLiteral("Z angle ratio absorber thickness slop
 const QString kParOpenError = QStringLiteral("Error opening parameter file OMBREL.PAR");
 const QString kParWriteError = QStringLiteral("Error writing parameter file OMBREL.PAR");
 
+namespace {
+
+// The file is the rest of its row, so a name with blanks stands as it is. Only
+// what the rest of a row cannot tell is quoted: an empty name, blanks at either
+// end, a line break, and a name that is itself enclosed in quotes (the reader
+// takes those off).
+QString fileItem(const QString& file) {
+  const bool enclosed = file.size() >= 2 && file.startsWith(QLatin1Char('\'')) &&
+                        file.endsWith(QLatin1Char('\''));
+  const bool plain = !file.isEmpty() && file.trimmed() == file && !enclosed &&
+                     !file.contains(QLatin1Char('\n')) && !file.contains(QLatin1Char('\r'));
+  return plain ? file : textItem(file);
+}
+
+}  // namespace
+
 QString parText(const ExperimentModel& model) {
   QString out = kParHeader + QLatin1Char('\n');
   for (int z = ExperimentModel::kFirstStoredZ; z <= ExperimentModel::kLastStoredZ; ++z) {
@@ -19,7 +35,7 @@ QString parText(const ExperimentModel& model) {
     items << QString::number(z) << formatG(p.angle) << formatG(p.ratio)
           << textItem(p.absorber.toUpper()) << formatG(p.thickness) << formatG(p.slope)
           << formatG(p.zero) << formatG(p.Arho) << textItem(p.detec.toUpper())
-          << textItem(p.file.toUpper());
+          << fileItem(p.file.toUpper());
     out += items.join(QLatin1Char(' ')) + QLatin1Char('\n');
   }
   return out;

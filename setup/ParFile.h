@@ -3,7 +3,9 @@
 // Z = 1 ... 109:
 //   Z angle ratio absorber thickness slope zero Arho detec file
 // absorber, detec and file upper-cased (no "X" appended to the absorber), empty
-// texts written as ''. The mass is not stored: reading gives each record the
+// texts written as ''; the file is the rest of the row, written plain (blanks
+// included) unless the row could not tell it (empty, blanks at an end, a name in
+// quotes: then quoted). The mass is not stored: reading gives each record the
 // natural mass of the atoms table.
 #pragma once
 
