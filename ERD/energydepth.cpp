@@ -13,7 +13,8 @@ namespace {
 // Number and length of the absorber sub-steps.
 void absorberSteps(double t, double pasn, int& nabs, double& pa) {
   pa = pasn;
-  const double q = t / pasn;
+  // The whole steps in t; only more than 1000 of them shorten the sub-step.
+  const double q = std::trunc(t / pasn);
   if (!(q >= 0)) {  // negative or undefined: nothing to cross
     nabs = 0;
   } else if (q > 1000) {
