@@ -59,6 +59,9 @@ double dedxit(State& s, double e, int t, int k) {
   }
   if (first < 1) first = 1;
   if (last > kMaxElements) last = kMaxElements;
+  // The components are asked in order, the first one whatever its weight: a
+  // negative energy stops the run there, naming that component.
+  if (e < 0) return dedx(s, e, t, first);
   const auto& row = s.ide.conc[k];
   double fm = 0;
   double sum = 0;
