@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,10 +51,8 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   mdi = new QMdiArea(this);
   buildMenus();
   buildToolBar();
-  spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"),
-                          QStringLiteral("channel"), QStringLiteral("counts"));
-  profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"),
-                         QStringLiteral("depth"), QStringLiteral("concentration"));
+  spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
+  profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
 
   setCentralWidget(mdi);
   resize(settings.width, settings.height);
@@ -89,15 +86,9 @@ OmbrelWindow::~OmbrelWindow() {
   // their settings files.
 }
 
-LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title, const QString& xTitle,
-                               const QString& yTitle) {
-  const bool hasSettings = QFileInfo::exists(settingsFile);
+LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title) {
+  // The axes keep the titles of the settings file, or the plot's own defaults.
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
-  if (!hasSettings) {
-    // A first start names the axes; later the settings file keeps the user's.
-    graph->xAxis()->setTitle(xTitle);
-    graph->yAxis()->setTitle(yTitle);
-  }
   QMdiSubWindow* sub = mdi->addSubWindow(graph, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   // The two plots live as long as the window: closing one would lose its data
   // sets and leave a run nowhere to show its results.

@@ -61,8 +61,7 @@ class OmbrelWindow : public QMainWindow {
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
   void buildMenus();
   void buildToolBar();
-  LvGraph* addPlot(const QString& settingsFile, const QString& title, const QString& xTitle,
-                   const QString& yTitle);
+  LvGraph* addPlot(const QString& settingsFile, const QString& title);
   // Tiles the two plots, the spectra first.
   void tilePlots();
   // Starts the engine on Ombrel.exp and waits for it; false (after telling
