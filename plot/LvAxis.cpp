@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace {
 
@@ -168,9 +170,12 @@ double LvAxis::fromPixel(int p, bool allowLog) const
 
 QString LvAxis::labelText(double value, int precision, bool removeTrailingPoint)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", std::clamp(precision, 1, 17), value);
-    QString text = QString::fromLatin1(buf);
+    // printf's %g in the "C" notation whatever the process's numeric locale
+    // (the application object adopts the user's locale for the C library).
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(std::clamp(precision, 1, 17)) << value;
+    QString text = QString::fromStdString(out.str());
     if (removeTrailingPoint && text.endsWith(QLatin1Char('.')))
         text.chop(1);
     return text;
