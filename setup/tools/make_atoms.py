@@ -16,8 +16,9 @@ For each element Z = 1 ... 92:
 Record 0, "--", stands for no element.
 
 ombrel.par holds one row per Z = 1 ... 109 with starting values for a first
-start: detector exit angle 15 degrees, ratio 1, no absorber (empty text,
-written ''), thickness 0, slope 10 keV/ch, zero 0, Arho 0 (linear
+start: detector exit angle 15 degrees, ratio 1, absorber Al of thickness 0
+(no foil crossed; a known symbol, so the engine's log stays free of "Element
+unknown" lines), slope 10 keV/ch, zero 0, Arho 0 (linear
 calibration), method ERD, and a spectrum file named after the element.
 
 Run with Debian's Python:  /usr/bin/python3 setup/tools/make_atoms.py
@@ -69,7 +70,7 @@ def write_par(path, records):
         out.write("Z angle ratio absorber thickness slope zero Arho detec file\n")
         for z in range(1, 110):
             name = symbols.get(z, "Z%d" % z).upper() + ".SPE"
-            out.write("%d 15 1 '' 0 10 0 0 ERD %s\n" % (z, name))
+            out.write("%d 15 1 AL 0 10 0 0 ERD %s\n" % (z, name))
 
 
 def main():
