@@ -203,8 +203,10 @@ DeckOutcome readModeRecord(State& s, FreeReader& rd) {
                           .text(" IS OUTSIDE 1 TO 15")
                           .str());
   }
+  // The stopping table prepares components 1 to 20 for the iterations; a
+  // mode below -3 stops before them, so only its initial conversion runs.
   const int inAll = nele + (isMatrixMode(nit) ? tofele : 0);
-  if (nit != 0 && inAll > kMaxElementsInRun)
+  if ((nit > 0 || isMatrixMode(nit)) && inAll > kMaxElementsInRun)
     return rejected(FreeRecord()
                         .text("MODE NIT=")
                         .integer(nit)
