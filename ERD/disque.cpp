@@ -1,6 +1,7 @@
 // Reading and writing channel files.
 #include "disque.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "filecase.h"
@@ -42,8 +43,14 @@ namespace {
 void readChannels(State& s, const std::string& name,
                   Arr1<int, kChannels>& values, int& isuc) {
   const std::string path = channelFilePath(s, name);
-  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
-  if (!in) {
+  const std::string found = resolveFileCase(path);
+  // A folder (an empty name leaves the working directory itself) is no
+  // channel file, although the system lets it be opened.
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(found, ec);
+  std::ifstream in;
+  if (!folder) in.open(found, std::ios::in | std::ios::binary);
+  if (folder || !in) {
     logWrite(s, FreeRecord()
                     .text("FILE ")
                     .text(pad(path, 1024))
