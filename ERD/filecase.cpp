@@ -26,14 +26,16 @@ std::string resolveFileCase(const std::string& path) {
   const std::string name = p.filename().string();
   if (name.empty()) return path;
   const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  // Of several spellings the first in byte order, so that the choice does not
+  // depend on the order in which the folder lists its entries.
+  std::string best;
   fs::directory_iterator it(dir, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string candidate = it->path().filename().string();
-    if (sameIgnoringCase(candidate, name)) {
-      return p.has_parent_path() ? (p.parent_path() / candidate).string() : candidate;
-    }
+    if (sameIgnoringCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
   }
-  return path;
+  if (best.empty()) return path;
+  return p.has_parent_path() ? (p.parent_path() / best).string() : best;
 }
 
 }  // namespace erd

@@ -9,8 +9,9 @@
 namespace erd {
 
 // `path` itself when it exists (or when its folder cannot be listed);
-// otherwise the first entry of its folder whose name equals the last path
-// component ignoring ASCII letter case; otherwise `path` unchanged.
+// otherwise the entry of its folder whose name equals the last path component
+// ignoring ASCII letter case (the first in byte order when several do);
+// otherwise `path` unchanged.
 std::string resolveFileCase(const std::string& path);
 
 }  // namespace erd
