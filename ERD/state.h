@@ -92,6 +92,20 @@ struct Scoef96 {
   int iunit = 0;
 };
 
+// Work of the stopping formulas kept between evaluations, valid for the
+// coefficients as stopcoef loaded them (coefficients written otherwise leave
+// it unused): the terms that depend only on the ion's energy per mass, from
+// the last evaluation (a stopping power in the sample matrix asks for the
+// same energy once per component), and whether the effective-charge grid
+// increases (then searched by bisection).
+struct StopMemo {
+  bool loaded = false;       // set by stopcoef
+  bool qGridSorted = false;  // row 93, columns 22..39, non-decreasing
+  double e = -1;             // keV/amu of the terms below (a NaN never matches)
+  double zetaExp = 0;        // exp(-(7.6 - max(ln e, 0))^2)
+  int vfColumn = 0;          // Fermi-velocity grid column of min(e, 9999)
+};
+
 struct Prom {
   double sigmon = 0;
   long nmon = 0;
@@ -155,6 +169,7 @@ struct State {
   Drv drv;
   Io io;
   long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
+  mutable StopMemo stopMemo;  // see StopMemo; reset when the coefficients are loaded
 };
 
 }  // namespace erd

@@ -1,5 +1,6 @@
 #include "stopping.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -64,13 +65,12 @@ struct ZPowers {
 
 const ZPowers kZPowers;
 
-inline const ZPowers& zpow() { return kZPowers; }
 
-// Linear interpolation in the Fermi-velocity correction factors of target z2
-// (columns 41..54) on the energy grid of row 93.
-double vfCorrection(const State& s, int z2, double eion) {
+// Column j (41..53) of the Fermi-velocity correction grid (row 93) for the
+// energy eion: the first column with eion below the grid value, less one,
+// kept within 41..53.
+int vfColumn(const State& s, double eion) {
   const auto& grid = s.scoef96.coef[93];
-  const auto& row = s.scoef96.coef[z2];
   int j = 54;
   for (int c = 41; c <= 53; ++c) {
     if (eion < grid[c]) {
@@ -81,14 +81,34 @@ double vfCorrection(const State& s, int z2, double eion) {
   j = j - 1;
   if (j < 41) j = 41;
   if (j > 53) j = 53;
+  return j;
+}
+
+// Linear interpolation in the Fermi-velocity correction factors of target z2
+// (columns 41..54) on the energy grid of row 93, between columns j and j+1.
+double vfInterpolate(const State& s, int z2, double eion, int j) {
+  const auto& grid = s.scoef96.coef[93];
+  const auto& row = s.scoef96.coef[z2];
   return row[j] + (eion - grid[j]) * (row[j + 1] - row[j]) / (grid[j + 1] - grid[j]);
+}
+
+double vfCorrection(const State& s, int z2, double eion) {
+  return vfInterpolate(s, z2, eion, vfColumn(s, eion));
 }
 
 }  // namespace
 
 bool stopcoef(State& s, std::string& diagnostic) {
-  return readCoefFile(s, "SCOEF.95A", 1, 16, diagnostic) &&
-         readCoefFile(s, "SCOEF.95B", 17, 38, diagnostic);
+  s.stopMemo = StopMemo{};
+  if (!readCoefFile(s, "SCOEF.95A", 1, 16, diagnostic) ||
+      !readCoefFile(s, "SCOEF.95B", 17, 38, diagnostic))
+    return false;
+  const auto& grid = s.scoef96.coef[93];
+  bool sorted = true;
+  for (int c = 22; c < 39; ++c) sorted = sorted && grid[c] <= grid[c + 1];
+  s.stopMemo.qGridSorted = sorted;
+  s.stopMemo.loaded = true;
+  return true;
 }
 
 bool stopcoef(State& s) {
@@ -135,7 +155,7 @@ double helium(const State& s, int z2, double e) {
 double heavy(const State& s, double vfermi, double e, int z1, int z2) {
   const double yrmin = 0.13;
   double vrmin = 1.0;
-  const double z23 = zpow().p6667[z1];
+  const double z23 = kZPowers.p6667[z1];
   const double v = std::sqrt(e / 25) / vfermi;
   double vr;
   if (v < 1) {
@@ -158,24 +178,44 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
   const auto& grid = s.scoef96.coef[93];
   const auto& ion = s.scoef96.coef[z1];
   int j = 40;
-  for (int c = 22; c <= 39; ++c) {
-    if (q <= grid[c]) {
-      j = c;
-      break;
+  if (s.stopMemo.loaded && s.stopMemo.qGridSorted && q == q) {  // the same column, by bisection
+    j = static_cast<int>(std::lower_bound(&grid[22], &grid[22] + 18, q) - &grid[0]);
+  } else {
+    for (int c = 22; c <= 39; ++c) {
+      if (q <= grid[c]) {
+        j = c;
+        break;
+      }
     }
   }
   j = j - 1;
   if (j < 22) j = 22;
   if (j > 38) j = 38;
   const double lambda = ion[j] + (q - grid[j]) * (ion[j + 1] - ion[j]) / (grid[j + 1] - grid[j]);
-  const double l = lambda / zpow().p33333[z1];
+  const double l = lambda / kZPowers.p33333[z1];
 
   const double w = 4 * l * vfermi / 1.919;
   const double zeta0 = q + (1 / (2 * vfermi * vfermi)) * (1 - q) * std::log(1 + w * w);
-  a = std::log(e);
-  if (a < 0) a = 0;
-  const double t = 7.6 - a;
-  const double zeta = zeta0 * (1 + (0.08 + 0.0015 * z2) * std::exp(-(t * t)) /
+  // Terms of the energy alone: the same for every component of a matrix.
+  StopMemo& memo = s.stopMemo;
+  double zetaExp;
+  int vfj;
+  if (memo.loaded && e == memo.e) {
+    zetaExp = memo.zetaExp;
+    vfj = memo.vfColumn;
+  } else {
+    a = std::log(e);
+    if (a < 0) a = 0;
+    const double t = 7.6 - a;
+    zetaExp = std::exp(-(t * t));
+    vfj = vfColumn(s, e > 9999 ? 9999 : e);
+    if (memo.loaded) {
+      memo.e = e;
+      memo.zetaExp = zetaExp;
+      memo.vfColumn = vfj;
+    }
+  }
+  const double zeta = zeta0 * (1 + (0.08 + 0.0015 * z2) * zetaExp /
                                        (static_cast<double>(z1) * static_cast<double>(z1)));
   a = vrmin / z23;
   if (a < yrmin) a = yrmin;
@@ -185,7 +225,7 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
     const double sp = pstop(s, z2, e);
     double sh = sp * (zz * zz);
     const double eion = e > 9999 ? 9999 : e;
-    sh = sh * vfCorrection(s, z2, eion);
+    sh = sh * vfInterpolate(s, z2, eion, vfj);
     return sh;
   }
   // slow ion
