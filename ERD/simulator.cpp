@@ -368,11 +368,34 @@ int sampleIndexOf(const Sample& sample, const std::string& symbol, double mass) 
   return best;
 }
 
+// The stopping table ends the process (status 0) when it is asked for a
+// negative energy, as when a particle stops inside a thick absorber during
+// the calibration walk: a simulation that ends that way says so and fails.
+bool simulating = false;
+
+void endedInsideEngine() {
+  if (!simulating) return;
+  std::fputs("erdsim: a particle stops inside its absorber (negative energy in the stopping "
+             "table); no spectra written\n",
+             stderr);
+  std::_Exit(1);
+}
+
+struct SimulatingGuard {
+  SimulatingGuard() {
+    static const bool registered = std::atexit(endedInsideEngine) == 0;
+    (void)registered;
+    simulating = true;
+  }
+  ~SimulatingGuard() { simulating = false; }
+};
+
 }  // namespace
 
 bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
               std::string& error) {
   out = Result{};
+  const SimulatingGuard guard;
   const int ns = static_cast<int>(sample.elements.size());
   if (ns < 1 || ns > kMaxElements - 1) {
     error = "the sample may hold 1 to 29 elements";

@@ -360,6 +360,15 @@ TEST(SimulatorModel, NoiseScattersTheCountsReproducibly) {
   EXPECT_GT(differ, n / 2);
 }
 
+TEST(SimulatorModel, AParticleStoppedInItsAbsorberFailsTheRun) {
+  // 100000E16 at/cm2 of Al in front of the H detector stop the 1.9 MeV recoils
+  // inside the calibration's absorber walk (pulse-height-defect table).
+  std::string deck = kHsiDeck;
+  deck.replace(deck.find("HX 1.008 1 20 1 AL 0 2 0 0"), 26, "HX 1.008 1 20 1 AL 100000 2 0 0.1");
+  EXPECT_EXIT(simulateText(deck, kHsiSample, Options{}), ::testing::ExitedWithCode(1),
+              "erdsim: a particle stops inside its absorber");
+}
+
 TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
   Deck deck;
   Sample sample;
