@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "DataSetColor.h"
+#include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "ShellTestSupport.h"
@@ -190,6 +191,23 @@ void TestRunSequence::bundledExampleRun() {
   // A picture of the window after the run, for the documentation.
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
   if (!shot.isEmpty()) {
+    // Dressed as a user would look at it: named axes, counts on a logarithmic
+    // scale, the depth axis zoomed by a drag onto the converted depths.
+    LvGraph* spectra = w.spectrumPlot();
+    LvGraph* profiles = w.profilePlot();
+    spectra->xAxis()->setTitle(QStringLiteral("channel"));
+    spectra->yAxis()->setTitle(QStringLiteral("counts"));
+    profiles->xAxis()->setTitle(QStringLiteral("depth (10^{16} at/cm^{2})"));
+    profiles->yAxis()->setTitle(QStringLiteral("c (at. fraction rel. to Si)"));
+    spectra->toggleYAxis();
+    QTest::qWait(200);
+    const int y0 = profiles->yAxis()->toPixel(1.4);
+    const int y1 = profiles->yAxis()->toPixel(-0.05);
+    QTest::mousePress(profiles, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(profiles->xAxis()->toPixel(-60), y0));
+    QTest::mouseMove(profiles, QPoint(profiles->xAxis()->toPixel(300), (y0 + y1) / 2));
+    QTest::mouseRelease(profiles, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(profiles->xAxis()->toPixel(700), y1));
     QTest::qWait(200);
     QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
   }
