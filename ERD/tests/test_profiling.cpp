@@ -44,7 +44,7 @@ TEST(Surf, FractionsOfChannelsWithTheLinearCalibration) {
       {"below channel 1", 2.2, -3, d[1] + 0.7 * d[2]},
       {"entirely below", 0.4, -7, 0},
       {"beyond channel 1024", 1030, 1023.8, 0.7 * d[1024]},
-      {"far beyond", 1e30, 1022.5, d[1023] + d[1024]},
+      {"far beyond", 1e30, 1022.5, double(d[1023] + d[1024])},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(erd::surf(c.f1 - 1, c.f2 - 1, d, 1, 0), c.expected, 1e-9) << c.name;
