@@ -22,6 +22,7 @@
 #include "ElementParamWidget.h"
 #include "ExperimentalSetupImpl.h"
 #include "Prompt.h"
+#include "model_fixtures.h"
 #include "tst_gui_support.h"
 
 namespace {
@@ -29,17 +30,7 @@ namespace {
 using Kind = RecordingPrompt::Kind;
 
 // The example experiment as a deck: beam Cl 35, monitor Si, pages H, O, Si.
-const char* kExampleDeck =
-    "/data/run12/\n"
-    "run12.log\n"
-    "SiO2 on Si\n"
-    "CL 35 17 15 30 1 10 5.2 1\n"
-    "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n"
-    "3\n"
-    "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n"
-    "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
-    "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n"
-    "3 XXXXX   0   0\n";
+const char* const kExampleDeck = fixtures::exampleDeck();
 
 QStringList items(QComboBox* box) {
   QStringList out;
