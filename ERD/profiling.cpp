@@ -26,17 +26,6 @@ inline double boundedPosition(double f) {
   return f;
 }
 
-// First 22 characters of a file name as stored (blank-padded).
-std::string a22(const std::string& name) {
-  std::string r = name.substr(0, 22);
-  r.resize(22, ' ');
-  return r;
-}
-
-std::string stamped(const std::string& second) {
-  return "\n" + FixedLine().x(10).a(timeStamp(), 30).str() + second;
-}
-
 // Energy at the upper edge of channel k of a calibration table; outside the
 // table the edges are continued linearly from its two end channels.
 double tableEdge(CalColumn e, int k) {
@@ -84,6 +73,25 @@ int truncToInt(double x) {
   if (x >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (x <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(x);
+}
+
+std::string a22(const std::string& name) {
+  std::string r = name.substr(0, 22);
+  r.resize(22, ' ');
+  return r;
+}
+
+std::string stamped(const std::string& second) {
+  return "\n" + FixedLine().x(10).a(timeStamp(), 30).str() + second;
+}
+
+void logSpectrumRead(State& s, const std::string& name) {
+  logWrite(s, stamped(FixedLine()
+                          .x(10)
+                          .lit(" DETECTOR SPECTRUM ")
+                          .a(a22(name), 22)
+                          .lit(" HAS BEEN READ")
+                          .str()));
 }
 
 void columnToChannels(const State& s, int iele, Channels& out) {
@@ -251,12 +259,7 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
                     FixedLine().x(10).lit("EXITING").str());
     return 0;
   }
-  logWrite(s, stamped(FixedLine()
-                          .x(10)
-                          .lit(" DETECTOR SPECTRUM ")
-                          .a(a22(s.spec.specd[iele]), 22)
-                          .lit(" HAS BEEN READ")
-                          .str()));
+  logSpectrumRead(s, s.spec.specd[iele]);
   const D& d = s.d;
   fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
   EdTable erd{}, eod{};

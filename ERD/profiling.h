@@ -4,6 +4,8 @@
 // fractions relative to the monitor element.
 #pragma once
 
+#include <string>
+
 #include "calibration.h"
 #include "energydepth.h"
 #include "state.h"
@@ -32,6 +34,14 @@ double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn
 
 // The window of channel positions f2..f1 (integer parts i1, i2) integrated.
 double integrate(const Channels& det, double f1, double f2, long i1, long i2);
+
+// Log helpers shared by the first conversion and the iterations: the first
+// 22 characters of a file name, blank-padded (A22); an empty line, 10X and
+// the time stamp, then the given record; the record of a detector spectrum
+// that has been read.
+std::string a22(const std::string& name);
+std::string stamped(const std::string& second);
+void logSpectrumRead(State& s, const std::string& name);
 
 // Profile column iele of the matrix to and from a channel array.
 void columnToChannels(const State& s, int iele, Channels& out);

@@ -12,16 +12,6 @@ namespace erd {
 
 namespace {
 
-std::string a22(const std::string& name) {
-  std::string r = name.substr(0, 22);
-  r.resize(22, ' ');
-  return r;
-}
-
-std::string stamped(const std::string& second) {
-  return "\n" + FixedLine().x(10).a(timeStamp(), 30).str() + second;
-}
-
 // Reads a profile file into column iele of the matrix, in place: on a
 // failure the values read so far stand, the rest keep their old values.
 int readColumn(State& s, const std::string& name, int iele) {
@@ -262,12 +252,7 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
                     "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str());
     return 0;
   }
-  logWrite(s, stamped(FixedLine()
-                          .x(10)
-                          .lit(" DETECTOR SPECTRUM ")
-                          .a(a22(s.spec.specd[iele]), 22)
-                          .lit(" HAS BEEN READ")
-                          .str()));
+  logSpectrumRead(s, s.spec.specd[iele]);
   EdTable erd{}, eod{};
   eoderdMatrix(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod,
                s.c.efin, iele);
