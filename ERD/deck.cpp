@@ -1,6 +1,8 @@
 // The input deck's records and their limits.
 #include "deck.h"
 
+#include "deckvalues.h"
+
 namespace erd {
 
 namespace {
@@ -106,7 +108,8 @@ DeckOutcome readBeamRecord(State& s, FreeReader& rd) {
   r.real(s.c.pasn, "pasn");
   r.real(s.cal.alpha_slope, "alpha_slope");
   r.integer(s.scoef96.iunit, "iunit");
-  return r.outcome();
+  if (!r.outcome().ok()) return r.outcome();
+  return checkBeamValues(s);
 }
 
 DeckOutcome readMonitorRecord(State& s, FreeReader& rd) {
@@ -125,7 +128,8 @@ DeckOutcome readMonitorRecord(State& s, FreeReader& rd) {
   r.integer(s.drv.binf, "binf");
   r.integer(s.drv.bsup, "bsup");
   r.fileName(s.spec.specm, "specm");
-  return r.outcome();
+  if (!r.outcome().ok()) return r.outcome();
+  return checkMonitorValues(s);
 }
 
 DeckOutcome readElementCount(State& s, FreeReader& rd) {
@@ -160,7 +164,8 @@ DeckOutcome readElementRecord(State& s, FreeReader& rd, int ik) {
   r.real(s.cal.arho[k], "arho");
   r.text(s.drv.type[k], 3, "type");
   r.fileName(s.drv.ider[k], "ider");
-  return r.outcome();
+  if (!r.outcome().ok()) return r.outcome();
+  return checkElementValues(s, ik);
 }
 
 DeckOutcome readModeRecord(State& s, FreeReader& rd) {
@@ -246,7 +251,8 @@ DeckOutcome readModeData(State& s, FreeReader& rd) {
       r.real(s.ide.amass[j], "mass");
       r.text(s.drv.recdet[j], 2, "symbol");
     }
-    const DeckOutcome o = r.outcome();
+    DeckOutcome o = r.outcome();
+    if (o.ok()) o = checkMatrixValues(s, jj);
     if (!o.ok()) return o;
   }
   if (nit != -3) return DeckOutcome();
@@ -272,6 +278,8 @@ DeckOutcome readModeData(State& s, FreeReader& rd) {
       o = r2.outcome();
       if (!o.ok()) return o;
     }
+    o = checkStratumValues(s, st);
+    if (!o.ok()) return o;
   }
   return DeckOutcome();
 }

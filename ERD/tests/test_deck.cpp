@@ -71,6 +71,7 @@ TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
   Deck d("C 12\n 6 30 1 AL 0 16 100\n 0 RB my file.spe extra\n"
          "OX 16 8 45 / 9 9 9\n");
   d.s->q.ratio[2] = 0.5;
+  d.s->m.slope[2] = 16;
   d.s->drv.type[2] = "ERD";
   ASSERT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
   ASSERT_TRUE(readElementRecord(*d.s, d.rd, 2).ok());
