@@ -9,6 +9,15 @@ namespace {
 
 using St = FreeReader::Status;
 
+// The cap a deck read met: an overlong line or a deck beyond its size (an
+// endless stream on the standard input).
+std::string tooLong(const FreeReader& rd) {
+  if (rd.limitMet() == FreeReader::Limit::Input)
+    return "the deck is longer than " + std::to_string(rd.maxBytes()) + " characters";
+  return "line " + std::to_string(rd.lineNumber()) + " is longer than " +
+         std::to_string(kMaxLineLength) + " characters";
+}
+
 // Reads the items of one free-format record in order and remembers the first
 // failure with the record and item it happened in.
 class RecordReader {
@@ -63,6 +72,8 @@ class RecordReader {
                               std::to_string(item_) + " (" + name + ")";
     if (st == St::Eof)
       out_.message = where + ": the deck ends before this item";
+    else if (st == St::TooLong)
+      out_.message = where + ": " + tooLong(rd_);
     else
       out_.message = where + ": malformed item at line " +
                      std::to_string(rd_.lineNumber()) + ", " + kind + " is expected";
@@ -86,11 +97,12 @@ DeckOutcome readHeaderRecords(State& s, FreeReader& rd) {
                                        "sample description"};
   std::string* const targets[] = {&s.dsk.wdir, &s.drv.logname, &s.drv.sampdesc};
   for (int r = 0; r < 3; ++r) {
-    if (rd.readLine(*targets[r], 1000) != St::Ok) {
+    const St st = rd.readLine(*targets[r], 1000);
+    if (st != St::Ok) {
       DeckOutcome o;
       o.status = DeckStatus::Abort;
-      o.message = "tarvex: input deck record " + std::to_string(r + 1) + " (" +
-                  kNames[r] + "): the deck ends before this record";
+      o.message = "tarvex: input deck record " + std::to_string(r + 1) + " (" + kNames[r] +
+                  "): " + (st == St::TooLong ? tooLong(rd) : "the deck ends before this record");
       return o;
     }
   }

@@ -226,6 +226,7 @@ int tarvex(State& s, std::istream& deck) {
 
   // 3. Header records; the log.
   FreeReader rd(deck);
+  rd.setMaxBytes(kMaxDeckBytes);
   const DeckOutcome header = readHeaderRecords(s, rd);
   if (!header.ok()) abortRun(header.message);
   const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
