@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "atomicfile.h"
 #include "filecase.h"
 #include "runio.h"
 #include "textio.h"
@@ -112,11 +113,8 @@ void writeChannels(State& s, const std::string& name,
                 .real((k - 6) * s.dsk.dstep)
                 .integer(values[static_cast<std::size_t>(k)])
                 .str();
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) abortRun("tarvex: cannot create file " + path);
-  out << text;
-  out.close();
-  if (!out) abortRun("tarvex: cannot write file " + path);
+  std::string error;
+  if (!writeFileAtomically(path, text, error)) abortRun("tarvex: " + error);
   isuc = 1;
 }
 
