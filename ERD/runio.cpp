@@ -1,7 +1,9 @@
 // Log, screen and status file of a run, and the stop and abort paths.
 #include "runio.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -59,11 +61,19 @@ void screenWrite(State& s, const std::string& lines) {
 
 void flushLog(State& s) {
   if (!s.io.log) return;
+  errno = 0;
   s.io.log->flush();
   if (!*s.io.log) {
-    const std::string path = g_runLog && s.io.log == &g_runLog->stream() ? " " + g_runLog->path() : "";
+    const std::string reason = errno ? std::string(": ") + std::strerror(errno) : "";
+    std::string path;
+    if (g_runLog && s.io.log == &g_runLog->stream()) {
+      path = " " + g_runLog->path();
+      if (g_abortLog == s.io.log) g_abortLog = nullptr;
+      delete g_runLog;  // the temporary file is removed; the earlier log stays
+      g_runLog = nullptr;
+    }
     s.io.log = nullptr;
-    abortRun("tarvex: cannot write the log file" + path);
+    abortRun("tarvex: cannot write the log file" + path + reason);
   }
 }
 
