@@ -357,7 +357,10 @@ int tarvex(State& s, std::istream& deck) {
     s.spec.specp[k] = profileName('0', s.drv.ider[k]);
     showtable(s);
     s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe);
-    surface.write(FreeRecord()
+    // A surface energy that is not finite is not written (profild has
+    // stopped the element with its message).
+    if (std::isfinite(s.drv.surfe * 1000.0))
+      surface.write(FreeRecord()
                       .text(s.drv.recdet[k])
                       .text(" ")
                       .integer(s.drv.izdet[k])

@@ -1,9 +1,12 @@
 #include "refinement.h"
 
+#include <cmath>
+
 #include "disque.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "profiling.h"
+#include "resultcheck.h"
 #include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -257,8 +260,17 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
   eoderdMatrix(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod,
                s.c.efin, iele);
   const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
-  abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1, s.c.reta2[iele],
-         iele);
+  if (!std::isfinite(rr)) {
+    logWrite(s, normalisationFault(iele, rr));
+    stopRun(s);
+  }
+  double badValue = 0;
+  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
+                         s.c.reta2[iele], iele, &badValue);
+  if (bad != 0) {
+    logWrite(s, concentrationFault(iele, bad, badValue));
+    stopRun(s);
+  }
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];

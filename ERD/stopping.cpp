@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "coefcheck.h"
 #include "filecase.h"
 #include "runio.h"
 #include "textio.h"
@@ -124,7 +125,7 @@ bool stopcoef(State& s, std::string& diagnostic) {
   for (int c = 22; c < 39; ++c) sorted = sorted && grid[c] <= grid[c + 1];
   s.stopMemo.qGridSorted = sorted;
   s.stopMemo.loaded = true;
-  return true;
+  return checkStoppingCoefficients(s, diagnostic);
 }
 
 bool stopcoef(State& s) {
