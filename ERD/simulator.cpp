@@ -368,6 +368,59 @@ int sampleIndexOf(const Sample& sample, const std::string& symbol, double mass) 
   return best;
 }
 
+// The engine's matrix energy-depth table (eoderdMatrix) built down to the
+// lower limit elim, as eoderdMatrix builds it with that conversion limit,
+// except that a particle whose energy is gone before a step of its way (the
+// projectile on its way in, the detected particle on its way out or in the
+// absorber) ends the table at that depth: it does not reach the detector, and
+// neither does any from deeper. The engine's walk would hand that energy to
+// the stopping table, which ends the process; with the conversion limit
+// lowered to 0 the simulation reaches such depths.
+void sampleTable(State& s, double fkd, double p1, double p2d, double dxabs, double ein,
+                 EdTable& erd, EdTable& eod) {
+  erd.fill(0);
+  eod.fill(0);
+  const double elim = ein * fkd / 500;
+  erd[1] = ein;
+  eod[1] = absorberWalk(s, ein * fkd, dxabs, 4, 1);
+  // Absorber sub-steps as absorberWalk takes them.
+  int nabs = 0;
+  double pa = s.c.pasn;
+  const double whole = std::trunc(dxabs / s.c.pasn);
+  if (dxabs != 0 && whole >= 0) {
+    if (whole > 1000) {
+      nabs = 1000;
+      pa = dxabs / 1000;
+    } else {
+      nabs = static_cast<int>(whole);
+    }
+  }
+  int i = 1;
+  do {
+    ++i;
+    if (!(erd[i - 1] > 0)) break;
+    erd[i] = erd[i - 1] - dedxit(s, erd[i - 1], 1, i + 5) * p1;
+    const double e = fkd * erd[i];
+    if (!(e > 0)) break;
+    double eo = e - dedxit(s, e, 3, i + 5) * p2d;
+    bool out = true;
+    for (int c = i - 1; c >= 2 && out; --c) {
+      if (!(eo > 0)) out = false;
+      else eo = eo - dedxit(s, eo, 3, c + 5) * p2d;
+    }
+    for (int k = 0; k < nabs && out; ++k) {
+      if (!(eo > 0)) out = false;
+      else eo = eo - dedx(s, eo, 4, 1) * pa;
+    }
+    if (!out) break;
+    eod[i] = eo;
+  } while (eod[i] > elim && i <= 498);
+  for (int k = i; k <= kTableSize; ++k) {
+    erd[k] = 0;
+    eod[k] = 0;
+  }
+}
+
 // The stopping table ends the process (status 0) when it is asked for a
 // negative energy, as when a particle stops inside a thick absorber during
 // the calibration walk: a simulation that ends that way says so and fails.
@@ -539,7 +592,7 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 
     const double fk = cinem(deck.mp, d.amass, particle.m, s.c.reta1, reta2);
     EdTable erdT{}, eodT{};
-    eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT, 0.0, 1);
+    sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
     int n = 0;
     while (n < kTableSize && eodT[n + 1] > 0) ++n;
     spec.tableEntries = n;

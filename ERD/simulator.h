@@ -45,7 +45,8 @@
 // The energy-depth tables are built with the deck's conversion limit lowered
 // to 0, so that the spectra hold counts from depths below that limit as a
 // measurement would (the table then ends at ein x fkd / 500, or at 498
-// entries).
+// entries, or at the first depth whose particle stops before it leaves the
+// sample and its absorber).
 //
 // Sample description file (text; "#" starts a comment, blank lines ignored;
 // items separated by blanks):

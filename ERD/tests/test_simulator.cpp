@@ -369,6 +369,20 @@ TEST(SimulatorModel, AParticleStoppedInItsAbsorberFailsTheRun) {
               "erdsim: a particle stops inside its absorber");
 }
 
+TEST(SimulatorModel, ARecoilStoppedInTheSampleEndsItsTable) {
+  // H leaving at 3 degrees from the surface crosses 19 times the depth on its
+  // way out: recoils from some depth on stop inside the sample, well above
+  // the 498 table entries; the table ends there and the shallower depths give
+  // their counts.
+  std::string deck = kHsiDeck;
+  deck.replace(deck.find("HX 1.008 1 20 1 AL 0 2 0 0"), 26, "HX 1.008 1 3 1 AL 0 4 0 0");
+  const Result r = simulateText(deck, kHsiSample, Options{});
+  ASSERT_EQ(r.spectra.size(), 2u);
+  EXPECT_GT(r.spectra[1].tableEntries, 10);
+  EXPECT_LT(r.spectra[1].tableEntries, 498);
+  EXPECT_GT(total(r.spectra[1]), 0);
+}
+
 TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
   Deck deck;
   Sample sample;
