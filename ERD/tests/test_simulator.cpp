@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "refinement.h"
 #include "simulator.h"
 
 namespace fs = std::filesystem;
@@ -432,9 +430,11 @@ void expectPlateau(const std::vector<int>& c, int from, int to, double level, do
 
 }  // namespace
 
-// (a) Mode 0: the matrix of the conversion is the monitor element, as in the
-// simulated sample apart from the H-rich surface layer (20% H, whose mass
-// weighs little in the stopping).
+// (a) Mode 0: the conversion computes every stopping power in the monitor
+// element (Si). Per atom the H-rich layer (20% H) stops less than Si, so the
+// layer comes out thinner and its concentrations higher by the ratio of the
+// stopping powers; what holds is the amount of each element in the layer and
+// their ratio, and the Si below.
 TEST(SimulatorRoundTrip, Mode0InTheMonitorMatrix) {
   Scratch sc;
   Result r;
@@ -443,18 +443,19 @@ TEST(SimulatorRoundTrip, Mode0InTheMonitorMatrix) {
   EXPECT_EQ(runTarvex(sc, kHsiDeck), " 101\n");
   const auto h = readProfile(sc.path("wd/0H.PRO"));
   const auto si = readProfile(sc.path("wd/0SI.PRO"));
-  // The layer is channels 6-15. Its first and last channels share counts
-  // with their neighbours (a step's counts fill part of a detector channel),
-  // so the plateau is checked inside, and the layer as a whole by its sum.
-  expectPlateau(h, 7, 14, 2000, 0.02, "H");
-  expectPlateau(si, 7, 14, 8000, 0.02, "Si in the layer");
-  expectPlateau(si, 17, 40, 10000, 0.02, "Si below");
+  // The layer is channels 6-15 of the sample. Its first and last channels
+  // share counts with their neighbours (a step's counts fill part of a
+  // detector channel), so the ratio is checked inside, and the layer as a
+  // whole by its sum.
+  for (int k = 7; k <= 12; ++k) EXPECT_NEAR(double(h[k]) / si[k], 0.25, 0.01 * 0.25) << k;
+  expectPlateau(si, 17, 40, 10000, 0.01, "Si below");
   double hSum = 0;
   for (int k = 1; k <= 1024; ++k) hSum += h[k];
   EXPECT_NEAR(hSum, 10 * 2000, 0.01 * 10 * 2000);
   for (int k = 17; k <= 1024; ++k) ASSERT_EQ(h[k], 0) << k;
-  std::printf("mode 0: H %.0f, Si %.0f (layer) %.0f (below), H amount %+.2f%%\n", mean(h, 7, 14),
-              mean(si, 7, 14), mean(si, 17, 40), 100 * (hSum / 20000 - 1));
+  EXPECT_GT(mean(h, 7, 12), 2000);  // compressed, not diluted
+  std::printf("mode 0: H %.0f, Si %.0f (layer) %.0f (below), H amount %+.2f%%\n", mean(h, 7, 12),
+              mean(si, 7, 12), mean(si, 17, 40), 100 * (hSum / 20000 - 1));
 }
 
 // (b) Mode -3 with the simulated sample's own strata as the matrix.
@@ -513,12 +514,12 @@ TEST(SimulatorRoundTrip, StrataMatrixWithCalibrationTables) {
 }
 
 // (c) Iterations 1 to 9 on the same sample, spectra with a realistic
-// resolution. The figures are printed for the record; the checks are what
-// the engine's rules allow. The composition-edge search (edge_find) extends a
-// profile that ends flat as a plateau into the depth: here the oxide's O and
-// Si profiles, which end where the oxide ends, are carried into the
-// substrate, so that the monitor window (in the substrate) is converted in a
-// matrix holding O, and the plateaus come out high.
+// resolution. The oxide's O and Si profiles end where the oxide ends, above
+// the deepest channels their conversions filled, so no plateau is carried
+// into the substrate; the monitor window is converted in silicon and the
+// oxide's plateaus, its thickness and the substrate come back within 1% from
+// the second iteration on (pass 0, in pure Si, compresses the oxide; pass 1
+// still converts in that compressed matrix).
 TEST(SimulatorRoundTrip, IterationsWithResolution) {
   const std::string deck = std::string(kOxideHead) + "9 XXXXX   0   0\n";
   Options o;
@@ -543,30 +544,13 @@ TEST(SimulatorRoundTrip, IterationsWithResolution) {
                 pass, oPlateau, 100 * (oPlateau / 6667 - 1), siPlateau,
                 100 * (siPlateau / 3333 - 1), substrate, 100 * (substrate / 10000 - 1),
                 100 * (hSum / (5 * 1500) - 1), boundary);
-    if (pass == 0) continue;
-    EXPECT_NEAR(substrate, 10000, 0.02 * 10000) << pass;
-    EXPECT_NEAR(boundary, kOxideBoundary, 2.0) << pass;
-    EXPECT_NEAR(oPlateau / siPlateau, 2.0, 0.02 * 2) << pass;  // the stoichiometry holds
-    EXPECT_NEAR(oPlateau, 6667, 0.15 * 6667) << pass;        // the edge rule's bias
+    if (pass < 2) continue;
+    EXPECT_NEAR(oPlateau, 6667, 0.01 * 6667) << pass;
+    EXPECT_NEAR(siPlateau, 3333, 0.01 * 3333) << pass;
+    EXPECT_NEAR(substrate, 10000, 0.01 * 10000) << pass;
+    EXPECT_NEAR(boundary - 5.5, kOxideBoundary - 5.5, 0.01 * (kOxideBoundary - 5.5)) << pass;
+    EXPECT_NEAR(hSum, 5 * 1500, 0.02 * 5 * 1500) << pass;
   }
-  // The edges the engine finds on the final profiles: O and Si of the oxide
-  // get a plateau from the end of the oxide on.
-  auto st = std::make_unique<erd::State>();
-  std::ostringstream log;
-  st->io.log = &log;
-  st->el.nele = 3;
-  st->c.pasn = 10;
-  const char* names[] = {"H", "O", "SI"};
-  for (int j = 1; j <= 3; ++j) {
-    const auto c = readProfile(sc.path(std::string("wd/9") + names[j - 1] + ".PRO"));
-    for (int k = 1; k <= 1024; ++k) st->ide.conc[k][j] = c[k];
-  }
-  erd::edge_find(*st);
-  for (int j = 1; j <= 3; ++j)
-    std::printf("edges of the final %s profile: ledge %d, cedge %d\n", names[j - 1],
-                st->edge.ledge[j], st->edge.cedge[j]);
-  EXPECT_LE(st->edge.ledge[2], 40);  // O carried into the substrate
-  EXPECT_GT(st->edge.cedge[2], 5000);
 }
 
 // ------------------------------------------------------------- command line
