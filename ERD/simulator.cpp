@@ -131,7 +131,12 @@ bool readSampleFile(const std::string& path, Sample& out, std::string& error) {
   return true;
 }
 
-std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn) {
+namespace {
+
+// Per depth channel, the layers' values of each element (value(layer, e))
+// weighted by the layers' shares of the channel.
+template <typename Value>
+std::vector<Arr1<double, kChannels>> perChannel(const Sample& sample, double pasn, Value value) {
   std::vector<Arr1<double, kChannels>> frac(sample.elements.size());
   for (auto& f : frac) f.fill(0.0);
   if (!(pasn > 0)) return frac;
@@ -142,12 +147,30 @@ std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, doub
       const double layerBottom = l.unlimited ? HUGE_VAL : layerTop + l.thickness;
       const double overlap = std::min(bottom, layerBottom) - std::max(top, layerTop);
       if (overlap > 0)
-        for (std::size_t e = 0; e < frac.size(); ++e) frac[e][k] += l.fractions[e] * overlap / pasn;
+        for (std::size_t e = 0; e < frac.size(); ++e) frac[e][k] += value(l, e) * overlap / pasn;
       layerTop = layerBottom;
       if (layerTop >= bottom) break;
     }
   }
   return frac;
+}
+
+}  // namespace
+
+std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn) {
+  return perChannel(sample, pasn, [](const Layer& l, std::size_t e) { return l.fractions[e]; });
+}
+
+std::vector<Arr1<double, kChannels>> channelAtomsPerMass(const Sample& sample, double pasn) {
+  return perChannel(sample, pasn, [&](const Layer& l, std::size_t e) {
+    // Mean atom mass of the layer, its fractions taken as given.
+    double sum = 0, mass = 0;
+    for (std::size_t j = 0; j < l.fractions.size(); ++j) {
+      sum += l.fractions[j];
+      mass += l.fractions[j] * sample.elements[j].mass;
+    }
+    return mass > 0 ? l.fractions[e] * sum / mass : 0.0;
+  });
 }
 
 // ---------------------------------------------------------------- deck
@@ -504,6 +527,8 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   // The sample's matrix: components 2..ns+1 (index 1 holds the detector being
   // simulated), profiles everywhere, no edges.
   const auto frac = channelFractions(sample, deck.pasn);
+  // What a depth channel holds of each element: atoms per unit of depth.
+  const auto atoms = deck.iunit == 0 ? channelAtomsPerMass(sample, deck.pasn) : frac;
   s.el.nele = 1;
   s.el.tofele = ns;
   std::vector<int> zSample(ns);
@@ -620,7 +645,7 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
     if (ei >= 0) {
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
-        const double f = frac[ei][i + 5];
+        const double f = atoms[ei][i + 5];
         const double fLo = cal.position(eodT[i + 1]);
         if (f > 0) {
           const double eav = (erdT[i] + erdT[i + 1]) / 2;

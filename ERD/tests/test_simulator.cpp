@@ -173,6 +173,14 @@ TEST(SimulatorSample, ChannelFractionsWeighLayersByThickness) {
   EXPECT_DOUBLE_EQ(f[1][18], 0.25);
   EXPECT_DOUBLE_EQ(f[1][19], 0);
   EXPECT_DOUBLE_EQ(f[1][1024], 0);
+  // Per amu of a mass step: the fraction over the layer's mean atom mass (16
+  // for the O layer, 22 for the mixed one), weighted the same way.
+  const auto a = channelAtomsPerMass(s, 10);
+  EXPECT_DOUBLE_EQ(a[0][7], 1.0 / 16);
+  EXPECT_DOUBLE_EQ(a[0][8], 0.5 / 16 + 0.5 * 0.5 / 22);
+  EXPECT_DOUBLE_EQ(a[1][8], 0.5 * 0.5 / 22);
+  EXPECT_DOUBLE_EQ(a[1][17], 0.5 / 22);
+  EXPECT_DOUBLE_EQ(a[1][19], 0);
 }
 
 // ------------------------------------------------------------- deck, noise, files
@@ -550,6 +558,122 @@ TEST(SimulatorRoundTrip, IterationsWithResolution) {
     EXPECT_NEAR(substrate, 10000, 0.01 * 10000) << pass;
     EXPECT_NEAR(boundary - 5.5, kOxideBoundary - 5.5, 0.01 * (kOxideBoundary - 5.5)) << pass;
     EXPECT_NEAR(hSum, 5 * 1500, 0.02 * 5 * 1500) << pass;
+  }
+}
+
+// (d) Noise-free round trips after three iterations on the samples measured
+// most, a film on a substrate: the film's plateaus, its thickness and the
+// substrate come back within tol. In ug/cm2 the engine's concentration is the
+// atomic fraction relative to the monitor element times the mean atom mass of
+// the monitor window over the mean atom mass at that depth: a microgram of
+// the film holds more atoms than one of the substrate.
+namespace {
+
+struct PlateauCheck {
+  const char* profile;  // final profile file
+  int from, to;         // depth channels inside the layer
+  double expected;      // fraction x 10000
+};
+
+struct EdgeCheck {
+  const char* profile;
+  int from, to;     // the plateau it falls from
+  double boundary;  // the simulated layer's end, a channel border
+};
+
+struct RoundTripCase {
+  const char* name;
+  std::string deck;
+  const char* sample;
+  double tol;
+  std::vector<PlateauCheck> plateaus;
+  std::vector<EdgeCheck> edges;
+};
+
+double massScaled(double fraction, double monitorMass, double layerMass) {
+  return 10000 * fraction * monitorMass / layerMass;
+}
+
+std::vector<RoundTripCase> filmCases() {
+  const double aSiH = 0.15 * 1.008 + 0.85 * 28.086;  // mean atom mass of the a-Si:H film
+  return {
+      {"SiO2 (200E16 at/cm2) on Si, Cl 30 MeV",
+       "wd/\nrun.log\nSiO2 on Si\n"
+       "CL 34.969 17 20 30 0.5 10 5.2 1\n"
+       "SI 27.977 14 20 1 AL 0 20 0 0 ERD 250 420 SI.SPE\n"
+       "2\n"
+       "OX 15.995 8 20 1 AL 0 20 0 0 ERD O.SPE\n"
+       "SI 27.977 14 20 1 AL 0 20 0 0 ERD SI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element OX 15.995\nelement SI 27.977\nlayer 200 0.6667 0.3333\nsubstrate 0 1\n",
+       0.01,
+       {{"3O.PRO", 7, 23, 6667}, {"3SI.PRO", 7, 23, 3333}, {"3SI.PRO", 28, 60, 10000}},
+       {{"3O.PRO", 7, 23, 25.5}}},
+      {"Al2O3 (200E16 at/cm2) on TiN, Cl 30 MeV, monitor Ti",
+       "wd/\nrun.log\nAl2O3 on TiN\n"
+       "CL 34.969 17 20 30 0.5 10 5.2 1\n"
+       "TI 47.948 22 20 1 AL 0 20 0 0 ERD 250 420 TI.SPE\n"
+       "4\n"
+       "OX 15.995 8 20 1 AL 0 20 0 0 ERD O.SPE\n"
+       "AL 26.982 13 20 1 AL 0 20 0 0 ERD AL.SPE\n"
+       "NX 14.003 7 20 1 AL 0 20 0 0 ERD N.SPE\n"
+       "TI 47.948 22 20 1 AL 0 20 0 0 ERD TI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element OX 15.995\nelement AL 26.982\nelement NX 14.003\nelement TI 47.948\n"
+       "layer 200 0.6 0.4 0 0\nsubstrate 0 0 0.5 0.5\n",
+       0.02,
+       {{"3O.PRO", 7, 23, 12000},
+        {"3AL.PRO", 7, 23, 8000},
+        {"3N.PRO", 28, 60, 10000},
+        {"3TI.PRO", 28, 60, 10000}},
+       {{"3O.PRO", 7, 23, 25.5}, {"3AL.PRO", 7, 23, 25.5}}},
+      {"a-Si:H (50 ug/cm2, 15% H) on Si, He 2.5 MeV: H by ERD behind a foil, Si by RBS",
+       "wd/\nrun.log\na-Si:H on Si\n"
+       "HE 4.0026 2 15 2.5 0.3 2 5.2 0\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS 300 450 SI.SPE\n"
+       "2\n"
+       "HX 1.008 1 15 1 AL 1000 1.5 0 0 ERD H.SPE\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS SI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element HX 1.008\nelement SI 28.086\nlayer 50 0.15 0.85\nsubstrate 0 1\n",
+       0.01,
+       {{"3H.PRO", 7, 29, massScaled(0.15, 28.086, aSiH)},
+        {"3SI.PRO", 7, 29, massScaled(0.85, 28.086, aSiH)},
+        {"3SI.PRO", 33, 60, 10000}},
+       {{"3H.PRO", 7, 29, 30.5}}},
+  };
+}
+
+}  // namespace
+
+TEST(SimulatorRoundTrip, FilmOnSubstrateAfterTheIterations) {
+  for (const RoundTripCase& c : filmCases()) {
+    SCOPED_TRACE(c.name);
+    Scratch sc;
+    Result r;
+    simulateInto(sc, c.deck, c.sample, Options{}, r);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(runTarvex(sc, c.deck), " 101\n");
+    std::printf("%s:\n", c.name);
+    for (const PlateauCheck& p : c.plateaus) {
+      const auto conc = readProfile(sc.path(std::string("wd/") + p.profile));
+      const double m = mean(conc, p.from, p.to);
+      std::printf("  %-8s channels %2d-%2d: %7.1f, expected %7.1f (%+.2f%%)\n", p.profile, p.from,
+                  p.to, m, p.expected, 100 * (m / p.expected - 1));
+      for (int k = p.from; k <= p.to; ++k)
+        EXPECT_NEAR(conc[k], p.expected, c.tol * p.expected) << p.profile << " channel " << k;
+    }
+    for (const EdgeCheck& e : c.edges) {
+      const auto conc = readProfile(sc.path(std::string("wd/") + e.profile));
+      const double level = mean(conc, e.from, e.to);
+      // The layer's thickness in steps: from the surface (the border below
+      // channel 5) to where the profile falls below half its plateau.
+      const double thickness = halfCrossing(conc, e.from, 1000, level) - 5.5;
+      const double simulated = e.boundary - 5.5;
+      std::printf("  %-8s thickness %.3f steps, simulated %.1f (%+.2f%%)\n", e.profile, thickness,
+                  simulated, 100 * (thickness / simulated - 1));
+      EXPECT_NEAR(thickness, simulated, c.tol * simulated) << e.profile;
+    }
   }
 }
 
