@@ -167,35 +167,34 @@ LvEditAxis::LvEditAxis(LvAxis* axis, QWidget* parent, const char* name)
 
 bool LvEditAxis::edit(LvAxis* axis, bool* extremaEdited, QWidget* parent)
 {
-    LvEditAxis* dialog = new LvEditAxis(axis, parent);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    LvEditAxis dialog(axis, parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {
-        axis->setTitle(dialog->title());
-        axis->setTitleSides(dialog->titleSides());
-        axis->setTitleFont(dialog->titleFont());
-        axis->setTitleColor(dialog->titleColor());
-        axis->setLabelSides(dialog->labelSides());
-        axis->setLabelFont(dialog->labelFont());
-        axis->setLabelColor(dialog->labelColor());
-        axis->setFramePen(dialog->framePen());
-        axis->setFrameSides(dialog->frameSides());
-        axis->setTickPen(dialog->tickPen());
-        axis->setTickDirection(dialog->tickDirection());
-        axis->setGridPen(dialog->gridPen());
-        axis->setGrid(dialog->grid());
-        axis->setLogarithmic(dialog->logarithmic());
-        axis->setMin(dialog->min());
-        axis->setMax(dialog->max());
-        axis->setTickCount(dialog->tickCount());
+        axis->setTitle(dialog.title());
+        axis->setTitleSides(dialog.titleSides());
+        axis->setTitleFont(dialog.titleFont());
+        axis->setTitleColor(dialog.titleColor());
+        axis->setLabelSides(dialog.labelSides());
+        axis->setLabelFont(dialog.labelFont());
+        axis->setLabelColor(dialog.labelColor());
+        axis->setFramePen(dialog.framePen());
+        axis->setFrameSides(dialog.frameSides());
+        axis->setTickPen(dialog.tickPen());
+        axis->setTickDirection(dialog.tickDirection());
+        axis->setGridPen(dialog.gridPen());
+        axis->setGrid(dialog.grid());
+        axis->setLogarithmic(dialog.logarithmic());
+        axis->setMin(dialog.min());
+        axis->setMax(dialog.max());
+        axis->setTickCount(dialog.tickCount());
         if (axis->min() > axis->max()) {
             const double low = axis->max();
             axis->setMax(axis->min());
             axis->setMin(low);
         }
         if (extremaEdited)
-            *extremaEdited = dialog->extremaEdited();
+            *extremaEdited = dialog.extremaEdited();
     }
-    delete dialog;
     return accepted;
 }
 

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvSpot.h"
@@ -31,13 +34,22 @@ public:
 
     void setTitle(const QString& text);
     QString title() const { return m_title; }
-    int dataSetCount() const { return m_count; }
-    LvDataSet* firstDataSet() const { return m_first; }
+    // The data sets in legend order; the graph owns them.
+    int dataSetCount() const { return static_cast<int>(m_dataSets.size()); }
+    // Data set i in legend order, null outside 0 .. dataSetCount() - 1.
+    LvDataSet* dataSet(int i) const;
+    LvDataSet* firstDataSet() const { return dataSet(0); }
     LvDataSet* selectedDataSet() const { return m_selected; }
-    LvDataSet* first() const { return m_first; }
-    LvDataSet* selected() const { return m_selected; }
-    // Appends and takes ownership; the first data set of an empty graph is selected.
-    void addDataSet(LvDataSet* dataSet);
+    // Position of d in legend order, -1 when the graph does not hold it.
+    int indexOf(const LvDataSet* d) const;
+    // Appends and takes ownership; the first data set of an empty graph is
+    // selected. Returns the data set now held by the graph.
+    LvDataSet* addDataSet(std::unique_ptr<LvDataSet> dataSet);
+    // Inserts at position index (clamped to 0 .. dataSetCount()) and takes ownership.
+    LvDataSet* insertDataSet(int index, std::unique_ptr<LvDataSet> dataSet);
+    // Hands data set d back to the caller; the selection moves to the next
+    // data set, else to the previous one. Null when the graph does not hold d.
+    std::unique_ptr<LvDataSet> takeDataSet(const LvDataSet* d);
     // Deletes every data set.
     void clear();
     // Marks the off-screen picture dirty and schedules a repaint.
@@ -59,12 +71,12 @@ public:
     bool readSettings(const QString& fileName);
     bool writeSettings(const QString& fileName) const;
 
-    LvAxis* xAxis() const { return m_xAxis; }
-    LvAxis* yAxis() const { return m_yAxis; }
-    LvDataSet* markers() const { return m_markers; }
-    LvSpot* firstSpot() const { return m_spots; }
-    LvSpot* spots() const { return m_spots; }
-    int spotCount() const { return m_spotCount; }
+    LvAxis* xAxis() const { return m_xAxis.get(); }
+    LvAxis* yAxis() const { return m_yAxis.get(); }
+    LvDataSet* markers() const { return m_markers.get(); }
+    // The spots in the order they were drawn.
+    const std::vector<LvSpot>& spots() const { return m_spots; }
+    int spotCount() const { return static_cast<int>(m_spots.size()); }
     QString settingsFile() const { return m_settingsFile; }
 
     char legendPosition() const { return m_legendPosition; }
@@ -144,13 +156,13 @@ protected:
     void drawLegend(QPainter* painter);
     QFont scaledLegendFont() const;
 
-    LvAxis* m_xAxis = nullptr;
-    LvAxis* m_yAxis = nullptr;
+    std::unique_ptr<LvAxis> m_xAxis;
+    std::unique_ptr<LvAxis> m_yAxis;
     QFont m_legendFont;
     QPen m_legendFramePen;
-    LvDataSet* m_selected = nullptr;
-    LvDataSet* m_first = nullptr;
-    LvDataSet* m_markers = nullptr;
+    std::vector<std::unique_ptr<LvDataSet>> m_dataSets;
+    LvDataSet* m_selected = nullptr; // one of m_dataSets, or null
+    std::unique_ptr<LvDataSet> m_markers;
     QString m_title;
     QString m_settingsFile;
     int m_legendX = 0, m_legendY = 0;
@@ -162,11 +174,9 @@ protected:
     bool m_zoomed = false;
     bool m_zooming = false;
     QRect m_zoomRect;
-    int m_count = 0;
     char m_legendPosition = LegendInsideRight;
     double m_scale = 1.0;
-    LvSpot* m_spots = nullptr;
-    int m_spotCount = 0;
+    std::vector<LvSpot> m_spots;
     bool m_spotSelecting = false;
     QRect m_spotRect;
     QPoint m_zoomStart;  // where the zoom drag started

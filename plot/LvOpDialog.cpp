@@ -11,12 +11,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* name)
-    : LvModalDialog(parent, name)
+LvOpDialog::LvOpDialog(int code, const std::vector<LvDataSet*>& dataSets, QWidget* parent, const char* name)
+    : LvModalDialog(parent, name), dataSets(dataSets)
 {
-    for (LvDataSet* d = first; d; d = d->next())
-        dataSets.push_back(d);
-    if (code < -4 || code > 4 || code == 0 || (code < 0 && !first))
+    const bool any = !dataSets.empty();
+    if (code < -4 || code > 4 || code == 0 || (code < 0 && !any))
         code = 1;
 
     setWindowTitle(QStringLiteral("Operation"));
@@ -37,7 +36,7 @@ LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* 
     typeButtons->addButton(datasetRadio);
     typeLayout->addWidget(constantRadio);
     typeLayout->addWidget(datasetRadio);
-    datasetRadio->setEnabled(first != nullptr);
+    datasetRadio->setEnabled(any);
     connect(constantRadio, &QRadioButton::clicked, this, &LvOpDialog::constantOp);
     connect(datasetRadio, &QRadioButton::clicked, this, &LvOpDialog::datasetOp);
     layout->addWidget(typeGroup);
@@ -72,7 +71,7 @@ LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* 
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     for (LvDataSet* d : dataSets)
         list->addItem(d->name());
-    list->setEnabled(first != nullptr);
+    list->setEnabled(any);
     dataLayout->addWidget(list);
     layout->addWidget(dataGroup, 1);
 

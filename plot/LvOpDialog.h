@@ -19,8 +19,9 @@ class LvOpDialog : public LvModalDialog
 public:
     // code: 1 add, 2 subtract, 3 multiply, 4 divide with a constant, negative with
     // data sets; out-of-range codes, 0, and negative codes without data sets become 1.
-    // first: the head of the graph's data set list.
-    LvOpDialog(int code, LvDataSet* first, QWidget* parent = nullptr, const char* name = nullptr);
+    // dataSets: the graph's data sets in legend order.
+    LvOpDialog(int code, const std::vector<LvDataSet*>& dataSets, QWidget* parent = nullptr,
+               const char* name = nullptr);
 
     // The operation chosen: 1..4, negated when "with a dataset" is checked.
     int code() const;

@@ -2,6 +2,8 @@
 
 #include "LvDataSet.h"
 
+#include <utility>
+
 namespace {
 
 QString quoted(const QString& name)
@@ -33,8 +35,10 @@ std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* 
 {
     std::vector<LvOperationIssue> issues;
     const int n = selected->count();
-    double* x = selected->xData();
-    double* y = selected->yData();
+    std::vector<double> xv = selected->xValues();
+    std::vector<double> yv = selected->yValues();
+    double* x = xv.data();
+    double* y = yv.data();
     const double c = request.constant;
 
     if (request.code > 0) {
@@ -64,6 +68,7 @@ std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* 
                 break;
             }
         }
+        selected->assign(std::move(xv), std::move(yv));
         return issues;
     }
 
@@ -102,5 +107,6 @@ std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* 
             ++k;
         }
     }
+    selected->assign(std::move(xv), std::move(yv));
     return issues;
 }

@@ -19,17 +19,18 @@ void LvGraph::operation(int code)
     LvDataSet* selected = m_selected;
     if (!selected)
         return;
-    LvOpDialog* dialog = new LvOpDialog(code, m_first, this);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    LvOperationRequest request;
-    request.code = dialog->code();
-    request.constant = dialog->constant();
-    request.onX = dialog->onX();
-    request.onY = dialog->onY();
-    request.dataSets = dialog->chosenDataSets();
-    delete dialog;
-    if (!accepted)
+    std::vector<LvDataSet*> all;
+    for (const auto& d : m_dataSets)
+        all.push_back(d.get());
+    LvOpDialog dialog(code, all, this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    LvOperationRequest request;
+    request.code = dialog.code();
+    request.constant = dialog.constant();
+    request.onX = dialog.onX();
+    request.onY = dialog.onY();
+    request.dataSets = dialog.chosenDataSets();
     if (request.code < 0 && request.dataSets.empty())
         return;
     const int n = selected->count();

@@ -19,8 +19,8 @@ std::unique_ptr<LvDataSet> makeSet(const QString& name, const std::vector<double
     return d;
 }
 
-std::vector<double> ys(const LvDataSet& d) { return std::vector<double>(d.yData(), d.yData() + d.count()); }
-std::vector<double> xs(const LvDataSet& d) { return std::vector<double>(d.xData(), d.xData() + d.count()); }
+std::vector<double> ys(const LvDataSet& d) { return d.yValues(); }
+std::vector<double> xs(const LvDataSet& d) { return d.xValues(); }
 
 } // namespace
 

@@ -344,28 +344,27 @@ void TestDialogs::fitDialogPolateBoxes()
 
 void TestDialogs::opDialogFallbacksAndResults()
 {
-    LvDataSet* a = new LvDataSet(QStringLiteral("a"), QPen(), 0, 5, QPen());
-    LvDataSet* b = new LvDataSet(QStringLiteral("b"), QPen(), 0, 5, QPen());
-    LvDataSet* c = new LvDataSet(QStringLiteral("c"), QPen(), 0, 5, QPen());
-    a->setNext(b);
-    b->setPrev(a);
-    b->setNext(c);
-    c->setPrev(b);
+    LvDataSet sa(QStringLiteral("a"), QPen(), 0, 5, QPen());
+    LvDataSet sb(QStringLiteral("b"), QPen(), 0, 5, QPen());
+    LvDataSet sc(QStringLiteral("c"), QPen(), 0, 5, QPen());
+    LvDataSet* a = &sa;
+    LvDataSet* c = &sc;
+    const std::vector<LvDataSet*> all = {&sa, &sb, &sc};
 
-    struct Case { int code; LvDataSet* first; int expected; };
-    const Case cases[] = {{0, a, 1}, {5, a, 1}, {-5, a, 1}, {-2, nullptr, 1}, {3, a, 3}, {-4, a, -4}, {-1, a, -1}};
+    struct Case { int code; bool any; int expected; };
+    const Case cases[] = {{0, true, 1}, {5, true, 1}, {-5, true, 1}, {-2, false, 1}, {3, true, 3}, {-4, true, -4}, {-1, true, -1}};
     for (const Case& k : cases) {
-        LvOpDialog dialog(k.code, k.first);
+        LvOpDialog dialog(k.code, k.any ? all : std::vector<LvDataSet*>());
         QCOMPARE(dialog.code(), k.expected);
         const bool withData = k.expected < 0;
         QCOMPARE(dialog.constantGroupBox()->isEnabled(), !withData);
         QCOMPARE(dialog.dataGroupBox()->isEnabled(), withData);
-        QCOMPARE(dialog.datasetButton()->isEnabled(), k.first != nullptr);
+        QCOMPARE(dialog.datasetButton()->isEnabled(), k.any);
         QCOMPARE(dialog.focusWidget(), withData ? static_cast<QWidget*>(dialog.dataList())
                                                 : static_cast<QWidget*>(dialog.constantEdit()));
     }
 
-    LvOpDialog dialog(1, a);
+    LvOpDialog dialog(1, all);
     QCOMPARE(dialog.size(), QSize(220, 500));
     QCOMPARE(dialog.dataList()->count(), 3);
     QCOMPARE(dialog.dataList()->item(2)->text(), QStringLiteral("c"));
@@ -389,9 +388,6 @@ void TestDialogs::opDialogFallbacksAndResults()
     dialog.constantButton()->click();
     QVERIFY(dialog.constantEdit()->isEnabled());
     QVERIFY(!dialog.dataList()->isEnabled());
-    delete c;
-    delete b;
-    delete a;
 }
 
 void TestDialogs::pictures()
@@ -410,15 +406,10 @@ void TestDialogs::pictures()
     picture(&legend, "legend");
     LvFitDialog fit(true);
     picture(&fit, "fit");
-    LvDataSet* e = new LvDataSet(QStringLiteral("O"), QPen(), 0, 5, QPen());
-    d.setNext(e);
-    e->setPrev(&d);
-    LvOpDialog op(-1, &d);
+    LvDataSet e(QStringLiteral("O"), QPen(), 0, 5, QPen());
+    LvOpDialog op(-1, {&d, &e});
     op.dataList()->item(1)->setSelected(true);
     picture(&op, "operation");
-    d.setNext(nullptr);
-    e->setPrev(nullptr);
-    delete e;
 }
 
 QTEST_MAIN(TestDialogs)
