@@ -1,6 +1,5 @@
 #include "LvAxis.h"
 
-#include "LvEditAxis.h"
 #include "LvRichText.h"
 
 #include <QFontMetrics>
@@ -197,11 +196,6 @@ QFont LvAxis::scaledFont(const QFont& font, double scale)
     if (size > 0)
         f.setPointSize(size);
     return f;
-}
-
-bool LvAxis::edit(bool* extremaEdited)
-{
-    return LvEditAxis::edit(this, extremaEdited, nullptr);
 }
 
 bool LvAxis::setTickCount(int n)

@@ -36,11 +36,6 @@ public:
 
     void toggleLog() { m_logarithmic = !m_logarithmic; }
 
-    // Opens the axis dialog (LvEditAxis) modally; on OK the axis takes every
-    // result and *extremaEdited (when given) tells whether the minimum or the
-    // maximum text was changed. False on Cancel, nothing changed.
-    bool edit(bool* extremaEdited = nullptr);
-
     // Label text of a tick value: printf %g with the given significant digits,
     // a trailing "." removed when asked.
     static QString labelText(double value, int precision, bool removeTrailingPoint = true);
@@ -61,7 +56,6 @@ public:
     bool setLabelSides(char s);
 
     bool isHorizontal() const { return m_horizontal; }
-    bool horizontal() const { return m_horizontal; }
     QString title() const { return m_title; }
     void setTitle(const QString& t) { m_title = t; }
     QFont titleFont() const { return m_titleFont; }
@@ -81,7 +75,6 @@ public:
     bool grid() const { return m_grid; }
     void setGrid(bool g) { m_grid = g; }
     bool isLogarithmic() const { return m_logarithmic; }
-    bool logarithmic() const { return m_logarithmic; }
     void setLogarithmic(bool l) { m_logarithmic = l; }
     double min() const { return m_min; }
     void setMin(double v) { m_min = v; }
@@ -107,10 +100,6 @@ public:
     // The pixel map: pixel = trunc(value * scale + offset).
     double pixelOffset() const { return m_offset; }
     double pixelScale() const { return m_scale; }
-    double offset() const { return m_offset; }
-    double scale() const { return m_scale; }
-    void setOffset(double v) { m_offset = v; m_mapFromRange = true; }
-    void setScale(double v) { m_scale = v; m_mapFromRange = true; }
 
 private:
     QString m_title;

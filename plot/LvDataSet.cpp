@@ -1,7 +1,6 @@
 #include "LvDataSet.h"
 
 #include "LvAxis.h"
-#include "LvEditDataSet.h"
 
 #include <QFile>
 #include <QImage>
@@ -457,11 +456,6 @@ void LvDataSet::drawSymbols(QPainter* painter, const QPolygon& points, int n, do
         drawSymbolShapes(painter, m_symbolKind, g, pt, n);
     }
     painter->restore();
-}
-
-bool LvDataSet::edit()
-{
-    return LvEditDataSet::edit(this, nullptr);
 }
 
 bool LvDataSet::setSymbolKind(int kind)

@@ -74,10 +74,6 @@ public:
     // Draws this data set's symbol at the first n positions (kind 0 gives a dot).
     void drawSymbols(QPainter* painter, const QPolygon& points, int n, double scale) const;
 
-    // Opens the data set dialog (LvEditDataSet) modally; on OK the data set
-    // takes name, line pen and symbol. True when the user accepted.
-    bool edit();
-
     bool setSymbolKind(int kind);
     bool setSymbolSize(double size);
     int symbolKind() const { return m_symbolKind; }
@@ -90,7 +86,6 @@ public:
     QPen symbolPen() const { return m_symbolPen; }
     void setSymbolPen(const QPen& pen) { m_symbolPen = pen; }
     bool isModified() const { return m_modified; }
-    bool modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
     QRect legendRect() const { return m_legendRect; }
     void setLegendRect(const QRect& r) { m_legendRect = r; }

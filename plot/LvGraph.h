@@ -14,6 +14,7 @@
 
 #include "LvAxis.h"
 #include "LvDataSet.h"
+#include "LvOperation.h"
 #include "LvSpot.h"
 
 class QPainter;
@@ -86,11 +87,9 @@ public:
     QPen legendFramePen() const { return m_legendFramePen; }
     void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
     bool isZoomed() const { return m_zoomed; }
-    bool zoomed() const { return m_zoomed; }
 
     // Geometry of the last paint.
     double scaleFactor() const { return m_scale; }
-    double scale() const { return m_scale; }
     QRect plotRect() const { return m_plotRect; }
     QRect legendBox() const; // outline of the legend box, null when no legend
     int legendX() const { return m_legendX; }
@@ -129,9 +128,9 @@ public slots:
     void toggleXAxis();
     void slotOp();
     void fit();
-    // Arithmetic on the selected data set: 1 add, 2 subtract, 3 multiply,
-    // 4 divide with a constant; negative codes with other data sets.
-    void operation(int code);
+    // Arithmetic on the selected data set with a constant or with other data
+    // sets: the operation dialog opens on the given choice.
+    void operation(LvArithmetic arithmetic, LvOperand operand);
 
 signals:
     // A marker point was added by a Shift-click.

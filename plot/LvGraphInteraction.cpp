@@ -236,7 +236,8 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
 
 void LvGraph::keyPressEvent(QKeyEvent* event)
 {
-    const int sign = (event->modifiers() & Qt::ControlModifier) ? -1 : 1;
+    // Control combines with other data sets instead of a constant.
+    const LvOperand operand = (event->modifiers() & Qt::ControlModifier) ? LvOperand::DataSets : LvOperand::Constant;
     const int key = event->key();
     if (readOnly) {
         switch (key) {
@@ -250,10 +251,10 @@ void LvGraph::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (key) {
-    case Qt::Key_Asterisk: if (m_selected) operation(3 * sign); break;
-    case Qt::Key_Plus: if (m_selected) operation(1 * sign); break;
-    case Qt::Key_Minus: if (m_selected) operation(2 * sign); break;
-    case Qt::Key_Slash: if (m_selected) operation(4 * sign); break;
+    case Qt::Key_Asterisk: if (m_selected) operation(LvArithmetic::Multiply, operand); break;
+    case Qt::Key_Plus: if (m_selected) operation(LvArithmetic::Add, operand); break;
+    case Qt::Key_Minus: if (m_selected) operation(LvArithmetic::Subtract, operand); break;
+    case Qt::Key_Slash: if (m_selected) operation(LvArithmetic::Divide, operand); break;
     case Qt::Key_C: if (m_selected) copySelectedDataSet(); break;
     case Qt::Key_E: if (m_selected) editSelectedDataSet(); break;
     case Qt::Key_F: if (m_selected) fit(); break;

@@ -11,12 +11,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LvOpDialog::LvOpDialog(int code, const std::vector<LvDataSet*>& dataSets, QWidget* parent, const char* name)
+LvOpDialog::LvOpDialog(LvArithmetic arithmetic, LvOperand operand, const std::vector<LvDataSet*>& dataSets,
+                       QWidget* parent, const char* name)
     : LvModalDialog(parent, name), dataSets(dataSets)
 {
     const bool any = !dataSets.empty();
-    if (code < -4 || code > 4 || code == 0 || (code < 0 && !any))
-        code = 1;
+    if (operand == LvOperand::DataSets && !any) {
+        arithmetic = LvArithmetic::Add;
+        operand = LvOperand::Constant;
+    }
 
     setWindowTitle(QStringLiteral("Operation"));
     QVBoxLayout* outer = new QVBoxLayout(this);
@@ -50,7 +53,7 @@ LvOpDialog::LvOpDialog(int code, const std::vector<LvDataSet*>& dataSets, QWidge
         opButtons->addButton(operators[i], i + 1);
         opLayout->addWidget(operators[i]);
     }
-    operators[(code < 0 ? -code : code) - 1]->setChecked(true);
+    operators[static_cast<int>(arithmetic)]->setChecked(true);
     layout->addWidget(opGroup);
 
     constantGroup = new QGroupBox(QStringLiteral("constant"), box);
@@ -78,7 +81,7 @@ LvOpDialog::LvOpDialog(int code, const std::vector<LvDataSet*>& dataSets, QWidge
     layout->addWidget(makeButtonRow(5));
     setFixedSize(220, 500);
 
-    if (code > 0) {
+    if (operand == LvOperand::Constant) {
         constantRadio->setChecked(true);
         constantOp();
         constantField->setFocus();
@@ -89,13 +92,17 @@ LvOpDialog::LvOpDialog(int code, const std::vector<LvDataSet*>& dataSets, QWidge
     }
 }
 
-int LvOpDialog::code() const
+LvArithmetic LvOpDialog::arithmetic() const
 {
-    int op = 1;
-    for (int i = 1; i < 4; ++i)
-        if (operators[i]->isChecked())
-            op = i + 1;
-    return datasetRadio->isChecked() ? -op : op;
+    for (LvArithmetic op : {LvArithmetic::Subtract, LvArithmetic::Multiply, LvArithmetic::Divide})
+        if (operators[static_cast<int>(op)]->isChecked())
+            return op;
+    return LvArithmetic::Add;
+}
+
+LvOperand LvOpDialog::operand() const
+{
+    return datasetRadio->isChecked() ? LvOperand::DataSets : LvOperand::Constant;
 }
 
 double LvOpDialog::constant() const

@@ -11,10 +11,10 @@
 
 void LvGraph::slotOp()
 {
-    operation(1);
+    operation(LvArithmetic::Add, LvOperand::Constant);
 }
 
-void LvGraph::operation(int code)
+void LvGraph::operation(LvArithmetic arithmetic, LvOperand operand)
 {
     LvDataSet* selected = m_selected;
     if (!selected)
@@ -22,16 +22,17 @@ void LvGraph::operation(int code)
     std::vector<LvDataSet*> all;
     for (const auto& d : m_dataSets)
         all.push_back(d.get());
-    LvOpDialog dialog(code, all, this);
+    LvOpDialog dialog(arithmetic, operand, all, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     LvOperationRequest request;
-    request.code = dialog.code();
+    request.arithmetic = dialog.arithmetic();
+    request.operand = dialog.operand();
     request.constant = dialog.constant();
     request.onX = dialog.onX();
     request.onY = dialog.onY();
     request.dataSets = dialog.chosenDataSets();
-    if (request.code < 0 && request.dataSets.empty())
+    if (request.operand == LvOperand::DataSets && request.dataSets.empty())
         return;
     const int n = selected->count();
     std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);

@@ -351,12 +351,20 @@ void TestDialogs::opDialogFallbacksAndResults()
     LvDataSet* c = &sc;
     const std::vector<LvDataSet*> all = {&sa, &sb, &sc};
 
-    struct Case { int code; bool any; int expected; };
-    const Case cases[] = {{0, true, 1}, {5, true, 1}, {-5, true, 1}, {-2, false, 1}, {3, true, 3}, {-4, true, -4}, {-1, true, -1}};
+    const LvOperand constant = LvOperand::Constant, data = LvOperand::DataSets;
+    struct Case { LvArithmetic op; LvOperand operand; bool any; LvArithmetic expectedOp; LvOperand expected; };
+    const Case cases[] = {
+        {LvArithmetic::Subtract, data, false, LvArithmetic::Add, constant}, // nothing to combine with
+        {LvArithmetic::Multiply, constant, true, LvArithmetic::Multiply, constant},
+        {LvArithmetic::Divide, data, true, LvArithmetic::Divide, data},
+        {LvArithmetic::Add, data, true, LvArithmetic::Add, data},
+        {LvArithmetic::Subtract, constant, false, LvArithmetic::Subtract, constant},
+    };
     for (const Case& k : cases) {
-        LvOpDialog dialog(k.code, k.any ? all : std::vector<LvDataSet*>());
-        QCOMPARE(dialog.code(), k.expected);
-        const bool withData = k.expected < 0;
+        LvOpDialog dialog(k.op, k.operand, k.any ? all : std::vector<LvDataSet*>());
+        QVERIFY(dialog.arithmetic() == k.expectedOp);
+        QVERIFY(dialog.operand() == k.expected);
+        const bool withData = k.expected == data;
         QCOMPARE(dialog.constantGroupBox()->isEnabled(), !withData);
         QCOMPARE(dialog.dataGroupBox()->isEnabled(), withData);
         QCOMPARE(dialog.datasetButton()->isEnabled(), k.any);
@@ -364,7 +372,7 @@ void TestDialogs::opDialogFallbacksAndResults()
                                                 : static_cast<QWidget*>(dialog.constantEdit()));
     }
 
-    LvOpDialog dialog(1, all);
+    LvOpDialog dialog(LvArithmetic::Add, LvOperand::Constant, all);
     QCOMPARE(dialog.size(), QSize(220, 500));
     QCOMPARE(dialog.dataList()->count(), 3);
     QCOMPARE(dialog.dataList()->item(2)->text(), QStringLiteral("c"));
@@ -372,13 +380,15 @@ void TestDialogs::opDialogFallbacksAndResults()
     QVERIFY(!dialog.xBox()->isChecked());
     QTest::keyClicks(dialog.constantEdit(), QStringLiteral("-1.5e-3"));
     QCOMPARE(dialog.constant(), -1.5e-3);
-    dialog.operatorButton(4)->click();
-    QCOMPARE(dialog.code(), 4);
+    dialog.operatorButton(LvArithmetic::Divide)->click();
+    QVERIFY(dialog.arithmetic() == LvArithmetic::Divide);
+    QVERIFY(dialog.operand() == LvOperand::Constant);
     dialog.dataList()->item(0)->setSelected(true);
     dialog.dataList()->item(2)->setSelected(true);
     QVERIFY(dialog.chosenDataSets().empty()); // collected only with a dataset
     dialog.datasetButton()->click();
-    QCOMPARE(dialog.code(), -4);
+    QVERIFY(dialog.arithmetic() == LvArithmetic::Divide);
+    QVERIFY(dialog.operand() == LvOperand::DataSets);
     QVERIFY(!dialog.constantEdit()->isEnabled());
     QVERIFY(dialog.dataList()->isEnabled());
     const std::vector<LvDataSet*> chosen = dialog.chosenDataSets();
@@ -407,7 +417,7 @@ void TestDialogs::pictures()
     LvFitDialog fit(true);
     picture(&fit, "fit");
     LvDataSet e(QStringLiteral("O"), QPen(), 0, 5, QPen());
-    LvOpDialog op(-1, {&d, &e});
+    LvOpDialog op(LvArithmetic::Add, LvOperand::DataSets, {&d, &e});
     op.dataList()->item(1)->setSelected(true);
     picture(&op, "operation");
 }

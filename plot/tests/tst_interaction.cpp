@@ -374,17 +374,27 @@ void TestInteraction::keys()
 void TestInteraction::arithmeticKeysOpenTheOperation()
 {
     Graph t;
-    struct Case { char key; Qt::KeyboardModifiers mods; int code; };
-    const Case cases[] = {{'+', Qt::NoModifier, 1}, {'-', Qt::NoModifier, 2}, {'*', Qt::NoModifier, 3},
-                          {'/', Qt::NoModifier, 4}, {'+', Qt::ControlModifier, -1}, {'/', Qt::ControlModifier, -4}};
+    const LvOperand constant = LvOperand::Constant, data = LvOperand::DataSets;
+    struct Case { char key; Qt::KeyboardModifiers mods; LvArithmetic op; LvOperand operand; };
+    const Case cases[] = {{'+', Qt::NoModifier, LvArithmetic::Add, constant},
+                          {'-', Qt::NoModifier, LvArithmetic::Subtract, constant},
+                          {'*', Qt::NoModifier, LvArithmetic::Multiply, constant},
+                          {'/', Qt::NoModifier, LvArithmetic::Divide, constant},
+                          {'+', Qt::ControlModifier, LvArithmetic::Add, data},
+                          {'/', Qt::ControlModifier, LvArithmetic::Divide, data}};
     for (const Case& c : cases) {
-        int seen = 0;
-        t.prompt.onDialog = [&seen](LvModalDialog* d) {
-            seen = static_cast<LvOpDialog*>(d)->code();
+        bool opened = false;
+        LvArithmetic op = LvArithmetic::Add;
+        LvOperand operand = constant;
+        t.prompt.onDialog = [&](LvModalDialog* d) {
+            opened = true;
+            op = static_cast<LvOpDialog*>(d)->arithmetic();
+            operand = static_cast<LvOpDialog*>(d)->operand();
             return int(QDialog::Rejected);
         };
         QTest::keyClick(&t.g, c.key, c.mods);
-        QCOMPARE(seen, c.code);
+        QVERIFY(opened);
+        QVERIFY2(op == c.op && operand == c.operand, std::string(1, c.key).c_str());
     }
 }
 
@@ -655,7 +665,7 @@ void TestInteraction::operationWithDataSetsAndMessage()
     g.addSpot(2.5, 0, 10, 20);                                // x = 3, 4, 5
     prompt.onDialog = [](LvModalDialog* d) {
         LvOpDialog* o = static_cast<LvOpDialog*>(d);
-        if (o->code() != -2)
+        if (o->arithmetic() != LvArithmetic::Subtract || o->operand() != LvOperand::DataSets)
             return int(QDialog::Rejected);
         o->dataList()->item(1)->setSelected(true);
         o->dataList()->item(2)->setSelected(true);
