@@ -15,9 +15,14 @@ class QPainter;
 // of frame, ticks, grid, labels and title around the plot rectangle.
 //
 // Side 1 is the bottom edge (X) or the left edge (Y), side 2 the top (X) or the
-// right edge (Y). Frame, title and labels each take a two-bit side mask.
+// right edge (Y). Frame, title and labels each take a set of sides.
 class LvAxis {
 public:
+    // Sides of the plot rectangle, as a bit set (Side1 | Side2 = BothSides).
+    enum Sides : int { NoSide = 0, Side1 = 1, Side2 = 2, BothSides = 3 };
+    // Where the tick marks point from the frame, as a bit set.
+    enum TickDirection : int { NoTicks = 0, TicksInside = 1, TicksOutside = 2, TicksInsideAndOutside = 3 };
+
     LvAxis(bool horizontal, const QString& title = QString());
 
     // Tick values from min, max, tickCount and logarithmic.
@@ -50,10 +55,10 @@ public:
 
     // Setters that check their range (false and unchanged when out of range).
     bool setTickCount(int n);
-    bool setTickDirection(char d);
-    bool setFrameSides(char s);
-    bool setTitleSides(char s);
-    bool setLabelSides(char s);
+    bool setTickDirection(TickDirection d);
+    bool setFrameSides(Sides s);
+    bool setTitleSides(Sides s);
+    bool setLabelSides(Sides s);
 
     bool isHorizontal() const { return m_horizontal; }
     QString title() const { return m_title; }
@@ -88,10 +93,10 @@ public:
     double minorStep() const { return m_minorStep; }
     int digits() const { return m_digits; }
     int tickCount() const { return m_tickCount; }
-    char tickDirection() const { return m_tickDirection; }
-    char frameSides() const { return m_frameSides; }
-    char titleSides() const { return m_titleSides; }
-    char labelSides() const { return m_labelSides; }
+    TickDirection tickDirection() const { return m_tickDirection; }
+    Sides frameSides() const { return m_frameSides; }
+    Sides titleSides() const { return m_titleSides; }
+    Sides labelSides() const { return m_labelSides; }
     void setTickStart(double v) { m_tickStart = v; }
     void setTickEnd(double v) { m_tickEnd = v; }
     void setStep(double v) { m_step = v; }
@@ -125,10 +130,10 @@ private:
     double m_offset = 0.0;
     double m_scale = 0.0;
     bool m_mapFromRange = false; // the map was last set from a real tick range
-    char m_tickDirection = 1;
-    char m_frameSides = 3;
-    char m_titleSides = 1;
-    char m_labelSides = 1;
+    TickDirection m_tickDirection = TicksInside;
+    Sides m_frameSides = BothSides;
+    Sides m_titleSides = Side1;
+    Sides m_labelSides = Side1;
 };
 
 #endif

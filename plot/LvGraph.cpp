@@ -49,14 +49,14 @@ void applyAxisBlock(const AxisBlock& b, LvAxis* axis)
     axis->setTitle(b.title);
     axis->setTitleFont(b.titleFont);
     axis->setTitleColor(b.titleColor);
-    axis->setTitleSides(b.titleSides);
+    axis->setTitleSides(LvAxis::Sides(b.titleSides));
     axis->setLabelFont(b.labelFont);
     axis->setLabelColor(b.labelColor);
-    axis->setLabelSides(b.labelSides);
+    axis->setLabelSides(LvAxis::Sides(b.labelSides));
     axis->setLogarithmic(b.logarithmic != 0);
-    axis->setFrameSides(b.frameSides);
+    axis->setFrameSides(LvAxis::Sides(b.frameSides));
     axis->setTickCount(b.tickCount);
-    axis->setTickDirection(b.tickDirection);
+    axis->setTickDirection(LvAxis::TickDirection(b.tickDirection));
     axis->setGrid(b.grid != 0);
 }
 
@@ -119,9 +119,9 @@ void LvGraph::setTitle(const QString& text)
     setWindowTitle(text);
 }
 
-bool LvGraph::setLegendPosition(char position)
+bool LvGraph::setLegendPosition(LegendPosition position)
 {
-    if (position < 0 || position > 3)
+    if (position < LegendNone || position > LegendOutsideRight)
         return false;
     m_legendPosition = position;
     return true;
@@ -265,7 +265,7 @@ bool LvGraph::readSettings(const QString& fileName)
     if (in.status() != QDataStream::Ok)
         return false; // a short or damaged file leaves the defaults
     setTitle(title);
-    setLegendPosition(position);
+    setLegendPosition(LegendPosition(position));
     m_legendFramePen = framePen;
     m_legendFont = font;
     applyAxisBlock(xb, m_xAxis.get());

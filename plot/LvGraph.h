@@ -27,7 +27,7 @@ class QPainter;
 class LvGraph : public QWidget {
     Q_OBJECT
 public:
-    enum LegendPosition { LegendNone = 0, LegendInsideLeft = 1, LegendInsideRight = 2, LegendOutsideRight = 3 };
+    enum LegendPosition : int { LegendNone = 0, LegendInsideLeft = 1, LegendInsideRight = 2, LegendOutsideRight = 3 };
 
     explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
     explicit LvGraph(const QString& settingsFile, QWidget* parent = nullptr, const char* name = nullptr);
@@ -80,8 +80,9 @@ public:
     int spotCount() const { return static_cast<int>(m_spots.size()); }
     QString settingsFile() const { return m_settingsFile; }
 
-    char legendPosition() const { return m_legendPosition; }
-    bool setLegendPosition(char position);
+    LegendPosition legendPosition() const { return m_legendPosition; }
+    // False and unchanged for a value outside the enumeration (read from a file).
+    bool setLegendPosition(LegendPosition position);
     QFont legendFont() const { return m_legendFont; }
     void setLegendFont(const QFont& f) { m_legendFont = f; }
     QPen legendFramePen() const { return m_legendFramePen; }
@@ -173,7 +174,7 @@ protected:
     bool m_zoomed = false;
     bool m_zooming = false;
     QRect m_zoomRect;
-    char m_legendPosition = LegendInsideRight;
+    LegendPosition m_legendPosition = LegendInsideRight;
     double m_scale = 1.0;
     std::vector<LvSpot> m_spots;
     bool m_spotSelecting = false;

@@ -289,14 +289,14 @@ void TestDialogs::editLegendResults()
 {
     FakePrompt prompt;
     QFont font(QStringLiteral("helvetica"), 12);
-    LvEditLegend dialog(1, font, QPen(Qt::black, 1));
+    LvEditLegend dialog(LvGraph::LegendInsideLeft, font, QPen(Qt::black, 1));
     QVERIFY(dialog.positionButton(1)->isChecked());
-    QCOMPARE(dialog.position(), char(1));
+    QCOMPARE(dialog.position(), LvGraph::LegendInsideLeft);
     QCOMPARE(dialog.positionButton(3)->text(), QStringLiteral("Outside Right"));
     QVERIFY(!dialog.applyToAxes());
     QCOMPARE(dialog.applyBox()->text(), QStringLiteral("Apply color and font to axes"));
     dialog.positionButton(0)->click();
-    QCOMPARE(dialog.position(), char(0));
+    QCOMPARE(dialog.position(), LvGraph::LegendNone);
     prompt.fontAccepted = false;
     dialog.fontButton()->click();
     QCOMPARE(dialog.font().pointSize(), 12);
@@ -307,8 +307,8 @@ void TestDialogs::editLegendResults()
     dialog.applyBox()->click();
     QVERIFY(dialog.applyToAxes());
     // No radio button checked reads as Outside Right.
-    LvEditLegend none(7, font, QPen());
-    QCOMPARE(none.position(), char(3));
+    LvEditLegend none(LvGraph::LegendPosition(7), font, QPen());
+    QCOMPARE(none.position(), LvGraph::LegendOutsideRight);
 }
 
 void TestDialogs::fitDialogPolateBoxes()
@@ -412,7 +412,7 @@ void TestDialogs::pictures()
     LvDataSet d(QStringLiteral("Si"), QPen(Qt::red, 1), 2, 5, QPen(Qt::red, 1));
     LvEditDataSet editDataSet(&d);
     picture(&editDataSet, "dataset");
-    LvEditLegend legend(2, QFont(QStringLiteral("helvetica"), 12), QPen(Qt::black, 1));
+    LvEditLegend legend(LvGraph::LegendInsideRight, QFont(QStringLiteral("helvetica"), 12), QPen(Qt::black, 1));
     picture(&legend, "legend");
     LvFitDialog fit(true);
     picture(&fit, "fit");

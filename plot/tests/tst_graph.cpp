@@ -256,12 +256,12 @@ private slots:
             g.addDataSet(line(QStringLiteral("Si"), QColor(200, 0, 0), 0, 0, 10, 10));
             g.addDataSet(line(QStringLiteral("O"), QColor(0, 0, 200), 0, 10, 10, 0));
             g.addDataSet(line(QStringLiteral("Carbon"), QColor(0, 150, 0), 0, 5, 10, 5));
-            QVERIFY(g.setLegendPosition(char(position)));
+            QVERIFY(g.setLegendPosition(LvGraph::LegendPosition(position)));
             const QImage img = paint(g);
 
             LvGraph reference;
             reference.resize(600, 600);
-            reference.setLegendPosition(0);
+            reference.setLegendPosition(LvGraph::LegendNone);
             reference.addDataSet(line(QStringLiteral("x"), Qt::black, 0, 0, 10, 10));
             paint(reference);
             const QRect r = g.plotRect();
@@ -355,7 +355,7 @@ private slots:
         d->append(0, 0);
         d->append(10, 10);
         g.addDataSet(std::move(d));
-        g.setLegendPosition(0);
+        g.setLegendPosition(LvGraph::LegendNone);
         g.addSpot(2.5, 2.5, 3.5, 3.5);
         g.addSpot(-5, 6.5, 0.5, 7.5); // reaches left of the plot: clipped
         QCOMPARE(g.spotCount(), 2);
@@ -382,27 +382,27 @@ private slots:
         {
             LvGraph g(file);
             g.setTitle(QStringLiteral("Depth profiles"));
-            g.setLegendPosition(3);
+            g.setLegendPosition(LvGraph::LegendOutsideRight);
             g.setLegendFramePen(QPen(QColor(10, 20, 30), 3, Qt::DashLine));
             g.setLegendFont(QFont(QStringLiteral("courier"), 9, QFont::Bold, true));
             LvAxis* x = g.xAxis();
             x->setTitle(QStringLiteral("Depth (10^{15} at/cm^{2})"));
             x->setTitleFont(QFont(QStringLiteral("helvetica"), 20));
             x->setTitleColor(QColor(0, 0, 255));
-            x->setTitleSides(3);
+            x->setTitleSides(LvAxis::BothSides);
             x->setLabelFont(QFont(QStringLiteral("times"), 11));
             x->setLabelColor(QColor(1, 2, 3));
-            x->setLabelSides(2);
+            x->setLabelSides(LvAxis::Side2);
             x->setLogarithmic(true);
-            x->setFrameSides(1);
+            x->setFrameSides(LvAxis::Side1);
             x->setTickCount(7);
-            x->setTickDirection(3);
+            x->setTickDirection(LvAxis::TicksInsideAndOutside);
             x->setGrid(false);
             LvAxis* y = g.yAxis();
             y->setTitle(QStringLiteral("\\{a} yield"));
             y->setTickCount(3);
-            y->setTickDirection(0);
-            y->setLabelSides(0);
+            y->setTickDirection(LvAxis::NoTicks);
+            y->setLabelSides(LvAxis::NoSide);
             y->setMin(5);
             y->setMax(6);
         }

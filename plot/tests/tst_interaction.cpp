@@ -116,7 +116,7 @@ void TestInteraction::legendClickSelects()
     QCOMPARE(t.prompt.menusShown, 1);
     QCOMPARE(t.prompt.lastMenu[0].text, QStringLiteral("b"));
     // A hidden legend has no entries to hit, even where they were last drawn.
-    t.g.setLegendPosition(0);
+    t.g.setLegendPosition(LvGraph::LegendNone);
     t.g.redraw();
     t.paint();
     t.rightClick(t.legendCentre(2));
