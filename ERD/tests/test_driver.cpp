@@ -273,6 +273,25 @@ TEST_F(DriverRun, UnknownElementTypeStopsBeforeConverting) {
   EXPECT_FALSE(siProfile);
 }
 
+TEST_F(DriverRun, MonitorWindowWithoutCountsStopsTheRun) {
+  spectrum("MON.SPE", 0);
+  spectrum("O.SPE", 20);
+  spectrum("SI.SPE", 20);
+  EXPECT_EXIT(run(std::string(kConvDeckHead) + "SI 27.977 14 30 1 AL 0 16 100 0 ERD SI.SPE\n" +
+                  "3 XXXXX 0 0\n"),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(endsWith(log(), " going into energy_cal\n\n          NO COUNTS IN THE MONITOR WINDOW;"
+                              " NORMALIZATION ERROR; EXITING PROGRAM\n"))
+      << log();
+  EXPECT_TRUE(endsWith(screen(), " TOFELE =  0 NSTRATA= 0\n RUN STOPPED\n")) << screen();
+  EXPECT_EQ(progress(), " -1\n");
+  bool surfener = true, profile = true;
+  readFile(dir + "SURFENER.ERD", &surfener);
+  readFile(wd() + "0O.PRO", &profile);
+  EXPECT_FALSE(surfener);
+  EXPECT_FALSE(profile);
+}
+
 TEST_F(DriverRun, ModeZeroSucceedsAndModeBelowMinusThreeStopsAfterConversion) {
   spectrum("MON.SPE", 50);
   spectrum("O.SPE", 20);

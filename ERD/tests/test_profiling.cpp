@@ -161,6 +161,44 @@ TEST_F(ProfileFixture, MonitorMessages) {
             "\n           MONITOR SPECTRUM mon_test.spe           HAS BEEN READ\n");
 }
 
+// A window that holds no counts gives no scale: after the window energies
+// have been found, the run stops with its message instead of dividing by 0.
+TEST_F(ProfileFixture, MonitorWindowWithoutCountsStops) {
+  struct Case {
+    const char* name;
+    int counts;       // in every channel of the monitor spectrum
+    double slope;     // keV per channel
+    int bsup, binf;
+  } cases[] = {{"empty monitor spectrum", 0, 7.5, 900, 800},
+               {"reversed window", 100, 7.5, 800, 900},
+               {"window beyond the spectrum", 100, 5, 1200, 1100}};
+  const std::string message =
+      "\n          NO COUNTS IN THE MONITOR WINDOW; NORMALIZATION ERROR; EXITING PROGRAM\n";
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(dir + "mon_test.spe");
+      for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << c.counts << "\n";
+    }
+    log.str("");
+    s->m.slopem = c.slope;
+    s->m.zerom = 120;
+    EXPECT_EQ(erd::profilm(*s, c.bsup, c.binf, 0), 0) << c.name;
+    EXPECT_EQ(s->prom.nmon, 0) << c.name;
+    const std::string text = log.str();
+    ASSERT_GE(text.size(), message.size()) << c.name;
+    EXPECT_EQ(text.substr(text.size() - message.size()), message) << c.name;
+    EXPECT_EQ(text.find("TOO HIGH"), std::string::npos) << c.name;
+    EXPECT_EQ(text.find("TOO LOW"), std::string::npos) << c.name;
+  }
+  // The energy checks come first: a window above the surface edge says so.
+  log.str("");
+  s->m.slopem = 16;
+  s->m.zerom = 100;
+  EXPECT_EQ(erd::profilm(*s, 999, 800, 0), 0);
+  EXPECT_NE(log.str().find("UPPER CHANNEL BSUP= 999 TOO HIGH;"), std::string::npos);
+  EXPECT_EQ(log.str().find("NO COUNTS"), std::string::npos);
+}
+
 TEST(Abonde, ProfileExtentFollowsTheTable) {
   auto s = std::make_unique<State>();
   s->d.mp = 35;
@@ -183,6 +221,7 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   EXPECT_EQ(s->ide.conc[6][2], static_cast<int>(5000 / sig1 * 10000 + 0.5));
   for (int k = 6; k <= n + 4; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
   for (int k = n + 5; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
+  EXPECT_EQ(s->edge.lconv[2], n + 4);  // the deepest channel filled from the table
   // Above the surface: five steps of eod[1] - eod[2] above the edge at the
   // cross section of the surface; the fifth (depth channel 1, positions 991
   // to 1041) keeps only the 33.5 channels up to 1024.5.
@@ -195,6 +234,12 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   erd::abonde(*s, 1.0, erd, eod, det, 0.01, 5.6, a1, a2, 2);
   for (int k = 6; k <= 9; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
   for (int k = 10; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
+  EXPECT_EQ(s->edge.lconv[2], 9);
+  // A table of one entry fills nothing below the surface.
+  eod[2] = 0;
+  erd::abonde(*s, 1.0, erd, eod, det, 0.01, 0.1, a1, a2, 2);
+  EXPECT_EQ(s->edge.lconv[2], 5);
+  EXPECT_EQ(s->ide.conc[6][2], 0);
 }
 
 // Counting with a calibration table: an interval above the surface edge that
