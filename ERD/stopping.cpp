@@ -35,6 +35,17 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
     diagnostic = "cannot open stopping coefficient file " + path;
     return false;
   }
+  return readCoefStream(s, in, path, first, count, diagnostic);
+}
+
+}  // namespace
+
+bool readCoefStream(State& s, std::istream& in, const std::string& path, int first, int count,
+                    std::string& diagnostic) {
+  if (first < 1 || count < 0 || first + count - 1 > 54) {
+    diagnostic = "columns outside the coefficient table";
+    return false;
+  }
   FreeReader rd(in);
   for (int h = 0; h < 2; ++h) {
     rd.beginRecord();
@@ -66,6 +77,8 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
   }
   return true;
 }
+
+namespace {
 
 // Powers of the ion atomic number used by the effective-charge scheme, for
 // z = 0..92, computed once.
