@@ -13,6 +13,7 @@
 #include "deck.h"
 #include "elements.h"
 #include "energydepth.h"
+#include "filecase.h"
 #include "kinematics.h"
 #include "stopping.h"
 #include "stoptable.h"
@@ -50,8 +51,12 @@ bool parseSample(std::istream& in, Sample& out, std::string& error) {
   std::string line;
   int lineNo = 0;
   bool closed = false;  // a substrate has been given
-  while (std::getline(in, line)) {
+  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
     ++lineNo;
+    if (st == FreeReader::Status::TooLong) {
+      error = lineError(lineNo, "longer than " + std::to_string(kMaxLineLength) + " characters");
+      return false;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
@@ -120,6 +125,10 @@ bool parseSample(std::istream& in, Sample& out, std::string& error) {
 }
 
 bool readSampleFile(const std::string& path, Sample& out, std::string& error) {
+  if (isOtherThanRegularFile(path)) {
+    error = "the sample file " + path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot open the sample file " + path;
@@ -249,6 +258,10 @@ bool parseDeck(std::istream& in, Deck& out, std::string& error) {
 }
 
 bool readDeckFile(const std::string& path, Deck& out, std::string& error) {
+  if (isOtherThanRegularFile(path)) {
+    error = "the deck " + path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot open the deck " + path;

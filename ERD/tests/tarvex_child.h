@@ -1,5 +1,6 @@
 // tarvex run as a child process in a folder of its own, with its standard
-// input from a file, its screen discarded and its error stream collected.
+// input from a file, its screen into the file "screen" there and its error
+// stream collected.
 #pragma once
 
 #include <fcntl.h>
@@ -18,7 +19,7 @@ inline int runTarvexIn(const std::string& dir, const std::string& input, std::st
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(101);
     const int in = open(input.c_str(), O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
+    const int out = open("screen", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) _exit(102);
     dup2(in, 0);
     dup2(out, 1);

@@ -16,6 +16,7 @@
 
 #include "deck.h"
 #include "disque.h"
+#include "simulator.h"
 #include "state.h"
 #include "stopping.h"
 #include "textio.h"
@@ -64,6 +65,14 @@ TEST(FreeReaderBounds, LineCapAndInputCap) {
     EXPECT_EQ(rd.limitMet(), FreeReader::Limit::Input);
     EXPECT_EQ(v, 0);
   }
+}
+
+TEST(FreeReaderBounds, SimulatorSampleLinesAreCapped) {
+  std::istringstream in("element SI 28\n# " + std::string(5000, 'x') + "\nsubstrate 1\n");
+  sim::Sample sample;
+  std::string error;
+  EXPECT_FALSE(sim::parseSample(in, sample, error));
+  EXPECT_EQ(error, "line 2: longer than 4096 characters");
 }
 
 class BoundedFiles : public ::testing::Test {

@@ -117,7 +117,7 @@ class EngineRun : public ::testing::Test {
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(101);
       const int in = open("deck", O_RDONLY);
-      const int out = open("/dev/null", O_WRONLY);
+      const int out = open("screen", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0) _exit(102);
       dup2(in, 0);
       dup2(out, 1);
@@ -144,7 +144,7 @@ class EngineRun : public ::testing::Test {
   // The outputs of a run, the log's time stamps masked.
   std::map<std::string, std::string> outputs() {
     std::map<std::string, std::string> files = tree(dir);
-    for (const char* input : {"deck", "SCOEF.95A", "SCOEF.95B", "wd/H.SPE", "wd/O.SPE",
+    for (const char* input : {"deck", "screen", "SCOEF.95A", "SCOEF.95B", "wd/H.SPE", "wd/O.SPE",
                               "wd/SI.SPE"})
       files.erase(input);
     static const std::regex stamp("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}");
