@@ -236,7 +236,11 @@ int tarvex(State& s, std::istream& deck) {
   if (!header.ok()) abortRun(header.message);
   const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
   std::string logError;
-  if (!openRunLog(s, logPath, logError)) abortRun("tarvex: cannot create the log file " + logPath);
+  if (!openRunLog(s, logPath, logError)) {
+    const std::size_t reason = logError.rfind(": ");
+    abortRun("tarvex: cannot create the log file " + logPath +
+             (reason == std::string::npos ? "" : logError.substr(reason)));
+  }
   setAbortStreams(s.io.log, s.io.screen);
 
   // 4. Banner.
