@@ -62,7 +62,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
     grid->addWidget(edit, r, 3, Qt::AlignHCenter);
     calibLabel[nAtoms] = new QLabel(QStringLiteral("0"), this);
     grid->addWidget(calibLabel[nAtoms], r, 4, Qt::AlignHCenter);
-    connect(edit, &QLineEdit::textChanged, this, &CalibView::update);
+    connect(edit, &QLineEdit::textChanged, this, &CalibView::recomputeCalibrations);
     ++nAtoms;
   }
 
@@ -90,6 +90,6 @@ QLabel* CalibView::calibrationLabel(int row) const {
   return row >= 0 && row < nAtoms ? calibLabel[row] : nullptr;
 }
 
-void CalibView::update(const QString&) {
+void CalibView::recomputeCalibrations() {
   for (int i = 0; i < nAtoms; ++i) calibLabel[i]->setText(calibrationText(surfaceEnergy[i], channelEdit[i]->text()));
 }

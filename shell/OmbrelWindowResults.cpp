@@ -3,6 +3,8 @@
 // with integer values, the engine log in a text window, the calibration view.
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTextBrowser>
 
 #include "CalibView.h"
@@ -111,8 +113,17 @@ void OmbrelWindow::showERDoutput() {
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   // The program ends with the main window, not with the last log viewer.
   viewer->setAttribute(Qt::WA_QuitOnClose, false);
-  viewer->setWindowTitle(QStringLiteral("Ombrel -- fort.11"));
-  viewer->resize(300, 400);
+  const QString name = logFile.isEmpty() ? QStringLiteral("no log") : QFileInfo(logFile).fileName();
+  viewer->setWindowTitle(QStringLiteral("Ombrel \u2014 ") + name);
+  // The log's tables line up only in a fixed-pitch font and unwrapped lines;
+  // wide and tall enough for a stopping-table dump of 80 columns.
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  mono.setStyleHint(QFont::Monospace);
+  viewer->setFont(mono);
+  viewer->setLineWrapMode(QTextEdit::NoWrap);
+  viewer->setWordWrapMode(QTextOption::NoWrap);
+  const QFontMetrics fm(mono);
+  viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
   viewer->setPlainText(text);
   viewer->show();
   logViewer = viewer;

@@ -79,17 +79,17 @@ class TestAuditSetup : public QObject {
     ElementParamWidget page(p, parent, "extraPage");
     QCOMPARE(page.objectName(), QStringLiteral("extraPage"));
     QCOMPARE(page.parentWidget(), parent);
-    QCOMPARE(page.element->text(), QStringLiteral("O"));
-    QCOMPARE(page.absorber->text(), QStringLiteral("Al"));
-    QCOMPARE(page.mass->currentText(), QStringLiteral("15.9994"));
-    QCOMPARE(page.angle->text(), QStringLiteral("30"));
+    QCOMPARE(gui::child<QPushButton>(&page, "element")->text(), QStringLiteral("O"));
+    QCOMPARE(gui::child<QPushButton>(&page, "absorber")->text(), QStringLiteral("Al"));
+    QCOMPARE(gui::child<QComboBox>(&page, "mass")->currentText(), QStringLiteral("15.9994"));
+    QCOMPARE(gui::child<QLineEdit>(&page, "angle")->text(), QStringLiteral("30"));
 
     QWidget plain;
     ElementParamWidget orphan(p, &plain, nullptr);
     QCOMPARE(orphan.objectName(), QStringLiteral("FormElementParam"));
-    QCOMPARE(orphan.element->text(), QString());
-    QCOMPARE(orphan.angle->text(), QStringLiteral("30"));
-    QCOMPARE(orphan.slope->text(), QStringLiteral("7.5"));
+    QCOMPARE(gui::child<QPushButton>(&orphan, "element")->text(), QString());
+    QCOMPARE(gui::child<QLineEdit>(&orphan, "angle")->text(), QStringLiteral("30"));
+    QCOMPARE(gui::child<QLineEdit>(&orphan, "slope")->text(), QStringLiteral("7.5"));
     QCOMPARE(orphan.param().file, QStringLiteral("O.SPE"));
   }
 
@@ -101,7 +101,7 @@ class TestAuditSetup : public QObject {
     QVERIFY(gui::writeText(cwd.path("Ombrel.exp"), kDeck));
     {
       ExperimentalSetupImpl dialog;
-      dialog.page(0)->file->setText(QStringLiteral("my file.spe"));
+      gui::child<QLineEdit>(dialog.page(0), "file")->setText(QStringLiteral("my file.spe"));
       dialog.saveParameterFiles();
     }
     QCOMPARE(quiet.messages(), QStringList());
@@ -118,7 +118,7 @@ class TestAuditSetup : public QObject {
 
     ExperimentalSetupImpl again;
     QCOMPARE(again.paramsByZ(8).file, QStringLiteral("MY FILE.SPE"));
-    QCOMPARE(again.page(0)->file->text(), QStringLiteral("MY FILE.SPE"));
+    QCOMPARE(gui::child<QLineEdit>(again.page(0), "file")->text(), QStringLiteral("MY FILE.SPE"));
   }
 
   // Names the rest of a row cannot tell apart are quoted, and read back as
@@ -139,7 +139,7 @@ class TestAuditSetup : public QObject {
     QVERIFY(gui::writeText(cwd.path("Ombrel.exp"), kDeck));
     {
       ExperimentalSetupImpl dialog;
-      dialog.page(0)->file->setText(file);
+      gui::child<QLineEdit>(dialog.page(0), "file")->setText(file);
       dialog.saveParameterFiles();
     }
     const QList<QByteArray> par = linesOf(cwd.path("ombrel.par"));

@@ -106,18 +106,18 @@ class TestElementParamWidget : public QObject {
       if (l.right) QCOMPARE(w->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     }
     // Left labels lie left of their fields, right fields end at the right edge.
-    QVERIFY(f.TextLabel1->geometry().right() < f.element->x());
-    QVERIFY(f.TextLabel7->geometry().right() < f.slope->x());
-    QCOMPARE(f.slope->geometry().right(), f.findFile->geometry().right());
-    QCOMPARE(f.element->width(), 90);
-    QCOMPARE(f.absorber->width(), 90);
-    QCOMPARE(f.findFile->size(), QSize(20, 20));
-    QCOMPARE(f.findFile->text(), QStringLiteral("..."));
-    QCOMPARE(f.file->width(), 140);
-    QVERIFY(!f.mass->isEditable());
-    QVERIFY(!f.detec->isEditable());
-    QCOMPARE(f.element->text(), QString());
-    QCOMPARE(f.absorber->text(), QString());
+    QVERIFY(gui::child<QLabel>(&f, "TextLabel1")->geometry().right() < gui::child<QPushButton>(&f, "element")->x());
+    QVERIFY(gui::child<QLabel>(&f, "TextLabel7")->geometry().right() < gui::child<QLineEdit>(&f, "slope")->x());
+    QCOMPARE(gui::child<QLineEdit>(&f, "slope")->geometry().right(), gui::child<QPushButton>(&f, "findFile")->geometry().right());
+    QCOMPARE(gui::child<QPushButton>(&f, "element")->width(), 90);
+    QCOMPARE(gui::child<QPushButton>(&f, "absorber")->width(), 90);
+    QCOMPARE(gui::child<QPushButton>(&f, "findFile")->size(), QSize(20, 20));
+    QCOMPARE(gui::child<QPushButton>(&f, "findFile")->text(), QStringLiteral("..."));
+    QCOMPARE(gui::child<QLineEdit>(&f, "file")->width(), 140);
+    QVERIFY(!gui::child<QComboBox>(&f, "mass")->isEditable());
+    QVERIFY(!gui::child<QComboBox>(&f, "detec")->isEditable());
+    QCOMPARE(gui::child<QPushButton>(&f, "element")->text(), QString());
+    QCOMPARE(gui::child<QPushButton>(&f, "absorber")->text(), QString());
     for (const char* name : {"element", "mass", "angle", "ratio", "absorber", "thickness", "slope",
                              "zero", "Arho", "detec", "findFile", "file"})
       QVERIFY2(f.findChild<QWidget*>(name), name);
@@ -129,17 +129,17 @@ class TestElementParamWidget : public QObject {
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     QCOMPARE(page->size(), QSize(354, 152));
     QCOMPARE(page->minimumSize(), page->maximumSize());
-    QCOMPARE(page->parentWidget()->parentWidget(), s.dialog->tabElementList);
-    QCOMPARE(items(page->detec), (QStringList{"ERD", "RBS"}));
+    QCOMPARE(page->parentWidget()->parentWidget(), gui::child<QTabWidget>(s.dialog.get(), "tabElementList"));
+    QCOMPARE(items(gui::child<QComboBox>(page, "detec")), (QStringList{"ERD", "RBS"}));
     // One validator without limits, shared by the six number fields.
-    auto* v = qobject_cast<const QDoubleValidator*>(page->angle->validator());
+    auto* v = qobject_cast<const QDoubleValidator*>(gui::child<QLineEdit>(page, "angle")->validator());
     QVERIFY(v);
     QVERIFY(std::isinf(v->bottom()) && v->bottom() < 0);
     QVERIFY(std::isinf(v->top()) && v->top() > 0);
-    for (QLineEdit* e : {page->ratio, page->thickness, page->slope, page->zero, page->Arho})
+    for (QLineEdit* e : {gui::child<QLineEdit>(page, "ratio"), gui::child<QLineEdit>(page, "thickness"), gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")})
       QCOMPARE(e->validator(), v);
-    QCOMPARE(page->file->validator(), nullptr);
-    QCOMPARE(s.dialog->tabElementList->tabText(s.dialog->tabElementList->indexOf(page)),
+    QCOMPARE(gui::child<QLineEdit>(page, "file")->validator(), nullptr);
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
              QStringLiteral("O"));
   }
 
@@ -191,12 +191,12 @@ class TestElementParamWidget : public QObject {
     QFETCH(ElementParam, read);
     Setup s;
     ElementParamWidget* page = s.addPage(shown);
-    QCOMPARE(page->element->text(), elementText);
-    QCOMPARE(items(page->mass), massItems);
-    QCOMPARE(page->mass->currentText(), massText);
-    QCOMPARE(page->absorber->text(), absorberText);
-    QCOMPARE(page->detec->currentText(), QStringLiteral("ERD"));
-    QVERIFY(page->slope->isEnabled());
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), elementText);
+    QCOMPARE(items(gui::child<QComboBox>(page, "mass")), massItems);
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), massText);
+    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), absorberText);
+    QCOMPARE(gui::child<QComboBox>(page, "detec")->currentText(), QStringLiteral("ERD"));
+    QVERIFY(gui::child<QLineEdit>(page, "slope")->isEnabled());
     const ElementParam got = page->param();
     QCOMPARE(got.element.symbol, read.element.symbol);
     QCOMPARE(got.element.Z, read.element.Z);
@@ -216,15 +216,15 @@ class TestElementParamWidget : public QObject {
   void typing() {
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
-    page->angle->clear();
-    QTest::keyClicks(page->angle, "4x5.5e1");  // the letter x is refused
-    QCOMPARE(page->angle->text(), QStringLiteral("45.5e1"));
-    page->ratio->clear();                     // empty: 0
-    page->thickness->clear();
-    QTest::keyClicks(page->thickness, "-");   // not yet a number: 0
-    page->file->clear();
-    QTest::keyClicks(page->file, "o 2.spe");
-    QVERIFY(gui::chooseItem(page->mass, "16.9991"));
+    gui::child<QLineEdit>(page, "angle")->clear();
+    QTest::keyClicks(gui::child<QLineEdit>(page, "angle"), "4x5.5e1");  // the letter x is refused
+    QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("45.5e1"));
+    gui::child<QLineEdit>(page, "ratio")->clear();                     // empty: 0
+    gui::child<QLineEdit>(page, "thickness")->clear();
+    QTest::keyClicks(gui::child<QLineEdit>(page, "thickness"), "-");   // not yet a number: 0
+    gui::child<QLineEdit>(page, "file")->clear();
+    QTest::keyClicks(gui::child<QLineEdit>(page, "file"), "o 2.spe");
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "mass"), "16.9991"));
     const ElementParam p = page->param();
     QCOMPARE(p.angle, 455.0);
     QCOMPARE(p.ratio, 0.0);
@@ -238,20 +238,20 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(s.dialog->beam().Z, 17);
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     // The calibration being typed, then ERD chosen again: kept.
-    for (auto [edit, text] : {std::pair{page->slope, "9.5"}, {page->zero, "100"}, {page->Arho, "0.2"}}) {
+    for (auto [edit, text] : {std::pair{gui::child<QLineEdit>(page, "slope"), "9.5"}, {gui::child<QLineEdit>(page, "zero"), "100"}, {gui::child<QLineEdit>(page, "Arho"), "0.2"}}) {
       edit->clear();
       QTest::keyClicks(edit, text);
     }
-    QVERIFY(gui::chooseItem(page->detec, "ERD"));
-    QCOMPARE(page->slope->text(), QStringLiteral("9.5"));
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "ERD"));
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("9.5"));
 
     // RBS: the beam's stored calibration, disabled; the element keeps its own.
-    QVERIFY(gui::chooseItem(page->detec, "RBS"));
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "RBS"));
     auto showsBeam = [&] {
-      QCOMPARE(page->slope->text(), QStringLiteral("17.5"));
-      QCOMPARE(page->zero->text(), QStringLiteral("170"));
-      QCOMPARE(page->Arho->text(), QStringLiteral("0.17"));
-      for (QLineEdit* e : {page->slope, page->zero, page->Arho}) QVERIFY(!e->isEnabled());
+      QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
+      QCOMPARE(gui::child<QLineEdit>(page, "zero")->text(), QStringLiteral("170"));
+      QCOMPARE(gui::child<QLineEdit>(page, "Arho")->text(), QStringLiteral("0.17"));
+      for (QLineEdit* e : {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")}) QVERIFY(!e->isEnabled());
       const ElementParam p = page->param();
       QCOMPARE(p.detec, QStringLiteral("RBS"));
       QCOMPARE(p.slope, 17.5);
@@ -264,42 +264,42 @@ class TestElementParamWidget : public QObject {
     };
     showsBeam();
     // Disabled fields take no typing.
-    QTest::keyClicks(page->slope, "1");
-    QCOMPARE(page->slope->text(), QStringLiteral("17.5"));
+    QTest::keyClicks(gui::child<QLineEdit>(page, "slope"), "1");
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
     // RBS a second time changes nothing.
-    QVERIFY(gui::chooseItem(page->detec, "RBS"));
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "RBS"));
     showsBeam();
 
     // Back to ERD: the calibration typed before the switch.
-    QVERIFY(gui::chooseItem(page->detec, "ERD"));
-    QCOMPARE(page->slope->text(), QStringLiteral("9.5"));
-    QCOMPARE(page->zero->text(), QStringLiteral("100"));
-    QCOMPARE(page->Arho->text(), QStringLiteral("0.2"));
-    for (QLineEdit* e : {page->slope, page->zero, page->Arho}) QVERIFY(e->isEnabled());
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "ERD"));
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("9.5"));
+    QCOMPARE(gui::child<QLineEdit>(page, "zero")->text(), QStringLiteral("100"));
+    QCOMPARE(gui::child<QLineEdit>(page, "Arho")->text(), QStringLiteral("0.2"));
+    for (QLineEdit* e : {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")}) QVERIFY(e->isEnabled());
     QCOMPARE(page->param().detec, QStringLiteral("ERD"));
   }
 
   void rbsRecordShown() {
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "RBS"));
-    QCOMPARE(page->detec->currentText(), QStringLiteral("RBS"));
-    QCOMPARE(page->slope->text(), QStringLiteral("17.5"));
-    QVERIFY(!page->slope->isEnabled() && !page->zero->isEnabled() && !page->Arho->isEnabled());
+    QCOMPARE(gui::child<QComboBox>(page, "detec")->currentText(), QStringLiteral("RBS"));
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
+    QVERIFY(!gui::child<QLineEdit>(page, "slope")->isEnabled() && !gui::child<QLineEdit>(page, "zero")->isEnabled() && !gui::child<QLineEdit>(page, "Arho")->isEnabled());
     // Shown again as ERD: the record's own values, enabled.
     page->setParams(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
-    QCOMPARE(page->slope->text(), QStringLiteral("7.5"));
-    QVERIFY(page->slope->isEnabled() && page->zero->isEnabled() && page->Arho->isEnabled());
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("7.5"));
+    QVERIFY(gui::child<QLineEdit>(page, "slope")->isEnabled() && gui::child<QLineEdit>(page, "zero")->isEnabled() && gui::child<QLineEdit>(page, "Arho")->isEnabled());
   }
 
   void chooseElement() {
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     gui::pickNext("Si");
-    QTest::mouseClick(page->element, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
     // The page takes the stored record of Si.
-    QCOMPARE(page->element->text(), QStringLiteral("Si"));
-    QCOMPARE(items(page->mass), (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
-    QCOMPARE(page->mass->currentText(), QStringLiteral("28.0855"));
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("Si"));
+    QCOMPARE(items(gui::child<QComboBox>(page, "mass")), (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("28.0855"));
     const ElementParam p = page->param();
     QCOMPARE(p.element.Z, 14);
     QCOMPARE(p.angle, 30.0);
@@ -307,13 +307,13 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(p.zero, 140.0);
     QCOMPARE(p.file, QStringLiteral("Z14.SPE"));
     QCOMPARE(p.absorber, QStringLiteral("Al"));
-    QCOMPARE(s.dialog->tabElementList->tabText(s.dialog->tabElementList->indexOf(page)),
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
              QStringLiteral("Si"));
 
     // A picker closed without a choice: entry 0.
     gui::closeNextPicker();
-    QTest::mouseClick(page->element, Qt::LeftButton);
-    QCOMPARE(page->element->text(), QStringLiteral("--"));
+    QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("--"));
     QCOMPARE(page->param().element.Z, 0);
   }
 
@@ -323,13 +323,13 @@ class TestElementParamWidget : public QObject {
     s.dialog->addElement();
     ElementParamWidget* page = s.dialog->page(0);
     // A new page copies the never-loaded record of Z 1: entry 0, zeros, no label.
-    QCOMPARE(page->element->text(), QStringLiteral("--"));
-    QCOMPARE(page->angle->text(), QStringLiteral("0"));
-    QCOMPARE(s.dialog->tabElementList->tabText(s.dialog->tabElementList->indexOf(page)), QString());
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("--"));
+    QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("0"));
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)), QString());
     gui::pickNext("Si");
-    QTest::mouseClick(page->element, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
     // The stored record of Si was never loaded, so the page shows entry 0.
-    QCOMPARE(page->element->text(), QStringLiteral("--"));
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("--"));
     QCOMPARE(page->param().element.Z, 0);
   }
 
@@ -337,14 +337,14 @@ class TestElementParamWidget : public QObject {
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     gui::pickNext("Au");
-    QTest::mouseClick(page->absorber, Qt::LeftButton);
-    QCOMPARE(page->absorber->text(), QStringLiteral("Au"));
+    QTest::mouseClick(gui::child<QPushButton>(page, "absorber"), Qt::LeftButton);
+    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), QStringLiteral("Au"));
     QCOMPARE(page->param().absorber, QStringLiteral("Au"));
     QCOMPARE(page->param().slope, 7.5);  // nothing else changes
-    QCOMPARE(page->mass->currentText(), QStringLiteral("15.9994"));
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("15.9994"));
     gui::closeNextPicker();
-    QTest::mouseClick(page->absorber, Qt::LeftButton);
-    QCOMPARE(page->absorber->text(), QStringLiteral("--"));
+    QTest::mouseClick(gui::child<QPushButton>(page, "absorber"), Qt::LeftButton);
+    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), QStringLiteral("--"));
   }
 
   void findFile_data() {
@@ -374,11 +374,11 @@ class TestElementParamWidget : public QObject {
     QFETCH(QString, file);
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
-    s.dialog->WorkingDirEdit->setText(workingDir);
+    gui::child<QLineEdit>(s.dialog.get(), "WorkingDirEdit")->setText(workingDir);
     quiet.clear();
     quiet.fileAnswers << chosen;
     quiet.questionAnswers << answer;
-    QTest::mouseClick(page->findFile, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(page, "findFile"), Qt::LeftButton);
     const auto opens = quiet.callsOf(Kind::OpenFile);
     QCOMPARE(opens.size(), 1);
     QCOMPARE(opens[0].dir, workingDir);
@@ -392,7 +392,7 @@ class TestElementParamWidget : public QObject {
                QStringLiteral("Spectrum files must be in the Working Directory for ERD to work. "
                               "Use it anyway?"));
     }
-    QCOMPARE(page->file->text(), file);
+    QCOMPARE(gui::child<QLineEdit>(page, "file")->text(), file);
   }
 };
 
