@@ -42,7 +42,7 @@ TEST(NumberText, ValidatorKeepsTheCommaAndRefusesLetters) {
     const char* text;
     QValidator::State state;
   } cases[] = {
-      {"1,5", QValidator::Acceptable}, {"1,", QValidator::Intermediate},
+      {"1,5", QValidator::Acceptable}, {"1,", QValidator::Acceptable},
       {"1,000.5", QValidator::Intermediate}, {"-", QValidator::Intermediate},
       {"", QValidator::Intermediate}, {"2e", QValidator::Intermediate},
       {"12a", QValidator::Invalid}, {"1;5", QValidator::Invalid},

@@ -14,6 +14,7 @@
 #include "ElementParamWidget.h"
 #include "ExperimentalSetupImpl.h"
 #include "FormElementParam.h"
+#include "NumberText.h"
 #include "Prompt.h"
 #include "tst_gui_support.h"
 
@@ -93,7 +94,7 @@ class TestElementParamWidget : public QObject {
 
     struct Label { const char* name; const char* text; bool right; };
     const Label labels[] = {
-        {"TextLabel1", "Element:", false},       {"TextLabel2", "mass:", false},
+        {"TextLabel1", "Element:", false},       {"TextLabel2", "mass (u):", false},
         {"TextLabel3", "angle (deg):", false},   {"TextLabel4", "ratio:", false},
         {"TextLabel5", "absorber:", false},      {"TextLabel6", "dx:", false},
         {"TextLabel7", "slope (keV/ch):", true}, {"TextLabel8", "zero (keV):", true},
@@ -131,11 +132,12 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(page->minimumSize(), page->maximumSize());
     QCOMPARE(page->parentWidget()->parentWidget(), gui::child<QTabWidget>(s.dialog.get(), "tabElementList"));
     QCOMPARE(items(gui::child<QComboBox>(page, "detec")), (QStringList{"ERD", "RBS"}));
-    // One validator without limits, shared by the six number fields.
-    auto* v = qobject_cast<const QDoubleValidator*>(gui::child<QLineEdit>(page, "angle")->validator());
+    // One number validator, shared by the six number fields and the mass box,
+    // which takes a typed mass.
+    auto* v = qobject_cast<const NumberFieldValidator*>(gui::child<QLineEdit>(page, "angle")->validator());
     QVERIFY(v);
-    QVERIFY(std::isinf(v->bottom()) && v->bottom() < 0);
-    QVERIFY(std::isinf(v->top()) && v->top() > 0);
+    QVERIFY(gui::child<QComboBox>(page, "mass")->isEditable());
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->lineEdit()->validator(), v);
     for (QLineEdit* e : {gui::child<QLineEdit>(page, "ratio"), gui::child<QLineEdit>(page, "thickness"), gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")})
       QCOMPARE(e->validator(), v);
     QCOMPARE(gui::child<QLineEdit>(page, "file")->validator(), nullptr);
@@ -154,24 +156,24 @@ class TestElementParamWidget : public QObject {
     ElementParam o = record(8, "O", 16, 7.5, 120, 0.1, "ERD");
     ElementParam oRead = o;
     oRead.element.symbol = "O";
-    oRead.element.mass = 15.9994;  // the listed mass nearest to 16
+    oRead.element.mass = 16;  // kept as the deck has it: an item of its own
     oRead.element.isotopes = {15.99491462, 16.9991315, 17.9991604};
     oRead.absorber = "Al";
     QTest::newRow("O, deck absorber AL")
-        << o << "O" << QStringList{"15.9949", "15.9994", "16.9991", "17.9992"} << "15.9994" << "Al"
+        << o << "O" << QStringList{"15.9949", "15.9994", "16", "16.9991", "17.9992"} << "16" << "Al"
         << oRead;
 
     ElementParam c = record(6, "C", 13.1, 7.123456789, -3, 0, "ERD", "CX");
     c.angle = 12.3456789;
     ElementParam cRead = c;
     cRead.element.symbol = "C";
-    cRead.element.mass = 13.0034;
+    cRead.element.mass = 13.1;
     cRead.element.isotopes = {12, 13.00335484};
     cRead.absorber = "C";
     cRead.angle = 12.3457;   // shown like %g
     cRead.slope = 7.12346;
     QTest::newRow("C, absorber CX, numbers like %g")
-        << c << "C" << QStringList{"12", "12.0107", "13.0034"} << "13.0034" << "C" << cRead;
+        << c << "C" << QStringList{"12", "12.0107", "13.0034", "13.1"} << "13.1" << "C" << cRead;
 
     ElementParam q = record(93, "Qa", 0, 1, 2, 3, "ERD", "Zz");
     ElementParam qRead = q;
@@ -279,9 +281,33 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(page->param().detec, QStringLiteral("ERD"));
   }
 
+  // A page needs no dialog: under any parent widget it shows the record with
+  // its element, absorber and mass as given.
+  void pageOutsideADialog() {
+    gui::TempCwd cwd;
+    const ElementParam p = record(8, "O", 16, 7.5, 120, 0.1, "ERD");
+    QWidget plain;
+    ElementParamWidget page(p, &plain, "extraPage");
+    QCOMPARE(page.objectName(), QStringLiteral("extraPage"));
+    QCOMPARE(page.parentWidget(), &plain);
+    QCOMPARE(gui::child<QPushButton>(&page, "element")->text(), QStringLiteral("O"));
+    QCOMPARE(gui::child<QPushButton>(&page, "absorber")->text(), QStringLiteral("Al"));
+    QCOMPARE(gui::child<QComboBox>(&page, "mass")->currentText(), QStringLiteral("16"));
+    QCOMPARE(gui::child<QLineEdit>(&page, "slope")->text(), QStringLiteral("7.5"));
+    QCOMPARE(page.param().file, QStringLiteral("O.SPE"));
+    ElementParamWidget unnamed(p, &plain, nullptr);
+    QCOMPARE(unnamed.objectName(), QStringLiteral("FormElementParam"));
+  }
+
   void rbsRecordShown() {
     Setup s;
-    ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "RBS"));
+    // An RBS record of a deck: its page shows the beam's stored calibration.
+    gui::writeText(s.cwd.path("rbs.exp"),
+                   "/data/run12/\nrun.log\nsample\nCL 35 17 15 30 1 10 5.2 0\n"
+                   "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 100 200 O.SPE\n1\n"
+                   "OX 16 8 45 0.5 AL 2.5 7.5 120 0.1 RBS O.SPE\n3 XXXXX   0   0\n");
+    QVERIFY(s.dialog->readDeck(s.cwd.path("rbs.exp")));
+    ElementParamWidget* page = s.dialog->page(0);
     QCOMPARE(gui::child<QComboBox>(page, "detec")->currentText(), QStringLiteral("RBS"));
     QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
     QVERIFY(!gui::child<QLineEdit>(page, "slope")->isEnabled() && !gui::child<QLineEdit>(page, "zero")->isEnabled() && !gui::child<QLineEdit>(page, "Arho")->isEnabled());
@@ -310,11 +336,12 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
              QStringLiteral("Si"));
 
-    // A picker closed without a choice: entry 0.
+    // A picker closed without a choice changes nothing.
+    const ElementParam before = page->param();
     gui::closeNextPicker();
     QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
-    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("--"));
-    QCOMPARE(page->param().element.Z, 0);
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("Si"));
+    QCOMPARE(page->param(), before);
   }
 
   void chooseElementWithoutParameterTable() {
@@ -328,9 +355,12 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)), QString());
     gui::pickNext("Si");
     QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
-    // The stored record of Si was never loaded, so the page shows entry 0.
-    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("--"));
-    QCOMPARE(page->param().element.Z, 0);
+    // The stored record of Si was never loaded: the page shows Si with its
+    // natural mass and the empty record's numbers.
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("Si"));
+    QCOMPARE(page->param().element.Z, 14);
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("28.0855"));
+    QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("0"));
   }
 
   void chooseAbsorber() {
@@ -341,10 +371,11 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), QStringLiteral("Au"));
     QCOMPARE(page->param().absorber, QStringLiteral("Au"));
     QCOMPARE(page->param().slope, 7.5);  // nothing else changes
-    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("15.9994"));
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("16"));
     gui::closeNextPicker();
     QTest::mouseClick(gui::child<QPushButton>(page, "absorber"), Qt::LeftButton);
-    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), QStringLiteral("--"));
+    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), QStringLiteral("Au"));
+    QCOMPARE(page->param().absorber, QStringLiteral("Au"));
   }
 
   void findFile_data() {

@@ -4,7 +4,7 @@
 // files that OK, Save and the run's hidden save write (checked to the character).
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDoubleValidator>
+#include "NumberText.h"
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -33,6 +33,12 @@ using Kind = RecordingPrompt::Kind;
 // The example experiment as a deck: beam Cl 35, monitor Si, pages H, O, Si.
 const char* const kExampleDeck = fixtures::exampleDeck();
 
+// Beam Cl, monitor O, one page of oxygen (mass 16) with aluminium absorber.
+const QByteArray kOxideDeck =
+    "/data/run12/\nrun12.log\nSiO2 on Si\nCL 35 17 15 30 1 10 5.2 1\n"
+    "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 100 200 O.SPE\n1\n"
+    "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n3 XXXXX   0   0\n";
+
 QStringList items(QComboBox* box) {
   QStringList out;
   for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
@@ -46,6 +52,7 @@ QStringList tabLabels(QTabWidget* t) {
 }
 
 QList<QByteArray> lines(const QByteArray& text) { return text.split('\n'); }
+QList<QByteArray> linesOf(const QString& path) { return gui::readText(path).split('\n'); }
 
 // Records, with each message, whether the dialog was still visible.
 class WatchingPrompt : public RecordingPrompt {
@@ -123,11 +130,11 @@ class TestSetupDialog : public QObject {
         {"GroupBox8", "QGroupBox", "Beam"},
         {"TextLabel11", "QLabel", "element"},
         {"BeamPushButton", "QPushButton", ""},
-        {"TextLabel12", "QLabel", "mass"},
+        {"TextLabel12", "QLabel", "mass (u)"},
         {"BeamMassComboBox", "QComboBox", nullptr},
         {"TextLabel13", "QLabel", "energy (MeV)"},
         {"BeamEnergyEdit", "QLineEdit", ""},
-        {"TextLabel14", "QLabel", "beam angle"},
+        {"TextLabel14", "QLabel", "beam angle (deg)"},
         {"BeamAngleEdit", "QLineEdit", ""},
         {"GroupBox7", "QGroupBox", "Conversion parameters"},
         {"TextLabel18", "QLabel", "monitor"},
@@ -178,9 +185,9 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "LogFileNameEdit")->width(), 320);
     QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->width(), 320);
     QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->minimum(), 0);
-    QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->maximum(), 99);
+    QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->maximum(), 9);
     QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->value(), 3);
-    QVERIFY(!gui::child<QComboBox>(&d, "BeamMassComboBox")->isEditable());
+    QVERIFY(gui::child<QComboBox>(&d, "BeamMassComboBox")->isEditable());
     QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->count(), 0);
     QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->size(), QSize(25, 25));
     QCOMPARE(gui::child<QPushButton>(&d, "MonitorPushButton")->size(), QSize(25, 25));
@@ -194,10 +201,10 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QFrame>(&d, "FrameElem")->size(), QSize(354, 152));
     QCOMPARE(d.pageCount(), 0);
 
-    // One validator without limits for the seven number fields.
-    auto* v = qobject_cast<const QDoubleValidator*>(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->validator());
+    // One number validator for the seven number fields and the typed beam mass.
+    auto* v = qobject_cast<const NumberFieldValidator*>(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->validator());
     QVERIFY(v);
-    QVERIFY(v->bottom() < -1e300 && v->top() > 1e300);
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->lineEdit()->validator(), v);
     for (QLineEdit* e : {gui::child<QLineEdit>(&d, "BeamAngleEdit"), gui::child<QLineEdit>(&d, "LowerChannelEdit"), gui::child<QLineEdit>(&d, "UpperChannelEdit"),
                          gui::child<QLineEdit>(&d, "AlphaSlopeEdit"), gui::child<QLineEdit>(&d, "StepSizeEdit"), gui::child<QLineEdit>(&d, "MinEnergyEdit")})
       QCOMPARE(e->validator(), v);
@@ -277,8 +284,9 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "LogFileNameEdit")->text(), QStringLiteral("run12.log"));
     QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("SiO2 on Si"));
     QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QStringLiteral("Cl"));
-    QCOMPARE(items(gui::child<QComboBox>(&d, "BeamMassComboBox")), (QStringList{"34.9689", "35.453", "36.9659"}));
-    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("34.9689"));
+    // The deck's mass 35 is kept, as an item of its own.
+    QCOMPARE(items(gui::child<QComboBox>(&d, "BeamMassComboBox")), (QStringList{"34.9689", "35", "35.453", "36.9659"}));
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("35"));
     QCOMPARE(gui::child<QLineEdit>(&d, "BeamAngleEdit")->text(), QStringLiteral("15"));
     QCOMPARE(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->text(), QStringLiteral("30"));
     QCOMPARE(gui::child<QLineEdit>(&d, "MinEnergyEdit")->text(), QStringLiteral("1"));
@@ -293,7 +301,7 @@ class TestSetupDialog : public QObject {
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"H", "O", "Si"}));
     QCOMPARE(d.pageCount(), 3);
     for (int i = 0; i < 3; ++i) QCOMPARE(d.page(i)->size(), QSize(354, 152));
-    QCOMPARE(gui::child<QComboBox>(d.page(1), "mass")->currentText(), QStringLiteral("15.9994"));
+    QCOMPARE(gui::child<QComboBox>(d.page(1), "mass")->currentText(), QStringLiteral("16"));
   }
 
   void missingFiles() {
@@ -365,10 +373,10 @@ class TestSetupDialog : public QObject {
     });
     QTest::mouseClick(gui::child<QPushButton>(&d, "BeamPushButton"), Qt::LeftButton);
     QVERIFY(checked);
-    // Closed without a choice: entry 0 on the button, its (empty) mass list.
-    QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QStringLiteral("--"));
-    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->count(), 0);
-    QCOMPARE(d.beam().Z, 0);
+    // Closed without a choice: the beam stays as it was.
+    QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QStringLiteral("Cl"));
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("35"));
+    QCOMPARE(d.beam().Z, 17);
     QVERIFY(d.findChildren<QDialog*>().isEmpty());  // the picker is gone
 
     gui::pickNext("Au");
@@ -493,7 +501,7 @@ class TestSetupDialog : public QObject {
     QTest::keyClicks(gui::child<QLineEdit>(&d, "AlphaSlopeEdit"), "5.2");
     gui::pickNext("Si");
     QTest::mouseClick(gui::child<QPushButton>(&d, "MonitorPushButton"), Qt::LeftButton);
-    QTest::keyClicks(gui::child<QLineEdit>(&d, "LowerChannelEdit"), "100.5");  // not an integer: written as 0
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "LowerChannelEdit"), "100");
     QTest::keyClicks(gui::child<QLineEdit>(&d, "UpperChannelEdit"), "200");
     gui::child<QSpinBox>(&d, "IterationSpinBox")->setFocus();
     QTest::keyClick(gui::child<QSpinBox>(&d, "IterationSpinBox"), Qt::Key_Up);
@@ -522,7 +530,7 @@ class TestSetupDialog : public QObject {
                         "run12.log\n"
                         "SiO2 on Si\n"
                         "CL 34.9689 17 15 35.4527 1 10 5.2 1\n"
-                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD 0 200 SI.SPE\n"
+                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD 100 200 SI.SPE\n"
                         "3\n"
                         "HX 1.00794 1 30 1 AL 0 1.5 10 0.01 ERD Z1.SPE\n"
                         "OX 15.9994 8 30 1 AL 0 17.5 170 0.17 RBS Z8.SPE\n"
@@ -538,12 +546,12 @@ class TestSetupDialog : public QObject {
     QCOMPARE(par[17], QByteArray("17 30 1 AL 0 17.5 170 0.17 ERD Z17.SPE"));
     QCOMPARE(par[110], QByteArray());
 
-    // One RBS notice, shown after the dialog had closed.
+    // One RBS notice, shown before the dialog closes.
     QCOMPARE(quiet.messages(),
              QStringList{"Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17"});
     QCOMPARE(quiet.calls[0].kind, Kind::Information);
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
-    QCOMPARE(quiet.visibleAtMessage, QList<bool>{false});
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
   }
 
   void okWithoutMonitorPage() {
@@ -556,12 +564,16 @@ class TestSetupDialog : public QObject {
     ExperimentalSetupImpl d;
     QVERIFY(d.readDeck(cwd->path("deck.exp")));
     quiet.watched = &d;
-    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
-    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    // OK says so and stays open, so the monitor can be put right; Cancel then.
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
     QCOMPARE(quiet.messages(),
              QStringList{"Monitor not found in selected masses...\ncannot generate parameter file"});
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("OmbrelToF"));
-    QCOMPARE(quiet.visibleAtMessage, QList<bool>{false});
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
     QVERIFY(!QFileInfo::exists(cwd->path("Ombrel.exp")));
     QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
   }
@@ -606,12 +618,9 @@ class TestSetupDialog : public QObject {
     QCOMPARE(saves[0].parent, nullptr);
     QVERIFY(d.isVisible());
     QByteArray expected(kExampleDeck);
-    expected.replace("/data/run12/\n", (workingDir + "\n").toUtf8());
-    expected.replace("CL 35 ", "CL 34.9689 ");
-    expected.replace("SI 28.086 ", "SI 28.0855 ");
-    expected.replace("HX 1 ", "HX 1.00783 ");
-    expected.replace("OX 16 ", "OX 15.9994 ");
-    expected.replace("SI 28 ", "SI 27.9769 ");
+    // The deck's numbers as they were (masses included); the working
+    // directory with its trailing separator.
+    expected.replace("/data/run12/\n", (workingDir.isEmpty() ? QString() : QString("/data/run12/")).toUtf8() + "\n");
     QCOMPARE(gui::readText(cwd->path("copy.exp")), expected);
     QVERIFY(QFileInfo::exists(cwd->path("ombrel.par")));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(kExampleDeck));
@@ -660,6 +669,60 @@ class TestSetupDialog : public QObject {
     QCOMPARE(quiet.callsOf(Kind::Warning).size(), 1);
   }
 
+
+  // ombrel.par ends each row with the file as the rest of the row, blanks and
+  // all; the deck quotes such a name so that the engine reads it whole. Both
+  // read back unchanged.
+  void spectrumFileWithBlanks() {
+    gui::TempCwd cwd;
+    QVERIFY(gui::writeText(cwd.path("Ombrel.exp"), kOxideDeck));
+    {
+      ExperimentalSetupImpl dialog;
+      gui::child<QLineEdit>(dialog.page(0), "file")->setText(QStringLiteral("my file.spe"));
+      dialog.saveParameterFiles();
+    }
+    QCOMPARE(quiet.RecordingPrompt::messages(), QStringList());
+    QCOMPARE(gui::readText(cwd.path("Ombrel.exp")),
+             QByteArray("/data/run12/\nrun12.log\nSiO2 on Si\n"
+                        "CL 35 17 15 30 1 10 5.2 1\n"
+                        "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 100 200 'MY FILE.SPE'\n"
+                        "1\n"
+                        "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 'MY FILE.SPE'\n"
+                        "3 XXXXX   0   0\n"));
+    const QList<QByteArray> par = linesOf(cwd.path("ombrel.par"));
+    QCOMPARE(par.size(), 111);
+    QCOMPARE(par[8], QByteArray("8 45 1 AL 0 7.5 120 0.1 ERD MY FILE.SPE"));
+
+    ExperimentalSetupImpl again;
+    QCOMPARE(again.paramsByZ(8).file, QStringLiteral("MY FILE.SPE"));
+    QCOMPARE(gui::child<QLineEdit>(again.page(0), "file")->text(), QStringLiteral("MY FILE.SPE"));
+  }
+
+  // Names the rest of a row cannot tell apart are quoted, and read back as
+  // they were: empty, blanks at an end, a name in quotes of its own.
+  void spectrumFileQuotedOnlyWhereTheRowCannotTell_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("rowEnd");
+    QTest::newRow("leading blank") << QStringLiteral(" o.spe") << QByteArray(" ERD ' O.SPE'");
+    QTest::newRow("in quotes") << QStringLiteral("'o'.spe'") << QByteArray(" ERD '''O''.SPE'''");
+    QTest::newRow("comma and slash") << QStringLiteral("o,1/2.spe")
+                                     << QByteArray(" ERD O,1/2.SPE");
+  }
+  void spectrumFileQuotedOnlyWhereTheRowCannotTell() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, rowEnd);
+    gui::TempCwd cwd;
+    QVERIFY(gui::writeText(cwd.path("Ombrel.exp"), kOxideDeck));
+    {
+      ExperimentalSetupImpl dialog;
+      gui::child<QLineEdit>(dialog.page(0), "file")->setText(file);
+      dialog.saveParameterFiles();
+    }
+    const QList<QByteArray> par = linesOf(cwd.path("ombrel.par"));
+    QCOMPARE(par.value(8), QByteArray("8 45 1 AL 0 7.5 120 0.1") + rowEnd);
+    ExperimentalSetupImpl again;
+    QCOMPARE(again.paramsByZ(8).file, file.toUpper());
+  }
 };
 
 QTEST_MAIN(TestSetupDialog)
