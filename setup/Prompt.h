@@ -1,7 +1,7 @@
 // The application's message seam: every message box and file chooser of the
 // setup dialog, the element pages and the main window goes through prompt().
 //
-//   prompt().warning(parent, "Ombrel", "An error occured in Tarvex");
+//   prompt().warning(parent, "Ombrel", "An error occurred in Tarvex");
 //   if (prompt().question(parent, "Ombrel", "Use it anyway?")) ...
 //   QString f = prompt().openFileName(parent, QString(), startDir, QString());
 //

@@ -28,7 +28,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   const SurfaceEnergies table = parseSurfaceEnergies(QString::fromLatin1(file.readAll()));
   file.close();
   if (table.status == SurfaceEnergies::Status::TooMany) {
-    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("To many atoms in SURFENER.ERD"));
+    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("Too many atoms in SURFENER.ERD"));
     reject();
     return;
   }
@@ -37,7 +37,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   box->setContentsMargins(2, 2, 2, 2);
   box->setSpacing(2);
   box->addWidget(new QLabel(QStringLiteral(" "), this));
-  box->addWidget(new QLabel(QStringLiteral("Surface eneries from last ERD run"), this));
+  box->addWidget(new QLabel(QStringLiteral("Surface energies from last ERD run"), this));
   box->addWidget(new QLabel(QStringLiteral(" "), this));
   auto* grid = new QGridLayout();
   box->addLayout(grid);

@@ -101,6 +101,16 @@ bool OmbrelWindow::go() {
     return false;
   }
 
+  // The engine writes its log and profiles there: a folder that is not there
+  // would only make it fail.
+  if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The working directory %1 named in %2 does not exist.\n"
+                                    "The conversion is not started.")
+                         .arg(dir, kDeck));
+    return false;
+  }
+
   // The status file of an earlier run must not pass for this run's: it goes
   // first, and a folder where it cannot go (or the engine could not write
   // it) is no place to run.

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,10 +34,6 @@ QByteArray smallDeck(const QString& dir, int n, const QString& elements, const Q
       .arg(elements, mode, monitor)
       .toLatin1();
 }
-
-// What the hidden setup dialog says when no page holds the monitor.
-const QString kMonitorNotFound =
-    QStringLiteral("Monitor not found in selected masses...\ncannot generate parameter file");
 
 const QString kThreeElements = QStringLiteral(
     "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n"
@@ -126,7 +123,7 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run12.log"));
   QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));
@@ -155,10 +152,12 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
 
   // A second run: keep the spectra (No), clear the profiles (Yes).
   fake.questionAnswers = {false, true};
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Clear energy spectrum graph?", "Clear profile graph?"}));
   for (const RecordingPrompt::Call& c : fake.calls) QCOMPARE(c.caption, QStringLiteral("Ombrel"));
-  QCOMPARE(namesOf(w.spectrumPlot()), elements + elements);
+  // The spectra kept from the first run say so in the legend.
+  const QStringList previous = {"HX (previous run)", "OX (previous run)", "SI (previous run)"};
+  QCOMPARE(namesOf(w.spectrumPlot()), previous + elements);
   checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 0, 1, 2});
   QCOMPARE(namesOf(w.profilePlot()), elements);
 }
@@ -180,7 +179,7 @@ void TestRunSequence::bundledExampleRun() {
   w.resize(1200, 760);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX", "SI"}));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
@@ -224,7 +223,7 @@ void TestRunSequence::matrixPassLoadsTheMatrixProfiles() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
   const QList<LvDataSet*> sets = dataSetsOf(w.profilePlot());
@@ -241,13 +240,28 @@ void TestRunSequence::engineErrorGivesOneMessage() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("old"), QPen(), 0, 1, QPen()));
-  QVERIFY(!w.go());
-  QCOMPARE(fake.messages(), QStringList({"An error occured in Tarvex"}));
+  w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("OX"), QPen(), 0, 1, QPen()));
+  fake.actionAnswers = {true};  // "Show log"
+  QVERIFY(!runToEnd(w));
+  const QStringList m = fake.messages();
+  QCOMPARE(m.size(), 1);
   QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
+  QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+  // The reason, the end of the screen output and the log's last block.
+  QVERIFY2(m[0].startsWith("An error occurred in Tarvex: its status file PROGRESS.ERD holds -1, not 101.\n\n"
+                           "Screen output:\n"),
+           qPrintable(m[0]));
+  QVERIFY2(m[0].contains("\n   RUN STOPPED\n"), qPrintable(m[0]));
+  QVERIFY2(m[0].endsWith("\nEnd of the log wd/run.log:\n            MONITOR UNAVAILABLE; EXITING"), qPrintable(m[0]));
   QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" -1\n"));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"OX", "SI"}));
-  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));
+  // No earlier curve passes for this run's result.
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX (previous run)"}));
+  // The button opened the whole log.
+  QTextBrowser* log = w.lastLogViewer();
+  QVERIFY(log);
+  QCOMPARE(log->toPlainText(), QString::fromLocal8Bit(readTextFile(s.file("wd/run.log"))));
+  delete log;
 }
 
 void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
@@ -258,7 +272,7 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX"}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));  // the engine did not run
@@ -270,8 +284,10 @@ void TestRunSequence::missingDeckDoesNothing() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
-  QCOMPARE(fake.calls.size(), 0);
+  QVERIFY(!runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList({"There is no input deck Ombrel.exp in " +
+                                         QDir::toNativeSeparators(QDir::currentPath()) +
+                                         ".\nWrite one with Conversion > Experimental parameters (OK)."}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QCOMPARE(w.lastLogFile(), QString());
 }
@@ -283,7 +299,7 @@ void TestRunSequence::malformedDeckIsReported() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(),
            QStringList({"Can't read the input deck Ombrel.exp: the record of detected element 2 is missing or "
                         "not readable."}));
@@ -298,7 +314,7 @@ void TestRunSequence::tooManyIterationsAreRefused() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"The input deck asks for 10 iterations; Tarvex can do at most 9.\n"
                                          "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
@@ -315,7 +331,7 @@ void TestRunSequence::missingProfileKeepsTheOtherColours() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Can't open file wd/3H.PRO"}));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX", "SI"}));
   const QList<LvDataSet*> sets = dataSetsOf(w.profilePlot());
@@ -346,24 +362,26 @@ void TestRunSequence::anySpectrumNameWorks() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX"}));
 }
 
 void TestRunSequence::zeroElementsStillRunTheEngine() {
   ScratchDir s;
+  QVERIFY(QDir(s.path()).mkdir("wd"));
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 0, QString(), "0 XXXXX   0   0")));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("old"), QPen(), 0, 1, QPen()));
   fake.questionAnswers = {false};
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QVERIFY(QFile::exists(s.file("deck.seen")));
-  // With no element page the hidden dialog cannot write the copy and says so.
-  QCOMPARE(fake.messages(), QStringList({kMonitorNotFound, "Clear profile graph?"}));
-  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));
+  // The copy of the deck is the deck itself: nothing to say about it.
+  QCOMPARE(fake.messages(), QStringList({"Clear profile graph?"}));
+  QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), readTextFile(s.file("Ombrel.exp")));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old (previous run)"}));
 }
 
 void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
@@ -378,9 +396,12 @@ void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(engine);
-  QVERIFY(!w.go());
-  QCOMPARE(fake.messages(), QStringList({"An error occured in Tarvex"}));
+  QVERIFY(!runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList({"An error occurred in Tarvex: it ended with exit status 3.\n"
+                                         "\n"
+                                         "The log wd/run.log cannot be read."}));
   QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  QVERIFY(!QFile::exists(s.file("PROGRESS.ERD")));  // the stale one went before the run
 }
 
 void TestRunSequence::deckInTheCurrentDirectoryIsNotRewritten() {
@@ -396,7 +417,7 @@ void TestRunSequence::deckInTheCurrentDirectoryIsNotRewritten() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(readTextFile(s.file("Ombrel.exp")), deck);
   QCOMPARE(readTextFile(s.file("deck.seen")), deck);
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI"}));
@@ -430,7 +451,11 @@ void TestRunSequence::progressIsShownAndCancelStopsTheRun() {
   watch.start();
   QElapsedTimer clock;
   clock.start();
-  QVERIFY(!w.go());
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());  // returns at once; the run goes on by signals
+  QVERIFY(w.runInProgress());
+  QVERIFY(done.wait(30000));
+  QCOMPARE(done.first().first().toBool(), false);
   watch.stop();
   QVERIFY2(clock.elapsed() < 20000, "the run ended at the cancel, not with the engine's sleep");
   QCOMPARE(seen, 40);
@@ -447,7 +472,7 @@ void TestRunSequence::engineThatCannotStartIsReported() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(s.file("no-such-tarvex"));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith(QStringLiteral("Can't start Tarvex (") + s.file("no-such-tarvex") + QStringLiteral("): ")),
