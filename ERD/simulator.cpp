@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "calibration.h"
+#include "deck.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "kinematics.h"
@@ -180,7 +181,10 @@ namespace {
 bool need(FreeReader::Status st, const char* what, int record, std::string& error) {
   if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash) return true;
   error = std::string("deck record ") + std::to_string(record) + ": " +
-          (st == FreeReader::Status::Eof ? "the deck ends before " : "malformed ") + what;
+          (st == FreeReader::Status::Eof       ? "the deck ends before "
+           : st == FreeReader::Status::TooLong ? "a line or the deck too long at "
+                                               : "malformed ") +
+          what;
   return false;
 }
 
@@ -212,6 +216,7 @@ bool readDetector(FreeReader& r, DetectorItem& d, bool monitor, Deck& deck, int 
 bool parseDeck(std::istream& in, Deck& out, std::string& error) {
   out = Deck{};
   FreeReader r(in);
+  r.setMaxBytes(kMaxDeckBytes);
   std::string logName, description;
   if (!need(r.readLine(out.wdir), "the working directory", 1, error)) return false;
   if (!need(r.readLine(logName), "the log file name", 2, error)) return false;
@@ -678,8 +683,20 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
       double mu = spec.expected[k] * out.dose;
       if (!(mu >= 0) || !std::isfinite(mu)) mu = 0;
       spec.expected[k] = mu;
-      const double v = options.noise ? static_cast<double>(noise.draw(mu)) : std::floor(mu + 0.5);
-      spec.counts[k] = static_cast<long>(std::min(v, 2147483647.0));
+      // A spectrum file holds integer counts: what does not fit is refused,
+      // neither clamped nor wrapped.
+      const double v = mu > kMaxCount ? mu
+                       : options.noise ? static_cast<double>(noise.draw(mu))
+                                       : std::floor(mu + 0.5);
+      if (v > kMaxCount) {
+        char count[32];
+        std::snprintf(count, sizeof count, "%.6g", v);
+        error = "channel " + std::to_string(k) + " of " + spec.file + " would hold " + count +
+                " counts, more than the " + std::to_string(kMaxCount) +
+                " a spectrum file can hold";
+        return false;
+      }
+      spec.counts[k] = static_cast<long>(v);
     }
   }
   out.stoppingCalls = s.stoppingCalls;
@@ -742,8 +759,10 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     } else if (a == "--quiet") {
       quiet = true;
     } else if (a == "--monitor-counts") {
-      if (!value(v) || !toDouble(v, options.monitorCounts) || !(options.monitorCounts > 0)) {
-        err << "erdsim: --monitor-counts needs a positive number\n";
+      if (!value(v) || !toDouble(v, options.monitorCounts) || !(options.monitorCounts > 0) ||
+          options.monitorCounts > kMaxCount) {
+        err << "erdsim: --monitor-counts needs a positive number of at most " << kMaxCount
+            << "\n";
         return 2;
       }
     } else if (a == "--fwhm") {

@@ -148,6 +148,10 @@ struct Deck {
 bool parseDeck(std::istream& in, Deck& out, std::string& error);
 bool readDeckFile(const std::string& path, Deck& out, std::string& error);
 
+// The largest count a spectrum file holds: the engine reads each count as an
+// integer of 32 bits.
+constexpr long kMaxCount = 2147483647;
+
 struct Options {
   double monitorCounts = 1.0e6;  // expected counts in the monitor window
   double fwhmKeV = 0;            // detector resolution, 0 = none

@@ -1,6 +1,7 @@
 // The spectrum simulator: its sample file, its counting noise and resolution,
 // and round trips through the real tarvex (spectra made by the simulator,
 // profiles recovered by the engine, compared with the simulated sample).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -410,6 +411,26 @@ TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
   EXPECT_EQ(error, "cannot open the stopping coefficients /nonexistent/SCOEF.95A");
 }
 
+TEST(SimulatorModel, CountsBeyondTheSpectrumFormatAreRefused) {
+  Deck deck;
+  Sample sample;
+  std::string error;
+  std::istringstream din(kHsiDeck), sin(kHsiSample);
+  ASSERT_TRUE(parseDeck(din, deck, error));
+  ASSERT_TRUE(parseSample(sin, sample, error));
+  for (const bool noise : {false, true}) {
+    Options o;
+    o.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+    o.noise = noise;
+    o.monitorCounts = 1e20;
+    Result r;
+    EXPECT_FALSE(simulate(deck, sample, o, r, error)) << noise;
+    EXPECT_THAT(error, ::testing::MatchesRegex("channel [0-9]+ of SI\\.SPE would hold [0-9.e+]+ counts, "
+                                               "more than the 2147483647 a spectrum file can hold"))
+        << noise;
+  }
+}
+
 // ------------------------------------------------------------- round trips through tarvex
 
 namespace {
@@ -697,7 +718,10 @@ TEST(SimulatorCommandLine, RejectsBadArgumentsAndWritesTheSpectra) {
     const char* message;
   } bad[] = {
       {{"--fwhm", "-3", "d", "s"}, "erdsim: --fwhm needs a number of keV, at least 0\n"},
-      {{"--monitor-counts", "0", "d", "s"}, "erdsim: --monitor-counts needs a positive number\n"},
+      {{"--monitor-counts", "0", "d", "s"},
+       "erdsim: --monitor-counts needs a positive number of at most 2147483647\n"},
+      {{"--monitor-counts", "3e11", "d", "s"},
+       "erdsim: --monitor-counts needs a positive number of at most 2147483647\n"},
       {{"--seed", "1.5", "d", "s"}, "erdsim: --seed needs a non-negative integer\n"},
       {{"--fwhm-of", "H.SPE"}, "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n"},
       {{"d", "s"}, "erdsim: cannot open the deck d\n"},
