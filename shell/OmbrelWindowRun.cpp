@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "AtomPicker.h"
 #include "DataSetColor.h"
@@ -31,8 +34,8 @@ const QString kDeck = QStringLiteral("Ombrel.exp");
 const QString kProgress = QStringLiteral("PROGRESS.ERD");
 const QString kPreviousRun = QStringLiteral(" (previous run)");
 
-LvDataSet* elementDataSet(const QString& label, int index) {
-  return new LvDataSet(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5, QPen());
+std::unique_ptr<LvDataSet> elementDataSet(const QString& label, int index) {
+  return std::make_unique<LvDataSet>(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5, QPen());
 }
 
 // The same file? Compared by canonical paths, so "./" and the full path of
@@ -45,8 +48,10 @@ bool sameFile(const QString& a, const QString& b) {
 // The curves a plot keeps from an earlier run say so in the legend, so none
 // of them passes for a result of the run about to start.
 void markPreviousRun(LvGraph* graph) {
-  for (LvDataSet* d = graph->firstDataSet(); d; d = d->next())
+  for (int i = 0; i < graph->dataSetCount(); ++i) {
+    LvDataSet* d = graph->dataSet(i);
     if (!d->name().endsWith(kPreviousRun)) d->setName(d->name() + kPreviousRun);
+  }
   graph->redraw();
 }
 
@@ -155,13 +160,12 @@ bool OmbrelWindow::go() {
                        QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
       return false;
     }
-    LvDataSet* spectrum = elementDataSet(e.label, i);
+    std::unique_ptr<LvDataSet> spectrum = elementDataSet(e.label, i);
     if (!spectrum->readColumns(file, 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
-      delete spectrum;
       return false;
     }
-    spectrumGraph->addDataSet(spectrum);
+    spectrumGraph->addDataSet(std::move(spectrum));
   }
 
   // A copy of the deck and the parameter table in the working directory,
@@ -249,16 +253,16 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     const RunElement& e = runElements.at(i);
     const QString name = profileFileName(prefix, e.spectrumFile);
     const QString file = resolveFileCase(runDir + name);
-    LvDataSet* profile = elementDataSet(e.label, i);
+    std::unique_ptr<LvDataSet> profile = elementDataSet(e.label, i);
     if (!QFileInfo(file).isFile() || !profile->readColumns(file, 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + runDir + name);
-      delete profile;
       continue;
     }
     // The engine writes concentrations as atomic fractions times 10000.
-    double* y = profile->yData();
-    for (int k = 0; k < profile->count(); ++k) y[k] /= 10000.0;
-    profileGraph->addDataSet(profile);
+    std::vector<double> y = profile->yValues();
+    for (double& v : y) v /= 10000.0;
+    profile->assign(profile->xValues(), std::move(y));
+    profileGraph->addDataSet(std::move(profile));
   }
   return true;
 }

@@ -248,7 +248,7 @@ void TestRunSequence::engineErrorGivesOneMessage() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("OX"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("OX"), QPen(), 0, 1, QPen()));
   fake.actionAnswers = {true};  // "Show log"
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
@@ -382,7 +382,7 @@ void TestRunSequence::zeroElementsStillRunTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("old"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
   fake.questionAnswers = {false};
   QVERIFY(runToEnd(w));
   QVERIFY(QFile::exists(s.file("deck.seen")));
@@ -526,7 +526,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
