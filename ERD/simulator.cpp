@@ -217,6 +217,9 @@ bool parseDeck(std::istream& in, Deck& out, std::string& error) {
     if (!readDetector(r, d, false, out, 7, error)) return false;
     out.elements.push_back(d);
   }
+  r.beginRecord();
+  int nit = 0;
+  if (r.readInt(nit) == FreeReader::Status::Ok) out.nit = nit;
   return true;
 }
 
@@ -357,12 +360,12 @@ struct Particle {
   std::string symbol;
 };
 
-int sampleIndexOf(const Sample& sample, const std::string& symbol, double mass) {
+int sampleIndexOf(const std::vector<SampleElement>& elements, const std::string& symbol,
+                  double mass) {
   int best = -1;
-  for (std::size_t e = 0; e < sample.elements.size(); ++e) {
-    if (sample.elements[e].symbol != symbol) continue;
-    if (best < 0 || std::fabs(sample.elements[e].mass - mass) <
-                        std::fabs(sample.elements[best].mass - mass))
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    if (elements[e].symbol != symbol) continue;
+    if (best < 0 || std::fabs(elements[e].mass - mass) < std::fabs(elements[best].mass - mass))
       best = static_cast<int>(e);
   }
   return best;
@@ -394,11 +397,38 @@ struct SimulatingGuard {
 
 bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
               std::string& error) {
-  out = Result{};
-  const SimulatingGuard guard;
   const int ns = static_cast<int>(sample.elements.size());
   if (ns < 1 || ns > kMaxElements - 1) {
+    out = Result{};
     error = "the sample may hold 1 to 29 elements";
+    return false;
+  }
+  ChannelSample cs;
+  cs.elements = sample.elements;
+  cs.fractions = channelFractions(sample, deck.pasn);
+  for (int e = 0; e < ns; ++e) {
+    MatrixComponent c;
+    c.symbol = sample.elements[e].symbol;
+    c.mass = sample.elements[e].mass;
+    for (int k = 1; k <= kChannels; ++k)
+      c.conc[k] = static_cast<int>(std::lround(cs.fractions[e][k] * 10000));
+    cs.matrix.push_back(c);
+  }
+  return simulateChannels(deck, cs, options, out, error);
+}
+
+bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
+                      Result& out, std::string& error) {
+  out = Result{};
+  const SimulatingGuard guard;
+  const int ns = static_cast<int>(sample.matrix.size());
+  if (ns < 1 || ns > kMaxElements - 1) {
+    error = "the sample may hold 1 to 29 elements";
+    return false;
+  }
+  if (sample.fractions.size() != sample.elements.size() ||
+      (sample.byDetector && sample.elements.size() != deck.elements.size())) {
+    error = "the sample's fractions do not match its elements";
     return false;
   }
   if (!(deck.pasn > 0) || !(deck.ein > 0) || !(deck.tetain > 0) || !(deck.mp > 0)) {
@@ -449,25 +479,25 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   s.cal.alpha_slope = deck.alphaSlope / 1000;
 
   // The sample's matrix: components 2..ns+1 (index 1 holds the detector being
-  // simulated), profiles everywhere, no edges.
-  const auto frac = channelFractions(sample, deck.pasn);
+  // simulated), with their edges.
+  const auto& frac = sample.fractions;
   s.el.nele = 1;
   s.el.tofele = ns;
   std::vector<int> zSample(ns);
   for (int e = 0; e < ns; ++e) {
     const int j = e + 2;
-    zSample[e] = izelem(s, sample.elements[e].symbol);
+    const MatrixComponent& c = sample.matrix[e];
+    zSample[e] = izelem(s, c.symbol);
     if (zSample[e] == 0) {
-      error = "unknown element symbol in the sample: " + sample.elements[e].symbol;
+      error = "unknown element symbol in the sample: " + c.symbol;
       return false;
     }
-    s.ide.amass[j] = sample.elements[e].mass;
-    s.edge.ledge[j] = kChannels + 1;
-    s.edge.cedge[j] = 0;
-    s.edge.lcut[j] = kChannels + 1;
-    for (int k = 1; k <= kChannels; ++k)
-      s.ide.conc[k][j] = static_cast<int>(std::lround(frac[e][k] * 10000));
-    setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], sample.elements[e].symbol);
+    s.ide.amass[j] = c.mass;
+    s.edge.ledge[j] = c.ledge;
+    s.edge.cedge[j] = c.cedge;
+    s.edge.lcut[j] = c.lcut;
+    for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][j] = c.conc[k];
+    setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], c.symbol);
   }
 
   const Particle projectile{deck.iz1, deck.mp, deck.proj};
@@ -481,12 +511,14 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   std::vector<Job> jobs{{&deck.monitor, true}};
   for (const DetectorItem& d : deck.elements) jobs.push_back({&d, false});
 
-  for (const Job& job : jobs) {
+  Spectrum monitorSpectrum;  // byDetector: the dose only
+  for (std::size_t jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
+    const Job& job = jobs[jobIndex];
     const DetectorItem& d = *job.d;
     const std::string file = rtrim(d.file);
     bool done = false;
     for (const Spectrum& sp2 : out.spectra) done = done || sp2.file == file;
-    if (done) continue;
+    if (done && !sample.byDetector) continue;
 
     Particle particle;
     if (d.type == "ERD") {
@@ -531,7 +563,7 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
     setEntry(s, 5, 1, particle.z, particle.m, particle.symbol, zAbs, d.absorber);
     for (int e = 0; e < ns; ++e)
       setEntry(s, 3, e + 2, particle.z, particle.m, particle.symbol, zSample[e],
-               sample.elements[e].symbol);
+               sample.matrix[e].symbol);
     s.d.mc = d.amass;
     s.d.md = particle.m;
     s.d.iz2 = d.iz;
@@ -539,7 +571,8 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 
     const double fk = cinem(deck.mp, d.amass, particle.m, s.c.reta1, reta2);
     EdTable erdT{}, eodT{};
-    eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT, 0.0, 1);
+    eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT,
+                 sample.deckLimit ? deck.efin : 0.0, 1);
     int n = 0;
     while (n < kTableSize && eodT[n + 1] > 0) ++n;
     spec.tableEntries = n;
@@ -562,12 +595,25 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
       cal.top = std::min(ichan + 20, kChannels);
     }
 
-    const int ei = sampleIndexOf(sample, upperSymbol(rtrim(d.symbol)), d.amass);
+    int ei = sampleIndexOf(sample.elements, upperSymbol(rtrim(d.symbol)), d.amass);
+    const bool unit = sample.byDetector && job.monitor;
+    if (sample.byDetector) ei = job.monitor ? -1 : static_cast<int>(jobIndex) - 1;
     const double weight = (job.monitor ? 1.0 : deck.monitor.ratio / d.ratio) * s.c.p1;
-    if (ei >= 0) {
+    // The steps a conversion of this spectrum uses: down to the last entry
+    // whose detector energy is above the zero offset (with the table's end).
+    int last = n;
+    while (last > 1 && !(eodT[last] > cal.zero)) --last;
+    if (last > 1) {
+      const double top = cal.position(eodT[1]), bottom = cal.position(eodT[last]);
+      spec.comparedLow = static_cast<int>(std::ceil(std::min(top, bottom) + 0.5));
+      spec.comparedHigh = static_cast<int>(std::floor(std::max(top, bottom) - 0.5));
+      spec.comparedLow = std::max(spec.comparedLow, 1);
+      spec.comparedHigh = std::min(spec.comparedHigh, kChannels);
+    }
+    if (ei >= 0 || unit) {
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
-        const double f = frac[ei][i + 5];
+        const double f = unit ? 1.0 : frac[ei][i + 5];
         const double fLo = cal.position(eodT[i + 1]);
         if (f > 0) {
           const double eav = (erdT[i] + erdT[i + 1]) / 2;
@@ -581,12 +627,16 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
         fHi = fLo;
       }
     }
-    out.spectra.push_back(spec);
+    if (unit)
+      monitorSpectrum = spec;
+    else
+      out.spectra.push_back(spec);
   }
 
   // Dose: the monitor window holds the requested counts.
+  const Spectrum& monitor = sample.byDetector ? monitorSpectrum : out.spectra[0];
   double window = 0;
-  for (int k = deck.binf; k <= deck.bsup; ++k) window += out.spectra[0].expected[k];
+  for (int k = deck.binf; k <= deck.bsup; ++k) window += monitor.expected[k];
   if (!(window > 0)) {
     error = "the monitor window (channels " + std::to_string(deck.binf) + " to " +
             std::to_string(deck.bsup) + ") receives no counts from this sample";
