@@ -185,11 +185,11 @@ struct ChannelSample {
   std::vector<MatrixComponent> matrix;              // 1 to 29 components
   // Profiles of a run: detected element i of the deck takes elements[i]
   // (instead of the element found by its symbol), every detector is
-  // simulated even when the monitor shares its spectrum file, and the
-  // monitor element stands at fraction 1 in every channel (the profiles are
-  // fractions relative to it); the monitor's spectrum then only fixes the
-  // dose and is not among the spectra.
+  // simulated even when the monitor shares its spectrum file, the monitor's
+  // spectrum is not simulated and the dose factor is `dose` (the run's own
+  // normalisation, so that the simulation inverts the conversion).
   bool byDetector = false;
+  double dose = 0;
   // The energy-depth tables end at the deck's conversion limit (as the
   // run's were) instead of running down to zero.
   bool deckLimit = false;
