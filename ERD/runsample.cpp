@@ -43,6 +43,31 @@ bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>&
   return true;
 }
 
+// The deepest depth channel a conversion filled: the last row of the results
+// table beside its profile file (rows run from depth channel 1 on).
+bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
+  const std::string path = channelFilePath(s, profile) + ".csv";
+  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path +
+            ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
+    return false;
+  }
+  std::string line;
+  bool header = false;
+  lconv = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (!header) {
+      header = true;
+      continue;
+    }
+    ++lconv;
+  }
+  if (lconv > kChannels) lconv = kChannels;
+  return true;
+}
+
 bool deckOk(const DeckOutcome& o, std::string& error) {
   if (o.ok()) return true;
   error = "the deck: " + rtrim(o.message);
@@ -156,7 +181,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     if (nit > 0) {
       const char before = finalPassMark(nit - 1);
       for (int i = 1; i <= nele; ++i) {
-        if (!readChannels(s, profileName(before, s.drv.ider[i]), values, error)) return false;
+        const std::string name = profileName(before, s.drv.ider[i]);
+        if (!readChannels(s, name, values, error) ||
+            !filledChannels(s, name, s.edge.lconv[i], error))
+          return false;
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
       }
       edge_find(s);

@@ -9,7 +9,8 @@
 //
 //   mode 0        the monitor element alone (the initial conversion);
 //   modes 1 to 9  the detected elements' profiles of the pass before, with
-//                 the composition edges found in them;
+//                 the composition edges found in them (which need the depth
+//                 each conversion reached: the results tables of tarvex --csv);
 //   modes -1..-3  the deck's matrix (profile files, uniform composition or
 //                 strata), as the run built it.
 //

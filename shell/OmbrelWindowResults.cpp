@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "CalibView.h"
 #include "EngineFiles.h"
@@ -20,7 +23,8 @@ const QString kCaption = QStringLiteral("Ombrel");
 
 QList<ExportColumn> columnsOf(const LvGraph* graph) {
   QList<ExportColumn> cols;
-  for (const LvDataSet* d = graph->firstDataSet(); d; d = d->next()) {
+  for (int k = 0; k < graph->dataSetCount(); ++k) {
+    const LvDataSet* d = graph->dataSet(k);
     ExportColumn c;
     c.name = d->displayName();
     c.x.reserve(d->count());
@@ -53,15 +57,16 @@ bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, d
   const QString file = resolveFileCase(fileName);
   if (!QFileInfo(file).isFile()) return false;
   // Named after the file without its directory (3si.PRO).
-  auto* profile = new LvDataSet(QFileInfo(fileName).fileName(), pen, 0, 1, QPen());
+  auto profile = std::make_unique<LvDataSet>(QFileInfo(fileName).fileName(), pen, 0, 1, QPen());
   profile->readValues(file);
-  double* x = profile->xData();
-  double* y = profile->yData();
-  for (int k = 0; k < profile->count(); ++k) {
+  std::vector<double> x = profile->xValues();
+  std::vector<double> y = profile->yValues();
+  for (size_t k = 0; k < x.size(); ++k) {
     x[k] = (x[k] - 6) * depthFactor;
     y[k] /= 10000.0;
   }
-  profileGraph->addDataSet(profile);
+  profile->assign(std::move(x), std::move(y));
+  profileGraph->addDataSet(std::move(profile));
   profileGraph->redraw();
   return true;
 }

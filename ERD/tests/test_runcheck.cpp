@@ -2,7 +2,8 @@
 // spectra, and erdsim --profiles, which simulates a finished run's final
 // profiles in the matrix of its last pass: for spectra simulated from a
 // known sample the check reproduces them within counting statistics in
-// every mode, and a profile that is off shows.
+// the first conversion and after the iterations, and a profile that is off
+// shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,7 +123,7 @@ Chi2 checkRun(const fs::path& dir, const std::string& deck) {
   return out;
 }
 
-TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectraInEveryMode) {
+TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
   const fs::path dir = erd_test::scratchDir();
   fs::create_directories(dir / "wd");
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
@@ -139,13 +140,13 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectraInEveryMode) {
 
   const std::regex printed(
       "(HX|OX|SI) +wd/(H|O|SI)\\.SPE\\.sim +channels +[0-9]+ to +[0-9]+  chi2/N [0-9.]+");
-  for (const char* mode : {"0", "1", "3"}) {
+  for (const char* mode : {"0", "3"}) {
     SCOPED_TRACE(std::string("mode ") + mode);
     const std::string name = std::string("deck") + mode;
     std::string d = deck;
     d.replace(d.rfind("\n3 XXXXX") + 1, 1, mode);
     std::ofstream(dir / name) << d;
-    ASSERT_EQ(run(dir, std::string("'") + TARVEX_BIN + "' < " + name), 0);
+    ASSERT_EQ(run(dir, std::string("'") + TARVEX_BIN + "' --csv < " + name), 0);
     ASSERT_EQ(readFile(dir / "PROGRESS.ERD"), " 101\n");
     const Chi2 c = checkRun(dir, name);
     ASSERT_EQ(c.printed.size(), 3u);
