@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "atomicfile.h"
 #include "disque.h"
 #include "driver.h"
 #include "filecase.h"
@@ -177,12 +178,9 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
 void writeResultsTable(const State& s, const ResultsTable& t, int iele,
                        const std::string& profile) {
   const std::string path = channelFilePath(s, profile) + ".csv";
-  const std::string text = resultsTableText(s, t, iele, profile);
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) abortRun("tarvex: cannot create file " + path);
-  out << text;
-  out.close();
-  if (!out) abortRun("tarvex: cannot write file " + path);
+  std::string error;
+  if (!writeFileAtomically(path, resultsTableText(s, t, iele, profile), error))
+    abortRun("tarvex: " + error);
 }
 
 }  // namespace erd

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "calibration.h"
+#include "atomicfile.h"
 #include "deck.h"
 #include "disque.h"
 #include "filecase.h"
@@ -940,14 +941,9 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
       compared[k - 1] = k >= spec.comparedLow && k <= spec.comparedHigh;
     }
     const std::string simPath = dir + spec.file + ".sim";
-    {
-      std::ofstream f(simPath, std::ios::out | std::ios::trunc | std::ios::binary);
-      f << simulatedSpectrumText(expected, compared);
-      f.close();
-      if (!f) {
-        err << "erdsim: cannot write " << simPath << "\n";
-        return 1;
-      }
+    if (!writeFileAtomically(simPath, simulatedSpectrumText(expected, compared), error)) {
+      err << "erdsim: " << error << "\n";
+      return 1;
     }
     const std::string measuredPath = resolveFileCase(deck.wdir + spec.file);
     std::ifstream in(measuredPath, std::ios::in | std::ios::binary);
