@@ -6,6 +6,7 @@
 #include "disque.h"
 #include "kinematics.h"
 #include "resultcheck.h"
+#include "resultstable.h"
 #include "runio.h"
 #include "textio.h"
 
@@ -165,11 +166,14 @@ int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Cha
     return table ? surf1(upper, lower, det, ecal, ichn1) : surf(upper, lower, det, ed, bd);
   };
   const D& d = s.d;
+  if (s.results) beginResultsColumn(s, *s.results);
   const double gap = eod[1] - eod[2];
   double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
   for (int i = 1; i <= 5; ++i) {
     ichn1 = s.cal.ichan[iele] + 10;
-    const double abon = countsToFraction(counts(eod[1] + i * gap, eod[1] + (i - 1) * gap), r, sigd);
+    const double n = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap);
+    const double abon = countsToFraction(n, r, sigd);
+    if (s.results) noteResultsChannel(*s.results, 6 - i, n, abon, countsToFraction(1, r, sigd));
     put(6 - i, abon);
   }
   ichn1 = s.cal.ichan[iele] + 1;
@@ -179,7 +183,9 @@ int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Cha
     if (j <= kTableSize && eod[j] > 0 && eod[j] > bd) {
       const double eav = (erd[i] + erd[j]) / 2;
       sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, eav);
-      const double abon = countsToFraction(counts(eod[i], eod[j]), r, sigd);
+      const double n = counts(eod[i], eod[j]);
+      const double abon = countsToFraction(n, r, sigd);
+      if (s.results) noteResultsChannel(*s.results, i + 5, n, abon, countsToFraction(1, r, sigd));
       put(i + 5, abon);
       i = j;
     } else {
@@ -312,6 +318,7 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.results) writeResultsTable(s, *s.results, iele, name);
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" PROFILE SPECTRUM ")

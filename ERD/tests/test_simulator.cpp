@@ -630,6 +630,18 @@ std::vector<RoundTripCase> filmCases() {
        0.01,
        {{"3O.PRO", 7, 23, 6667}, {"3SI.PRO", 7, 23, 3333}, {"3SI.PRO", 28, 60, 10000}},
        {{"3O.PRO", 7, 23, 25.5}}},
+      {"SiO2 (100E16 at/cm2) on Si, He 2.5 MeV: O by ERD, Si by RBS",
+       "wd/\nrun.log\nSiO2 on Si\n"
+       "HE 4.0026 2 15 2.5 0.2 5 5.2 1\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS 300 450 SI.SPE\n"
+       "2\n"
+       "OX 15.995 8 15 1 AL 0 1.5 0 0 ERD O.SPE\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS SI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element OX 15.995\nelement SI 28.086\nlayer 100 0.6667 0.3333\nsubstrate 0 1\n",
+       0.01,
+       {{"3O.PRO", 7, 21, 6667}, {"3SI.PRO", 7, 21, 3333}, {"3SI.PRO", 28, 60, 10000}},
+       {{"3O.PRO", 7, 21, 25.5}}},
       {"Al2O3 (200E16 at/cm2) on TiN, Cl 30 MeV, monitor Ti",
        "wd/\nrun.log\nAl2O3 on TiN\n"
        "CL 34.969 17 20 30 0.5 10 5.2 1\n"
