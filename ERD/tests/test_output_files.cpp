@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -79,6 +80,21 @@ TEST(AtomicFiles, CommitReplacesAndAFailedWriteKeepsTheTarget) {
       ::testing::ExitedWithCode(0), "^0 cannot write " + dir + "out.txt: File too large\n");
   EXPECT_EQ(readFile(target), "first\n");
   EXPECT_EQ(tree(dir).size(), 1u);  // no temporary file left
+
+  // A link keeps pointing at the replaced file; a FIFO is written, not replaced.
+  fs::create_symlink(target, dir + "link");
+  ASSERT_TRUE(writeFileAtomically(dir + "link", "third\n", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir + "link"));
+  EXPECT_EQ(readFile(target), "third\n");
+  fs::remove(dir + "link");
+  ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
+  std::string fromFifo;
+  std::thread reader([&] { fromFifo = readFile(dir + "fifo"); });
+  EXPECT_TRUE(writeFileAtomically(dir + "fifo", "through\n", error)) << error;
+  reader.join();
+  EXPECT_EQ(fromFifo, "through\n");
+  EXPECT_TRUE(fs::is_fifo(dir + "fifo"));
+  fs::remove(dir + "fifo");
 
   EXPECT_FALSE(writeFileAtomically(dir + "no/such/folder", "x", error));
   EXPECT_EQ(error, "cannot create " + dir + "no/such/folder: No such file or directory");
