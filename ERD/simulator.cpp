@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "atomicfile.h"
 #include "calibration.h"
 #include "atomicfile.h"
 #include "deck.h"
@@ -893,11 +894,14 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
 }
 
 bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  bool ok = true;
-  for (int k = 1; k <= kChannels; ++k) ok = ok && std::fprintf(f, "%d %ld\n", k, counts[k]) > 0;
-  return std::fclose(f) == 0 && ok;
+  std::string text;
+  char line[48];
+  for (int k = 1; k <= kChannels; ++k) {
+    std::snprintf(line, sizeof line, "%d %ld\n", k, counts[k]);
+    text += line;
+  }
+  std::string error;  // replaced whole: an interrupted simulation leaves no half spectrum
+  return writeFileAtomically(path, text, error);
 }
 
 }  // namespace erd::sim
