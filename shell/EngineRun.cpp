@@ -11,11 +11,11 @@
 EngineRun::EngineRun(QWidget* parent) : QObject(parent), parent_(parent) {}
 
 EngineRun::Outcome EngineRun::run(const QString& program, const QString& deckFile, const QString& folder,
-                                  const QString& progressFile) {
+                                  const QString& progressFile, const QStringList& arguments) {
   startError_.clear();
   QProcess process;
   process.setProgram(program);
-  process.setArguments({});
+  process.setArguments(arguments);
   process.setWorkingDirectory(folder);
   process.setStandardInputFile(deckFile);
   // The engine's screen output goes where the application's own goes, as for

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -26,7 +27,7 @@ class EngineRun : public QObject {
   // processing events, until it has ended. progressFile is polled for the
   // percentage shown.
   Outcome run(const QString& program, const QString& deckFile, const QString& folder,
-              const QString& progressFile);
+              const QString& progressFile, const QStringList& arguments = {});
 
   // Why the program could not be started (Outcome::NotStarted).
   QString startError() const { return startError_; }

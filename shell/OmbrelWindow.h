@@ -8,7 +8,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
+#include "ProfileResults.h"
+
 class CalibView;
+class LvDataSet;
 class LvGraph;
 class QAction;
 class QMdiArea;
@@ -25,6 +30,9 @@ class OmbrelWindow : public QMainWindow {
 
   LvGraph* spectrumPlot() const { return spectrumGraph; }
   LvGraph* profilePlot() const { return profileGraph; }
+  // The residuals of the last run's check; null before the first check.
+  LvGraph* residualPlot() const { return residualGraph; }
+  ProfileView profileView() const { return view; }
   QMdiArea* workspace() const { return mdi; }
   QString lastLogFile() const { return logFile; }
   QString settingsDir() const { return iniDir; }
@@ -49,6 +57,10 @@ class OmbrelWindow : public QMainWindow {
   void showERDoutput();
   void calibView();
   void about();
+  // The profile plot's view of the last run (remembered in ombrel.view).
+  void setDepthUnit(DepthUnit unit);
+  void setAtomicPercent(bool on);
+  void setUncertaintyShown(bool on);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +79,28 @@ class OmbrelWindow : public QMainWindow {
   // Starts the engine on Ombrel.exp and waits for it; false (after telling
   // the user) when it could not be started or the user stopped it.
   bool runEngine(const QString& deckFile);
+
+  // The last run's profiles drawn in the chosen view; replaces the curves
+  // an earlier view of the same run drew.
+  void showProfiles();
+  // Simulates the final profiles with erdsim and shows the simulated spectra
+  // over the measured ones and the residuals below them.
+  void checkRun(const QString& deckFile);
+  void syncViewActions();
+
+  struct RunElement {
+    int colour = 0;
+    QString spectrumFile;
+    ElementResults results;
+  };
+  std::vector<RunElement> runResults;
+  std::vector<const LvDataSet*> viewSets;  // curves the view put into the profile plot
+  ProfileView view;
+  QString viewPath;  // ombrel.view beside ombrel.ini
+  LvGraph* residualGraph = nullptr;
+  QList<QAction*> unitActions;
+  QAction* atomicPercentAction = nullptr;
+  QAction* uncertaintyAction = nullptr;
 
   QMenuBar* menu = nullptr;
   QPointer<QTextBrowser> logViewer;

@@ -136,20 +136,28 @@ bool OmbrelWindow::go() {
     profileGraph->clear();
 
   const QString prefix = finalProfilePrefix(deck.mode);
+  runResults.clear();
+  viewSets.clear();
   for (int i = 0; i < deck.elements.size(); ++i) {
     const ScannedElement& e = deck.elements.at(i);
     const QString name = profileFileName(prefix, e.spectrumFile);
-    std::unique_ptr<LvDataSet> profile = elementDataSet(e.label, i);
-    if (!profile->readColumns(resolveFileCase(dir + name), 1, 2)) {
+    LvDataSet columns(e.label, QPen(), 0, 1, QPen());
+    if (!columns.readColumns(resolveFileCase(dir + name), 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + name);
       continue;
     }
-    // The engine writes concentrations as atomic fractions times 10000.
-    std::vector<double> y = profile->yValues();
-    for (double& v : y) v /= 10000.0;
-    profile->assign(profile->xValues(), std::move(y));
-    profileGraph->addDataSet(std::move(profile));
+    RunElement r;
+    r.colour = i;
+    r.spectrumFile = dir + e.spectrumFile;
+    r.results.label = e.label;
+    r.results.depth = columns.xValues();
+    r.results.value = columns.yValues();
+    r.results.haveTable = readResultsTable(resolveFileCase(dir + name + QStringLiteral(".csv")),
+                                           r.results.table);
+    runResults.push_back(std::move(r));
   }
+  showProfiles();
+  checkRun(deckFile);
   return true;
 }
 
@@ -169,7 +177,10 @@ bool OmbrelWindow::runEngine(const QString& deckFile) {
   // A status file left by an earlier run must not pass for this run's.
   QFile::remove(kProgress);
   EngineRun run(this);
-  switch (run.run(program, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(), kProgress)) {
+  // --csv: the results table beside every profile file (uncertainties, depths
+  // in other units, the check of the run).
+  switch (run.run(program, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(), kProgress,
+                  {QStringLiteral("--csv")})) {
     case EngineRun::Outcome::Ended:
       return true;
     case EngineRun::Outcome::Cancelled:
