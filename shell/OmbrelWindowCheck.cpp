@@ -35,7 +35,7 @@ std::unique_ptr<LvDataSet> curveSet(const QString& name, const QColor& colour, Q
 void OmbrelWindow::showProfiles() {
   if (runResults.empty()) return;
   std::vector<ElementResults> elements;
-  for (const RunElement& r : runResults) elements.push_back(r.results);
+  for (const ResultElement& r : runResults) elements.push_back(r.results);
   const ProfileCurves curves = profileCurves(elements, view);
   if (!curves.error.isEmpty()) {
     prompt().warning(this, kCaption, curves.error);
@@ -70,7 +70,7 @@ void OmbrelWindow::checkRun(const QString& deckFile) {
   // Only a run that wrote its results tables can be checked (an engine that
   // is not tarvex leaves none).
   bool tables = false;
-  for (const RunElement& r : runResults) tables = tables || r.results.haveTable;
+  for (const ResultElement& r : runResults) tables = tables || r.results.haveTable;
   if (!tables) return;
   const QString simulator = findSimulator(QCoreApplication::applicationDirPath());
   if (simulator.isEmpty()) return;  // the check is an addition; without erdsim there is none
@@ -86,7 +86,8 @@ void OmbrelWindow::checkRun(const QString& deckFile) {
                             QStringLiteral("Residuals (measured - simulated)/sqrt(simulated)"));
     tilePlots();
   }
-  for (const RunElement& r : runResults) {
+  residualGraph->clear();  // the residuals of one run at a time
+  for (const ResultElement& r : runResults) {
     LvDataSet measured(r.results.label, QPen(), 0, 1, QPen());
     ElementCheck check;
     if (!measured.readColumns(r.spectrumFile, 1, 2) ||
@@ -115,7 +116,7 @@ void OmbrelWindow::setDepthUnit(DepthUnit unit) {
   view.unit = unit;
   if (!runResults.empty()) {
     std::vector<ElementResults> elements;
-    for (const RunElement& r : runResults) elements.push_back(r.results);
+    for (const ResultElement& r : runResults) elements.push_back(r.results);
     const ProfileCurves test = profileCurves(elements, view);
     if (!test.error.isEmpty()) {
       prompt().warning(this, kCaption, test.error);

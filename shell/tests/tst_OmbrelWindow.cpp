@@ -58,7 +58,7 @@ void TestOmbrelWindow::menus() {
        {{"&Experimental parameters", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"&Go", QKeySequence(Qt::CTRL | Qt::Key_G)},
         {"&Show ERD output", {}},
-        {"Sur&face eneries", {}}}},
+        {"Sur&face energies", {}}}},
       {"&View",
        {{"Depth in the deck's &unit", {}},
         {"Depth in 1E15 &at/cm2", {}},
