@@ -2,6 +2,12 @@
 #include "OmbrelWindow.h"
 
 #include <QAction>
+#include <QLocale>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidgetAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
@@ -171,6 +177,28 @@ void OmbrelWindow::buildMenus() {
     connect(a, &QAction::triggered, this, [this, u]() { setDepthUnit(u); });
     unitActions << a;
   }
+  // The sample's density, for depths in nm (optional; 0 or empty: none).
+  auto* densityBox = new QWidget(viewMenu);
+  auto* densityRow = new QHBoxLayout(densityBox);
+  densityRow->setContentsMargins(24, 2, 8, 2);
+  densityRow->addWidget(new QLabel(QStringLiteral("Sample density (g/cm3):"), densityBox));
+  densityEdit = new QLineEdit(densityBox);
+  densityEdit->setObjectName(QStringLiteral("SampleDensityEdit"));
+  auto* positive = new QDoubleValidator(0, 1000, 6, densityEdit);
+  positive->setNotation(QDoubleValidator::StandardNotation);
+  positive->setLocale(QLocale::c());
+  densityEdit->setValidator(positive);
+  densityEdit->setToolTip(QStringLiteral("The density of the sample in g/cm3, for depths in nm"));
+  densityRow->addWidget(densityEdit);
+  auto* densityAction = new QWidgetAction(viewMenu);
+  densityAction->setText(QStringLiteral("Sample &density (g/cm3)"));
+  densityAction->setDefaultWidget(densityBox);
+  viewMenu->addAction(densityAction);
+  connect(densityEdit, &QLineEdit::editingFinished, this, [this]() {
+    bool ok = false;
+    const double d = QLocale::c().toDouble(densityEdit->text(), &ok);
+    setSampleDensity(ok && d > 0 ? d : 0);
+  });
   viewMenu->addSeparator();
   atomicPercentAction = viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
   atomicPercentAction->setCheckable(true);

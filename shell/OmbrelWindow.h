@@ -15,6 +15,7 @@
 class CalibView;
 class EngineRun;
 class LvDataSet;
+class QLineEdit;
 class LvGraph;
 class QAction;
 class QMdiArea;
@@ -64,6 +65,8 @@ class OmbrelWindow : public QMainWindow {
   void setDepthUnit(DepthUnit unit);
   void setAtomicPercent(bool on);
   void setUncertaintyShown(bool on);
+  // g/cm3; 0 = none (no depth in nm).
+  void setSampleDensity(double gPerCm3);
 
  signals:
   // The end of a run that go() started: true when the engine succeeded and
@@ -110,6 +113,7 @@ class OmbrelWindow : public QMainWindow {
   QList<QAction*> unitActions;
   QAction* atomicPercentAction = nullptr;
   QAction* uncertaintyAction = nullptr;
+  QLineEdit* densityEdit = nullptr;
 
   QMenuBar* menu = nullptr;
   QPointer<QTextBrowser> logViewer;

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cmath>
@@ -149,7 +151,19 @@ void OmbrelWindow::setUncertaintyShown(bool on) {
   showProfiles();
 }
 
+void OmbrelWindow::setSampleDensity(double gPerCm3) {
+  view.density = gPerCm3 > 0 && std::isfinite(gPerCm3) ? gPerCm3 : 0;
+  if (view.unit == DepthUnit::Nm && view.density == 0) view.unit = DepthUnit::Deck;
+  writeProfileView(viewPath, view);
+  syncViewActions();
+  showProfiles();
+}
+
 void OmbrelWindow::syncViewActions() {
+  if (densityEdit) {
+    const QSignalBlocker block(densityEdit);
+    densityEdit->setText(view.density > 0 ? QLocale::c().toString(view.density, 'g', 6) : QString());
+  }
   const DepthUnit units[] = {DepthUnit::Deck, DepthUnit::E15AtCm2, DepthUnit::UgCm2, DepthUnit::Nm};
   for (int i = 0; i < unitActions.size() && i < 4; ++i) {
     const QSignalBlocker block(unitActions[i]);

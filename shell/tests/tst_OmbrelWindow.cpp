@@ -64,6 +64,7 @@ void TestOmbrelWindow::menus() {
         {"Depth in 1E15 &at/cm2", {}},
         {"Depth in u&g/cm2", {}},
         {"Depth in &nm (with the sample's density)", {}},
+        {"Sample &density (g/cm3)", {}},
         {"", {}},
         {"Concentrations in at.% of the &detected elements", {}},
         {"&Uncertainty band", {}}}},

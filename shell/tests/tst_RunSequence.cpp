@@ -4,6 +4,7 @@
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -264,6 +265,19 @@ void TestRunSequence::bundledExampleRun() {
   w.setDepthUnit(DepthUnit::Nm);  // no density given
   QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
   QCOMPARE(w.profileView().unit, DepthUnit::UgCm2);
+  // The density typed in the View menu gives nm: 1 ug/cm2 at 2.5 g/cm3 is 4 nm.
+  const double ug6 = dataSetsOf(w.profilePlot())[0]->x(6);
+  auto* density = w.findChild<QLineEdit*>(QStringLiteral("SampleDensityEdit"));
+  QVERIFY(density);
+  density->setText(QStringLiteral("2.5"));
+  emit density->editingFinished();
+  QCOMPARE(w.profileView().density, 2.5);
+  w.setDepthUnit(DepthUnit::Nm);
+  QCOMPARE(w.profileView().unit, DepthUnit::Nm);
+  QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 4) < 1e-9);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
+  QCOMPARE(readTextFile(s.file("ombrel.view")),
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
   w.setDepthUnit(DepthUnit::Deck);
 
   // A picture of the window after the run, for the documentation.
