@@ -59,9 +59,9 @@ void OmbrelWindow::showProfiles() {
       const ProfileCurve& c = curves.curves[i];
       const QColor colour = dataSetColor(runResults[i].colour);
       viewSets.push_back(profileGraph->addDataSet(
-          curveSet(c.name + QStringLiteral(" -1 sigma"), colour, Qt::DotLine, c.x, c.lower)));
+          curveSet(c.name + QStringLiteral("-sigma"), colour, Qt::DotLine, c.x, c.lower)));
       viewSets.push_back(profileGraph->addDataSet(
-          curveSet(c.name + QStringLiteral(" +1 sigma"), colour, Qt::DotLine, c.x, c.upper)));
+          curveSet(c.name + QStringLiteral("+sigma"), colour, Qt::DotLine, c.x, c.upper)));
     }
   }
   if (!curves.xTitle.isEmpty()) profileGraph->xAxis()->setTitle(curves.xTitle);

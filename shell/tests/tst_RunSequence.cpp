@@ -234,13 +234,21 @@ void TestRunSequence::bundledExampleRun() {
   // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
   w.setUncertaintyShown(true);
   QCOMPARE(namesOf(w.profilePlot()),
-           QStringList({"HX", "OX", "SI", "HX -1 sigma", "HX +1 sigma", "OX -1 sigma", "OX +1 sigma",
-                        "SI -1 sigma", "SI +1 sigma"}));
+           QStringList({"HX", "OX", "SI", "HX-sigma", "HX+sigma", "OX-sigma", "OX+sigma", "SI-sigma",
+                        "SI+sigma"}));
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
     const int k = 30;  // in the substrate
     QVERIFY(p[7]->y(k) < p[2]->y(k) && p[2]->y(k) < p[8]->y(k));
     QCOMPARE(p[7]->linePen().style(), Qt::DotLine);
+  }
+  // The band goes into the plot's multi-column export, two columns per element.
+  fake.fileAnswers << s.file("profiles.txt");
+  w.writeDepthProfilesMultiColumn();
+  {
+    const QList<QByteArray> lines = readTextFile(s.file("profiles.txt")).split('\n');
+    QVERIFY(lines.size() > 1024);
+    QCOMPARE(lines[0], QByteArray("depth HX OX SI HX-sigma HX+sigma OX-sigma OX+sigma SI-sigma SI+sigma"));
   }
   w.setUncertaintyShown(false);
   w.setAtomicPercent(true);
