@@ -3,7 +3,9 @@
 // start the real tarvex; stand-in engines (small shell scripts started as
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -12,6 +14,7 @@
 #include <QtTest>
 
 #include "DataSetColor.h"
+#include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
@@ -109,6 +112,7 @@ class TestRunSequence : public QObject {
   void refusedBeforeTheEngine_data();
   void refusedBeforeTheEngine();
   void archiveIsTheDeckTheEngineRead();
+  void roadFromSetupToResults();
 
  private:
   RecordingPrompt fake;
@@ -650,6 +654,54 @@ void TestRunSequence::archiveIsTheDeckTheEngineRead() {
   QCOMPARE(readTextFile(s.file("wd/OMBREL.PAR")), QByteArray("the user's own table"));
   QVERIFY(readTextFile(s.file("wd/ombrel.par")).startsWith("Z angle ratio"));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI"}));
+}
+
+// The road a user takes: the setup dialog refuses a mistake and writes
+// nothing, the corrected experiment is written back as it was read, Go runs
+// it and archives the very deck the engine read.
+void TestRunSequence::roadFromSetupToResults() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  const QByteArray deck = readTextFile(s.file("Ombrel.exp"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  QByteArray deckAtMistake;
+  bool stayedOpen = false;
+  QTimer drive;
+  drive.setInterval(20);
+  connect(&drive, &QTimer::timeout, &w, [&]() {
+    auto* d = qobject_cast<ExperimentalSetupImpl*>(QApplication::activeModalWidget());
+    if (!d) return;
+    drive.stop();
+    auto* lower = d->findChild<QLineEdit*>("LowerChannelEdit");
+    auto* ok = d->findChild<QPushButton*>("buttonOk");
+    const QString typed = lower->text();
+    lower->setText("500");
+    d->findChild<QLineEdit*>("UpperChannelEdit")->setText("300");
+    ok->click();
+    stayedOpen = d->isVisible();
+    deckAtMistake = readTextFile(s.file("Ombrel.exp"));
+    lower->setText(typed);
+    d->findChild<QLineEdit*>("UpperChannelEdit")->setText("200");
+    ok->click();
+  });
+  drive.start();
+  w.experimentalSetup();
+  QVERIFY(stayedOpen);
+  QCOMPARE(deckAtMistake, deck);
+  QCOMPARE(fake.messages().size(), 1);
+  QVERIFY2(fake.messages()[0].startsWith("These values cannot be used:\nConversion parameters, lower "
+                                         "normalization channel: \"500\""),
+           qPrintable(fake.messages()[0]));
+  QCOMPARE(readTextFile(s.file("Ombrel.exp")), deck);  // OK writes back the numbers it read
+
+  fake.clear();
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), deck);
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
 }
 
 QTEST_MAIN(TestRunSequence)
