@@ -620,11 +620,13 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
+  w.spectrumPlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
   QElapsedTimer clock;
   clock.start();
   QVERIFY(!w.go());
   QVERIFY(clock.elapsed() < 5000);  // nothing blocked
-  QCOMPARE(fake.messages(), QStringList({message}));
+  QCOMPARE(fake.messages(), QStringList({message}));  // no question: the plots stay as they were
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"kept"}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
   if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
