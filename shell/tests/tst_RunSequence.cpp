@@ -113,6 +113,7 @@ class TestRunSequence : public QObject {
   void refusedBeforeTheEngine();
   void archiveIsTheDeckTheEngineRead();
   void roadFromSetupToResults();
+  void windowClosedDuringARunEndsTheEngine();
 
  private:
   RecordingPrompt fake;
@@ -704,6 +705,29 @@ void TestRunSequence::roadFromSetupToResults() {
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), deck);
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
+}
+
+// The engine lives no longer than the window that started it.
+void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  const QString engine =
+      fakeEngine(s, QStringLiteral("echo $$ > engine.pid\nexec sleep 60"), QString());
+  ScopedPrompt use(&fake);
+  QElapsedTimer clock;
+  clock.start();
+  {
+    OmbrelWindow w;
+    w.setEngineProgram(engine);
+    QVERIFY(w.go());
+    QTRY_VERIFY(QFile::exists(s.file("engine.pid")));
+  }
+  QVERIFY(clock.elapsed() < 20000);
+  const QByteArray pid = readTextFile(s.file("engine.pid")).trimmed();
+  QVERIFY(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
+          readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
+  QCOMPARE(fake.messages(), QStringList());
 }
 
 QTEST_MAIN(TestRunSequence)
