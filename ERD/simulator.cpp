@@ -706,6 +706,9 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][j] = c.conc[k];
     setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], c.symbol);
   }
+  // Where the matrix holds nothing at a depth its stopping falls back on entry
+  // 1, which in a run is the first detected element: here the first component.
+  setEntry(s, 1, 1, deck.iz1, deck.mp, deck.proj, zSample[0], sample.matrix[0].symbol);
 
   const Particle projectile{deck.iz1, deck.mp, deck.proj};
   const double fwhmToSigma = 1 / (1000 * 2 * std::sqrt(2 * std::log(2.0)));  // keV -> MeV
@@ -771,6 +774,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int e = 0; e < ns; ++e)
       setEntry(s, 3, e + 2, particle.z, particle.m, particle.symbol, zSample[e],
                sample.matrix[e].symbol);
+    setEntry(s, 3, 1, particle.z, particle.m, particle.symbol, zSample[0], sample.matrix[0].symbol);
     s.d.mc = d.amass;
     s.d.md = particle.m;
     s.d.iz2 = d.iz;
