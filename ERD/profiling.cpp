@@ -5,6 +5,8 @@
 
 #include "disque.h"
 #include "kinematics.h"
+#include "resultcheck.h"
+#include "resultstable.h"
 #include "runio.h"
 #include "textio.h"
 
@@ -146,8 +148,17 @@ double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn
   return integrate(det, f1, f2, i1, i2);
 }
 
-void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
-            double ed, double bd, double reta1, double reta2, int iele) {
+int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
+           double ed, double bd, double reta1, double reta2, int iele, double* badValue) {
+  int bad = 0;  // the first depth channel whose concentration does not fit
+  auto put = [&](int k, double abon) {
+    const double v = abon * 10000 + 0.5;
+    if (bad == 0 && !concentrationFits(v)) {
+      bad = k;
+      if (badValue) *badValue = v;
+    }
+    s.ide.conc[k][iele] = truncToInt(v);
+  };
   const bool table = s.cal.arho[iele] > 0;
   CalColumn ecal(s.cal, iele);
   int ichn1 = 0;
@@ -155,12 +166,15 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
     return table ? surf1(upper, lower, det, ecal, ichn1) : surf(upper, lower, det, ed, bd);
   };
   const D& d = s.d;
+  if (s.results) beginResultsColumn(s, *s.results);
   const double gap = eod[1] - eod[2];
   double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
   for (int i = 1; i <= 5; ++i) {
     ichn1 = s.cal.ichan[iele] + 10;
-    const double abon = countsToFraction(counts(eod[1] + i * gap, eod[1] + (i - 1) * gap), r, sigd);
-    s.ide.conc[6 - i][iele] = truncToInt(abon * 10000 + 0.5);
+    const double n = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap);
+    const double abon = countsToFraction(n, r, sigd);
+    if (s.results) noteResultsChannel(*s.results, 6 - i, n, abon, countsToFraction(1, r, sigd));
+    put(6 - i, abon);
   }
   ichn1 = s.cal.ichan[iele] + 1;
   int i = 1;
@@ -169,12 +183,15 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
     if (j <= kTableSize && eod[j] > 0 && eod[j] > bd) {
       const double eav = (erd[i] + erd[j]) / 2;
       sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, eav);
-      const double abon = countsToFraction(counts(eod[i], eod[j]), r, sigd);
-      s.ide.conc[i + 5][iele] = truncToInt(abon * 10000 + 0.5);
+      const double n = counts(eod[i], eod[j]);
+      const double abon = countsToFraction(n, r, sigd);
+      if (s.results) noteResultsChannel(*s.results, i + 5, n, abon, countsToFraction(1, r, sigd));
+      put(i + 5, abon);
       i = j;
     } else {
       for (int k = i + 5; k <= kChannels; ++k) s.ide.conc[k][iele] = 0;
-      return;
+      s.edge.lconv[iele] = i + 4;
+      return bad;
     }
   }
 }
@@ -242,6 +259,16 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
                            .str());
     return 0;
   }
+  // Without counts in the window there is no scale to normalise on.
+  if (s.prom.nmon <= 0) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("NO COUNTS IN THE MONITOR WINDOW;")
+                           .lit(" NORMALIZATION ERROR;")
+                           .lit(" EXITING PROGRAM")
+                           .str());
+    return 0;
+  }
   s.m.emon = (ersup + erinf) / 2;
   s.m.dmon = (dinf - dsup) * s.c.p1;
   s.prom.sigmon = sig(d.mp, d.mcmon, d.mdmon, d.iz1, d.izmon, s.c.reta1, s.c.retam, s.m.emon);
@@ -266,18 +293,32 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
   eoderd(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod, s.c.efin,
          iele);
   surfe = eod[1];
+  if (!std::isfinite(surfe * 1000.0)) {  // as SURFENER.ERD holds it, in keV
+    logWrite(s, surfaceEnergyFault(iele, surfe * 1000.0));
+    return 0;
+  }
   s.m.rnorm[iele] = s.m.dmon / s.c.p1 * s.prom.sigmon / static_cast<double>(s.prom.nmon) *
                     s.q.ratio[iele];
+  if (!std::isfinite(s.m.rnorm[iele])) {
+    logWrite(s, normalisationFault(iele, s.m.rnorm[iele]));
+    return 0;
+  }
   energy_cal(s, s.cal.alpha_slope, iele, d.izd, d.md, s.m.slope[iele], s.m.zero[iele], fkd,
              s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
-  abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
-         s.c.reta2[iele], iele);
+  double badValue = 0;
+  const int bad = abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele],
+                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
+  if (bad != 0) {
+    logWrite(s, concentrationFault(iele, bad, badValue));
+    return 0;
+  }
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.results) writeResultsTable(s, *s.results, iele, name);
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" PROFILE SPECTRUM ")

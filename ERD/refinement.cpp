@@ -1,9 +1,14 @@
 #include "refinement.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "disque.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "profiling.h"
+#include "resultcheck.h"
+#include "resultstable.h"
 #include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -131,8 +136,19 @@ void edge_find(State& s) {
     int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
     if (start < 0) l = 0;
     if (l > kChannels) l = kChannels;
+    const int l0 = l;  // (600 / pasn) - 1, within the table
     while (l >= 1 && s.ide.conc[l][k] == 0) --l;
     if (l < 1) {  // nothing in the scanned range: no plateau
+      s.edge.ledge[k] = kChannels;
+      s.edge.cedge[k] = 0;
+      continue;
+    }
+    // A profile that ends above both the deepest channel its conversion
+    // filled and the first channel scanned ends inside the sample (a layer's
+    // back edge), not where the conversion stopped seeing: no plateau is
+    // carried deeper.
+    const int reach = std::min(s.edge.lconv[k], l0);
+    if (l < reach) {
       s.edge.ledge[k] = kChannels;
       s.edge.cedge[k] = 0;
       continue;
@@ -257,8 +273,17 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
   eoderdMatrix(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod,
                s.c.efin, iele);
   const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
-  abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1, s.c.reta2[iele],
-         iele);
+  if (!std::isfinite(rr)) {
+    logWrite(s, normalisationFault(iele, rr));
+    stopRun(s);
+  }
+  double badValue = 0;
+  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
+                         s.c.reta2[iele], iele, &badValue);
+  if (bad != 0) {
+    logWrite(s, concentrationFault(iele, bad, badValue));
+    stopRun(s);
+  }
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];
@@ -266,6 +291,7 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.results) writeResultsTable(s, *s.results, iele, name);
   logWrite(s, stamped(FixedLine()
                           .x(5)
                           .lit("ITERATED PROFILE SPECTRUM ")

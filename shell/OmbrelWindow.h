@@ -8,7 +8,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
+#include "ProfileResults.h"
+
 class CalibView;
+class EngineRun;
+class LvDataSet;
+class QLineEdit;
 class LvGraph;
 class QAction;
 class QMdiArea;
@@ -25,6 +32,9 @@ class OmbrelWindow : public QMainWindow {
 
   LvGraph* spectrumPlot() const { return spectrumGraph; }
   LvGraph* profilePlot() const { return profileGraph; }
+  // The residuals of the last run's check; null before the first check.
+  LvGraph* residualPlot() const { return residualGraph; }
+  ProfileView profileView() const { return view; }
   QMdiArea* workspace() const { return mdi; }
   QString lastLogFile() const { return logFile; }
   QString settingsDir() const { return iniDir; }
@@ -36,9 +46,11 @@ class OmbrelWindow : public QMainWindow {
   void setEngineProgram(const QString& program) { engineProgram = program; }
 
  public slots:
-  // One complete run: deck scan, spectra, parameter files copied into the
-  // working directory, the engine, its status, the final profiles. True when
-  // the engine finished and the profiles were loaded (or reported missing).
+  // Starts one complete run: deck scan, spectra, parameter files copied into
+  // the working directory, then the engine. True when the engine was started;
+  // runFinished() then tells the end (its status checked, the final profiles
+  // loaded). False, after telling the user why, when the run was not started
+  // (also while another run is going).
   bool go();
   void experimentalSetup();
   bool readDepthProfiles();
@@ -49,6 +61,17 @@ class OmbrelWindow : public QMainWindow {
   void showERDoutput();
   void calibView();
   void about();
+  // The profile plot's view of the last run (remembered in ombrel.view).
+  void setDepthUnit(DepthUnit unit);
+  void setAtomicPercent(bool on);
+  void setUncertaintyShown(bool on);
+  // g/cm3; 0 = none (no depth in nm).
+  void setSampleDensity(double gPerCm3);
+
+ signals:
+  // The end of a run that go() started: true when the engine succeeded and
+  // the profile step was reached.
+  void runFinished(bool succeeded);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,9 +87,33 @@ class OmbrelWindow : public QMainWindow {
   LvGraph* addPlot(const QString& settingsFile, const QString& title);
   // Tiles the two plots, the spectra first.
   void tilePlots();
-  // Starts the engine on Ombrel.exp and waits for it; false (after telling
-  // the user) when it could not be started or the user stopped it.
-  bool runEngine(const QString& deckFile);
+  void setRunning(bool on);
+  // The engine of the run has ended: its outcome shown, the results loaded.
+  void finishRun(EngineRun* run);
+  bool loadRunResults(EngineRun* run);
+
+  // The last run's profiles drawn in the chosen view; replaces the curves
+  // an earlier view of the same run drew.
+  void showProfiles();
+  // Simulates the final profiles with erdsim and shows the simulated spectra
+  // over the measured ones and the residuals below them.
+  void checkRun(const QString& deckFile);
+  void syncViewActions();
+
+  struct ResultElement {
+    int colour = 0;
+    QString spectrumFile;
+    ElementResults results;
+  };
+  std::vector<ResultElement> runResults;
+  std::vector<const LvDataSet*> viewSets;  // curves the view put into the profile plot
+  ProfileView view;
+  QString viewPath;  // ombrel.view beside ombrel.ini
+  LvGraph* residualGraph = nullptr;
+  QList<QAction*> unitActions;
+  QAction* atomicPercentAction = nullptr;
+  QAction* uncertaintyAction = nullptr;
+  QLineEdit* densityEdit = nullptr;
 
   QMenuBar* menu = nullptr;
   QPointer<QTextBrowser> logViewer;
@@ -81,6 +128,16 @@ class OmbrelWindow : public QMainWindow {
   QAction* goAction = nullptr;  // the menu item
   QAction* goButton = nullptr;  // the tool bar button
   bool running = false;
+  // The run in progress: what go() found in the deck for finishRun().
+  struct RunElement {
+    QString label;
+    QString spectrumFile;
+  };
+  QPointer<EngineRun> engine;
+  QString runProgram;
+  QString runDir;
+  QList<RunElement> runElements;
+  int runMode = 0;
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;
 };
