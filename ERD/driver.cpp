@@ -9,6 +9,7 @@
 
 #include "deck.h"
 #include "disque.h"
+#include "elementpass.h"
 #include "elements.h"
 #include "kinematics.h"
 #include "profiling.h"
@@ -23,8 +24,6 @@ namespace erd {
 const char* const kBanner = "Tarvex - ERD depth profiling engine";
 
 namespace {
-
-constexpr double kDegree = 57.2957795;
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
@@ -316,6 +315,8 @@ int tarvex(State& s, std::istream& deck) {
   if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) stopRun(s);
 
   // 14. Initial conversion.
+  WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
+  std::vector<ReadyTable> tables = initialTables(s, pool);
   s.drv.itt = 0;
   SurfaceFile surface;
   surface.out.open(s.io.surfenerPath, std::ios::out | std::ios::trunc | std::ios::binary);
@@ -353,7 +354,7 @@ int tarvex(State& s, std::istream& deck) {
     s.q.ratio[k] = s.q.ratio[k] / s.drv.romegam;
     s.spec.specp[k] = profileName('0', s.drv.ider[k]);
     showtable(s);
-    s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe);
+    s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
     surface.write(FreeRecord()
                       .text(s.drv.recdet[k])
                       .text(" ")
@@ -386,6 +387,7 @@ int tarvex(State& s, std::istream& deck) {
   showtable(s);
 
   // 16-17. Iterations.
+  std::vector<ReadyTable> previous;  // the tables of the previous pass
   if (nit != 0) {
     for (;;) {
       if (nit > 0) edge_find(s);
@@ -401,10 +403,12 @@ int tarvex(State& s, std::istream& deck) {
       if (iteram(s, s.c.p1) == 0) stopRun(s);
       s.drv.sigmit = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1,
                          s.c.retam, s.it.emit);
+      tables = iterationTables(s, pool, previous);
       for (;;) {
         const int iele = s.drv.iele;
         tableIons(s, iele);
-        s.drv.isuc = iterad(s, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit);
+        s.drv.isuc = iterad(s, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit,
+                            &tables[ix(iele)]);
         if (iele >= nele) break;
         s.drv.iele = iele + 1;
         setCurrent(s, s.drv.iele);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "disque.h"
+#include "elementpass.h"
 #include "kinematics.h"
 #include "runio.h"
 #include "textio.h"
@@ -248,7 +249,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   return 1;
 }
 
-int profild(State& s, int iele, double& fkd, double& surfe) {
+int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready) {
   s.m.slope[iele] = s.m.slope[iele] / 1000;
   s.m.zero[iele] = s.m.zero[iele] / 1000;
   Channels det{};
@@ -263,8 +264,9 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
   const D& d = s.d;
   fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
   EdTable erd{}, eod{};
-  eoderd(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod, s.c.efin,
-         iele);
+  takeTable(s, ready,
+            pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
+            erd, eod);
   surfe = eod[1];
   s.m.rnorm[iele] = s.m.dmon / s.c.p1 * s.prom.sigmon / static_cast<double>(s.prom.nmon) *
                     s.q.ratio[iele];

@@ -18,7 +18,9 @@ using Channels = Arr1<int, kChannels>;
 int profilm(State& s, int bsup, int binf, double dxabsm);
 
 // Converts detected element iele into its first profile; returns isuc.
-int profild(State& s, int iele, double& fkd, double& surfe);
+struct ReadyTable;
+// With ready, the table built ahead for this element (see elementpass.h).
+int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready = nullptr);
 
 // Fills the profile conc[..][iele] from spectrum det with the energy-depth
 // table erd/eod, normalisation r and linear calibration ed (slope), bd (zero).

@@ -1,6 +1,9 @@
 #include "refinement.h"
 
+#include <memory>
+
 #include "disque.h"
+#include "elementpass.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "profiling.h"
@@ -237,7 +240,8 @@ void tableIons(State& s, int iele) {
   showtable(s);
 }
 
-int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) {
+int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
+           const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
@@ -254,8 +258,10 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
   }
   logSpectrumRead(s, s.spec.specd[iele]);
   EdTable erd{}, eod{};
-  eoderdMatrix(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod,
-               s.c.efin, iele);
+  takeTable(s, ready,
+            matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
+                         std::make_shared<const MatrixWeights>(matrixWeights(s))),
+            erd, eod);
   const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
   abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1, s.c.reta2[iele],
          iele);

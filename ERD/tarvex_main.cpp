@@ -5,9 +5,11 @@
 
 #include "driver.h"
 #include "state.h"
+#include "workpool.h"
 
 int main() {
   auto s = std::make_unique<erd::State>();
   s->io.screen = &std::cout;
+  s->io.threads = erd::threadsFromEnvironment();
   return erd::tarvex(*s, std::cin);
 }
