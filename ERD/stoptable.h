@@ -56,8 +56,9 @@ struct StopFault {
   explicit operator bool() const { return kind != Kind::None; }
 };
 
-// Evaluations of one thread: its memo, its count and its first stop.
-struct StopWork {
+// Evaluations of one thread: its memo, its count and its first stop. Each
+// on a cache line of its own, as the threads write theirs all the time.
+struct alignas(64) StopWork {
   StopMemo memo;
   long calls = 0;  // stopping-power evaluations
   StopFault fault;
