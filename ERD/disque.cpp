@@ -77,9 +77,12 @@ void readChannels(State& s, const std::string& name,
     isuc = 0;
     return;
   }
-  if (r == ChannelRead::Malformed)
-    abortRun("tarvex: malformed number in record " + std::to_string(badRecord) + " (line " +
-             std::to_string(badLine) + ") of file " + path);
+  if (r == ChannelRead::Malformed) {
+    abortRun(s, "tarvex: malformed number in record " + std::to_string(badRecord) + " (line " +
+                    std::to_string(badLine) + ") of file " + path);
+    isuc = 0;
+    return;
+  }
   isuc = 1;
 }
 
@@ -94,10 +97,17 @@ void writeChannels(State& s, const std::string& name,
                 .integer(values[static_cast<std::size_t>(k)])
                 .str();
   std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) abortRun("tarvex: cannot create file " + path);
+  isuc = 0;
+  if (!out) {
+    abortRun(s, "tarvex: cannot create file " + path);
+    return;
+  }
   out << text;
   out.close();
-  if (!out) abortRun("tarvex: cannot write file " + path);
+  if (!out) {
+    abortRun(s, "tarvex: cannot write file " + path);
+    return;
+  }
   isuc = 1;
 }
 

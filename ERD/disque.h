@@ -13,7 +13,7 @@ namespace erd {
 // values[1..1024]); ifunc 2 writes it (depth (k - 6) x dstep, values[k]).
 // isuc = 1 on success, 0 when the file to read is missing or has fewer than
 // 1024 records (log messages written). A malformed count, or a file that
-// cannot be created, ends the run abnormally. ix is kept for the callers'
+// cannot be written, aborts the run (isuc = 0). ix is kept for the callers'
 // argument order (1 = profile with its depth column); it is not used.
 void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
             int ifunc, int& isuc, int ix);

@@ -33,14 +33,16 @@ void both(State& s, const std::string& text) {
   screenWrite(s, text);
 }
 
-// A deck that ends early or holds a malformed number ends abnormally; one
-// beyond the limits is rejected with its message and the run stops.
-void checkDeck(State& s, const DeckOutcome& o) {
-  if (o.status == DeckStatus::Abort) abortRun(o.message);
+// A deck that ends early or holds a malformed number aborts the run; one
+// beyond the limits is rejected with its message and the run stops. True
+// when the run goes on.
+bool checkDeck(State& s, const DeckOutcome& o) {
+  if (o.status == DeckStatus::Abort) abortRun(s, o.message);
   if (o.status == DeckStatus::Rejected) {
     both(s, o.message);
     stopRun(s);
   }
+  return !s.ended();
 }
 
 std::string unitName(int iunit) {
@@ -209,12 +211,15 @@ int progressValue(int itt, int iele, int nele, int nit) {
   return ((itt - 1) * nele + iele) * 100 / (nele * passes);
 }
 
-int tarvex(State& s, std::istream& deck) {
+namespace {
+
+// Phases 1 to 17; returns at the first end of the run (s.outcome).
+void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
   // 1. Status.
-  writeProgress(s, 0);
+  if (!writeProgress(s, 0)) return;
 
   // 2. Coefficients and table.
-  stopcoef(s);
+  if (!stopcoef(s)) return;
   for (int t = 1; t <= kIonTypes; ++t)
     for (int j = 1; j <= kMaxElements; ++j) {
       s.tadedx.itable[1][ix(t)][ix(j)] = 0;
@@ -226,12 +231,17 @@ int tarvex(State& s, std::istream& deck) {
   // 3. Header records; the log.
   FreeReader rd(deck);
   const DeckOutcome header = readHeaderRecords(s, rd);
-  if (!header.ok()) abortRun(header.message);
+  if (!header.ok()) {
+    abortRun(s, header.message);
+    return;
+  }
   const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
-  std::ofstream logFile(logPath, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!logFile) abortRun("tarvex: cannot create the log file " + logPath);
+  logFile.open(logPath, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!logFile) {
+    abortRun(s, "tarvex: cannot create the log file " + logPath);
+    return;
+  }
   s.io.log = &logFile;
-  setAbortStreams(&logFile, s.io.screen);
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
@@ -240,13 +250,13 @@ int tarvex(State& s, std::istream& deck) {
   both(s, FreeRecord().str());
 
   // 5. Beam.
-  checkDeck(s, readBeamRecord(s, rd));
+  if (!checkDeck(s, readBeamRecord(s, rd))) return;
   echoBeam(s);
   s.cal.alpha_slope /= 1000.0;
   s.dsk.dstep = s.c.pasn;
 
   // 6. Monitor.
-  checkDeck(s, readMonitorRecord(s, rd));
+  if (!checkDeck(s, readMonitorRecord(s, rd))) return;
   screenWrite(s, FreeRecord().text("ABSELEM=").text(s.drv.abselem).text("*").str());
   setTarget(s, 5, 1, izelem(s, s.drv.abselem), s.drv.abselem);
   echoMonitor(s);
@@ -257,17 +267,17 @@ int tarvex(State& s, std::istream& deck) {
               .text("#  EL Mass(amu) Z angle(deg) ratio Abs dx(" + unitName(s.scoef96.iunit) +
                     ") Slope(keV/ch) Zero(keV) Arho    Det SpectrumFile")
               .str());
-  checkDeck(s, readElementCount(s, rd));
+  if (!checkDeck(s, readElementCount(s, rd))) return;
   const int nele = s.el.nele;
   for (int ik = 1; ik <= nele; ++ik) {
-    checkDeck(s, readElementRecord(s, rd, ik));
+    if (!checkDeck(s, readElementRecord(s, rd, ik))) return;
     setTarget(s, 4, ik, izelem(s, s.drv.abselem), s.drv.abselem);
     echoElement(s, ik);
   }
   flushLog(s);
 
   // 8. Mode.
-  checkDeck(s, readModeRecord(s, rd));
+  if (!checkDeck(s, readModeRecord(s, rd))) return;
   both(s, FreeRecord().integer(s.drv.nit).text(" iterations").str());
   both(s, FreeRecord().text("TARPRO = ").text(s.drv.tarpro).str());
   both(s, FreeRecord()
@@ -276,7 +286,7 @@ int tarvex(State& s, std::istream& deck) {
               .text(" NSTRATA=")
               .integer(s.drv.nstrata)
               .str());
-  checkDeck(s, readModeData(s, rd));
+  if (!checkDeck(s, readModeData(s, rd))) return;
   const int nit = s.drv.nit;
 
   // 9. Monitor particle.
@@ -312,7 +322,10 @@ int tarvex(State& s, std::istream& deck) {
   showtable(s);
 
   // 13. Monitor normalisation.
-  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) stopRun(s);
+  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) {
+    stopRun(s);
+    return;
+  }
 
   // 14. Initial conversion.
   WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
@@ -320,7 +333,10 @@ int tarvex(State& s, std::istream& deck) {
   s.drv.itt = 0;
   SurfaceFile surface;
   surface.out.open(s.io.surfenerPath, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!surface.out) abortRun("tarvex: cannot create " + s.io.surfenerPath);
+  if (!surface.out) {
+    abortRun(s, "tarvex: cannot create " + s.io.surfenerPath);
+    return;
+  }
   surface.write(FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str());
   for (int iele = 1; iele <= nele; ++iele) {
     const std::size_t k = ix(iele);
@@ -344,8 +360,8 @@ int tarvex(State& s, std::istream& deck) {
                       .text("UNKNOWN EXPERIMENT TYPE '" + type + "' FOR IELE ")
                       .integer(iele)
                       .str());
-      surface.out.close();
       stopRun(s);
+      return;
     }
     setCurrent(s, iele);
     setTarget(s, 3, iele, s.d.izmon, s.drv.recmon);
@@ -355,6 +371,7 @@ int tarvex(State& s, std::istream& deck) {
     s.spec.specp[k] = profileName('0', s.drv.ider[k]);
     showtable(s);
     s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
+    if (s.ended()) return;
     surface.write(FreeRecord()
                       .text(s.drv.recdet[k])
                       .text(" ")
@@ -362,8 +379,8 @@ int tarvex(State& s, std::istream& deck) {
                       .real(s.drv.surfe * 1000.0)
                       .str());
     if (s.drv.isuc == 0) {
-      surface.out.close();
       stopRun(s);
+      return;
     }
   }
 
@@ -396,11 +413,20 @@ int tarvex(State& s, std::istream& deck) {
       ++s.drv.itt;
       both(s, FixedLine().next().x(10).lit("ITERATION ").i(s.drv.itt, 1).lit(" STARTING").str());
       if (s.drv.itt == 1) {
-        if (nit < -3) stopRun(s);
+        if (nit < -3) {
+          stopRun(s);
+          return;
+        }
         if (nit > 0) s.el.tofele = 0;
-        if (!matrixSetup(s)) stopRun(s);
+        if (!matrixSetup(s)) {
+          stopRun(s);
+          return;
+        }
       }
-      if (iteram(s, s.c.p1) == 0) stopRun(s);
+      if (iteram(s, s.c.p1) == 0) {
+        stopRun(s);
+        return;
+      }
       s.drv.sigmit = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1,
                          s.c.retam, s.it.emit);
       tables = iterationTables(s, pool, previous);
@@ -409,24 +435,30 @@ int tarvex(State& s, std::istream& deck) {
         tableIons(s, iele);
         s.drv.isuc = iterad(s, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit,
                             &tables[ix(iele)]);
+        if (s.ended()) return;
         if (iele >= nele) break;
         s.drv.iele = iele + 1;
         setCurrent(s, s.drv.iele);
-        writeProgress(s, progressValue(s.drv.itt, s.drv.iele, nele, nit));
+        if (!writeProgress(s, progressValue(s.drv.itt, s.drv.iele, nele, nit))) return;
       }
       reload(s);
+      if (s.ended()) return;
       if (s.drv.itt == nit || s.el.tofele != 0) break;
     }
   }
 
-  // 18. Success.
-  flushLog(s);
-  writeProgress(s, 101);
-  setAbortStreams(nullptr, s.io.screen);
+}
+
+}  // namespace
+
+RunOutcome tarvex(State& s, std::istream& deck) {
+  std::ofstream logFile;
+  runPhases(s, deck, logFile);
+  // 18. The log closed; the program's main finishes the run (finishRun).
   s.io.log = nullptr;
   logFile.close();
   if (s.io.screen) s.io.screen->flush();
-  return 0;
+  return s.outcome;
 }
 
 }  // namespace erd

@@ -109,6 +109,7 @@ void searchDepth(State& s, const Stops& st, double fkm, double eout, double& ere
     const double erio = eri;
     erm = erm + st.out(s, erm, step) * s.c.p2m;
     eri = eri - st.in(s, eri, step) * s.c.p1;
+    if (s.ended()) return;
     if (erm / fkm < eri) {
       ++step;
       if (step > 499) {
@@ -125,6 +126,7 @@ void searchDepth(State& s, const Stops& st, double fkm, double eout, double& ere
       }
       const double d1 = st.in(s, erio, step) / std::sin(s.c.reta1);
       const double d2 = st.out(s, ermm, step) / std::sin(s.c.retam);
+      if (s.ended()) return;
       const double frac = (erio - ermm / fkm) / (d1 + d2 / fkm);
       dx = step + frac / s.c.pasn;
       ereac = erio - frac * d1;
@@ -143,7 +145,8 @@ double absorberWalk(State& s, double energy, double t, int type, int j, int sign
   int nabs;
   double pa;
   absorberSteps(t, s.c.pasn, nabs, pa);
-  for (int k = 0; k < nabs; ++k) energy = energy + sign * dedx(s, energy, type, j) * pa;
+  for (int k = 0; k < nabs && !s.ended(); ++k)
+    energy = energy + sign * dedx(s, energy, type, j) * pa;
   return energy;
 }
 
@@ -299,7 +302,10 @@ int keptEntries(const TableResult& previous, const MatrixWeights& before,
 
 void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
   s.stoppingCalls += r.calls;
-  if (r.fault) reportStopFault(s, r.fault);
+  if (r.fault) {
+    reportStopFault(s, r.fault);
+    return;
+  }
   logWrite(s, r.log);
   erd = r.erd;
   eod = r.eod;

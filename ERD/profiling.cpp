@@ -186,6 +186,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specm, det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("MONITOR UNAVAILABLE; EXITING").str());
     return 0;
@@ -206,12 +207,14 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   int edge = 0;
   energy_cal(s, s.cal.alpha_slope, 1, d.izdmon, d.mdmon, s.m.slopem, s.m.zerom, s.n.fkm, dxabsm,
              5, s.cal.arhom, ecalm, edge);
+  if (s.ended()) return 0;
 
   const double eup =
       s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * s.m.slopem + s.m.zerom;
   s.n.eupm = absorberWalk(s, eup, dxabsm, 5, 1, +1);
   double ersup = 0, dsup = 0;
   erdx1(s, s.n.fkm, s.n.eupm, ersup, dsup);
+  if (s.ended()) return 0;
   if (ersup == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -235,6 +238,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   s.n.elowm = absorberWalk(s, elow, dxabsm, 5, 1, +1);
   double erinf = 0, dinf = 0;
   erdx1(s, s.n.fkm, s.n.elowm, erinf, dinf);
+  if (s.ended()) return 0;
   if (erinf == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -255,6 +259,7 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
                     FixedLine().x(10).lit("EXITING").str());
@@ -267,11 +272,13 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
   takeTable(s, ready,
             pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
             erd, eod);
+  if (s.ended()) return 0;
   surfe = eod[1];
   s.m.rnorm[iele] = s.m.dmon / s.c.p1 * s.prom.sigmon / static_cast<double>(s.prom.nmon) *
                     s.q.ratio[iele];
   energy_cal(s, s.cal.alpha_slope, iele, d.izd, d.md, s.m.slope[iele], s.m.zero[iele], fkd,
              s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
+  if (s.ended()) return 0;
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
@@ -280,6 +287,7 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" PROFILE SPECTRUM ")

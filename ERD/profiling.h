@@ -14,10 +14,12 @@ namespace erd {
 
 using Channels = Arr1<int, kChannels>;
 
-// Normalises on the monitor; returns isuc (1 success, 0 failure).
+// Normalises on the monitor; returns isuc (1 success, 0 failure or a run
+// that has ended).
 int profilm(State& s, int bsup, int binf, double dxabsm);
 
-// Converts detected element iele into its first profile; returns isuc.
+// Converts detected element iele into its first profile; returns isuc (0
+// also when the run has ended).
 struct ReadyTable;
 // With ready, the table built ahead for this element (see elementpass.h).
 int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready = nullptr);

@@ -22,6 +22,7 @@ int readColumn(State& s, const std::string& name, int iele) {
   columnToChannels(s, iele, buf);
   int isuc = 0;
   disque(s, name, buf, 1, isuc, 0);
+  if (s.ended()) return 0;
   channelsToColumn(s, iele, buf);
   return isuc;
 }
@@ -82,6 +83,7 @@ bool matrixSetup(State& s) {
     case -1:
       for (int jj = first; jj <= last; ++jj) {
         if (readColumn(s, s.spec.specp[jj], jj) == 0) {
+          if (s.ended()) return false;
           logWrite(s, "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
                           FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str());
           return false;
@@ -192,6 +194,7 @@ int iteram(State& s, double /*p1*/) {
       "\n" + FixedLine().x(10).lit("ABANDONING ITERATION PROCEDURE").str();
   double ersup = 0, dsup = 0;
   erdx2(s, s.n.fkm, s.n.eupm, ersup, dsup);
+  if (s.ended()) return 0;
   if (ersup == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -207,6 +210,7 @@ int iteram(State& s, double /*p1*/) {
   }
   double erinf = 0, dinf = 0;
   erdx2(s, s.n.fkm, s.n.elowm, erinf, dinf);
+  if (s.ended()) return 0;
   if (erinf == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -245,6 +249,7 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -262,6 +267,7 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
             matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
                          std::make_shared<const MatrixWeights>(matrixWeights(s))),
             erd, eod);
+  if (s.ended()) return 0;
   const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
   abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1, s.c.reta2[iele],
          iele);
@@ -272,6 +278,7 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(5)
                           .lit("ITERATED PROFILE SPECTRUM ")
@@ -289,6 +296,7 @@ void reload(State& s) {
   for (int kl = 1; kl <= s.el.nele && kl <= kMaxElements; ++kl) {
     setFirst(s.spec.specp[kl], passMark(s, s.drv.itt));
     readColumn(s, s.spec.specp[kl], kl);
+    if (s.ended()) return;
   }
 }
 

@@ -1,18 +1,12 @@
-// Log, screen and status file of a run, and the stop and abort paths.
+// Log, screen and status file of a run, and the ends of a run.
 #include "runio.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 
 #include "textio.h"
 
 namespace erd {
-
-namespace {
-std::ostream* g_abortLog = nullptr;
-std::ostream* g_abortScreen = nullptr;
-}  // namespace
 
 void logWrite(State& s, const std::string& lines) {
   if (s.io.log) *s.io.log << lines;
@@ -26,44 +20,53 @@ void flushLog(State& s) {
   if (s.io.log) s.io.log->flush();
 }
 
-void writeProgress(State& s, int value) {
-  std::ofstream out(s.io.progressPath, std::ios::out | std::ios::trunc);
-  if (!out) abortRun("tarvex: cannot create " + s.io.progressPath);
+namespace {
+// Writes the status file; the diagnostic of a failure, or "".
+std::string writeStatus(const std::string& path, int value) {
+  std::ofstream out(path, std::ios::out | std::ios::trunc);
+  if (!out) return "tarvex: cannot create " + path;
   out << FreeRecord().integer(value).str();
   out.close();
-  if (!out) abortRun("tarvex: cannot write " + s.io.progressPath);
-}
-
-void stopRun(State& s) {
-  screenWrite(s, FreeRecord().text("RUN STOPPED").str());
-  flushLog(s);
-  if (s.io.screen) s.io.screen->flush();
-  writeProgress(s, -1);
-  std::exit(0);
-}
-
-namespace {
-// Every ending through exit() (stops, the negative-energy end inside the
-// stopping table, abnormal ends) leaves the log and screen complete.
-void flushAtExit() {
-  if (g_abortLog) g_abortLog->flush();
-  if (g_abortScreen) g_abortScreen->flush();
+  if (!out) return "tarvex: cannot write " + path;
+  return std::string();
 }
 }  // namespace
 
-void setAbortStreams(std::ostream* log, std::ostream* screen) {
-  static const bool registered = (std::atexit(flushAtExit) == 0);
-  (void)registered;
-  g_abortLog = log;
-  g_abortScreen = screen;
+bool writeProgress(State& s, int value) {
+  const std::string failure = writeStatus(s.io.progressPath, value);
+  if (failure.empty()) return true;
+  abortRun(s, failure);
+  return false;
 }
 
-void abortRun(const std::string& diagnostic) {
-  if (g_abortLog) g_abortLog->flush();
-  if (g_abortScreen) g_abortScreen->flush();
-  std::cout.flush();
-  std::cerr << diagnostic << std::endl;
-  std::exit(2);
+namespace {
+void endRun(State& s, RunEnd end, const std::string& diagnostic = std::string()) {
+  if (s.ended()) return;
+  s.outcome.end = end;
+  s.outcome.diagnostic = diagnostic;
+}
+}  // namespace
+
+void stopRun(State& s) { endRun(s, RunEnd::Stopped); }
+void haltRun(State& s) { endRun(s, RunEnd::Halted); }
+void abortRun(State& s, const std::string& diagnostic) {
+  endRun(s, RunEnd::Aborted, diagnostic);
+}
+
+int finishRun(State& s, const RunOutcome& o, std::ostream& errors) {
+  RunOutcome end = o;
+  if (end.end == RunEnd::Stopped) screenWrite(s, FreeRecord().text("RUN STOPPED").str());
+  if (s.io.screen) s.io.screen->flush();
+  if (end.end != RunEnd::Aborted) {
+    const std::string failure =
+        writeStatus(s.io.progressPath, end.end == RunEnd::None ? 101 : -1);
+    if (!failure.empty()) end = RunOutcome{RunEnd::Aborted, failure};
+  }
+  if (end.end == RunEnd::Aborted) {
+    errors << end.diagnostic << std::endl;
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace erd

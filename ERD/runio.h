@@ -1,5 +1,6 @@
-// The run's output channels: log, screen, status file, and the two ways a
-// run ends early (an orderly stop and an abnormal end).
+// The run's output channels (log, screen, status file) and the ends of a
+// run: a routine that meets one records it in the run's outcome and
+// returns; the program's main finishes the run with finishRun.
 #pragma once
 
 #include <iosfwd>
@@ -16,19 +17,20 @@ void screenWrite(State& s, const std::string& lines);
 void flushLog(State& s);
 
 // Rewrites PROGRESS.ERD (s.io.progressPath) with one free-format integer
-// record. A file that cannot be created ends the run abnormally.
-void writeProgress(State& s, int value);
+// record. A file that cannot be written aborts the run (false).
+bool writeProgress(State& s, int value);
 
-// Orderly stop: "RUN STOPPED" to the screen, PROGRESS.ERD = -1, exit status 0.
-[[noreturn]] void stopRun(State& s);
+// The ends of a run (the first one recorded stands): an orderly stop, the
+// negative-energy end of the stopping table, an abnormal end.
+void stopRun(State& s);
+void haltRun(State& s);
+void abortRun(State& s, const std::string& diagnostic);
 
-// Abnormal end: the diagnostic on the error stream, exit status 2,
-// PROGRESS.ERD untouched. The log and screen of the current run are flushed.
-[[noreturn]] void abortRun(const std::string& diagnostic);
-
-// The streams flushed before the process ends through abortRun or exit()
-// (the driver sets them when it opens the log and clears them before the log
-// is closed; null = none).
-void setAbortStreams(std::ostream* log, std::ostream* screen);
+// Finishes a run in the program's main after the driver has returned with
+// outcome o (the log closed): PROGRESS.ERD = 101 after success, -1 after a
+// stop (with "RUN STOPPED" on the screen) or a halt; the diagnostic of an
+// abnormal end on `errors`. Returns the exit status: 0, or 2 after an
+// abnormal end (also when PROGRESS.ERD cannot be written here).
+int finishRun(State& s, const RunOutcome& o, std::ostream& errors);
 
 }  // namespace erd

@@ -154,6 +154,23 @@ struct Io {
   int threads = 0;  // threads converting the elements of a pass (0 = one)
 };
 
+// How a run ends before its last phase. The first end met stands; every
+// routine that meets one returns at once and writes nothing more, and the
+// program's main finishes the run (finishRun in runio.h).
+enum class RunEnd {
+  None,     // the run goes on, or has ended with success
+  Stopped,  // an orderly stop: "RUN STOPPED" on the screen, PROGRESS.ERD -1, status 0
+  Halted,   // a negative energy asked of the stopping table (its record is in
+            // the log): PROGRESS.ERD -1, status 0
+  Aborted   // an input or output error: the diagnostic on the error stream,
+            // PROGRESS.ERD as it stands, status 2
+};
+
+struct RunOutcome {
+  RunEnd end = RunEnd::None;
+  std::string diagnostic;  // Aborted: the line for the error stream
+};
+
 struct State {
   El el;
   C c;
@@ -172,6 +189,8 @@ struct State {
   N n;
   Drv drv;
   Io io;
+  RunOutcome outcome;
+  bool ended() const { return outcome.end != RunEnd::None; }
   long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
   mutable StopMemo stopMemo;  // see StopMemo; reset when the coefficients are loaded
 };

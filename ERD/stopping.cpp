@@ -114,8 +114,9 @@ bool stopcoef(State& s, std::string& diagnostic) {
 
 bool stopcoef(State& s) {
   std::string diagnostic;
-  if (!stopcoef(s, diagnostic)) abortRun(diagnostic);
-  return true;
+  if (stopcoef(s, diagnostic)) return true;
+  abortRun(s, diagnostic);
+  return false;
 }
 
 double pstop(const Scoef96& sc, int z2, double e) {
@@ -266,11 +267,12 @@ double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2,
 }
 
 double stop96(State& s, int z1, double m1, int z2, double energy_keV) {
+  if (s.ended()) return 0;
   ++s.stoppingCalls;
   if (!stopTableCovers(z1, z2)) {
     logWrite(s, stopRangeRecord(z1, z2));
-    flushLog(s);
     stopRun(s);
+    return 0;
   }
   return stopPower(s.scoef96, s.stopMemo, z1, m1, z2, energy_keV);
 }

@@ -15,13 +15,14 @@ namespace erd {
 // (columns 17..54) in s.io.coefDir ("" = the current directory). Returns false
 // with a diagnostic when a file is missing or holds too few numbers.
 bool stopcoef(State& s, std::string& diagnostic);
-// The same; a failure ends the process abnormally with the diagnostic.
+// The same; a failure aborts the run with the diagnostic.
 bool stopcoef(State& s);
 
 // Stopping power of ion (z1, m1) at energy_keV in element z2, in keV per
 // microgram/cm2 (iunit 0) or keV per 1E16 atoms/cm2 (any other iunit).
 // m1 = 0 takes the element's default ion mass. An atomic number outside
-// 1..92 stops the run. Counts every call in s.stoppingCalls.
+// 1..92 stops the run (the value is then 0); a run that has ended gets 0.
+// Counts every call in s.stoppingCalls.
 double stop96(State& s, int z1, double m1, int z2, double energy_keV);
 
 // Whether the coefficient table holds ion z1 and target z2 (1..92 both).

@@ -44,16 +44,18 @@ std::string negativeRecord(double e, int t, int j) {
                   .str();
 }
 
-[[noreturn]] void negativeStop(State& s, double e, int t, int j) {
+void negativeStop(State& s, double e, int t, int j) {
   logWrite(s, negativeRecord(e, t, j));
-  flushLog(s);
-  writeProgress(s, -1);
-  std::exit(0);
+  haltRun(s);
 }
 }  // namespace
 
 double dedx(State& s, double e, int t, int j) {
-  if (e < 0) negativeStop(s, e, t, j);
+  if (s.ended()) return 0;
+  if (e < 0) {
+    negativeStop(s, e, t, j);
+    return 0;
+  }
   return stop96(s, s.tadedx.itable[1][t][j], s.tadedx.tmass[t][j], s.tadedx.itable[2][t][j],
                 1000 * e) /
          1000;
@@ -78,7 +80,10 @@ double dedxit(State& s, double e, int t, int k) {
     fm += w;
     // A component that is absent here adds nothing; its stopping power is not
     // needed (and its entry may name no target at all).
-    if (w != 0) sum += dedx(s, e, t, j) * w;
+    if (w != 0) {
+      sum += dedx(s, e, t, j) * w;
+      if (s.ended()) return 0;
+    }
   }
   if (fm == 0) {
     for (int j = first; j <= last; ++j) {
@@ -223,9 +228,12 @@ double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
 }
 
 void reportStopFault(State& s, const StopFault& f) {
-  if (f.kind == StopFault::Kind::NegativeEnergy) negativeStop(s, f.e, f.t, f.j);
+  if (s.ended()) return;
+  if (f.kind == StopFault::Kind::NegativeEnergy) {
+    negativeStop(s, f.e, f.t, f.j);
+    return;
+  }
   logWrite(s, stopRangeRecord(f.z1, f.z2));
-  flushLog(s);
   stopRun(s);
 }
 

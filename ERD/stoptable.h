@@ -10,8 +10,8 @@
 namespace erd {
 
 // Stopping power of entry (t, j) at e MeV, in MeV per depth unit. A negative
-// energy writes its record to the log, sets PROGRESS.ERD to -1 and ends the
-// process with status 0.
+// energy writes its record to the log and halts the run (the value is then
+// 0); a run that has ended gets 0.
 double dedx(State& s, double e, int t, int j);
 
 // Stopping power of ion type t at e MeV in the sample matrix at depth
@@ -90,6 +90,6 @@ double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
 
 // Ends the run on a stop met on a thread, as dedx or stop96 end it there.
-[[noreturn]] void reportStopFault(State& s, const StopFault& f);
+void reportStopFault(State& s, const StopFault& f);
 
 }  // namespace erd

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "driver.h"
+#include "runio.h"
 #include "state.h"
 #include "workpool.h"
 
@@ -11,5 +12,6 @@ int main() {
   auto s = std::make_unique<erd::State>();
   s->io.screen = &std::cout;
   s->io.threads = erd::threadsFromEnvironment();
-  return erd::tarvex(*s, std::cin);
+  const erd::RunOutcome outcome = erd::tarvex(*s, std::cin);
+  return erd::finishRun(*s, outcome, std::cerr);
 }

@@ -14,13 +14,6 @@
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream o;
-  o << in.rdbuf();
-  return o.str();
-}
-
 TEST(AuditDedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   auto s = std::make_unique<erd::State>();
   std::ostringstream scratchLog;
@@ -47,24 +40,18 @@ TEST(AuditDedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
     int nele, tofele;
     const char* component;
   } cases[] = {{2, 0, "1"}, {2, 2, "3"}};
-  const std::string dir = erd_test::scratchDir();
   for (const Case& c : cases) {
-    const std::string logPath = dir + "neg.log", progress = dir + "neg.erd";
     s->el.nele = c.nele;
     s->el.tofele = c.tofele;
-    EXPECT_EXIT(
-        {
-          std::ofstream flog(logPath);
-          s->io.log = &flog;
-          s->io.progressPath = progress;
-          erd::dedxit(*s, -0.25, 3, 100);
-        },
-        testing::ExitedWithCode(0), "");
-    const std::string text = slurp(logPath);
+    std::ostringstream flog;
+    s->io.log = &flog;
+    s->outcome = erd::RunOutcome{};
+    EXPECT_EQ(erd::dedxit(*s, -0.25, 3, 100), 0);
+    EXPECT_EQ(s->outcome.end, erd::RunEnd::Halted);
+    const std::string text = flog.str();
     ASSERT_GE(text.size(), 42u) << text;
     EXPECT_EQ(text.substr(42), std::string("          ENERGY= -0.250 INPUT TO DEDX FOR ITABLE(3,") +
                                    c.component + ") IS NEGATIVE. EXECUTION STOPPED.\n");
-    EXPECT_EQ(slurp(progress), " -1\n");
   }
 }
 
