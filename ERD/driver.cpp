@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "atomicfile.h"
 #include "deck.h"
 #include "disque.h"
 #include "elementpass.h"
@@ -186,13 +187,22 @@ std::string modeMessage(const State& s) {
   }
 }
 
-// SURFENER.ERD: flushed after every record so that any ending of the run
-// leaves the records written so far.
+// SURFENER.ERD: replaced whole when it is closed, every write checked (a
+// failure aborts the run); a run that ends before leaves the file as it was.
 struct SurfaceFile {
-  std::ofstream out;
-  void write(const std::string& record) {
-    out << record;
-    out.flush();
+  AtomicFile file;
+  SurfaceFile(State& s, const std::string& path) : file(path) {
+    if (!file.open()) abortRun(s, "tarvex: " + file.error());
+  }
+  bool write(State& s, const std::string& record) {
+    if (file.write(record) && file.flush()) return true;
+    abortRun(s, "tarvex: " + file.error());
+    return false;
+  }
+  bool close(State& s) {
+    if (!file.isOpen() || file.commit()) return true;
+    abortRun(s, "tarvex: " + file.error());
+    return false;
   }
 };
 
@@ -214,7 +224,7 @@ int progressValue(int itt, int iele, int nele, int nit) {
 namespace {
 
 // Phases 1 to 17; returns at the first end of the run (s.outcome).
-void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
+void runPhases(State& s, std::istream& deck) {
   // 1. Status.
   if (!writeProgress(s, 0)) return;
 
@@ -230,18 +240,18 @@ void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
 
   // 3. Header records; the log.
   FreeReader rd(deck);
+  rd.setMaxBytes(kMaxDeckBytes);
   const DeckOutcome header = readHeaderRecords(s, rd);
   if (!header.ok()) {
     abortRun(s, header.message);
     return;
   }
   const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
-  logFile.open(logPath, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!logFile) {
+  std::string logError;
+  if (!openRunLog(s, logPath, logError)) {
     abortRun(s, "tarvex: cannot create the log file " + logPath);
     return;
   }
-  s.io.log = &logFile;
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
@@ -331,13 +341,10 @@ void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
   WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
   std::vector<ReadyTable> tables = initialTables(s, pool);
   s.drv.itt = 0;
-  SurfaceFile surface;
-  surface.out.open(s.io.surfenerPath, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!surface.out) {
-    abortRun(s, "tarvex: cannot create " + s.io.surfenerPath);
+  SurfaceFile surface(s, s.io.surfenerPath);
+  if (s.ended()) return;
+  if (!surface.write(s, FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str()))
     return;
-  }
-  surface.write(FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str());
   for (int iele = 1; iele <= nele; ++iele) {
     const std::size_t k = ix(iele);
     s.drv.iele = iele;
@@ -360,6 +367,7 @@ void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
                       .text("UNKNOWN EXPERIMENT TYPE '" + type + "' FOR IELE ")
                       .integer(iele)
                       .str());
+      surface.close(s);
       stopRun(s);
       return;
     }
@@ -372,13 +380,15 @@ void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
     showtable(s);
     s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
     if (s.ended()) return;
-    surface.write(FreeRecord()
-                      .text(s.drv.recdet[k])
-                      .text(" ")
-                      .integer(s.drv.izdet[k])
-                      .real(s.drv.surfe * 1000.0)
-                      .str());
+    if (!surface.write(s, FreeRecord()
+                              .text(s.drv.recdet[k])
+                              .text(" ")
+                              .integer(s.drv.izdet[k])
+                              .real(s.drv.surfe * 1000.0)
+                              .str()))
+      return;
     if (s.drv.isuc == 0) {
+      surface.close(s);
       stopRun(s);
       return;
     }
@@ -395,7 +405,7 @@ void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
                   .lit(" ELEMENTS:")
                   .str());
   flushLog(s);
-  surface.out.close();
+  if (s.ended() || !surface.close(s)) return;
   for (int i = 1; i <= nele; ++i) {
     const std::size_t k = ix(i);
     logWrite(s, FixedLine().x(20).a(s.drv.recdet[k], 2).str());
@@ -452,11 +462,9 @@ void runPhases(State& s, std::istream& deck, std::ofstream& logFile) {
 }  // namespace
 
 RunOutcome tarvex(State& s, std::istream& deck) {
-  std::ofstream logFile;
-  runPhases(s, deck, logFile);
-  // 18. The log closed; the program's main finishes the run (finishRun).
-  s.io.log = nullptr;
-  logFile.close();
+  runPhases(s, deck);
+  // 18. The program's main finishes the run (finishRun): the log put in
+  // place, the final PROGRESS.ERD.
   if (s.io.screen) s.io.screen->flush();
   return s.outcome;
 }

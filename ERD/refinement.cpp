@@ -1,5 +1,6 @@
 #include "refinement.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "disque.h"
@@ -7,6 +8,7 @@
 #include "elements.h"
 #include "energydepth.h"
 #include "profiling.h"
+#include "resultstable.h"
 #include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -136,8 +138,19 @@ void edge_find(State& s) {
     int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
     if (start < 0) l = 0;
     if (l > kChannels) l = kChannels;
+    const int l0 = l;  // (600 / pasn) - 1, within the table
     while (l >= 1 && s.ide.conc[l][k] == 0) --l;
     if (l < 1) {  // nothing in the scanned range: no plateau
+      s.edge.ledge[k] = kChannels;
+      s.edge.cedge[k] = 0;
+      continue;
+    }
+    // A profile that ends above both the deepest channel its conversion
+    // filled and the first channel scanned ends inside the sample (a layer's
+    // back edge), not where the conversion stopped seeing: no plateau is
+    // carried deeper.
+    const int reach = std::min(s.edge.lconv[k], l0);
+    if (l < reach) {
       s.edge.ledge[k] = kChannels;
       s.edge.cedge[k] = 0;
       continue;
@@ -278,6 +291,8 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.ended()) return 0;
+  if (s.results) writeResultsTable(s, *s.results, iele, name);
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(5)

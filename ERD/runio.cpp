@@ -1,51 +1,91 @@
 // Log, screen and status file of a run, and the ends of a run.
 #include "runio.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <ostream>
 
+#include "atomicfile.h"
 #include "textio.h"
 
 namespace erd {
 
-void logWrite(State& s, const std::string& lines) {
-  if (s.io.log) *s.io.log << lines;
-}
-
-void screenWrite(State& s, const std::string& lines) {
-  if (s.io.screen) *s.io.screen << lines;
-}
-
-void flushLog(State& s) {
-  if (s.io.log) s.io.log->flush();
-}
-
 namespace {
-// Writes the status file; the diagnostic of a failure, or "".
-std::string writeStatus(const std::string& path, int value) {
-  std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out) return "tarvex: cannot create " + path;
-  out << FreeRecord().integer(value).str();
-  out.close();
-  if (!out) return "tarvex: cannot write " + path;
-  return std::string();
-}
-}  // namespace
+// The log opened by openRunLog, until it is put in place or dropped (one run
+// at a time in a process).
+std::unique_ptr<AtomicFile> g_runLog;
 
-bool writeProgress(State& s, int value) {
-  const std::string failure = writeStatus(s.io.progressPath, value);
-  if (failure.empty()) return true;
-  abortRun(s, failure);
-  return false;
+// Closes and renames the run's log; false with the error text.
+bool commitRunLog(std::string& error) {
+  if (!g_runLog) return true;
+  std::unique_ptr<AtomicFile> f = std::move(g_runLog);
+  const bool ok = f->commit();
+  if (!ok) error = "tarvex: " + f->error();
+  return ok;
 }
 
-namespace {
 void endRun(State& s, RunEnd end, const std::string& diagnostic = std::string()) {
   if (s.ended()) return;
   s.outcome.end = end;
   s.outcome.diagnostic = diagnostic;
 }
 }  // namespace
+
+bool openRunLog(State& s, const std::string& path, std::string& error) {
+  std::string ignored;
+  commitRunLog(ignored);
+  auto f = std::make_unique<AtomicFile>(path);
+  if (!f->open()) {
+    error = f->error();
+    return false;
+  }
+  s.io.log = &f->stream();
+  g_runLog = std::move(f);
+  return true;
+}
+
+bool finishRunLog(State& s) {
+  if (!g_runLog) return true;
+  if (s.io.log == &g_runLog->stream()) s.io.log = nullptr;
+  std::string error;
+  if (commitRunLog(error)) return true;
+  abortRun(s, error);
+  return false;
+}
+
+void logWrite(State& s, const std::string& lines) {
+  if (s.io.log && !s.ended()) *s.io.log << lines;
+}
+
+void screenWrite(State& s, const std::string& lines) {
+  if (s.io.screen && !s.ended()) *s.io.screen << lines;
+}
+
+void flushLog(State& s) {
+  if (!s.io.log) return;
+  errno = 0;
+  s.io.log->flush();
+  if (!*s.io.log) {
+    const std::string reason = errno ? std::string(": ") + std::strerror(errno) : "";
+    std::string path;
+    if (g_runLog && s.io.log == &g_runLog->stream()) {
+      path = " " + g_runLog->path();
+      g_runLog.reset();  // the temporary file is removed; the earlier log stays
+    }
+    s.io.log = nullptr;
+    abortRun(s, "tarvex: cannot write the log file" + path + reason);
+  }
+}
+
+bool writeProgress(State& s, int value) {
+  if (s.ended()) return false;
+  std::string error;
+  if (writeFileAtomically(s.io.progressPath, FreeRecord().integer(value).str(), error))
+    return true;
+  abortRun(s, "tarvex: " + error);
+  return false;
+}
 
 void stopRun(State& s) { endRun(s, RunEnd::Stopped); }
 void haltRun(State& s) { endRun(s, RunEnd::Halted); }
@@ -55,15 +95,26 @@ void abortRun(State& s, const std::string& diagnostic) {
 
 int finishRun(State& s, const RunOutcome& o, std::ostream& errors) {
   RunOutcome end = o;
-  if (end.end == RunEnd::Stopped) screenWrite(s, FreeRecord().text("RUN STOPPED").str());
+  if (end.end == RunEnd::Stopped && s.io.screen)
+    *s.io.screen << FreeRecord().text("RUN STOPPED").str();
   if (s.io.screen) s.io.screen->flush();
-  if (end.end != RunEnd::Aborted) {
-    const std::string failure =
-        writeStatus(s.io.progressPath, end.end == RunEnd::None ? 101 : -1);
-    if (!failure.empty()) end = RunOutcome{RunEnd::Aborted, failure};
-  }
+  if (g_runLog && s.io.log == &g_runLog->stream()) s.io.log = nullptr;
+  std::string logError;
+  const bool logPlaced = commitRunLog(logError);
   if (end.end == RunEnd::Aborted) {
     errors << end.diagnostic << std::endl;
+    if (!logPlaced) errors << logError << std::endl;
+    return 2;
+  }
+  if (!logPlaced) {
+    errors << logError << std::endl;
+    return 2;
+  }
+  std::string error;
+  if (!writeFileAtomically(s.io.progressPath,
+                           FreeRecord().integer(end.end == RunEnd::None ? 101 : -1).str(),
+                           error)) {
+    errors << "tarvex: " << error << std::endl;
     return 2;
   }
   return 0;

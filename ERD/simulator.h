@@ -13,8 +13,11 @@
 //
 //     counts(i) = Q x f(k) x sig(eav) x p1 x romegam / ratio
 //
-// with f(k) the element's atomic fraction in depth channel k, eav the mean
-// projectile energy of the step and Q a dose factor. These counts are spread
+// with f(k) the element's number of atoms per unit of depth in depth channel
+// k, eav the mean projectile energy of the step and Q a dose factor. In
+// E16 at/cm2 f(k) is the element's atomic fraction; in ug/cm2 it is the
+// atomic fraction over the mean atom mass of the layer (a microgram of a
+// light layer holds more atoms). These counts are spread
 // uniformly over the channel positions between the detector energies of the
 // two table entries, with the channel-position conventions of the engine's
 // surf (linear calibration: energy E sits at position (E - zero)/slope + 1) and
@@ -27,7 +30,10 @@
 //
 // the monitor spectrum is made by the same rule (its ratio is romegam), so its
 // window holds nmon ~ Q x f_mon x sigmon x dmon counts and the engine recovers
-// conc(k) = f(k) / f_mon. Q is chosen so that the monitor window (channel
+// conc(k) = f(k) / f_mon: in E16 at/cm2 the atomic fraction relative to the
+// monitor element, in ug/cm2 that ratio times the mean atom mass of the
+// monitor window over the mean atom mass at depth k. Q is chosen so that the
+// monitor window (channel
 // indices binf..bsup of the deck, summed as the engine sums them) holds the
 // requested number of counts. A spectrum file that several deck entries name
 // is simulated once, from the first entry that names it (the monitor first,
@@ -45,7 +51,8 @@
 // The energy-depth tables are built with the deck's conversion limit lowered
 // to 0, so that the spectra hold counts from depths below that limit as a
 // measurement would (the table then ends at ein x fkd / 500, or at 498
-// entries).
+// entries, or at the first depth whose particle stops before it leaves the
+// sample and its absorber).
 //
 // Sample description file (text; "#" starts a comment, blank lines ignored;
 // items separated by blanks):
@@ -104,6 +111,11 @@ bool readSampleFile(const std::string& path, Sample& out, std::string& error);
 // step pasn: frac[e][k]; channels 1 to 5 (above the surface) are 0.
 std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn);
 
+// Atoms of sample element e per amu of sample in depth channel k, for a step
+// pasn of mass thickness (ug/cm2): each layer's fractions over its mean atom
+// mass, weighted by the layer's share of the channel.
+std::vector<Arr1<double, kChannels>> channelAtomsPerMass(const Sample& sample, double pasn);
+
 // The deck items the simulator uses (records 1, 4, 5, 6 and 7).
 struct DetectorItem {
   std::string symbol;   // recdet
@@ -129,12 +141,17 @@ struct Deck {
   DetectorItem monitor;  // recmon, mcmon, izmon, retam, romegam, ... specm
   int binf = 0, bsup = 0;
   std::vector<DetectorItem> elements;
+  int nit = 0;  // analysis mode, the first item of record 8 (0 when absent)
 };
 
 // Reads deck records 1 to 7 (free format, as tarvex reads them); the mode
 // records are not needed.
 bool parseDeck(std::istream& in, Deck& out, std::string& error);
 bool readDeckFile(const std::string& path, Deck& out, std::string& error);
+
+// The largest count a spectrum file holds: the engine reads each count as an
+// integer of 32 bits.
+constexpr long kMaxCount = 2147483647;
 
 struct Options {
   double monitorCounts = 1.0e6;  // expected counts in the monitor window
@@ -151,6 +168,7 @@ struct Spectrum {
   Arr1<double, kChannels> expected{};  // expected counts
   Arr1<long, kChannels> counts{};      // recorded counts (rounded or noisy)
   int tableEntries = 0;             // valid entries of the energy-depth table
+  int comparedLow = 0, comparedHigh = -1;  // channels wholly inside the table's depths
   double surfaceEnergy = 0;         // MeV at the detector, behind the absorber
 };
 
@@ -163,6 +181,40 @@ struct Result {
 
 bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
               std::string& error);
+
+// A sample given channel by channel, as a run's profiles give it: the atomic
+// fractions that produce the counts, and the matrix in which the stopping
+// powers are taken (they may differ: the profiles of a run's last pass were
+// converted in the matrix of the pass before).
+struct MatrixComponent {
+  std::string symbol;            // two characters, upper case
+  double mass = 0;               // amu
+  Arr1<int, kChannels> conc{};   // atomic fraction x 10000 per depth channel
+  int ledge = kChannels + 1;     // composition edge: from ledge on, cedge ...
+  int cedge = 0;
+  int lcut = kChannels + 1;      // ... and nothing from lcut on (the engine's edges)
+};
+
+struct ChannelSample {
+  std::vector<SampleElement> elements;              // atoms producing counts
+  // What a depth channel holds of each element, per unit of depth (atomic
+  // fractions; atoms per amu with a step in ug/cm2): the counts' source.
+  std::vector<Arr1<double, kChannels>> fractions;   // per element, channels 1..1024
+  std::vector<MatrixComponent> matrix;              // 1 to 29 components
+  // Profiles of a run: detected element i of the deck takes elements[i]
+  // (instead of the element found by its symbol), every detector is
+  // simulated even when the monitor shares its spectrum file, the monitor's
+  // spectrum is not simulated and the dose factor is `dose` (the run's own
+  // normalisation, so that the simulation inverts the conversion).
+  bool byDetector = false;
+  double dose = 0;
+  // The energy-depth tables end at the deck's conversion limit (as the
+  // run's were) instead of running down to zero.
+  bool deckLimit = false;
+};
+
+bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
+                      Result& out, std::string& error);
 
 // Writes 1024 lines "k count"; false when the file cannot be written.
 bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts);

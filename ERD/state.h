@@ -11,6 +11,8 @@
 
 namespace erd {
 
+struct ResultsTable;  // resultstable.h
+
 constexpr int kMaxElements = 30;   // element indices 1..30
 constexpr int kChannels = 1024;    // channels 1..1024
 constexpr int kMaxStrata = 15;
@@ -67,6 +69,10 @@ struct Ide {  // sample matrix, conc[depth channel][element]
 
 struct Edge {  // composition edges
   Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};
+  // Deepest depth channel the element's last conversion filled from its
+  // energy-depth table (0 before any conversion); deeper channels are 0
+  // because the table ended there, not because the element is absent.
+  Arr1<int, kMaxElements> lconv{};
 };
 
 struct Dsk {
@@ -193,6 +199,7 @@ struct State {
   bool ended() const { return outcome.end != RunEnd::None; }
   long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
   mutable StopMemo stopMemo;  // see StopMemo; reset when the coefficients are loaded
+  ResultsTable* results = nullptr;  // the results table of each profile, when asked for
 };
 
 }  // namespace erd

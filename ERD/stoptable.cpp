@@ -94,10 +94,21 @@ double dedxit(State& s, double e, int t, int k) {
   return sum / fm;
 }
 
+// Bragg's rule: the components' stopping powers weighed by their share of
+// what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
+// shares are the atomic fractions; in ug/cm2 it is per mass and the shares
+// are the mass fractions (atomic fraction times atom mass, normalised by fm).
 double componentWeight(const State& s, int k, int j) {
-  if (k >= s.edge.lcut[j]) return 0;
-  if (k < s.edge.ledge[j]) return s.ide.conc[k][j] / 10000.0 * s.ide.amass[j];
-  return s.edge.cedge[j] / 10000.0 * s.ide.amass[j];
+  double w;
+  if (k >= s.edge.lcut[j]) {
+    w = 0;
+  } else if (k < s.edge.ledge[j]) {
+    w = s.ide.conc[k][j] / 10000.0;
+  } else {
+    w = s.edge.cedge[j] / 10000.0;
+  }
+  if (s.scoef96.iunit == 0) w = w * s.ide.amass[j];
+  return w;
 }
 
 void showtable(State& s) {

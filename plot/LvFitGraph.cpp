@@ -8,15 +8,17 @@
 #include "LvPrompt.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<LvFitBox> spotBoxes(const LvSpot* spots)
+std::vector<LvFitBox> spotBoxes(const std::vector<LvSpot>& spots)
 {
     std::vector<LvFitBox> boxes;
-    for (const LvSpot* s = spots; s; s = s->next)
-        boxes.push_back({s->x1, s->y1, s->x2, s->y2});
+    for (const LvSpot& s : spots)
+        boxes.push_back({s.x1, s.y1, s.x2, s.y2});
     return boxes;
 }
 
@@ -26,7 +28,7 @@ int LvGraph::selectionMask(char* mask)
 {
     if (!m_selected)
         return 0;
-    return lvSelectionMask(m_selected->count(), m_selected->xData(), m_selected->yData(), spotBoxes(m_spots),
+    return lvSelectionMask(m_selected->count(), m_selected->xValues().data(), m_selected->yValues().data(), spotBoxes(m_spots),
                            m_xAxis->isLogarithmic(), m_yAxis->isLogarithmic(), mask);
 }
 
@@ -35,15 +37,13 @@ void LvGraph::fit()
     LvDataSet* d = m_selected;
     if (!d)
         return;
-    LvFitDialog* dialog = new LvFitDialog(m_spotCount > 0, this);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    const int order = dialog->order();
-    const int type = dialog->type();
-    const bool interpolate = dialog->interpolate();
-    const bool extrapolate = dialog->extrapolate();
-    delete dialog;
-    if (!accepted)
+    LvFitDialog dialog(!m_spots.empty(), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const int order = dialog.order();
+    const int type = dialog.type();
+    const bool interpolate = dialog.interpolate();
+    const bool extrapolate = dialog.extrapolate();
 
     const int n = d->count();
     std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
@@ -53,7 +53,9 @@ void LvGraph::fit()
         return;
     }
     if (type == LvFitBoxcar) {
-        lvBoxcar(n, d->yData(), mask.data(), order);
+        std::vector<double> y = d->yValues();
+        lvBoxcar(n, y.data(), mask.data(), order);
+        d->assign(d->xValues(), std::move(y));
         redraw();
         return;
     }
@@ -63,27 +65,25 @@ void LvGraph::fit()
     request.order = order;
     request.xLog = m_xAxis->isLogarithmic();
     request.yLog = m_yAxis->isLogarithmic();
-    request.hasSpots = m_spots != nullptr;
+    request.hasSpots = !m_spots.empty();
     request.interpolate = interpolate;
     request.extrapolate = extrapolate;
-    if (m_spots) {
-        request.lo = std::min(m_spots->x1, m_spots->x2);
-        request.hi = std::max(m_spots->x1, m_spots->x2);
-        for (const LvSpot* s = m_spots; s; s = s->next) {
-            request.lo = std::min({request.lo, s->x1, s->x2});
-            request.hi = std::max({request.hi, s->x1, s->x2});
+    if (!m_spots.empty()) {
+        request.lo = std::min(m_spots.front().x1, m_spots.front().x2);
+        request.hi = std::max(m_spots.front().x1, m_spots.front().x2);
+        for (const LvSpot& s : m_spots) {
+            request.lo = std::min({request.lo, s.x1, s.x2});
+            request.hi = std::max({request.hi, s.x1, s.x2});
         }
     }
     std::vector<double> fx, fy;
-    const LvFitStatus status = lvFitCurve(n, d->xData(), d->yData(), mask.data(), request, &fx, &fy);
+    const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(), request, &fx, &fy);
     if (status != LvFitOk) {
         LvPrompt::instance()->warning(lvFitErrorCaption(status), lvFitErrorText(status));
         return;
     }
-    LvDataSet* result = new LvDataSet(d->name() + QStringLiteral("_fit"), QPen(Qt::blue, 1, Qt::SolidLine), 0, 5, QPen());
-    result->reserve(static_cast<int>(fx.size()));
-    for (size_t i = 0; i < fx.size(); ++i)
-        result->append(fx[i], fy[i]);
-    addDataSet(result);
+    auto result = std::make_unique<LvDataSet>(d->name() + QStringLiteral("_fit"), QPen(Qt::blue, 1, Qt::SolidLine), 0, 5, QPen());
+    result->assign(std::move(fx), std::move(fy));
+    addDataSet(std::move(result));
     redraw();
 }

@@ -28,7 +28,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   const SurfaceEnergies table = parseSurfaceEnergies(QString::fromLatin1(file.readAll()));
   file.close();
   if (table.status == SurfaceEnergies::Status::TooMany) {
-    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("To many atoms in SURFENER.ERD"));
+    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("Too many atoms in SURFENER.ERD"));
     reject();
     return;
   }
@@ -37,7 +37,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   box->setContentsMargins(2, 2, 2, 2);
   box->setSpacing(2);
   box->addWidget(new QLabel(QStringLiteral(" "), this));
-  box->addWidget(new QLabel(QStringLiteral("Surface eneries from last ERD run"), this));
+  box->addWidget(new QLabel(QStringLiteral("Surface energies from last ERD run"), this));
   box->addWidget(new QLabel(QStringLiteral(" "), this));
   auto* grid = new QGridLayout();
   box->addLayout(grid);
@@ -62,7 +62,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
     grid->addWidget(edit, r, 3, Qt::AlignHCenter);
     calibLabel[nAtoms] = new QLabel(QStringLiteral("0"), this);
     grid->addWidget(calibLabel[nAtoms], r, 4, Qt::AlignHCenter);
-    connect(edit, &QLineEdit::textChanged, this, &CalibView::update);
+    connect(edit, &QLineEdit::textChanged, this, &CalibView::recomputeCalibrations);
     ++nAtoms;
   }
 
@@ -90,6 +90,6 @@ QLabel* CalibView::calibrationLabel(int row) const {
   return row >= 0 && row < nAtoms ? calibLabel[row] : nullptr;
 }
 
-void CalibView::update(const QString&) {
+void CalibView::recomputeCalibrations() {
   for (int i = 0; i < nAtoms; ++i) calibLabel[i]->setText(calibrationText(surfaceEnergy[i], channelEdit[i]->text()));
 }

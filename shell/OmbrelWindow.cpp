@@ -139,7 +139,7 @@ void OmbrelWindow::buildMenus() {
   goAction = conversion->addAction(QStringLiteral("&Go"), this, [this]() { go(); });
   goAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   conversion->addAction(QStringLiteral("&Show ERD output"), this, &OmbrelWindow::showERDoutput);
-  conversion->addAction(QStringLiteral("Sur&face eneries"), this, &OmbrelWindow::calibView);
+  conversion->addAction(QStringLiteral("Sur&face energies"), this, &OmbrelWindow::calibView);
 
   auto* window = new QMenu(QStringLiteral("&Window"), this);
   QAction* tile = window->addAction(QStringLiteral("&Tile"), mdi, &QMdiArea::tileSubWindows);

@@ -3,7 +3,12 @@
 // with integer values, the engine log in a text window, the calibration view.
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTextBrowser>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "CalibView.h"
 #include "EngineFiles.h"
@@ -20,7 +25,8 @@ const QString kCaption = QStringLiteral("Ombrel");
 
 QList<ExportColumn> columnsOf(const LvGraph* graph) {
   QList<ExportColumn> cols;
-  for (const LvDataSet* d = graph->firstDataSet(); d; d = d->next()) {
+  for (int k = 0; k < graph->dataSetCount(); ++k) {
+    const LvDataSet* d = graph->dataSet(k);
     ExportColumn c;
     c.name = d->displayName();
     c.x.reserve(d->count());
@@ -41,6 +47,14 @@ bool writeText(const QString& fileName, const QString& text) {
   return f.write(bytes) == bytes.size() && f.flush();
 }
 
+// Every character as wide as any other (told by the glyphs, not by the
+// font's own flag, which some fixed-pitch fonts do not set).
+bool isMonospaced(const QFont& font) {
+  const QFontMetrics fm(font);
+  return fm.horizontalAdvance(QLatin1Char('i')) == fm.horizontalAdvance(QLatin1Char('M')) &&
+         fm.horizontalAdvance(QLatin1Char('.')) == fm.horizontalAdvance(QLatin1Char('W'));
+}
+
 }  // namespace
 
 bool OmbrelWindow::readDepthProfiles() {
@@ -53,15 +67,16 @@ bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, d
   const QString file = resolveFileCase(fileName);
   if (!QFileInfo(file).isFile()) return false;
   // Named after the file without its directory (3si.PRO).
-  auto* profile = new LvDataSet(QFileInfo(fileName).fileName(), pen, 0, 1, QPen());
+  auto profile = std::make_unique<LvDataSet>(QFileInfo(fileName).fileName(), pen, 0, 1, QPen());
   profile->readValues(file);
-  double* x = profile->xData();
-  double* y = profile->yData();
-  for (int k = 0; k < profile->count(); ++k) {
+  std::vector<double> x = profile->xValues();
+  std::vector<double> y = profile->yValues();
+  for (size_t k = 0; k < x.size(); ++k) {
     x[k] = (x[k] - 6) * depthFactor;
     y[k] /= 10000.0;
   }
-  profileGraph->addDataSet(profile);
+  profile->assign(std::move(x), std::move(y));
+  profileGraph->addDataSet(std::move(profile));
   profileGraph->redraw();
   return true;
 }
@@ -111,8 +126,21 @@ void OmbrelWindow::showERDoutput() {
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   // The program ends with the main window, not with the last log viewer.
   viewer->setAttribute(Qt::WA_QuitOnClose, false);
-  viewer->setWindowTitle(QStringLiteral("Ombrel -- fort.11"));
-  viewer->resize(300, 400);
+  const QString name = logFile.isEmpty() ? QStringLiteral("no log") : QFileInfo(logFile).fileName();
+  viewer->setWindowTitle(QStringLiteral("Ombrel \u2014 ") + name);
+  // The log's tables line up only in a fixed-pitch font and unwrapped lines;
+  // wide and tall enough for a stopping-table dump of 80 columns.
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (!isMonospaced(mono)) {
+    mono = QFont(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+  }
+  viewer->setFont(mono);
+  viewer->setLineWrapMode(QTextEdit::NoWrap);
+  viewer->setWordWrapMode(QTextOption::NoWrap);
+  const QFontMetrics fm(mono);
+  viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
   viewer->setPlainText(text);
   viewer->show();
   logViewer = viewer;

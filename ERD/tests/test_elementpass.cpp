@@ -131,7 +131,7 @@ TEST_F(PassTable, WalksSharedAmongThreadsGiveTheTableOfOneThread) {
 TEST_F(PassTable, NegativeEnergyIsTheSameStopOnEveryThreadCount) {
   // A deep step and no conversion limit: the outward walk of a deep entry
   // runs out of energy.
-  const TableInputs in = inputs(0, 53, 0);
+  const TableInputs in = inputs(0, 57, 0);
   const TableResult one = build(in, nullptr);
   ASSERT_EQ(one.fault.kind, erd::StopFault::Kind::NegativeEnergy);
   erd::WorkPool pool(4);

@@ -58,7 +58,7 @@ void TestOmbrelWindow::menus() {
        {{"&Experimental parameters", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"&Go", QKeySequence(Qt::CTRL | Qt::Key_G)},
         {"&Show ERD output", {}},
-        {"Sur&face eneries", {}}}},
+        {"Sur&face energies", {}}}},
       {"&Window",
        {{"&Tile", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
         {"&Cascade", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},

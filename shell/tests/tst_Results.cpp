@@ -14,8 +14,8 @@
 
 namespace {
 
-LvDataSet* dataSet(const char* name, const QVector<double>& x, const QVector<double>& y) {
-  auto* d = new LvDataSet(QString::fromLatin1(name), QPen(Qt::red), 0, 5, QPen());
+std::unique_ptr<LvDataSet> dataSet(const char* name, const QVector<double>& x, const QVector<double>& y) {
+  auto d = std::make_unique<LvDataSet>(QString::fromLatin1(name), QPen(Qt::red), 0, 5, QPen());
   for (int i = 0; i < x.size(); ++i) d->append(x[i], y[i]);
   return d;
 }
@@ -67,9 +67,9 @@ void TestResults::exportWritesAllDataSets() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.profilePlot()->addDataSet(dataSet("3HX.PRO", {-50, 0, 10}, {0, 0.3456, 1e-05}));
-  LvDataSet* copy = dataSet("OX", {-50, 0, 10}, {0.5, 1234567, -0.25});
+  std::unique_ptr<LvDataSet> copy = dataSet("OX", {-50, 0, 10}, {0.5, 1234567, -0.25});
   copy->setModified(true);  // as a copy made in the plot is
-  w.profilePlot()->addDataSet(copy);
+  w.profilePlot()->addDataSet(std::move(copy));
   fake.fileAnswers << s.file("depth.txt");
   w.writeDepthProfilesMultiColumn();
   QCOMPARE(fake.messages(), QStringList());
@@ -108,9 +108,9 @@ void TestResults::exportOfSpectraReadFromFiles() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   for (const char* f : {"a.spe", "b.spe"}) {
-    auto* d = new LvDataSet(QString::fromLatin1(f), QPen(), 0, 5, QPen());
+    auto d = std::make_unique<LvDataSet>(QString::fromLatin1(f), QPen(), 0, 5, QPen());
     QVERIFY(d->readColumns(s.file(QString::fromLatin1(f)), 1, 2));
-    w.spectrumPlot()->addDataSet(d);
+    w.spectrumPlot()->addDataSet(std::move(d));
   }
   fake.fileAnswers << s.file("two.txt");
   w.writeEnergySpectraMultiColumn();
@@ -121,9 +121,9 @@ void TestResults::exportOfSpectraReadFromFiles() {
   QCOMPARE(lines[1024], QByteArray("1024 2 10240"));
   QCOMPARE(lines[1025], QByteArray());
 
-  auto* d = new LvDataSet(QStringLiteral("half.spe"), QPen(), 0, 5, QPen());
+  auto d = std::make_unique<LvDataSet>(QStringLiteral("half.spe"), QPen(), 0, 5, QPen());
   QVERIFY(d->readColumns(s.file("half.spe"), 1, 2));
-  w.spectrumPlot()->addDataSet(d);
+  w.spectrumPlot()->addDataSet(std::move(d));
   fake.fileAnswers << s.file("three.txt");
   w.writeEnergySpectraMultiColumn();
   QCOMPARE(fake.messages(), QStringList({"Data must have same x coordinates."}));
@@ -147,9 +147,9 @@ void TestResults::saveSpectrumAsIntegers() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.spectrumPlot()->addDataSet(dataSet("SI", {1.4, 2}, {2.5, 3.49}));
-  LvDataSet* copy = dataSet("SI_0", {1, 2}, {7, 8});
-  copy->setModified(true);
-  w.spectrumPlot()->addDataSet(copy);
+  std::unique_ptr<LvDataSet> made = dataSet("SI_0", {1, 2}, {7, 8});
+  made->setModified(true);
+  const LvDataSet* copy = w.spectrumPlot()->addDataSet(std::move(made));
   QVERIFY(w.spectrumPlot()->selectedDataSet() != copy);  // the first one stays selected
   fake.fileAnswers << s.file("si_int.spe");
   w.saveEnergySpectrumAsInt();
@@ -229,8 +229,15 @@ void TestResults::logViewer() {
   w.showERDoutput();
   QTextBrowser* first = w.lastLogViewer();
   QVERIFY(first);
-  QCOMPARE(first->windowTitle(), QStringLiteral("Ombrel -- fort.11"));
-  QCOMPARE(first->size(), QSize(300, 400));
+  QCOMPARE(first->windowTitle(), QStringLiteral("Ombrel \u2014 no log"));
+  // A fixed-pitch font, no wrapping, room for the 80-column records and the
+  // wide stopping-table lines of a log.
+  const QFontMetrics fm(first->font());
+  QCOMPARE(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('M')));
+  QCOMPARE(fm.horizontalAdvance(QLatin1Char('.')), fm.horizontalAdvance(QLatin1Char('W')));
+  QCOMPARE(first->lineWrapMode(), QTextEdit::NoWrap);
+  QVERIFY(first->width() >= fm.horizontalAdvance(QString(120, QLatin1Char('M'))));
+  QVERIFY(first->height() >= fm.lineSpacing() * 40);
   QVERIFY(first->isVisible());
   QVERIFY(!first->parent());
   QCOMPARE(first->toPlainText(), QString());
@@ -246,6 +253,7 @@ void TestResults::logViewer() {
   QVERIFY(second && second != first);
   QVERIFY(first->isVisible());  // earlier viewers stay
   QCOMPARE(second->toPlainText(), QStringLiteral(" Tarvex <log>\n\n ITERATION  1\n"));
+  QCOMPARE(second->windowTitle(), QStringLiteral("Ombrel \u2014 run.log"));
   second->close();
   QTRY_VERIFY(!w.lastLogViewer());  // closed viewers go
   first->close();
@@ -262,7 +270,7 @@ void TestResults::calibViewComputesKeVPerChannel() {
   // Labels of the rows: element, Z, energy (%g).
   QStringList texts;
   for (const QLabel* l : v.findChildren<QLabel*>()) texts << l->text();
-  for (const char* t : {"Surface eneries from last ERD run", "Z", "E (keV)", "channel", "calib (keV/ch)", "SI", "14",
+  for (const char* t : {"Surface energies from last ERD run", "Z", "E (keV)", "channel", "calib (keV/ch)", "SI", "14",
                         "10240", "OX", "8", "1000", "HX", "1", "810.185"})
     QVERIFY2(texts.contains(QString::fromLatin1(t)), t);
   for (int r = 0; r < 3; ++r) {
@@ -307,7 +315,7 @@ void TestResults::calibViewRowLimits() {
     CalibView v;
     QVERIFY(!v.isValid());
   }
-  QCOMPARE(fake.messages(), QStringList({"To many atoms in SURFENER.ERD"}));
+  QCOMPARE(fake.messages(), QStringList({"Too many atoms in SURFENER.ERD"}));
   QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
 }
 
