@@ -249,7 +249,9 @@ void runPhases(State& s, std::istream& deck) {
   const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
   std::string logError;
   if (!openRunLog(s, logPath, logError)) {
-    abortRun(s, "tarvex: cannot create the log file " + logPath);
+    const std::size_t reason = logError.rfind(": ");
+    abortRun(s, "tarvex: cannot create the log file " + logPath +
+                    (reason == std::string::npos ? "" : logError.substr(reason)));
     return;
   }
 
@@ -380,7 +382,10 @@ void runPhases(State& s, std::istream& deck) {
     showtable(s);
     s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
     if (s.ended()) return;
-    if (!surface.write(s, FreeRecord()
+    // A surface energy that is not finite is not written (profild has
+    // stopped the element with its message).
+    if (std::isfinite(s.drv.surfe * 1000.0) &&
+        !surface.write(s, FreeRecord()
                               .text(s.drv.recdet[k])
                               .text(" ")
                               .integer(s.drv.izdet[k])

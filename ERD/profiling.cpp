@@ -6,6 +6,7 @@
 #include "disque.h"
 #include "elementpass.h"
 #include "kinematics.h"
+#include "resultcheck.h"
 #include "resultstable.h"
 #include "runio.h"
 #include "textio.h"
@@ -148,8 +149,17 @@ double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn
   return integrate(det, f1, f2, i1, i2);
 }
 
-void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
-            double ed, double bd, double reta1, double reta2, int iele) {
+int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
+           double ed, double bd, double reta1, double reta2, int iele, double* badValue) {
+  int bad = 0;  // the first depth channel whose concentration does not fit
+  auto put = [&](int k, double abon) {
+    const double v = abon * 10000 + 0.5;
+    if (bad == 0 && !concentrationFits(v)) {
+      bad = k;
+      if (badValue) *badValue = v;
+    }
+    s.ide.conc[k][iele] = truncToInt(v);
+  };
   const bool table = s.cal.arho[iele] > 0;
   CalColumn ecal(s.cal, iele);
   int ichn1 = 0;
@@ -165,7 +175,7 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
     const double n = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap);
     const double abon = countsToFraction(n, r, sigd);
     if (s.results) noteResultsChannel(*s.results, 6 - i, n, abon, countsToFraction(1, r, sigd));
-    s.ide.conc[6 - i][iele] = truncToInt(abon * 10000 + 0.5);
+    put(6 - i, abon);
   }
   ichn1 = s.cal.ichan[iele] + 1;
   int i = 1;
@@ -177,12 +187,12 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
       const double n = counts(eod[i], eod[j]);
       const double abon = countsToFraction(n, r, sigd);
       if (s.results) noteResultsChannel(*s.results, i + 5, n, abon, countsToFraction(1, r, sigd));
-      s.ide.conc[i + 5][iele] = truncToInt(abon * 10000 + 0.5);
+      put(i + 5, abon);
       i = j;
     } else {
       for (int k = i + 5; k <= kChannels; ++k) s.ide.conc[k][iele] = 0;
       s.edge.lconv[iele] = i + 4;
-      return;
+      return bad;
     }
   }
 }
@@ -291,16 +301,29 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
             erd, eod);
   if (s.ended()) return 0;
   surfe = eod[1];
+  if (!std::isfinite(surfe * 1000.0)) {  // as SURFENER.ERD holds it, in keV
+    logWrite(s, surfaceEnergyFault(iele, surfe * 1000.0));
+    return 0;
+  }
   s.m.rnorm[iele] = s.m.dmon / s.c.p1 * s.prom.sigmon / static_cast<double>(s.prom.nmon) *
                     s.q.ratio[iele];
+  if (!std::isfinite(s.m.rnorm[iele])) {
+    logWrite(s, normalisationFault(iele, s.m.rnorm[iele]));
+    return 0;
+  }
   energy_cal(s, s.cal.alpha_slope, iele, d.izd, d.md, s.m.slope[iele], s.m.zero[iele], fkd,
              s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
   if (s.ended()) return 0;
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
-  abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
-         s.c.reta2[iele], iele);
+  double badValue = 0;
+  const int bad = abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele],
+                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
+  if (bad != 0) {
+    logWrite(s, concentrationFault(iele, bad, badValue));
+    return 0;
+  }
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);

@@ -27,8 +27,11 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
 // Fills the profile conc[..][iele] from spectrum det with the energy-depth
 // table erd/eod, normalisation r and linear calibration ed (slope), bd (zero);
 // remembers in lconv[iele] the deepest depth channel filled from the table.
-void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
-            double ed, double bd, double reta1, double reta2, int iele);
+// Returns 0, or the first depth channel whose concentration is not finite or
+// beyond the integer range (its value, before truncation, in *badValue).
+int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
+           double ed, double bd, double reta1, double reta2, int iele,
+           double* badValue = nullptr);
 
 // Counts of det between the energies eo2 (lower) and eo1 (upper), integrated
 // over fractions of channels: with the linear calibration (surf) or with a

@@ -1,6 +1,7 @@
 #include "refinement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "disque.h"
@@ -8,6 +9,7 @@
 #include "elements.h"
 #include "energydepth.h"
 #include "profiling.h"
+#include "resultcheck.h"
 #include "resultstable.h"
 #include "runio.h"
 #include "stoptable.h"
@@ -282,8 +284,19 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
             erd, eod);
   if (s.ended()) return 0;
   const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
-  abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1, s.c.reta2[iele],
-         iele);
+  if (!std::isfinite(rr)) {
+    logWrite(s, normalisationFault(iele, rr));
+    stopRun(s);
+    return 0;
+  }
+  double badValue = 0;
+  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
+                         s.c.reta2[iele], iele, &badValue);
+  if (bad != 0) {
+    logWrite(s, concentrationFault(iele, bad, badValue));
+    stopRun(s);
+    return 0;
+  }
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];

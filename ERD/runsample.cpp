@@ -33,8 +33,13 @@ std::string upper2(std::string s) {
 bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>& values,
                   std::string& error) {
   const std::string path = channelFilePath(s, name);
-  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
+  const std::string found = resolveFileCase(path);
   values.fill(0);
+  if (isOtherThanRegularFile(found)) {
+    error = path + " is not a regular file";
+    return false;
+  }
+  std::ifstream in(found, std::ios::in | std::ios::binary);
   int badRecord = 0, badLine = 0;
   if (!in || readChannelStream(in, values, badRecord, badLine) != ChannelRead::Complete) {
     error = "cannot read the 1024 channels of " + path;
@@ -47,7 +52,9 @@ bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>&
 // table beside its profile file (rows run from depth channel 1 on).
 bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
   const std::string path = channelFilePath(s, profile) + ".csv";
-  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
+  const std::string found = resolveFileCase(path);
+  std::ifstream in;
+  if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
   if (!in) {
     error = "cannot read " + path +
             ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
@@ -56,7 +63,12 @@ bool filledChannels(const State& s, const std::string& profile, int& lconv, std:
   std::string line;
   bool header = false;
   lconv = 0;
-  while (std::getline(in, line)) {
+  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
+    if (st == FreeReader::Status::TooLong) {
+      error = path + ": a line longer than " + std::to_string(kMaxLineLength) + " characters";
+      return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (!header) {
       header = true;
@@ -88,7 +100,8 @@ char finalPassMark(int nit) {
 bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelSample& out,
                std::string& error) {
   out = ChannelSample{};
-  std::ifstream deckFile(deckPath);
+  std::ifstream deckFile;
+  if (!isOtherThanRegularFile(deckPath)) deckFile.open(deckPath);
   if (!deckFile) {
     error = "cannot open the deck " + deckPath;
     return false;
@@ -109,6 +122,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   for (int t = 1; t <= kIonTypes; ++t)
     for (int j = 1; j <= kMaxElements; ++j) s.tadedx.tname[t][j] = "    ";
   FreeReader rd(deckFile);
+  rd.setMaxBytes(kMaxDeckBytes);
   if (!deckOk(readHeaderRecords(s, rd), error) || !deckOk(readBeamRecord(s, rd), error) ||
       !deckOk(readMonitorRecord(s, rd), error))
     return false;

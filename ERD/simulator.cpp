@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "atomicfile.h"
 #include "calibration.h"
 #include "atomicfile.h"
 #include "deck.h"
@@ -18,6 +19,7 @@
 #include "spectrumcheck.h"
 #include "elements.h"
 #include "energydepth.h"
+#include "filecase.h"
 #include "kinematics.h"
 #include "stopping.h"
 #include "stoptable.h"
@@ -55,8 +57,12 @@ bool parseSample(std::istream& in, Sample& out, std::string& error) {
   std::string line;
   int lineNo = 0;
   bool closed = false;  // a substrate has been given
-  while (std::getline(in, line)) {
+  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
     ++lineNo;
+    if (st == FreeReader::Status::TooLong) {
+      error = lineError(lineNo, "longer than " + std::to_string(kMaxLineLength) + " characters");
+      return false;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
@@ -125,6 +131,10 @@ bool parseSample(std::istream& in, Sample& out, std::string& error) {
 }
 
 bool readSampleFile(const std::string& path, Sample& out, std::string& error) {
+  if (isOtherThanRegularFile(path)) {
+    error = "the sample file " + path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot open the sample file " + path;
@@ -257,6 +267,10 @@ bool parseDeck(std::istream& in, Deck& out, std::string& error) {
 }
 
 bool readDeckFile(const std::string& path, Deck& out, std::string& error) {
+  if (isOtherThanRegularFile(path)) {
+    error = "the deck " + path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot open the deck " + path;
@@ -676,6 +690,9 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][j] = c.conc[k];
     setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], c.symbol);
   }
+  // Where the matrix holds nothing at a depth its stopping falls back on entry
+  // 1, which in a run is the first detected element: here the first component.
+  setEntry(s, 1, 1, deck.iz1, deck.mp, deck.proj, zSample[0], sample.matrix[0].symbol);
 
   const Particle projectile{deck.iz1, deck.mp, deck.proj};
   const double fwhmToSigma = 1 / (1000 * 2 * std::sqrt(2 * std::log(2.0)));  // keV -> MeV
@@ -741,6 +758,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int e = 0; e < ns; ++e)
       setEntry(s, 3, e + 2, particle.z, particle.m, particle.symbol, zSample[e],
                sample.matrix[e].symbol);
+    setEntry(s, 3, 1, particle.z, particle.m, particle.symbol, zSample[0], sample.matrix[0].symbol);
     s.d.mc = d.amass;
     s.d.md = particle.m;
     s.d.iz2 = d.iz;
@@ -872,11 +890,14 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
 }
 
 bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  bool ok = true;
-  for (int k = 1; k <= kChannels; ++k) ok = ok && std::fprintf(f, "%d %ld\n", k, counts[k]) > 0;
-  return std::fclose(f) == 0 && ok;
+  std::string text;
+  char line[48];
+  for (int k = 1; k <= kChannels; ++k) {
+    std::snprintf(line, sizeof line, "%d %ld\n", k, counts[k]);
+    text += line;
+  }
+  std::string error;  // replaced whole: an interrupted simulation leaves no half spectrum
+  return writeFileAtomically(path, text, error);
 }
 
 }  // namespace erd::sim

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "coefcheck.h"
 #include "filecase.h"
 #include "runio.h"
 #include "textio.h"
@@ -32,6 +33,17 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
   std::ifstream in(found, std::ios::binary);
   if (!in) {
     diagnostic = "cannot open stopping coefficient file " + path;
+    return false;
+  }
+  return readCoefStream(s, in, path, first, count, diagnostic);
+}
+
+}  // namespace
+
+bool readCoefStream(State& s, std::istream& in, const std::string& path, int first, int count,
+                    std::string& diagnostic) {
+  if (first < 1 || count < 0 || first + count - 1 > 54) {
+    diagnostic = "columns outside the coefficient table";
     return false;
   }
   FreeReader rd(in);
@@ -65,6 +77,8 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
   }
   return true;
 }
+
+namespace {
 
 // Powers of the ion atomic number used by the effective-charge scheme, for
 // z = 0..92, computed once.
@@ -125,7 +139,7 @@ bool stopcoef(State& s, std::string& diagnostic) {
   for (int c = 22; c < 39; ++c) sorted = sorted && grid[c] <= grid[c + 1];
   s.scoef96.qGridSorted = sorted;
   s.scoef96.loaded = true;
-  return true;
+  return checkStoppingCoefficients(s, diagnostic);
 }
 
 bool stopcoef(State& s) {

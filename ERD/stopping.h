@@ -5,6 +5,7 @@
 // per mass in keV/amu.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "state.h"
@@ -15,7 +16,12 @@ namespace erd {
 // (columns 17..54) in s.io.coefDir ("" = the current directory). Returns false
 // with a diagnostic when a file is missing or holds too few numbers.
 bool stopcoef(State& s, std::string& diagnostic);
-// The same; a failure aborts the run with the diagnostic.
+// The rows of one coefficient file from `in` (two header lines, then 93 rows)
+// into columns first..first+count-1; `path` names it in the diagnostic.
+bool readCoefStream(State& s, std::istream& in, const std::string& path, int first, int count,
+                    std::string& diagnostic);
+// The same as stopcoef(s, diagnostic); a failure aborts the run with the
+// diagnostic.
 bool stopcoef(State& s);
 
 // Stopping power of ion (z1, m1) at energy_keV in element z2, in keV per

@@ -4,20 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
+#include "tarvex_child.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "deck.h"
 #include "disque.h"
+#include "simulator.h"
 #include "state.h"
 #include "stopping.h"
 #include "textio.h"
@@ -66,6 +65,14 @@ TEST(FreeReaderBounds, LineCapAndInputCap) {
     EXPECT_EQ(rd.limitMet(), FreeReader::Limit::Input);
     EXPECT_EQ(v, 0);
   }
+}
+
+TEST(FreeReaderBounds, SimulatorSampleLinesAreCapped) {
+  std::istringstream in("element SI 28\n# " + std::string(5000, 'x') + "\nsubstrate 1\n");
+  sim::Sample sample;
+  std::string error;
+  EXPECT_FALSE(sim::parseSample(in, sample, error));
+  EXPECT_EQ(error, "line 2: longer than 4096 characters");
 }
 
 class BoundedFiles : public ::testing::Test {
@@ -137,42 +144,21 @@ TEST_F(BoundedFiles, CoefficientTableMustBeARegularFileOfShortLines) {
   EXPECT_EQ(diag, "line 3 of " + dir + "SCOEF.95A is longer than 4096 characters");
 }
 
-// Runs tarvex in `dir` with its standard input from `input` (a file or a
-// device) and returns its exit status; its error stream goes to dir/stderr.
-int runTarvex(const std::string& dir, const std::string& input, int seconds) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(101);
-    const int in = open(input.c_str(), O_RDONLY);
-    const int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int out = open("/dev/null", O_WRONLY);
-    if (in < 0 || err < 0 || out < 0) _exit(102);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    alarm(static_cast<unsigned>(seconds));  // a hang fails the test instead of blocking it
-    execl(TARVEX_BIN, TARVEX_BIN, static_cast<char*>(nullptr));
-    _exit(103);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(BoundedFiles, DeckFromAStreamThatDoesNotEndFails) {
   const std::string data = std::string(OMBREL_SHARED_DATA) + "/";
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"})
     std::ofstream(dir + f, std::ios::binary) << readFile(data + f);
   // A device of endless NULs: one line without end.
-  EXPECT_EQ(runTarvex(dir, "/dev/zero", 20), 2);
-  EXPECT_EQ(readFile(dir + "stderr"),
+  std::string err;
+  EXPECT_EQ(erd_test::runTarvexIn(dir, "/dev/zero", &err, 20), 2);
+  EXPECT_EQ(err,
             "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
             "characters\n");
   // Blank lines without end, after the header records.
   std::ofstream(dir + "blanks", std::ios::binary)
       << dir << "\nrun.log\nsample\n" << std::string(kMaxDeckBytes, '\n');
-  EXPECT_EQ(runTarvex(dir, dir + "blanks", 20), 2);
-  EXPECT_EQ(readFile(dir + "stderr"),
+  EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "blanks", &err, 20), 2);
+  EXPECT_EQ(err,
             "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is longer "
             "than 1048576 characters\n");
   EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");

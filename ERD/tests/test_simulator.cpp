@@ -748,6 +748,7 @@ TEST(SimulatorCommandLine, RejectsBadArgumentsAndWritesTheSpectra) {
       {{"--seed", "1.5", "d", "s"}, "erdsim: --seed needs a non-negative integer\n"},
       {{"--fwhm-of", "H.SPE"}, "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n"},
       {{"d", "s"}, "erdsim: cannot open the deck d\n"},
+      {{"/dev/zero", "s"}, "erdsim: the deck /dev/zero is not a regular file\n"},
   };
   for (const auto& b : bad) {
     EXPECT_NE(run(b.args, out, err), 0) << b.message;
