@@ -182,7 +182,7 @@ TEST_F(EngineRun, FullDiskEndsWithStatusTwoAndNoTruncatedFile) {
     const int status = wait(start(limit));
     EXPECT_EQ(status, 2) << limit;
     const std::string err = errors();
-    EXPECT_TRUE(std::regex_match(err, std::regex("tarvex: cannot write [^\n]+(: File too large)?\n")))
+    EXPECT_TRUE(std::regex_match(err, std::regex("tarvex: cannot write [^\n]+: File too large\n")))
         << limit << ": " << err;
     const std::map<std::string, std::string> left = outputs();
     EXPECT_NE(left.count("PROGRESS.ERD") ? left.at("PROGRESS.ERD") : "", " 101\n") << limit;
