@@ -930,6 +930,9 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
   ChannelSample sample;
   Result result;
   std::string error;
+  // The run's normalisation repeated by runSample goes through the stopping
+  // table too, which ends the process on a negative energy.
+  const SimulatingGuard guard;
   if (!readDeckFile(deckPath, deck, error) || !runSample(deckPath, options.coefDir, sample, error) ||
       !simulateChannels(deck, sample, options, result, error)) {
     err << "erdsim: " << error << "\n";
