@@ -146,6 +146,17 @@ bool OmbrelWindow::go() {
     program = found.program;
   }
 
+  // Only regular files are read as spectra: a pipe or a device would block
+  // the window. Checked before the plots change.
+  for (const ScannedElement& e : deck.elements) {
+    const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
+    if (spectrum.exists() && !spectrum.isFile()) {
+      prompt().warning(this, kCaption,
+                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
+      return false;
+    }
+  }
+
   if (spectrumGraph->dataSetCount() != 0 &&
       prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
     spectrumGraph->clear();
@@ -154,12 +165,6 @@ bool OmbrelWindow::go() {
   for (int i = 0; i < deck.elements.size(); ++i) {
     const ScannedElement& e = deck.elements.at(i);
     const QString file = resolveFileCase(dir + e.spectrumFile);
-    // Only regular files: a pipe or a device would block the window.
-    if (QFileInfo::exists(file) && !QFileInfo(file).isFile()) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
-      return false;
-    }
     std::unique_ptr<LvDataSet> spectrum = elementDataSet(e.label, i);
     if (!spectrum->readColumns(file, 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);

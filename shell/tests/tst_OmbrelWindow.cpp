@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include "ExperimentalSetupImpl.h"
+#include "LvAxis.h"
+#include "LvGraph.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "ShellTestSupport.h"
@@ -28,6 +30,7 @@ class TestOmbrelWindow : public QObject {
   void unreadableGeometryLineFallsBack();
   void firstStartInstallsDefaults();
   void setupDialogIsAModalChildForOneUse();
+  void plotsKeepTheirOwnAxisTitles();
 };
 
 static QSize desktopSize() {
@@ -216,6 +219,32 @@ void TestOmbrelWindow::setupDialogIsAModalChildForOneUse() {
   QVERIFY(!w.findChild<ExperimentalSetupImpl*>());  // destroyed when it closed
   QVERIFY(!QFile::exists(scratch.file("Ombrel.exp")));  // Cancel saves nothing
   QCOMPARE(fake.messages(), QStringList());
+}
+
+// The two plots are created from their settings files and titled, and
+// nothing else is put on them: a first start shows the plot's own axis
+// titles, a later start the ones the user stored.
+void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
+  RecordingPrompt quiet;
+  ScopedPrompt use(&quiet);
+  ScratchDir scratch;
+  {
+    OmbrelWindow first;
+    for (LvGraph* g : {first.spectrumPlot(), first.profilePlot()}) {
+      QCOMPARE(g->xAxis()->title(), QStringLiteral("X"));
+      QCOMPARE(g->yAxis()->title(), QStringLiteral("Y"));
+    }
+    first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
+    first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
+  }
+  OmbrelWindow second;
+  QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
+  QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Y"));
+  QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("X"));
+  QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
+  QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));
+  QCOMPARE(second.profilePlot()->title(), QStringLiteral("Depth profiles"));
+  QCOMPARE(quiet.messages(), QStringList());
 }
 
 QTEST_MAIN(TestOmbrelWindow)

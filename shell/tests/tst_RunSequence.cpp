@@ -3,6 +3,7 @@
 // start the real tarvex; stand-in engines (small shell scripts started as
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -15,6 +16,7 @@
 #include <cmath>
 
 #include "DataSetColor.h"
+#include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
@@ -112,6 +114,8 @@ class TestRunSequence : public QObject {
   void refusedBeforeTheEngine_data();
   void refusedBeforeTheEngine();
   void archiveIsTheDeckTheEngineRead();
+  void roadFromSetupToResults();
+  void windowClosedDuringARunEndsTheEngine();
 
  private:
   RecordingPrompt fake;
@@ -716,11 +720,13 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
+  w.spectrumPlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
   QElapsedTimer clock;
   clock.start();
   QVERIFY(!w.go());
   QVERIFY(clock.elapsed() < 5000);  // nothing blocked
-  QCOMPARE(fake.messages(), QStringList({message}));
+  QCOMPARE(fake.messages(), QStringList({message}));  // no question: the plots stay as they were
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"kept"}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
   if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
@@ -750,6 +756,77 @@ void TestRunSequence::archiveIsTheDeckTheEngineRead() {
   QCOMPARE(readTextFile(s.file("wd/OMBREL.PAR")), QByteArray("the user's own table"));
   QVERIFY(readTextFile(s.file("wd/ombrel.par")).startsWith("Z angle ratio"));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI"}));
+}
+
+// The road a user takes: the setup dialog refuses a mistake and writes
+// nothing, the corrected experiment is written back as it was read, Go runs
+// it and archives the very deck the engine read.
+void TestRunSequence::roadFromSetupToResults() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  const QByteArray deck = readTextFile(s.file("Ombrel.exp"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  QByteArray deckAtMistake;
+  bool stayedOpen = false;
+  QTimer drive;
+  drive.setInterval(20);
+  connect(&drive, &QTimer::timeout, &w, [&]() {
+    auto* d = qobject_cast<ExperimentalSetupImpl*>(QApplication::activeModalWidget());
+    if (!d) return;
+    drive.stop();
+    auto* lower = d->findChild<QLineEdit*>("LowerChannelEdit");
+    auto* ok = d->findChild<QPushButton*>("buttonOk");
+    const QString typed = lower->text();
+    lower->setText("500");
+    d->findChild<QLineEdit*>("UpperChannelEdit")->setText("300");
+    ok->click();
+    stayedOpen = d->isVisible();
+    deckAtMistake = readTextFile(s.file("Ombrel.exp"));
+    lower->setText(typed);
+    d->findChild<QLineEdit*>("UpperChannelEdit")->setText("200");
+    ok->click();
+  });
+  drive.start();
+  w.experimentalSetup();
+  QVERIFY(stayedOpen);
+  QCOMPARE(deckAtMistake, deck);
+  QCOMPARE(fake.messages().size(), 1);
+  QVERIFY2(fake.messages()[0].startsWith("These values cannot be used:\nConversion parameters, lower "
+                                         "normalization channel: \"500\""),
+           qPrintable(fake.messages()[0]));
+  QCOMPARE(readTextFile(s.file("Ombrel.exp")), deck);  // OK writes back the numbers it read
+
+  fake.clear();
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), deck);
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
+}
+
+// The engine lives no longer than the window that started it.
+void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  const QString engine =
+      fakeEngine(s, QStringLiteral("echo $$ > engine.pid\nexec sleep 60"), QString());
+  ScopedPrompt use(&fake);
+  QElapsedTimer clock;
+  clock.start();
+  {
+    OmbrelWindow w;
+    w.setEngineProgram(engine);
+    QVERIFY(w.go());
+    QTRY_VERIFY(QFile::exists(s.file("engine.pid")));
+  }
+  QVERIFY(clock.elapsed() < 20000);
+  const QByteArray pid = readTextFile(s.file("engine.pid")).trimmed();
+  QVERIFY(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
+          readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
+  QCOMPARE(fake.messages(), QStringList());
 }
 
 QTEST_MAIN(TestRunSequence)
