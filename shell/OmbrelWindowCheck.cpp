@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <cmath>
 #include <memory>
 
@@ -68,21 +69,36 @@ void OmbrelWindow::showProfiles() {
   profileGraph->redraw();
 }
 
-void OmbrelWindow::checkRun(const QString& deckFile) {
+bool OmbrelWindow::startCheck(const QString& deckFile) {
   // Only a run that wrote its results tables can be checked (an engine that
   // is not tarvex leaves none).
   bool tables = false;
   for (const ResultElement& r : runResults) tables = tables || r.results.haveTable;
-  if (!tables) return;
+  if (!tables) return false;
   const QString simulator = findSimulator(QCoreApplication::applicationDirPath());
-  if (simulator.isEmpty()) return;  // the check is an addition; without erdsim there is none
-  QString error;
-  if (!runSimulatorCheck(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(),
-                         error)) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
-    return;
+  if (simulator.isEmpty()) return false;  // the check is an addition; without erdsim there is none
+  auto* check = new SimulatorCheck(this);
+  connect(check, &SimulatorCheck::finished, this, [this, check](bool ok, const QString& error) {
+    check->deleteLater();
+    finishCheck(ok, error);
+  });
+  statusBar()->showMessage(QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
+  check->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath());
+  return true;
+}
+
+void OmbrelWindow::finishCheck(bool ok, const QString& error) {
+  statusBar()->clearMessage();
+  if (!ok) {
+    prompt().warning(this, kCaption, QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
+  } else {
+    showCheck();
   }
+  setRunning(false);
+  emit runFinished(true);
+}
+
+void OmbrelWindow::showCheck() {
   if (!residualGraph) {
     residualGraph = addPlot(QStringLiteral("residuals.agr"),
                             QStringLiteral("Residuals (measured - simulated)/sqrt(simulated)"));
