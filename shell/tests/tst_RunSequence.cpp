@@ -226,13 +226,20 @@ void TestRunSequence::bundledExampleRun() {
     QVERIFY2(m.captured(2).toDouble() < 1.5, qPrintable(spectra[3 + i]->name()));
     QCOMPARE(spectra[3 + i]->linePen().style(), Qt::DashLine);
     QCOMPARE(spectra[3 + i]->linePen().color(), dataSetColor(i));
-    QCOMPARE(spectra[3 + i]->count(), 1024);
+    QVERIFY(spectra[3 + i]->count() > 100);
     QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2));
     QVERIFY(residuals[i]->count() > 250);
-    // Residuals as the check computes them, from the plotted spectra.
-    const int k = static_cast<int>(residuals[i]->x(100)) - 1;
-    const double meas = spectra[i]->y(k), sim = spectra[3 + i]->y(k);
-    QVERIFY(qAbs(residuals[i]->y(100) - (meas - sim) / std::sqrt(std::max(sim, 1.0))) < 1e-6);
+    // Residuals as the check computes them, from the plotted spectra (the
+    // simulated one starts where it holds counts).
+    const LvDataSet* sim = spectra[3 + i];
+    const int first = static_cast<int>(sim->x(0)) - 1;
+    const int j = residuals[i]->count() / 2;
+    const int k = static_cast<int>(residuals[i]->x(j)) - 1;
+    // Outside the simulated data set the simulation holds no counts.
+    const bool inside = k >= first && k - first < sim->count();
+    if (inside) QCOMPARE(sim->x(k - first), double(k + 1));
+    const double meas = spectra[i]->y(k), expected = inside ? sim->y(k - first) : 0.0;
+    QVERIFY(qAbs(residuals[i]->y(j) - (meas - expected) / std::sqrt(std::max(expected, 1.0))) < 1e-6);
   }
 
   // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
