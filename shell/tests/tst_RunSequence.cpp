@@ -102,6 +102,7 @@ class TestRunSequence : public QObject {
   void tooManyIterationsAreRefused();
   void missingProfileKeepsTheOtherColours();
   void anySpectrumNameWorks();
+  void failedCheckIsReportedAndTheRunStillEnds();
   void zeroElementsStillRunTheEngine();
   void staleStatusFileDoesNotPassForSuccess();
   void deckInTheCurrentDirectoryIsNotRewritten();
@@ -477,6 +478,30 @@ void TestRunSequence::anySpectrumNameWorks() {
   QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX"}));
+}
+
+void TestRunSequence::failedCheckIsReportedAndTheRunStillEnds() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        smallDeck("wd/", 1, "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n", "0 XXXXX   0   0",
+                                  "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE")));
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO"), kProfile));
+  // A results table makes the run one to check; the folder has no stopping
+  // tables, so erdsim cannot simulate it.
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO.csv"), "depth [ug/cm2],a,b,c,d,e\n-50,,,0,0,0.1\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages().size(), 1);
+  QVERIFY2(fake.messages()[0].startsWith("The check of the run with erdsim failed: erdsim: "),
+           qPrintable(fake.messages()[0]));
+  QVERIFY2(fake.messages()[0].contains("SCOEF.95A"), qPrintable(fake.messages()[0]));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX"}));
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"OX"}));
+  QVERIFY(!w.residualPlot());
+  QVERIFY(!w.runInProgress());
 }
 
 void TestRunSequence::zeroElementsStillRunTheEngine() {
