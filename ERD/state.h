@@ -9,13 +9,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "deckrules.h"
+
 namespace erd {
 
 struct ResultsTable;  // resultstable.h
 
-constexpr int kMaxElements = 30;   // element indices 1..30
+constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
 constexpr int kChannels = 1024;    // channels 1..1024
-constexpr int kMaxStrata = 15;
 constexpr int kTableSize = 500;    // energy-depth table entries 1..500
 constexpr int kIonTypes = 5;       // stopping-table ion types 1..5
 
