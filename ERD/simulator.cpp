@@ -197,7 +197,7 @@ bool need(FreeReader::Status st, const char* what, int record, std::string& erro
   if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash) return true;
   error = std::string("deck record ") + std::to_string(record) + ": " +
           (st == FreeReader::Status::Eof       ? "the deck ends before "
-           : st == FreeReader::Status::TooLong ? "a line or the deck too long at "
+           : st == FreeReader::Status::TooLong ? "a line or the whole deck is too long, at the "
                                                : "malformed ") +
           what;
   return false;

@@ -93,6 +93,7 @@ private slots:
     void deleting();
     void loadAndSave();
     void axisDialogZooms();
+    void axisDialogShowsTheDataRangeBeforeAnyPaint();
     void legendDialogAppliesToAxes();
     void fitPolynomialWithSpot();
     void fitErrors();
@@ -508,6 +509,32 @@ void TestInteraction::axisDialogZooms()
     t.prompt.onDialog = [](LvModalDialog*) { return int(QDialog::Rejected); };
     t.g.editYAxis();
     QVERIFY(!t.g.isZoomed());
+}
+
+// x from 0.5 to 2000 on a logarithmic X axis: decades -1..4, so the extrema
+// fields read 0.1 and 10000; y from 0 to 7 on a linear axis: ticks 0..8.
+// The graph was never painted.
+void TestInteraction::axisDialogShowsTheDataRangeBeforeAnyPaint()
+{
+    FakePrompt prompt;
+    LvGraph g;
+    g.addDataSet(makeSet(QStringLiteral("d"), {0.5, 30, 2000}, {0, 7, 3}));
+    g.toggleXAxis();
+    QString minText, maxText;
+    prompt.onDialog = [&](LvModalDialog* d) {
+        LvEditAxis* e = static_cast<LvEditAxis*>(d);
+        minText = e->minEdit()->text();
+        maxText = e->maxEdit()->text();
+        return pressOk(d);
+    };
+    g.editXAxis();
+    QCOMPARE(minText, QStringLiteral("0.1"));
+    QCOMPARE(maxText, QStringLiteral("10000"));
+    QVERIFY(!g.isZoomed()); // OK without touching the extrema
+    g.editYAxis();
+    QCOMPARE(minText, QStringLiteral("0"));
+    QCOMPARE(maxText, QStringLiteral("8"));
+    QVERIFY(!g.isZoomed());
 }
 
 void TestInteraction::legendDialogAppliesToAxes()
