@@ -166,7 +166,7 @@ int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Cha
   auto counts = [&](double upper, double lower) {
     return table ? surf1(upper, lower, det, ecal, ichn1) : surf(upper, lower, det, ed, bd);
   };
-  const D& d = s.d;
+  const Particles& d = s.d;
   if (s.results) beginResultsColumn(s, *s.results);
   const double gap = eod[1] - eod[2];
   double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
@@ -218,7 +218,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   for (int k = binf < 1 ? 1 : binf; k <= bsup && k <= kChannels; ++k) nmon += det[k];
   s.prom.nmon = nmon;
 
-  const D& d = s.d;
+  const Particles& d = s.d;
   s.n.fkm = cinem(d.mp, d.mcmon, d.mdmon, s.c.reta1, s.c.retam);
   CalColumn ecalm = CalColumn::monitor(s.cal);
   int edge = 0;
@@ -293,7 +293,7 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
     return 0;
   }
   logSpectrumRead(s, s.spec.specd[iele]);
-  const D& d = s.d;
+  const Particles& d = s.d;
   fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
   EdTable erd{}, eod{};
   takeTable(s, ready,
