@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "disque.h"
+#include "elementpass.h"
 #include "kinematics.h"
 #include "resultcheck.h"
 #include "resultstable.h"
@@ -165,7 +166,7 @@ int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Cha
   auto counts = [&](double upper, double lower) {
     return table ? surf1(upper, lower, det, ecal, ichn1) : surf(upper, lower, det, ed, bd);
   };
-  const D& d = s.d;
+  const Particles& d = s.d;
   if (s.results) beginResultsColumn(s, *s.results);
   const double gap = eod[1] - eod[2];
   double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
@@ -202,6 +203,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specm, det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("MONITOR UNAVAILABLE; EXITING").str());
     return 0;
@@ -216,18 +218,20 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   for (int k = binf < 1 ? 1 : binf; k <= bsup && k <= kChannels; ++k) nmon += det[k];
   s.prom.nmon = nmon;
 
-  const D& d = s.d;
+  const Particles& d = s.d;
   s.n.fkm = cinem(d.mp, d.mcmon, d.mdmon, s.c.reta1, s.c.retam);
   CalColumn ecalm = CalColumn::monitor(s.cal);
   int edge = 0;
   energy_cal(s, s.cal.alpha_slope, 1, d.izdmon, d.mdmon, s.m.slopem, s.m.zerom, s.n.fkm, dxabsm,
              5, s.cal.arhom, ecalm, edge);
+  if (s.ended()) return 0;
 
   const double eup =
       s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * s.m.slopem + s.m.zerom;
   s.n.eupm = absorberWalk(s, eup, dxabsm, 5, 1, +1);
   double ersup = 0, dsup = 0;
   erdx1(s, s.n.fkm, s.n.eupm, ersup, dsup);
+  if (s.ended()) return 0;
   if (ersup == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -251,6 +255,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   s.n.elowm = absorberWalk(s, elow, dxabsm, 5, 1, +1);
   double erinf = 0, dinf = 0;
   erdx1(s, s.n.fkm, s.n.elowm, erinf, dinf);
+  if (s.ended()) return 0;
   if (erinf == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -275,23 +280,26 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   return 1;
 }
 
-int profild(State& s, int iele, double& fkd, double& surfe) {
+int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready) {
   s.m.slope[iele] = s.m.slope[iele] / 1000;
   s.m.zero[iele] = s.m.zero[iele] / 1000;
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
                     FixedLine().x(10).lit("EXITING").str());
     return 0;
   }
   logSpectrumRead(s, s.spec.specd[iele]);
-  const D& d = s.d;
+  const Particles& d = s.d;
   fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
   EdTable erd{}, eod{};
-  eoderd(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod, s.c.efin,
-         iele);
+  takeTable(s, ready,
+            pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
+            erd, eod);
+  if (s.ended()) return 0;
   surfe = eod[1];
   if (!std::isfinite(surfe * 1000.0)) {  // as SURFENER.ERD holds it, in keV
     logWrite(s, surfaceEnergyFault(iele, surfe * 1000.0));
@@ -305,6 +313,7 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
   }
   energy_cal(s, s.cal.alpha_slope, iele, d.izd, d.md, s.m.slope[iele], s.m.zero[iele], fkd,
              s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
+  if (s.ended()) return 0;
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
@@ -318,7 +327,9 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.ended()) return 0;
   if (s.results) writeResultsTable(s, *s.results, iele, name);
+  if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" PROFILE SPECTRUM ")

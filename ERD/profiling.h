@@ -14,11 +14,15 @@ namespace erd {
 
 using Channels = Arr1<int, kChannels>;
 
-// Normalises on the monitor; returns isuc (1 success, 0 failure).
+// Normalises on the monitor; returns isuc (1 success, 0 failure or a run
+// that has ended).
 int profilm(State& s, int bsup, int binf, double dxabsm);
 
-// Converts detected element iele into its first profile; returns isuc.
-int profild(State& s, int iele, double& fkd, double& surfe);
+// Converts detected element iele into its first profile; returns isuc (0
+// also when the run has ended).
+struct ReadyTable;
+// With ready, the table built ahead for this element (see elementpass.h).
+int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready = nullptr);
 
 // Fills the profile conc[..][iele] from spectrum det with the energy-depth
 // table erd/eod, normalisation r and linear calibration ed (slope), bd (zero);

@@ -80,6 +80,10 @@ bool filledChannels(const State& s, const std::string& profile, int& lconv, std:
   return true;
 }
 
+// A negative energy asked of the stopping table ends the repeated run.
+const char* const kNegativeEnergy =
+    "a particle loses all its energy on the monitor's way (negative energy in the stopping table)";
+
 bool deckOk(const DeckOutcome& o, std::string& error) {
   if (o.ok()) return true;
   error = "the deck: " + rtrim(o.message);
@@ -159,8 +163,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
   setTarget(s, 1, 1, s.d.izmon, s.drv.recmon);
   setTarget(s, 2, 1, s.d.izmon, s.drv.recmon);
-  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) {
-    error = "the monitor normalisation fails, as the run's log says";
+  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0 || s.ended()) {
+    error = s.outcome.end == RunEnd::Halted
+                ? std::string(kNegativeEnergy)
+                : std::string("the monitor normalisation fails, as the run's log says");
     return false;
   }
   if (s.prom.nmon <= 0) {
@@ -205,12 +211,14 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       s.el.tofele = 0;
       first = 1;
       last = nele;
-    } else if (!matrixSetup(s)) {
+    } else if (!matrixSetup(s) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }
-    if (iteram(s, s.c.p1) == 0) {
-      error = "the monitor window is not found in the matrix of the last pass";
+    if (iteram(s, s.c.p1) == 0 || s.ended()) {
+      error = s.outcome.end == RunEnd::Halted
+                  ? std::string(kNegativeEnergy)
+                  : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
     sigma = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);

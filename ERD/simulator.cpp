@@ -197,7 +197,7 @@ bool need(FreeReader::Status st, const char* what, int record, std::string& erro
   if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash) return true;
   error = std::string("deck record ") + std::to_string(record) + ": " +
           (st == FreeReader::Status::Eof       ? "the deck ends before "
-           : st == FreeReader::Status::TooLong ? "a line or the deck too long at "
+           : st == FreeReader::Status::TooLong ? "a line or the whole deck is too long, at the "
                                                : "malformed ") +
           what;
   return false;
@@ -523,6 +523,13 @@ int sampleIndexOf(const std::vector<SampleElement>& elements, const std::string&
   return best;
 }
 
+// A particle that stops inside its absorber (the stopping table asked for a
+// negative energy, as in the calibration's absorber walk) ends the engine's
+// run; the simulation then fails with this message.
+const char* const kStoppedInAbsorber =
+    "a particle stops inside its absorber (negative energy in the stopping table); no spectra "
+    "written";
+
 // The engine's matrix energy-depth table (eoderdMatrix) built down to the
 // lower limit elim, as eoderdMatrix builds it with that conversion limit,
 // except that a particle whose energy is gone before a step of its way (the
@@ -576,28 +583,6 @@ void sampleTable(State& s, double fkd, double p1, double p2d, double dxabs, doub
   }
 }
 
-// The stopping table ends the process (status 0) when it is asked for a
-// negative energy, as when a particle stops inside a thick absorber during
-// the calibration walk: a simulation that ends that way says so and fails.
-bool simulating = false;
-
-void endedInsideEngine() {
-  if (!simulating) return;
-  std::fputs("erdsim: a particle stops inside its absorber (negative energy in the stopping "
-             "table); no spectra written\n",
-             stderr);
-  std::_Exit(1);
-}
-
-struct SimulatingGuard {
-  SimulatingGuard() {
-    static const bool registered = std::atexit(endedInsideEngine) == 0;
-    (void)registered;
-    simulating = true;
-  }
-  ~SimulatingGuard() { simulating = false; }
-};
-
 }  // namespace
 
 bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
@@ -627,7 +612,6 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
                       Result& out, std::string& error) {
   out = Result{};
-  const SimulatingGuard guard;
   const int ns = static_cast<int>(sample.matrix.size());
   if (ns < 1 || ns > kMaxElements - 1) {
     error = "the sample may hold 1 to 29 elements";
@@ -787,6 +771,10 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
                    1);
     else
       sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
+    if (s.ended()) {
+      error = kStoppedInAbsorber;
+      return false;
+    }
     int n = 0;
     while (n < kTableSize && eodT[n + 1] > 0) ++n;
     spec.tableEntries = n;
@@ -801,6 +789,10 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
       int ichan = 0;
       energy_cal(s, s.cal.alpha_slope, 1, particle.z, particle.m, cal.slope, cal.zero, fk,
                  d.dxabs, job.monitor ? 5 : 4, d.arho, ecal, ichan);
+      if (s.ended()) {
+        error = kStoppedInAbsorber;
+        return false;
+      }
       if (ichan < 1 || ichan > kChannels || !(ecal[ichan] > 0)) {
         error = "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
         return false;

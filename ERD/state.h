@@ -9,13 +9,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "deckrules.h"
+
 namespace erd {
 
 struct ResultsTable;  // resultstable.h
 
-constexpr int kMaxElements = 30;   // element indices 1..30
+constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
 constexpr int kChannels = 1024;    // channels 1..1024
-constexpr int kMaxStrata = 15;
 constexpr int kTableSize = 500;    // energy-depth table entries 1..500
 constexpr int kIonTypes = 5;       // stopping-table ion types 1..5
 
@@ -27,48 +28,67 @@ struct El {  // element counts
   int tofele = 0;  // matrix elements (modes -1..-3)
 };
 
-struct C {  // geometry and energies
-  double reta1 = 0, retam = 0;
-  Arr1<double, kMaxElements> reta2{};
-  double p1 = 0, p2m = 0;
-  Arr1<double, kMaxElements> p2d{};
-  double pasn = 0, ein = 0, efin = 0;
+// Angles, paths per depth step and beam energies (record block c).
+struct Geometry {
+  double reta1 = 0;  // beam incidence from the surface, radians
+  double retam = 0;  // monitor detector angle: degrees as read, radians from phase 10 on
+  Arr1<double, kMaxElements> reta2{};  // detector angles: degrees as read, radians from
+                                       // the element's initial conversion on
+  double p1 = 0;   // beam path per depth step (depth unit)
+  double p2m = 0;  // monitor particle's path per depth step (depth unit)
+  Arr1<double, kMaxElements> p2d{};  // detected particle's path per depth step (depth unit)
+  double pasn = 0;  // depth step (depth unit: ug/cm2 or E16 at/cm2)
+  double ein = 0;   // beam energy, MeV
+  double efin = 0;  // lowest energy converted, MeV
 };
 
-struct D {  // masses and atomic numbers
-  double mp = 0, mcmon = 0, mdmon = 0, mc = 0, md = 0;
-  int iz1 = 0, izmon = 0, izdmon = 0, iz2 = 0, izd = 0;
+// Masses (amu) and atomic numbers of the beam, the monitor and the element
+// being converted (record block d).
+struct Particles {
+  double mp = 0;     // projectile mass
+  double mcmon = 0;  // monitor target atom mass
+  double mdmon = 0;  // monitor's detected particle mass
+  double mc = 0;     // current element's target atom mass
+  double md = 0;     // current element's detected particle mass
+  int iz1 = 0, izmon = 0, izdmon = 0, iz2 = 0, izd = 0;  // the same atoms' atomic numbers
 };
 
-struct Q {
-  Arr1<double, kMaxElements> ratio{};
-  Arr1<double, kMaxElements> dxabs{};
+// Per detected element: solid-angle ratio and absorber (record block q).
+struct DetectorFactors {
+  Arr1<double, kMaxElements> ratio{};  // solid angle: as read, then relative to the
+                                       // monitor's from the initial conversion on
+  Arr1<double, kMaxElements> dxabs{};  // absorber thickness (depth unit)
 };
 
-struct M {  // normalisation and linear calibrations (MeV after conversion)
-  Arr1<double, kMaxElements> rnorm{};
-  double emon = 0, dmon = 0;
-  Arr1<double, kMaxElements> slope{};
-  Arr1<double, kMaxElements> zero{};
-  double slopem = 0, zerom = 0;
+// Monitor normalisation and linear calibrations (record block m).
+struct Normalisation {
+  Arr1<double, kMaxElements> rnorm{};  // normalisation factor of each element
+  double emon = 0;  // mean beam energy in the monitor window, MeV
+  double dmon = 0;  // beam path across the monitor window (depth unit)
+  Arr1<double, kMaxElements> slope{};  // keV/channel as read, MeV/channel after profild
+  Arr1<double, kMaxElements> zero{};   // keV as read, MeV after profild
+  double slopem = 0;  // monitor: keV/channel as read, MeV/channel after profilm
+  double zerom = 0;   // monitor: keV as read, MeV after profilm
 };
 
 struct Cal {  // non-linear calibration tables, ecal[channel][element]
   std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};
   Arr1<double, kChannels> ecalm{};
   Arr1<int, kMaxElements> ichan{};
-  Arr1<double, kMaxElements> arho{};
-  double arhom = 0;
-  double alpha_slope = 0;
+  Arr1<double, kMaxElements> arho{};  // pulse-height-defect parameter (0: linear calibration)
+  double arhom = 0;                   // the monitor's
+  double alpha_slope = 0;  // alpha calibration: keV/channel as read, MeV/channel from phase 5 on
 };
 
 struct Ide {  // sample matrix, conc[depth channel][element]
-  std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};
-  Arr1<double, kMaxElements> amass{};
+  std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};  // atomic fraction x 10000
+  Arr1<double, kMaxElements> amass{};                          // atom masses, amu
 };
 
 struct Edge {  // composition edges
-  Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};
+  Arr1<int, kMaxElements> ledge{};  // depth channel of the plateau's start
+  Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x 10000
+  Arr1<int, kMaxElements> lcut{};   // depth channel from which the element is absent
   // Deepest depth channel the element's last conversion filled from its
   // energy-depth table (0 before any conversion); deeper channels are 0
   // because the table ended there, not because the element is absent.
@@ -95,34 +115,43 @@ struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
 
 struct Scoef96 {
   std::array<std::array<double, 55>, 94> coef{};  // coef[1..93][1..54]
-  int iunit = 0;
+  int iunit = 0;  // depth unit: 0 ug/cm2, otherwise E16 at/cm2
+  // Set by stopcoef (coefficients written otherwise leave both false, and
+  // the stopping formulas then keep nothing between evaluations): the table
+  // is the one loaded, and its effective-charge grid (row 93, columns
+  // 22..39) is non-decreasing, so that it can be searched by bisection.
+  bool loaded = false;
+  bool qGridSorted = false;
 };
 
 // Work of the stopping formulas kept between evaluations, valid for the
-// coefficients as stopcoef loaded them (coefficients written otherwise leave
-// it unused): the terms that depend only on the ion's energy per mass, from
-// the last evaluation (a stopping power in the sample matrix asks for the
-// same energy once per component), and whether the effective-charge grid
-// increases (then searched by bisection).
+// coefficients as stopcoef loaded them: the terms that depend only on the
+// ion's energy per mass, from the last evaluation (a stopping power in the
+// sample matrix asks for the same energy once per component). One per
+// thread of evaluations; it never changes a result.
 struct StopMemo {
-  bool loaded = false;       // set by stopcoef
-  bool qGridSorted = false;  // row 93, columns 22..39, non-decreasing
   double e = -1;             // keV/amu of the terms below (a NaN never matches)
   double zetaExp = 0;        // exp(-(7.6 - max(ln e, 0))^2)
   int vfColumn = 0;          // Fermi-velocity grid column of min(e, 9999)
 };
 
-struct Prom {
-  double sigmon = 0;
-  long nmon = 0;
+// The monitor's counts and cross section (record block prom).
+struct MonitorCounts {
+  double sigmon = 0;  // cross section at emon, mb/sr
+  long nmon = 0;      // counts in the monitor window
 };
 
-struct It {
-  double emit = 0, dmit = 0;
+// The monitor window in the current matrix (record block it).
+struct IterationMonitor {
+  double emit = 0;  // mean beam energy, MeV
+  double dmit = 0;  // beam path across the window (depth unit)
 };
 
-struct N {
-  double fkm = 0, eupm = 0, elowm = 0;
+// The monitor window's energies at the detector (record block n).
+struct MonitorWindow {
+  double fkm = 0;    // monitor kinematic factor
+  double eupm = 0;   // upper window edge before the absorber, MeV
+  double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
 // Deck items and run counters the driver keeps for the whole run; the
@@ -154,14 +183,32 @@ struct Io {
   std::string progressPath = "PROGRESS.ERD";  // current directory
   std::string surfenerPath = "SURFENER.ERD";
   std::string coefDir;                        // folder of SCOEF.95A/B ("" = current)
+  int threads = 0;  // threads converting the elements of a pass (0 = one)
+};
+
+// How a run ends before its last phase. The first end met stands; every
+// routine that meets one returns at once and writes nothing more, and the
+// program's main finishes the run (finishRun in runio.h).
+enum class RunEnd {
+  None,     // the run goes on, or has ended with success
+  Stopped,  // an orderly stop: "RUN STOPPED" on the screen, PROGRESS.ERD -1, status 0
+  Halted,   // a negative energy asked of the stopping table (its record is in
+            // the log): PROGRESS.ERD -1, status 0
+  Aborted   // an input or output error: the diagnostic on the error stream,
+            // PROGRESS.ERD as it stands, status 2
+};
+
+struct RunOutcome {
+  RunEnd end = RunEnd::None;
+  std::string diagnostic;  // Aborted: the line for the error stream
 };
 
 struct State {
   El el;
-  C c;
-  D d;
-  Q q;
-  M m;
+  Geometry c;
+  Particles d;
+  DetectorFactors q;
+  Normalisation m;
   Cal cal;
   Ide ide;
   Edge edge;
@@ -169,11 +216,13 @@ struct State {
   Spec spec;
   Tadedx tadedx;
   Scoef96 scoef96;
-  Prom prom;
-  It it;
-  N n;
+  MonitorCounts prom;
+  IterationMonitor it;
+  MonitorWindow n;
   Drv drv;
   Io io;
+  RunOutcome outcome;
+  bool ended() const { return outcome.end != RunEnd::None; }
   long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
   mutable StopMemo stopMemo;  // see StopMemo; reset when the coefficients are loaded
   ResultsTable* results = nullptr;  // the results table of each profile, when asked for

@@ -95,9 +95,12 @@ class OmbrelWindow : public QMainWindow {
   // The last run's profiles drawn in the chosen view; replaces the curves
   // an earlier view of the same run drew.
   void showProfiles();
-  // Simulates the final profiles with erdsim and shows the simulated spectra
-  // over the measured ones and the residuals below them.
-  void checkRun(const QString& deckFile);
+  // Starts erdsim on the final profiles (false when there is nothing to
+  // check or no erdsim); finishCheck() then shows the simulated spectra over
+  // the measured ones and the residuals below them, and ends the run.
+  bool startCheck(const QString& deckFile);
+  void finishCheck(bool ok, const QString& error);
+  void showCheck();
   void syncViewActions();
 
   struct ResultElement {

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <cmath>
 #include <memory>
 
@@ -68,24 +69,44 @@ void OmbrelWindow::showProfiles() {
   profileGraph->redraw();
 }
 
-void OmbrelWindow::checkRun(const QString& deckFile) {
+bool OmbrelWindow::startCheck(const QString& deckFile) {
   // Only a run that wrote its results tables can be checked (an engine that
   // is not tarvex leaves none).
   bool tables = false;
   for (const ResultElement& r : runResults) tables = tables || r.results.haveTable;
-  if (!tables) return;
+  if (!tables) return false;
   const QString simulator = findSimulator(QCoreApplication::applicationDirPath());
-  if (simulator.isEmpty()) return;  // the check is an addition; without erdsim there is none
-  QString error;
-  if (!runSimulatorCheck(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(),
-                         error)) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
-    return;
+  if (simulator.isEmpty()) return false;  // the check is an addition; without erdsim there is none
+  auto* check = new SimulatorCheck(this);
+  connect(check, &SimulatorCheck::finished, this, [this, check](bool ok, const QString& error) {
+    check->deleteLater();
+    finishCheck(ok, error);
+  });
+  statusBar()->showMessage(QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
+  check->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath());
+  return true;
+}
+
+void OmbrelWindow::finishCheck(bool ok, const QString& error) {
+  statusBar()->clearMessage();
+  if (!ok) {
+    prompt().warning(this, kCaption, QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
+  } else {
+    showCheck();
   }
+  setRunning(false);
+  emit runFinished(true);
+}
+
+void OmbrelWindow::showCheck() {
   if (!residualGraph) {
     residualGraph = addPlot(QStringLiteral("residuals.agr"),
                             QStringLiteral("Residuals (measured - simulated)/sqrt(simulated)"));
+    // Titles of their own unless the settings file gave others.
+    if (residualGraph->xAxis()->title() == QLatin1String("X"))
+      residualGraph->xAxis()->setTitle(QStringLiteral("channel"));
+    if (residualGraph->yAxis()->title() == QLatin1String("Y"))
+      residualGraph->yAxis()->setTitle(QStringLiteral("residual"));
     tilePlots();
   }
   residualGraph->clear();  // the residuals of one run at a time
@@ -96,10 +117,18 @@ void OmbrelWindow::checkRun(const QString& deckFile) {
         !checkElement(r.spectrumFile + QStringLiteral(".sim"), measured.yValues(), check))
       continue;
     const QColor colour = dataSetColor(r.colour);
-    std::vector<double> channels(check.simulated.size());
-    for (std::size_t k = 0; k < channels.size(); ++k) channels[k] = static_cast<double>(k + 1);
+    // The simulated spectrum where it holds counts (a logarithmic axis would
+    // draw its empty channels down to the axis).
+    std::vector<double> channels, counts;
+    std::size_t first = 0, last = check.simulated.size();
+    while (first < last && !(check.simulated[first] > 0)) ++first;
+    while (last > first && !(check.simulated[last - 1] > 0)) --last;
+    for (std::size_t k = first; k < last; ++k) {
+      channels.push_back(static_cast<double>(k + 1));
+      counts.push_back(check.simulated[k]);
+    }
     const QString label = r.results.label + QStringLiteral(" simulated, ") + check.summary;
-    spectrumGraph->addDataSet(curveSet(label, colour, Qt::DashLine, channels, check.simulated));
+    spectrumGraph->addDataSet(curveSet(label, colour, Qt::DashLine, channels, counts));
     // Residuals of the compared channels only.
     std::vector<double> x, y;
     for (std::size_t k = 0; k < check.residuals.size(); ++k)

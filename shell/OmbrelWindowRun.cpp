@@ -207,6 +207,8 @@ void OmbrelWindow::finishRun(EngineRun* run) {
   run->deleteLater();
   engine = nullptr;
   const bool ok = loadRunResults(run);
+  // The check of a successful run ends it in its turn (finishCheck).
+  if (ok && startCheck(resolveFileCase(kDeck))) return;
   setRunning(false);
   emit runFinished(ok);
 }
@@ -279,6 +281,5 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     runResults.push_back(std::move(r));
   }
   showProfiles();
-  checkRun(resolveFileCase(kDeck));
   return true;
 }

@@ -14,30 +14,41 @@ QString findSimulator(const QString& applicationDir) {
   return QStandardPaths::findExecutable(QStringLiteral("erdsim"));
 }
 
-bool runSimulatorCheck(const QString& program, const QString& deckFile, const QString& folder,
-                       QString& error) {
-  QProcess p;
-  p.setProgram(program);
-  p.setArguments({QStringLiteral("--profiles"), QStringLiteral("--quiet"), deckFile});
-  p.setWorkingDirectory(folder);
-  p.start();
-  if (!p.waitForStarted(-1)) {
-    error = p.errorString();
-    return false;
+SimulatorCheck::SimulatorCheck(QObject* parent) : QObject(parent) {
+  connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+    if (status == QProcess::NormalExit && code == 0) {
+      end(true, QString());
+      return;
+    }
+    QString error = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
+    if (error.isEmpty())
+      error = status == QProcess::NormalExit ? QStringLiteral("erdsim ended with status %1").arg(code)
+                                             : QStringLiteral("erdsim crashed");
+    end(false, error);
+  });
+  connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) end(false, process_.errorString());
+  });
+}
+
+SimulatorCheck::~SimulatorCheck() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.kill();
+    process_.waitForFinished(-1);
   }
-  // The simulation of a run's profiles takes a fraction of the run itself.
-  if (!p.waitForFinished(10 * 60 * 1000)) {
-    p.kill();
-    p.waitForFinished(-1);
-    error = QStringLiteral("erdsim did not end within ten minutes");
-    return false;
-  }
-  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-    if (error.isEmpty()) error = QStringLiteral("erdsim ended with status %1").arg(p.exitCode());
-    return false;
-  }
-  return true;
+}
+
+void SimulatorCheck::start(const QString& program, const QString& deckFile, const QString& folder) {
+  process_.setProgram(program);
+  process_.setArguments({QStringLiteral("--profiles"), QStringLiteral("--quiet"), deckFile});
+  process_.setWorkingDirectory(folder);
+  process_.start();
+}
+
+void SimulatorCheck::end(bool ok, const QString& error) {
+  if (ended_) return;
+  ended_ = true;
+  emit finished(ok, error);
 }
 
 bool checkElement(const QString& simFile, const std::vector<double>& measured, ElementCheck& out) {

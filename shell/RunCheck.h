@@ -4,6 +4,8 @@
 // measured one (erd::SpectrumCheck, shared with erdsim).
 #pragma once
 
+#include <QObject>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -11,11 +13,25 @@
 // erdsim beside the application, else on the search path; empty when none.
 QString findSimulator(const QString& applicationDir);
 
-// Runs program --profiles with the deck in folder (the folder tarvex ran
-// in, holding the stopping tables) and waits for it. False with the
-// simulator's message (or why it could not run) in error.
-bool runSimulatorCheck(const QString& program, const QString& deckFile, const QString& folder,
-                       QString& error);
+// program --profiles on the deck, in folder (the folder tarvex ran in,
+// holding the stopping tables), as a child process driven by its signals:
+// start() returns at once, finished() tells the end (error: the simulator's
+// message, or why it could not run; empty on success).
+class SimulatorCheck : public QObject {
+  Q_OBJECT
+ public:
+  explicit SimulatorCheck(QObject* parent);
+  ~SimulatorCheck() override;
+  void start(const QString& program, const QString& deckFile, const QString& folder);
+
+ signals:
+  void finished(bool ok, const QString& error);
+
+ private:
+  void end(bool ok, const QString& error);
+  QProcess process_;
+  bool ended_ = false;
+};
 
 struct ElementCheck {
   std::vector<double> simulated;  // channel i + 1

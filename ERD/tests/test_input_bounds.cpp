@@ -96,11 +96,21 @@ TEST_F(BoundedFiles, ChannelFileWithNegativeCountOrOverlongLineEndsTheRun) {
   std::ofstream(dir + "long.spe", std::ios::binary) << longLine;
   Arr1<int, kChannels> v{};
   int isuc = -1;
-  EXPECT_EXIT(disque(*s, "neg.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
-              "^tarvex: negative count -5 in record 7 \\(line 7\\) of file " + dir + "neg\\.spe\n");
-  EXPECT_EXIT(disque(*s, "long.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
-              "^tarvex: line longer than 4096 characters in record 3 \\(line 3\\) of file " + dir +
-                  "long\\.spe\n");
+  struct Case {
+    const char* file;
+    std::string diagnostic;
+  } cases[] = {
+      {"neg.spe", "tarvex: negative count -5 in record 7 (line 7) of file " + dir + "neg.spe"},
+      {"long.spe", "tarvex: line longer than 4096 characters in record 3 (line 3) of file " + dir +
+                       "long.spe"},
+  };
+  for (const Case& c : cases) {
+    s->outcome = RunOutcome{};
+    disque(*s, c.file, v, 1, isuc, 0);
+    EXPECT_EQ(isuc, 0) << c.file;
+    EXPECT_EQ(s->outcome.end, RunEnd::Aborted) << c.file;
+    EXPECT_EQ(s->outcome.diagnostic, c.diagnostic);
+  }
 }
 
 TEST_F(BoundedFiles, FifoAndDeviceAreNoChannelFiles) {

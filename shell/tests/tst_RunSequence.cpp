@@ -102,6 +102,7 @@ class TestRunSequence : public QObject {
   void tooManyIterationsAreRefused();
   void missingProfileKeepsTheOtherColours();
   void anySpectrumNameWorks();
+  void failedCheckIsReportedAndTheRunStillEnds();
   void zeroElementsStillRunTheEngine();
   void staleStatusFileDoesNotPassForSuccess();
   void deckInTheCurrentDirectoryIsNotRewritten();
@@ -226,13 +227,20 @@ void TestRunSequence::bundledExampleRun() {
     QVERIFY2(m.captured(2).toDouble() < 1.5, qPrintable(spectra[3 + i]->name()));
     QCOMPARE(spectra[3 + i]->linePen().style(), Qt::DashLine);
     QCOMPARE(spectra[3 + i]->linePen().color(), dataSetColor(i));
-    QCOMPARE(spectra[3 + i]->count(), 1024);
+    QVERIFY(spectra[3 + i]->count() > 100);
     QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2));
     QVERIFY(residuals[i]->count() > 250);
-    // Residuals as the check computes them, from the plotted spectra.
-    const int k = static_cast<int>(residuals[i]->x(100)) - 1;
-    const double meas = spectra[i]->y(k), sim = spectra[3 + i]->y(k);
-    QVERIFY(qAbs(residuals[i]->y(100) - (meas - sim) / std::sqrt(std::max(sim, 1.0))) < 1e-6);
+    // Residuals as the check computes them, from the plotted spectra (the
+    // simulated one starts where it holds counts).
+    const LvDataSet* sim = spectra[3 + i];
+    const int first = static_cast<int>(sim->x(0)) - 1;
+    const int j = residuals[i]->count() / 2;
+    const int k = static_cast<int>(residuals[i]->x(j)) - 1;
+    // Outside the simulated data set the simulation holds no counts.
+    const bool inside = k >= first && k - first < sim->count();
+    if (inside) QCOMPARE(sim->x(k - first), double(k + 1));
+    const double meas = spectra[i]->y(k), expected = inside ? sim->y(k - first) : 0.0;
+    QVERIFY(qAbs(residuals[i]->y(j) - (meas - expected) / std::sqrt(std::max(expected, 1.0))) < 1e-6);
   }
 
   // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
@@ -470,6 +478,30 @@ void TestRunSequence::anySpectrumNameWorks() {
   QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX"}));
+}
+
+void TestRunSequence::failedCheckIsReportedAndTheRunStillEnds() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        smallDeck("wd/", 1, "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n", "0 XXXXX   0   0",
+                                  "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE")));
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO"), kProfile));
+  // A results table makes the run one to check; the folder has no stopping
+  // tables, so erdsim cannot simulate it.
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO.csv"), "depth [ug/cm2],a,b,c,d,e\n-50,,,0,0,0.1\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages().size(), 1);
+  QVERIFY2(fake.messages()[0].startsWith("The check of the run with erdsim failed: erdsim: "),
+           qPrintable(fake.messages()[0]));
+  QVERIFY2(fake.messages()[0].contains("SCOEF.95A"), qPrintable(fake.messages()[0]));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX"}));
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"OX"}));
+  QVERIFY(!w.residualPlot());
+  QVERIFY(!w.runInProgress());
 }
 
 void TestRunSequence::zeroElementsStillRunTheEngine() {
