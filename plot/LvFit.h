@@ -41,7 +41,7 @@ void lvBoxcar(int n, double* y, const char* mask, int order);
 
 struct LvFitRequest
 {
-    int type = LvFitPolynomial;
+    LvFitType type = LvFitPolynomial;
     int order = 0;            // degree (polynomial) or number of nodes (spline)
     bool xLog = false;        // fit and evaluate log10 of x
     bool yLog = false;        // fit and evaluate log10 of y

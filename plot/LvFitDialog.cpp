@@ -56,13 +56,13 @@ LvFitDialog::LvFitDialog(bool spots, QWidget* parent, const char* name)
     setFixedSize(250, 300);
 }
 
-int LvFitDialog::type() const
+LvFitType LvFitDialog::type() const
 {
     if (boxcar->isChecked())
-        return 1;
+        return LvFitBoxcar;
     if (spline->isChecked())
-        return 3;
-    return 2;
+        return LvFitSpline;
+    return LvFitPolynomial;
 }
 
 int LvFitDialog::order() const

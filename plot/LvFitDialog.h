@@ -2,6 +2,7 @@
 // The choice of smoothing or fit for the selected data set: boxcar average,
 // polynomial or spline, its order, and where a fit within spots is evaluated.
 
+#include "LvFit.h"
 #include "LvPrompt.h"
 
 class QCheckBox;
@@ -14,8 +15,8 @@ class LvFitDialog : public LvModalDialog
 public:
     explicit LvFitDialog(bool hasSpots, QWidget* parent = nullptr, const char* name = nullptr);
 
-    // 1 boxcar, 2 polynomial, 3 spline.
-    int type() const;
+    // The checked kind: boxcar, polynomial or spline.
+    LvFitType type() const;
     // The order field as an integer, 0 when empty.
     int order() const;
     // "Interpolate between markers" and "Extrapolate to whole dataset range", enabled or not.

@@ -41,7 +41,7 @@ void LvGraph::fit()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int order = dialog.order();
-    const int type = dialog.type();
+    const LvFitType type = dialog.type();
     const bool interpolate = dialog.interpolate();
     const bool extrapolate = dialog.extrapolate();
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include "deckrules.h"
+
 namespace {
 
 // Free-format record reader over the lines of a deck.
@@ -155,5 +157,6 @@ QString finalProfilePrefix(int mode) {
 }
 
 QString profileFileName(const QString& prefix, const QString& spectrumFile) {
-  return prefix + spectrumFile.left(qMax(0, int(spectrumFile.size()) - 4)) + QStringLiteral(".PRO");
+  return QString::fromStdString(
+      erd::profileFileName(prefix.toStdString(), spectrumFile.toStdString()));
 }

@@ -314,7 +314,7 @@ void TestDialogs::editLegendResults()
 void TestDialogs::fitDialogPolateBoxes()
 {
     LvFitDialog noSpots(false);
-    QCOMPARE(noSpots.type(), 2);
+    QCOMPARE(noSpots.type(), LvFitPolynomial);
     QCOMPARE(noSpots.order(), 0);
     QCOMPARE(noSpots.size(), QSize(250, 300));
     for (QRadioButton* b : {noSpots.boxcarButton(), noSpots.splineButton(), noSpots.polynomialButton()}) {
@@ -329,14 +329,14 @@ void TestDialogs::fitDialogPolateBoxes()
     QVERIFY(spots.interpolateBox()->isEnabled());
     spots.extrapolateBox()->click();
     spots.splineButton()->click();
-    QCOMPARE(spots.type(), 3);
+    QCOMPARE(spots.type(), LvFitSpline);
     QVERIFY(!spots.extrapolateBox()->isEnabled());
     QVERIFY(spots.extrapolate()); // a disabled box keeps its state and is read
     spots.polynomialButton()->click();
     QVERIFY(spots.interpolateBox()->isEnabled());
     QVERIFY(spots.extrapolateBox()->isEnabled());
     spots.boxcarButton()->click();
-    QCOMPARE(spots.type(), 1);
+    QCOMPARE(spots.type(), LvFitBoxcar);
     QVERIFY(!spots.interpolateBox()->isEnabled());
     typeInto(spots.orderEdit(), QStringLiteral("12"));
     QCOMPARE(spots.order(), 12);
