@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPen>
 #include <QPixmap>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -42,13 +43,22 @@ public:
     void clear();
     // Marks the off-screen picture dirty and schedules a repaint.
     void redraw();
-    // Axis extremes from the data sets (markers excluded).
+    // Axis extremes from the data sets (markers excluded); with autoscale to
+    // the signal, x spans the points where any data set is non-zero plus a
+    // margin, and y the points inside that span.
     void autoscale();
+    bool autoscaleToSignal() const { return m_autoscaleToSignal; }
+    void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
     void addSpot(double x1, double y1, double x2, double y2);
 
     // Paints the whole graph for the current widget size (what goes into the
     // off-screen picture). Also usable on a printer or image painter.
     void drawGraph(QPainter* painter);
+    void drawGraph(QPainter* painter, const QSize& size);
+
+    // The name itself when no data set of this graph has it, else the name
+    // with the first free number from 2: "O" -> "O (2)", "O (3)", ...
+    QString uniqueName(const QString& name) const;
 
     // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
     static QString copyName(const QString& sourceName);
@@ -69,6 +79,14 @@ public:
 
     char legendPosition() const { return m_legendPosition; }
     bool setLegendPosition(char position);
+    // Hiding keeps the position for showing again.
+    bool legendVisible() const { return m_legendPosition != LegendNone; }
+    void setLegendVisible(bool visible);
+    // The user's shift of an inside legend, in fractions of the plot size.
+    QPointF legendShift() const { return m_legendShift; }
+    void setLegendShift(const QPointF& shift) { m_legendShift = shift; redraw(); }
+    int legendColumns() const { return m_legendColumns; }
+    int legendRows() const { return m_legendRows; }
     QFont legendFont() const { return m_legendFont; }
     void setLegendFont(const QFont& f) { m_legendFont = f; }
     QPen legendFramePen() const { return m_legendFramePen; }
@@ -110,6 +128,8 @@ public slots:
     void sortSelectedDataSet();
     void swapSelectedDataSet();
     void editLegend();
+    // Hides the legend, or shows it again where it was.
+    void toggleLegend();
     void editSelectedDataSet();
     void editYAxis();
     void editXAxis();
@@ -176,6 +196,18 @@ protected:
 
 private:
     void setUp();
+    void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
+    bool m_autoscaleToSignal = false;
+    QFont m_legendDrawFont;
+    int m_legendColumns = 0;
+    int m_legendRows = 0;
+    int m_legendColumnWidth = 0;
+    char m_hiddenLegendPosition = LegendInsideRight;
+    QPointF m_legendShift;
+    bool m_legendDragging = false;
+    bool m_legendMoved = false;
+    QPoint m_legendDragStart;
+    QPointF m_legendShiftAtStart;
     void refreshTicks();
 };
 

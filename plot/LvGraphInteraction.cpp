@@ -101,7 +101,17 @@ void LvGraph::mousePressEvent(QMouseEvent* event)
         showContextMenu(pos, event->globalPosition().toPoint(), hit);
         return;
     }
-    if (event->button() != Qt::LeftButton || hit)
+    if (event->button() == Qt::LeftButton && hit) {
+        // A drag from a legend entry moves an inside legend.
+        if (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight) {
+            m_legendDragging = true;
+            m_legendMoved = false;
+            m_legendDragStart = pos;
+            m_legendShiftAtStart = m_legendShift;
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
         return;
 
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -125,6 +135,17 @@ void LvGraph::mousePressEvent(QMouseEvent* event)
 void LvGraph::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (m_legendDragging) {
+        const QPoint moved = pos - m_legendDragStart;
+        if (m_legendMoved || moved.manhattanLength() > 3) {
+            m_legendMoved = true;
+            const double w = std::max(1, m_plotRect.width());
+            const double h = std::max(1, m_plotRect.height());
+            m_legendShift = m_legendShiftAtStart + QPointF(moved.x() / w, moved.y() / h);
+            redraw();
+        }
+        return;
+    }
     if (m_zooming) {
         m_zoomRect = dragFrom(m_zoomStart, pos).rect;
         update();
@@ -137,6 +158,10 @@ void LvGraph::mouseMoveEvent(QMouseEvent* event)
 void LvGraph::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (m_legendDragging) {
+        m_legendDragging = false;
+        return;
+    }
     if (m_zooming) {
         m_zooming = false;
         const Drag drag = dragFrom(m_zoomStart, pos);
@@ -217,6 +242,10 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
             item(QStringLiteral("&Unzoom"), &LvGraph::unZoom, m_zoomed);
             item(QStringLiteral("Clear &markers"), &LvGraph::clearMarkers, m_spotCount > 0 || m_markers->count() > 0);
             item(QStringLiteral("Edit &legend"), &LvGraph::editLegend, !readOnly);
+            item(legendVisible() ? QStringLiteral("&Hide legend") : QStringLiteral("Show le&gend"),
+                 &LvGraph::toggleLegend, true);
+            item(m_yAxis->isLogarithmic() ? QStringLiteral("Linear &Y axis") : QStringLiteral("Logarithmic &Y axis"),
+                 &LvGraph::toggleYAxis, true);
         }
     }
 
@@ -314,6 +343,8 @@ void LvGraph::saveSelectedDataSet()
 void LvGraph::unZoom()
 {
     m_zoomed = false;
+    m_xAxis->setExactLimits(false);
+    m_yAxis->setExactLimits(false);
     redraw();
 }
 
@@ -378,8 +409,11 @@ void LvGraph::editXAxis()
     refreshTicks();
     bool edited = false;
     if (LvEditAxis::edit(m_xAxis, &edited, this)) {
-        if (edited)
+        if (edited) {
+            // Typed limits are shown as typed, the ticks inside them.
+            m_xAxis->setExactLimits(true);
             m_zoomed = true;
+        }
         redraw();
     }
 }
@@ -389,8 +423,11 @@ void LvGraph::editYAxis()
     refreshTicks();
     bool edited = false;
     if (LvEditAxis::edit(m_yAxis, &edited, this)) {
-        if (edited)
+        if (edited) {
+            // Typed limits are shown as typed, the ticks inside them.
+            m_yAxis->setExactLimits(true);
             m_zoomed = true;
+        }
         redraw();
     }
 }
@@ -405,6 +442,11 @@ void LvGraph::toggleYAxis()
 {
     m_yAxis->toggleLog();
     redraw();
+}
+
+void LvGraph::toggleLegend()
+{
+    setLegendVisible(!legendVisible());
 }
 
 void LvGraph::editLegend()

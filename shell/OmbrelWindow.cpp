@@ -19,7 +19,10 @@
 #include "DefaultFiles.h"
 #include "ExperimentalSetupImpl.h"
 #include "Icons.h"
+#include "DeckScan.h"
+#include "FileLookup.h"
 #include "LvGraph.h"
+#include "PlotTitles.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -53,6 +56,9 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   buildToolBar();
   spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
   profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
+  // Titles with units; the depth unit is the one of the deck in the current directory.
+  const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+  applyDefaultTitles(spectrumGraph, profileGraph, deck.status == DeckScan::Status::Ok && deck.atomUnits);
 
   setCentralWidget(mdi);
   resize(settings.width, settings.height);
@@ -89,6 +95,8 @@ OmbrelWindow::~OmbrelWindow() {
 LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title) {
   // The axes keep the titles of the settings file, or the plot's own defaults.
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
+  // Unzoomed, the plots show where the spectra have counts and the profiles are non-zero.
+  graph->setAutoscaleToSignal(true);
   QMdiSubWindow* sub = mdi->addSubWindow(graph, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   // The two plots live as long as the window: closing one would lose its data
   // sets and leave a run nowhere to show its results.

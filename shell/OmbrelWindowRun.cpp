@@ -15,6 +15,7 @@
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
+#include "PlotTitles.h"
 #include "Prompt.h"
 
 namespace {
@@ -87,13 +88,16 @@ bool OmbrelWindow::go() {
     return false;
   }
 
+  applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
   if (spectrumGraph->dataSetCount() != 0 &&
       prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
     spectrumGraph->clear();
 
+  // Kept curves: the new ones get names and colours of their own.
+  const int spectraKept = spectrumGraph->dataSetCount();
   for (int i = 0; i < deck.elements.size(); ++i) {
     const ScannedElement& e = deck.elements.at(i);
-    LvDataSet* spectrum = elementDataSet(e.label, i);
+    LvDataSet* spectrum = elementDataSet(spectrumGraph->uniqueName(e.label), spectraKept + i);
     if (!spectrum->readColumns(resolveFileCase(dir + e.spectrumFile), 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
       delete spectrum;
@@ -102,6 +106,7 @@ bool OmbrelWindow::go() {
     spectrumGraph->addDataSet(spectrum);
     QCoreApplication::processEvents();  // show each spectrum as it is read
   }
+  spectrumGraph->unZoom();  // onto the channels with counts
 
   // A copy of the deck and the parameter table in the working directory. When
   // the working directory is the current directory the deck is already
@@ -134,10 +139,11 @@ bool OmbrelWindow::go() {
     profileGraph->clear();
 
   const QString prefix = finalProfilePrefix(deck.mode);
+  const int profilesKept = profileGraph->dataSetCount();
   for (int i = 0; i < deck.elements.size(); ++i) {
     const ScannedElement& e = deck.elements.at(i);
     const QString name = profileFileName(prefix, e.spectrumFile);
-    LvDataSet* profile = elementDataSet(e.label, i);
+    LvDataSet* profile = elementDataSet(profileGraph->uniqueName(e.label), profilesKept + i);
     if (!profile->readColumns(resolveFileCase(dir + name), 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + name);
       delete profile;
@@ -148,6 +154,7 @@ bool OmbrelWindow::go() {
     for (int k = 0; k < profile->count(); ++k) y[k] /= 10000.0;
     profileGraph->addDataSet(profile);
   }
+  profileGraph->unZoom();  // onto the depths where a profile is non-zero
   return true;
 }
 

@@ -52,5 +52,5 @@ TEST(AuditAxisLabels, PointNotCommaUnderACommaLocale)
     a.setMax(2000);
     a.computeTicks();
     EXPECT_EQ(a.tickLabel(-1).toStdString(), "0.1");
-    EXPECT_EQ(a.tickLabel(4).toStdString(), "1e+04");
+    EXPECT_EQ(a.tickLabel(4).toStdString(), "10\u2074");
 }

@@ -99,6 +99,8 @@ private slots:
     void deleting();
     void loadAndSave();
     void axisDialogZooms();
+    void typedLimitsKeptExactly();
+    void unzoomShowsTheSignal();
     void legendDialogAppliesToAxes();
     void fitPolynomialWithSpot();
     void fitErrors();
@@ -127,7 +129,8 @@ void TestInteraction::legendClickSelects()
     t.paint();
     t.rightClick(t.legendCentre(2));
     QCOMPARE(t.g.selectedDataSet(), t.set(1));
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend"}));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
+                                               "Show le&gend", "Logarithmic &Y axis"}));
 }
 
 void TestInteraction::dataSetMenu()
@@ -175,7 +178,8 @@ void TestInteraction::graphMenuEnabledStates()
 {
     Graph t;
     t.rightClick(t.inside());
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend"}));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
+                                                 "&Hide legend", "Logarithmic &Y axis"}));
     QVERIFY(t.prompt.menuItemEnabled("&Load file"));
     QVERIFY(!t.prompt.menuItemEnabled("&Unzoom"));
     QVERIFY(!t.prompt.menuItemEnabled("Clear &markers"));
@@ -199,7 +203,8 @@ void TestInteraction::graphMenuEnabledStates()
     t.prompt.menuChoice.clear();
     t.rightClick(t.inside());
     QCOMPARE(t.prompt.menuTexts(), (QStringList{"(Read-Only graph, no modification to data allowed...)", "&Load file",
-                                                 "&Unzoom", "Clear &markers", "Edit &legend"}));
+                                                 "&Unzoom", "Clear &markers", "Edit &legend", "&Hide legend",
+                                                 "Logarithmic &Y axis"}));
     QVERIFY(!t.prompt.menuItemEnabled("&Load file"));
     QVERIFY(!t.prompt.menuItemEnabled("Edit &legend"));
 }
@@ -503,6 +508,96 @@ void TestInteraction::axisDialogZooms()
     t.prompt.onDialog = [](LvModalDialog*) { return int(QDialog::Rejected); };
     t.g.editYAxis();
     QVERIFY(!t.g.isZoomed());
+}
+
+void TestInteraction::typedLimitsKeptExactly()
+{
+    Graph t;
+    t.g.clear();
+    std::vector<double> x, y;
+    for (int i = 0; i < 200; ++i) {
+        x.push_back(-100 + 5 * i);
+        y.push_back(i);
+    }
+    t.g.addDataSet(makeSet("depth", x, y));
+    struct Case { const char* min; const char* max; double first; double step; };
+    const Case cases[] = {{"-50", "700", 0, 200}, {"0.13", "0.87", 0.2, 0.2}, {"-3.3e4", "1.7e4", -30000, 10000}};
+    for (const Case& c : cases) {
+        t.prompt.onDialog = [&c](LvModalDialog* d) {
+            LvEditAxis* e = static_cast<LvEditAxis*>(d);
+            e->minEdit()->selectAll();
+            QTest::keyClicks(e->minEdit(), c.min);
+            e->maxEdit()->selectAll();
+            QTest::keyClicks(e->maxEdit(), c.max);
+            return pressOk(d);
+        };
+        t.g.editXAxis();
+        t.paint();
+        const LvAxis* a = t.g.xAxis();
+        QCOMPARE(a->tickStart(), QString::fromLatin1(c.min).toDouble());
+        QCOMPARE(a->tickEnd(), QString::fromLatin1(c.max).toDouble());
+        QVERIFY2(std::fabs(a->firstTick() - c.first) < 1e-12, c.min);
+        QVERIFY2(std::fabs(a->step() - c.step) < 1e-12, c.min);
+        // The frame runs from the typed minimum to the typed maximum.
+        QCOMPARE(a->toPixel(a->tickStart(), false), t.g.plotRect().left());
+        QVERIFY(std::abs(a->toPixel(a->tickEnd(), false) - t.g.plotRect().right()) <= 1);
+    }
+    t.g.unZoom();
+    t.paint();
+    QVERIFY(!t.g.xAxis()->exactLimits());
+    QCOMPARE(t.g.xAxis()->tickStart(), -200.0);
+}
+
+void TestInteraction::unzoomShowsTheSignal()
+{
+    // A spectrum of 1024 channels with counts in 300 .. 500 and a profile
+    // that is non-zero from depth 0 to 400 over rows down to 5000.
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(600, 600);
+    g.setAutoscaleToSignal(true);
+    std::vector<double> x, y;
+    for (int c = 1; c <= 1024; ++c) {
+        x.push_back(c);
+        y.push_back(c >= 300 && c <= 500 ? 100 + (c % 7) : 0);
+    }
+    g.addDataSet(makeSet("O", x, y));
+    g.show();
+    g.grab();
+    QCOMPARE(g.xAxis()->min(), 290.0); // 5% of the 200 channels on each side
+    QCOMPARE(g.xAxis()->max(), 510.0);
+    QCOMPARE(g.yAxis()->min(), 0.0);
+    QCOMPARE(g.yAxis()->max(), 106.0);
+    // A drag zoom, then Unzoom: back to the signal, not to all channels.
+    g.xAxis()->setMin(400);
+    g.xAxis()->setMax(420);
+    QTest::keyClick(&g, Qt::Key_U);
+    g.grab();
+    QCOMPARE(g.xAxis()->min(), 290.0);
+    QCOMPARE(g.xAxis()->max(), 510.0);
+
+    LvGraph profiles;
+    profiles.resize(600, 600);
+    profiles.setAutoscaleToSignal(true);
+    std::vector<double> d, c1, c2;
+    for (int k = 1; k <= 1024; ++k) {
+        d.push_back((k - 6) * 5.0);
+        c1.push_back(k >= 6 && k <= 46 ? 0.6 : 0.0);  // depth 0 .. 200
+        c2.push_back(k >= 26 && k <= 86 ? 0.3 : 0.0); // depth 100 .. 400
+    }
+    profiles.addDataSet(makeSet("O", d, c1));
+    profiles.addDataSet(makeSet("H", d, c2));
+    profiles.show();
+    profiles.grab();
+    QCOMPARE(profiles.xAxis()->min(), -20.0);
+    QCOMPARE(profiles.xAxis()->max(), 420.0);
+    QCOMPARE(profiles.yAxis()->max(), 0.6);
+    // Nothing but zeros: every point counts.
+    profiles.clear();
+    profiles.addDataSet(makeSet("zero", {-25, 5000}, {0, 0}));
+    profiles.grab();
+    QCOMPARE(profiles.xAxis()->min(), -25.0);
+    QCOMPARE(profiles.xAxis()->max(), 5000.0);
 }
 
 void TestInteraction::legendDialogAppliesToAxes()

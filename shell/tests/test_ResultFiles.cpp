@@ -1,6 +1,7 @@
 // File formats of the results: the multi-column exports, the surface-energy
 // table of the calibration view, the engine's status file and log, the main
 // window's settings file, the data set colours.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -163,22 +164,46 @@ TEST(WindowSettings, ParseAndFormat) {
   EXPECT_EQ(parseWindowSettings(QString(1200, QLatin1Char('a')) + QStringLiteral("\n1 2 3 4\n")).dir.size(), 999);
 }
 
-TEST(DataSetColor, HueSaturationValueSteps) {
+// CIE 1976 colour difference of two colours on a white screen (sRGB, D65).
+double labDistance(const QColor& a, const QColor& b) {
+  auto lab = [](const QColor& c, double out[3]) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double r = lin(c.redF()), g = lin(c.greenF()), bl = lin(c.blueF());
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    out[0] = 116 * f(y) - 16;
+    out[1] = 500 * (f(x) - f(y));
+    out[2] = 200 * (f(y) - f(z));
+  };
+  double p[3], q[3];
+  lab(a, p);
+  lab(b, q);
+  return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+TEST(DataSetColor, TwentyFourDistinctColoursThenHueSteps) {
+  // Every pair of the palette apart by more than a glance needs, none washed out on white.
+  for (int i = 0; i < kPaletteSize; ++i) {
+    EXPECT_LT(dataSetColor(i).lightnessF(), 0.85) << i;
+    for (int j = 0; j < i; ++j) EXPECT_GT(labDistance(dataSetColor(i), dataSetColor(j)), 25.0) << i << " " << j;
+  }
+  EXPECT_EQ(dataSetColor(-1).rgb(), qRgb(0, 0, 0));
+  EXPECT_EQ(dataSetColor(0).rgb(), qRgb(0x1f, 0x77, 0xb4));
+  EXPECT_EQ(dataSetColor(19).rgb(), qRgb(0xff, 0x99, 0x77));
+
   struct Case { int index; int hue, saturation, value; };
   const Case cases[] = {{0, 0, 170, 170},    {1, 120, 170, 170}, {2, 240, 170, 170},
                         {3, 60, 170, 170},   {4, 180, 170, 170}, {6, 30, 170, 170},
                         {47, 352, 170, 170}, {48, 0, 255, 170},  {96, 0, 85, 170},
                         {144, 0, 170, 255},  {145, 120, 170, 255}};
   for (const Case& c : cases) {
-    const QColor col = dataSetColor(c.index);
+    const QColor col = dataSetColor(kPaletteSize + c.index);
     EXPECT_EQ(col.hsvHue(), c.hue) << c.index;
     EXPECT_EQ(col.hsvSaturation(), c.saturation) << c.index;
     EXPECT_EQ(col.value(), c.value) << c.index;
   }
-  EXPECT_EQ(dataSetColor(-1).rgb(), qRgb(0, 0, 0));
-  EXPECT_EQ(dataSetColor(0).rgb(), qRgb(170, 57, 57));  // red
-  EXPECT_EQ(dataSetColor(1).rgb(), qRgb(57, 170, 57));  // green
-  EXPECT_EQ(dataSetColor(2).rgb(), qRgb(57, 57, 170));  // blue
 }
 
 }  // namespace

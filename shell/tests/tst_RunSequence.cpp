@@ -158,9 +158,17 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   QVERIFY(w.go());
   QCOMPARE(fake.messages(), QStringList({"Clear energy spectrum graph?", "Clear profile graph?"}));
   for (const RecordingPrompt::Call& c : fake.calls) QCOMPARE(c.caption, QStringLiteral("Ombrel"));
-  QCOMPARE(namesOf(w.spectrumPlot()), elements + elements);
-  checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 0, 1, 2});
+  // The kept spectra and the new ones differ in name and colour.
+  QCOMPARE(namesOf(w.spectrumPlot()), elements + QStringList({"HX (2)", "OX (2)", "SI (2)"}));
+  checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 3, 4, 5});
   QCOMPARE(namesOf(w.profilePlot()), elements);
+  checkPens(dataSetsOf(w.profilePlot()), {0, 1, 2});
+  // A third run keeping everything numbers on.
+  fake.questionAnswers = {false, false};
+  QVERIFY(w.go());
+  QCOMPARE(namesOf(w.spectrumPlot()).mid(6), QStringList({"HX (3)", "OX (3)", "SI (3)"}));
+  QCOMPARE(namesOf(w.profilePlot()), elements + QStringList({"HX (2)", "OX (2)", "SI (2)"}));
+  checkPens(dataSetsOf(w.profilePlot()), {0, 1, 2, 3, 4, 5});
 }
 
 void TestRunSequence::bundledExampleRun() {

@@ -22,16 +22,21 @@ class TestAuditShell : public QObject {
     {
       OmbrelWindow first;
       for (LvGraph* g : {first.spectrumPlot(), first.profilePlot()}) {
-        QCOMPARE(g->xAxis()->title(), QStringLiteral("X"));
-        QCOMPARE(g->yAxis()->title(), QStringLiteral("Y"));
+        QVERIFY(g->xAxis()->title() != QStringLiteral("X"));
+        QVERIFY(g->yAxis()->title() != QStringLiteral("Y"));
       }
+      // Titles with units: no deck here, so the depth is in the default µg/cm².
+      QCOMPARE(first.spectrumPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+      QCOMPARE(first.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+      QCOMPARE(first.profilePlot()->xAxis()->title(), QString::fromUtf8("Depth (\u00b5g/cm^{2})"));
+      QCOMPARE(first.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
       first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
       first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
     }
     OmbrelWindow second;
     QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
-    QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Y"));
-    QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("X"));
+    QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+    QCOMPARE(second.profilePlot()->xAxis()->title(), QString::fromUtf8("Depth (\u00b5g/cm^{2})"));
     QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
     QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));
     QCOMPARE(second.profilePlot()->title(), QStringLiteral("Depth profiles"));
