@@ -194,6 +194,9 @@ protected:
     QRect m_plotRect;
     int m_bufferPaints = 0;
 
+    // True when the file does not exist or the user allows replacing it.
+    static bool confirmOverwrite(const QString& fileName);
+
 private:
     void setUp();
     void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;

@@ -8,6 +8,7 @@
 #include "LvEditLegend.h"
 #include "LvPrompt.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -334,10 +335,18 @@ void LvGraph::saveSelectedDataSet()
     if (!m_selected)
         return;
     const QString fileName = LvPrompt::instance()->saveFileName(nullptr);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !confirmOverwrite(fileName))
         return;
     m_selected->writeFile(fileName, false); // a failed write is not reported
     redraw();
+}
+
+bool LvGraph::confirmOverwrite(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    return LvPrompt::instance()->question(QStringLiteral("Save"),
+                                          QStringLiteral("The file %1 already exists.\nOverwrite it?").arg(fileName));
 }
 
 void LvGraph::unZoom()

@@ -35,7 +35,9 @@ QString LvPrompt::openFileName(QWidget* parent)
 
 QString LvPrompt::saveFileName(QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(parent);
+    // The graph asks before replacing a file itself.
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), QString(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QColor LvPrompt::color(const QColor& initial, QWidget* parent)

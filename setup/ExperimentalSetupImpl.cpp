@@ -20,6 +20,7 @@
 #include "ParFile.h"
 #include "ParameterFiles.h"
 #include "PeriodicTable.h"
+#include "OverwriteCheck.h"
 #include "Prompt.h"
 
 const QString ExperimentalSetupImpl::kTooManyPages =
@@ -113,7 +114,7 @@ void ExperimentalSetupImpl::saveParameterFilesAs() {
   QString suggested = kDeckName;
   if (!dir.isEmpty()) suggested = dir + (dir.endsWith(QLatin1Char('/')) ? "" : "/") + kDeckName;
   const QString chosen = prompt().saveFileName(nullptr, QString(), suggested, QString());
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty() || !confirmOverwrite(this, QStringLiteral("Ombrel"), chosen)) return;
   saveParameterFiles(chosen);
 }
 

@@ -135,6 +135,8 @@ void OmbrelWindow::buildMenus() {
   file->addAction(QStringLiteral("&Read ERD depth profile"), this, [this]() { readDepthProfiles(); });
   file->addAction(QStringLiteral("&Write depth profiles in a single file"), this,
                   &OmbrelWindow::writeDepthProfilesMultiColumn);
+  file->addAction(QStringLiteral("Write energy spectra as &CSV"), this, &OmbrelWindow::writeEnergySpectraCsv);
+  file->addAction(QStringLiteral("Write depth profiles as CS&V"), this, &OmbrelWindow::writeDepthProfilesCsv);
   file->addSeparator();
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), qApp, &QCoreApplication::quit);
   exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

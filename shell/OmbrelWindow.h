@@ -45,6 +45,8 @@ class OmbrelWindow : public QMainWindow {
   bool readDepthProfiles(const QString& fileName, const QPen& pen, double depthFactor);
   void writeDepthProfilesMultiColumn();
   void writeEnergySpectraMultiColumn();
+  void writeDepthProfilesCsv();
+  void writeEnergySpectraCsv();
   void saveEnergySpectrumAsInt();
   void showERDoutput();
   void calibView();
@@ -55,10 +57,13 @@ class OmbrelWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  // True when all data sets of the plot have the same x values; tells the
-  // user otherwise.
-  bool checkSameX(LvGraph* graph);
+  // True when the plot holds a data set; tells the user otherwise.
+  bool checkHasData(LvGraph* graph);
+  // The save chooser, then the question before an existing file is replaced;
+  // empty when cancelled or not to be replaced.
+  QString chooseExportFile(const QString& filter);
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
+  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit);
   void buildMenus();
   void buildToolBar();
   LvGraph* addPlot(const QString& settingsFile, const QString& title);

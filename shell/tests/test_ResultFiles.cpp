@@ -11,6 +11,7 @@
 #include "DataSetColor.h"
 #include "EngineFiles.h"
 #include "MultiColumnExport.h"
+#include "ProfileFile.h"
 #include "SurfaceEnergies.h"
 #include "WindowSettings.h"
 
@@ -38,6 +39,64 @@ TEST(MultiColumnExport, SeveralDataSetsShareTheXColumn) {
                            "-50 0 0 1\n"
                            "0 0.3456 -0.000123457 0.1\n"
                            "10 1e-05 100000 1e+06\n"));
+}
+
+TEST(MultiColumnExport, OtherXGetsItsOwnColumnPair) {
+  // A spectrum, a second one on the same channels, and a fit over part of them.
+  const QList<ExportColumn> cols = {column("OX", {1, 2, 3, 4}, {5, 6, 7, 8}),
+                                    column("OX poly 1", {2, 3}, {6.5, 7.5}),
+                                    column("SI", {1, 2, 3, 4}, {1, 2, 3, 4})};
+  const QList<ExportGroup> groups = groupBySameX(cols);
+  ASSERT_EQ(groups.size(), 2);
+  EXPECT_EQ(groups[0].members, QList<int>({0, 2}));
+  EXPECT_EQ(groups[1].members, QList<int>({1}));
+  EXPECT_EQ(formatMultiColumn(QStringLiteral("energy"), cols),
+            QStringLiteral("energy OX SI energy OX poly 1\n"
+                           "1 5 1 2 6.5\n"
+                           "2 6 2 3 7.5\n"
+                           "3 7 3 nan nan\n"
+                           "4 8 4 nan nan\n"));
+}
+
+TEST(CsvExport, HeaderWithUnitsFullPrecisionAndProvenance) {
+  const QList<ExportColumn> cols = {column("HX", {-50, 0.1, 10}, {0, 0.123456789012345678, 1e-05}),
+                                    column("O, fit", {0.1}, {1.0 / 3.0})};
+  EXPECT_EQ(formatCsv(QStringLiteral("Depth (1E16 at/cm2)"), QStringLiteral("at. fraction"), cols,
+                      {QStringLiteral("Ombrel 1.0, depth profiles"), QStringLiteral("deck /x/Ombrel.exp")}),
+            QStringLiteral("# Ombrel 1.0, depth profiles\n"
+                           "# deck /x/Ombrel.exp\n"
+                           "Depth (1E16 at/cm2),HX (at. fraction),Depth (1E16 at/cm2),\"O, fit (at. fraction)\"\n"
+                           "-50,0,0.1,0.3333333333333333\n"
+                           "0.1,0.12345678901234568,,\n"
+                           "10,1e-05,,\n"));
+  // Every number reads back to the same double.
+  for (double v : {0.1, 1.0 / 3.0, 6.02214076e23, -1.5e-300, 1234567.0, 0.0})
+    EXPECT_EQ(exactNumber(v).toDouble(), v) << exactNumber(v).toStdString();
+  EXPECT_EQ(exactNumber(1234567), QStringLiteral("1234567"));
+}
+
+TEST(ProfileFile, EngineTwoColumnsAndPlainLists) {
+  // The engine's profile file: depth, concentration times 10000, free format.
+  const ProfilePoints two =
+      parseProfileText(QStringLiteral(" -50. 0.\n -45. 0.\n 0. 6000.\n 5. 1.5D+03\n 10. 2.5E-01\n"), 7.0);
+  EXPECT_EQ(two.layout, ProfilePoints::Layout::DepthAndConcentration);
+  EXPECT_EQ(two.depth, QVector<double>({-50, -45, 0, 5, 10}));
+  EXPECT_EQ(two.concentration, QVector<double>({0, 0, 0.6, 0.15, 0.000025}));
+
+  struct Case { const char* name; const char* text; QVector<double> depth; QVector<double> concentration; };
+  const Case lists[] = {
+      {"one value a line", "0\n10000\n5000\n", {-12, -10, -8}, {0, 1, 0.5}},
+      {"several on a line", "0 0 10\n20000\n", {-12, -10, -8, -6}, {0, 0, 0.001, 2}},
+      {"three items on a line is a list", "1 2 3\n4 5\n", {-12, -10, -8, -6, -4}, {1e-4, 2e-4, 3e-4, 4e-4, 5e-4}},
+      {"ends at a word", "1\n2\nend\n3\n", {-12, -10}, {1e-4, 2e-4}},
+      {"empty", "", {}, {}},
+  };
+  for (const Case& c : lists) {
+    const ProfilePoints p = parseProfileText(QString::fromLatin1(c.text), 2.0);
+    EXPECT_EQ(p.layout, ProfilePoints::Layout::Concentrations) << c.name;
+    EXPECT_EQ(p.depth, c.depth) << c.name;
+    EXPECT_EQ(p.concentration, c.concentration) << c.name;
+  }
 }
 
 TEST(MultiColumnExport, CheckSameX) {

@@ -3,11 +3,14 @@
 // plot, the log viewer, and the calibration view. Files and messages are
 // compared to the character.
 #include <QLabel>
+#include <functional>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "CalibView.h"
+#include "DataSetColor.h"
+#include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "ShellTestSupport.h"
@@ -32,6 +35,9 @@ class TestResults : public QObject {
   void exportWritesAllDataSets();
   void exportOfSpectraReadFromFiles();
   void exportThatCannotBeWrittenIsReported();
+  void exportsAskBeforeOverwriting();
+  void csvExportNamesUnitsAndProvenance();
+  void readTwoColumnProfile();
   void saveSpectrumAsIntegers();
   void saveAsIntegersWithoutSelectionOrFile();
   void readSingleColumnProfile();
@@ -126,9 +132,91 @@ void TestResults::exportOfSpectraReadFromFiles() {
   w.spectrumPlot()->addDataSet(d);
   fake.fileAnswers << s.file("three.txt");
   w.writeEnergySpectraMultiColumn();
-  QCOMPARE(fake.messages(), QStringList({"Data must have same x coordinates."}));
-  QVERIFY(!QFile::exists(s.file("three.txt")));
-  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).size(), 1);
+  // The shorter spectrum gets its own channel column.
+  QCOMPARE(fake.messages(), QStringList());
+  const QList<QByteArray> three = readTextFile(s.file("three.txt")).split('\n');
+  QCOMPARE(three.size(), 1026);
+  QCOMPARE(three[0], QByteArray("energy a.spe b.spe energy half.spe"));
+  QCOMPARE(three[1], QByteArray("1 1 10 1 1"));
+  QCOMPARE(three[513], QByteArray("513 2 5130 nan nan"));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).size(), 2);
+}
+
+void TestResults::exportsAskBeforeOverwriting() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.spectrumPlot()->addDataSet(dataSet("SI", {1, 2}, {7, 8}));
+  w.profilePlot()->addDataSet(dataSet("SI", {0, 5}, {1, 0.5}));
+  const QString old = s.file("old.txt");
+  struct Case { const char* name; std::function<void()> run; };
+  const Case cases[] = {
+      {"spectrum as integers", [&w] { w.saveEnergySpectrumAsInt(); }},
+      {"spectra in one file", [&w] { w.writeEnergySpectraMultiColumn(); }},
+      {"profiles in one file", [&w] { w.writeDepthProfilesMultiColumn(); }},
+      {"spectra as CSV", [&w] { w.writeEnergySpectraCsv(); }},
+      {"profiles as CSV", [&w] { w.writeDepthProfilesCsv(); }},
+  };
+  for (const Case& c : cases) {
+    QVERIFY(writeTextFile(old, "keep me\n"));
+    fake.clear();
+    fake.fileAnswers << old;
+    fake.questionAnswers << false;  // No: the file stays
+    c.run();
+    QCOMPARE(fake.messages(), QStringList({"The file " + old + " already exists.\nOverwrite it?"}));
+    QCOMPARE(fake.calls.last().caption, QStringLiteral("Ombrel"));
+    QVERIFY2(readTextFile(old) == "keep me\n", c.name);
+    fake.fileAnswers << old;
+    fake.questionAnswers << true;  // Yes: replaced
+    c.run();
+    QVERIFY2(readTextFile(old) != "keep me\n", c.name);
+  }
+  // A new file is written without a question.
+  fake.clear();
+  fake.fileAnswers << s.file("new.csv");
+  w.writeDepthProfilesCsv();
+  QCOMPARE(fake.messages(), QStringList());
+  QVERIFY(QFile::exists(s.file("new.csv")));
+}
+
+void TestResults::csvExportNamesUnitsAndProvenance() {
+  ScratchDir s;
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        "wd/\nrun.log\nsample\nCL 35 17 15 30 1 10 5.2 1\n"
+                        "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE\n2\n"
+                        "OX 16 8 30 1 AL 0 15 120 0 ERD O.SPE\nSI 28 14 30 1 AL 0 16 120 0 ERD SI.SPE\n0\n"));
+  QVERIFY(writeTextFile(s.file("wd/O.SPE"), "1 5\n2 6\n3 7\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (10^{16} at/cm^{2})"));
+  w.profilePlot()->addDataSet(dataSet("OX", {-5, 0, 5}, {0, 0.6, 1.0 / 3.0}));
+  fake.fileAnswers << s.file("p.csv");
+  w.writeDepthProfilesCsv();
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).value(0).filter,
+           QStringLiteral("CSV files (*.csv);;All files (*)"));
+  const QList<QByteArray> lines = readTextFile(s.file("p.csv")).split('\n');
+  QCOMPARE(lines.size(), 11);
+  QCOMPARE(lines[0], QByteArray("# Ombrel 1.0, depth profiles"));
+  QVERIFY(lines[1].startsWith("# exported 20"));
+  QCOMPARE(lines[2], "# deck " + QFileInfo(s.file("Ombrel.exp")).absoluteFilePath().toLocal8Bit());
+  QCOMPARE(lines[3], "# working directory " + QFileInfo(s.file("wd")).absoluteFilePath().toLocal8Bit());
+  const QByteArray modified =
+      QFileInfo(s.file("wd/O.SPE")).lastModified().toOffsetFromUtc(QFileInfo(s.file("wd/O.SPE")).lastModified().offsetFromUtc()).toString(Qt::ISODate).toLatin1();
+  QCOMPARE(lines[4], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
+  QCOMPARE(lines[5], QByteArray("# spectrum SI.SPE, missing"));
+  QCOMPARE(lines[6], QByteArray("Depth (1E16 at/cm2),OX (at. fraction)"));
+  QCOMPARE(lines[7], QByteArray("-5,0"));
+  QCOMPARE(lines[8], QByteArray("0,0.6"));
+  QCOMPARE(lines[9], QByteArray("5,0.3333333333333333"));
+
+  w.spectrumPlot()->addDataSet(dataSet("OX", {1, 2}, {5, 6}));
+  fake.fileAnswers << s.file("e.csv");
+  w.writeEnergySpectraCsv();
+  const QList<QByteArray> e = readTextFile(s.file("e.csv")).split('\n');
+  QCOMPARE(e[0], QByteArray("# Ombrel 1.0, energy spectra"));
+  QCOMPARE(e[6], QByteArray("Energy (channel),OX (counts)"));
+  QCOMPARE(e[7], QByteArray("1,5"));
 }
 
 void TestResults::exportThatCannotBeWrittenIsReported() {
@@ -209,15 +297,41 @@ void TestResults::readSingleColumnProfile() {
   QVERIFY(!w.readDepthProfiles(s.file("none.PRO"), QPen(), 1.0));
   QCOMPARE(w.profilePlot()->dataSetCount(), 2);
 
-  // From the menu: the chooser's file in blue with depth factor 1.
+  // From the menu: the chooser's file in the next colour of the palette with
+  // depth factor 1, named apart from the one already shown.
   fake.fileAnswers << s.file("3si.PRO");
   QVERIFY(w.readDepthProfiles());
   const LvDataSet* m = dataSetsOf(w.profilePlot()).value(2);
-  QCOMPARE(m->linePen().color(), QColor(0, 0, 255));
+  QCOMPARE(m->name(), QStringLiteral("3si.PRO (2)"));
+  QCOMPARE(m->linePen().color(), dataSetColor(2));
   QCOMPARE(m->linePen().width(), 1);
   QCOMPARE(m->x(0), -6.0);
   QCOMPARE(m->x(9), 3.0);
   QVERIFY(!w.readDepthProfiles());  // cancelled
+  QCOMPARE(fake.messages(), QStringList());
+}
+
+void TestResults::readTwoColumnProfile() {
+  ScratchDir s;
+  // As the engine writes them: depth in the deck's unit, concentration times 10000.
+  QByteArray pro;
+  for (int k = 1; k <= 1024; ++k)
+    pro += " " + QByteArray::number((k - 6) * 5) + ". " + QByteArray::number(k > 5 && k < 60 ? 6000 + k : 0) + ".\n";
+  QVERIFY(writeTextFile(s.file("3O.PRO"), pro));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  fake.fileAnswers << s.file("3O.PRO");
+  QVERIFY(w.readDepthProfiles());
+  const LvDataSet* d = w.profilePlot()->firstDataSet();
+  QCOMPARE(d->count(), 1024);
+  for (int k = 1; k <= 1024; ++k) {
+    QCOMPARE(d->x(k - 1), (k - 6) * 5.0);
+    QCOMPARE(d->y(k - 1), (k > 5 && k < 60 ? 6000 + k : 0) / 10000.0);
+  }
+  // Shown over the depths where it is non-zero.
+  w.profilePlot()->autoscale();
+  QCOMPARE(w.profilePlot()->xAxis()->min(), -13.25);  // 0 .. 265 and 5% on each side
+  QCOMPARE(w.profilePlot()->xAxis()->max(), 278.25);
   QCOMPARE(fake.messages(), QStringList());
 }
 

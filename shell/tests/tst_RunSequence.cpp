@@ -196,28 +196,50 @@ void TestRunSequence::bundledExampleRun() {
   for (int i = 0; i < 3; ++i) QCOMPARE(sets[i]->count(), 1024);
   checkHoldsFile(sets[2], s.file("wd/3SI.PRO"), 10000.0);
 
-  // A picture of the window after the run, for the documentation.
+  // Titles with the deck's units, and both plots shown where the data are.
+  QCOMPARE(w.spectrumPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+  QCOMPARE(w.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (10^{16} at/cm^{2})"));
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
+  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) {
+    QVERIFY(!g->isZoomed());
+    double lo = 0, hi = 0, first = 1e300, last = -1e300;
+    bool any = false;
+    for (const LvDataSet* d : dataSetsOf(g))
+      for (int i = 0; i < d->count(); ++i) {
+        first = std::min(first, d->x(i));
+        last = std::max(last, d->x(i));
+        if (d->y(i) != 0) {
+          lo = any ? std::min(lo, d->x(i)) : d->x(i);
+          hi = any ? std::max(hi, d->x(i)) : d->x(i);
+          any = true;
+        }
+      }
+    QVERIFY(any);
+    g->autoscale();
+    QCOMPARE(g->xAxis()->min(), std::max(first, lo - 0.05 * (hi - lo)));
+    QCOMPARE(g->xAxis()->max(), std::min(last, hi + 0.05 * (hi - lo)));
+  }
+
+  // A picture of the window after the run, for the documentation: as the
+  // first Go leaves it, with the counts on a logarithmic scale (key Y).
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
   if (!shot.isEmpty()) {
-    // Dressed as a user would look at it: named axes, counts on a logarithmic
-    // scale, the depth axis zoomed by a drag onto the converted depths.
-    LvGraph* spectra = w.spectrumPlot();
-    LvGraph* profiles = w.profilePlot();
-    spectra->xAxis()->setTitle(QStringLiteral("channel"));
-    spectra->yAxis()->setTitle(QStringLiteral("counts"));
-    profiles->xAxis()->setTitle(QStringLiteral("depth (10^{16} at/cm^{2})"));
-    profiles->yAxis()->setTitle(QStringLiteral("c (at. fraction rel. to Si)"));
-    spectra->toggleYAxis();
-    QTest::qWait(200);
-    const int y0 = profiles->yAxis()->toPixel(1.4);
-    const int y1 = profiles->yAxis()->toPixel(-0.05);
-    QTest::mousePress(profiles, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(profiles->xAxis()->toPixel(-60), y0));
-    QTest::mouseMove(profiles, QPoint(profiles->xAxis()->toPixel(300), (y0 + y1) / 2));
-    QTest::mouseRelease(profiles, Qt::LeftButton, Qt::NoModifier,
-                        QPoint(profiles->xAxis()->toPixel(700), y1));
+    QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
     QTest::qWait(200);
     QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
+  }
+
+  // The engine's own profile file read back: the same curve as the run's.
+  fake.fileAnswers << s.file("wd/3O.PRO");
+  QVERIFY(w.readDepthProfiles());
+  const QList<LvDataSet*> all = dataSetsOf(w.profilePlot());
+  QCOMPARE(all.size(), 4);
+  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO"));
+  QCOMPARE(all[3]->count(), all[1]->count());
+  for (int i = 0; i < all[1]->count(); ++i) {
+    QCOMPARE(all[3]->x(i), all[1]->x(i));
+    QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
 }
 
