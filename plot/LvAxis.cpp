@@ -244,7 +244,14 @@ QString LvAxis::tickLabel(double v, bool removeTrailingPoint) const
     const double lo = m_exactLimits ? m_step : std::fabs(m_tickStart);
     const double hi = m_exactLimits ? m_step : std::fabs(m_tickEnd);
     const bool nearZero = !(std::fabs(v) > lo / 1e10 || std::fabs(v) > hi / 1e10);
-    return readableNumber(labelText(nearZero ? 0.0 : v, m_digits, removeTrailingPoint));
+    if (nearZero)
+        return labelText(0.0, m_digits, removeTrailingPoint);
+    // Below a million the digits are written out ("15000", not "1.5×10⁴").
+    int precision = m_digits;
+    const int e = int(std::floor(std::log10(std::fabs(v))));
+    if (e >= 0 && e < 6)
+        precision = std::max(precision, e + 1);
+    return readableNumber(labelText(v, precision, removeTrailingPoint));
 }
 
 QFont LvAxis::scaledFont(const QFont& font, double scale)

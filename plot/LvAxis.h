@@ -59,8 +59,9 @@ public:
     // texts without an exponent are returned as they are.
     static QString readableNumber(const QString& gText);
     // Label of the major tick at v (an exponent on a logarithmic axis): 10^v on
-    // a logarithmic axis with 4 digits, else v with digits() digits, a rounding
-    // error next to zero printed as 0.
+    // a logarithmic axis with 4 digits, else v with digits() digits (all its
+    // integer digits below a million), a rounding error next to zero printed
+    // as 0; exponents shown as powers of ten (readableNumber).
     QString tickLabel(double v, bool removeTrailingPoint = true) const;
     // Font scaled by the graph's size factor: point size = trunc(size * scale / 20)
     // when that is positive, where size is the pixel size when the font has one,

@@ -4,7 +4,10 @@
 
 #include "LvPrompt.h"
 
+#include <functional>
+
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -16,8 +19,16 @@ public:
 
     // 1 boxcar, 2 polynomial, 3 spline.
     int type() const;
-    // The order field as an integer, 0 when empty.
+    // The order field as an integer, 0 when empty (OK refuses an empty field).
     int order() const;
+    // Shown under the fields and recomputed whenever a choice changes: the
+    // text of the fit the current choices give (coefficients, reduced chi-square).
+    using Preview = std::function<QString(int type, int order, bool interpolate, bool extrapolate)>;
+    void setPreview(const Preview& preview);
+    QLabel* resultLabel() const { return result; }
+    QLabel* orderLabel() const { return orderCaption; }
+
+    void accept() override;
     // "Interpolate between markers" and "Extrapolate to whole dataset range", enabled or not.
     bool interpolate() const;
     bool extrapolate() const;
@@ -32,6 +43,7 @@ public:
 private slots:
     void enablePolate();
     void disablePolate();
+    void refresh();
 
 private:
     bool hasSpots;
@@ -41,4 +53,7 @@ private:
     QLineEdit* orderField;
     QCheckBox* interpolateCheck;
     QCheckBox* extrapolateCheck;
+    QLabel* orderCaption;
+    QLabel* result;
+    Preview preview;
 };

@@ -15,6 +15,8 @@
 #include "LvSpot.h"
 
 class QPainter;
+struct LvFitRequest;
+class QPrinter;
 
 // The plot widget: two axes, a list of data sets, a legend, spots and markers,
 // painted into an off-screen pixmap that is repainted only when something
@@ -59,6 +61,14 @@ public:
     // The name itself when no data set of this graph has it, else the name
     // with the first free number from 2: "O" -> "O (2)", "O (3)", ...
     QString uniqueName(const QString& name) const;
+
+    // Writes the graph as a picture of the given size (the widget's when not
+    // valid): SVG for ".svg", PDF for ".pdf" (a page of that many pixels at
+    // the screen's resolution), else a raster
+    // image in the format of the suffix (PNG when none). False when not written.
+    bool exportImage(const QString& fileName, const QSize& size = QSize());
+    // Paints the graph at the widget's size onto a printer, fitted to its page.
+    bool printTo(QPrinter* printer);
 
     // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
     static QString copyName(const QString& sourceName);
@@ -119,6 +129,11 @@ public:
     bool isDragging() const { return m_zooming || m_spotSelecting; }
 
 public slots:
+    // The chooser (PNG, SVG, PDF), the question before replacing a file, the
+    // size dialog, then exportImage.
+    void exportImageAs();
+    // The print dialog, then printTo.
+    void print();
     void clearMarkers();
     void loadFile();
     void saveSelectedDataSet();
@@ -198,6 +213,7 @@ protected:
     static bool confirmOverwrite(const QString& fileName);
 
 private:
+    LvFitRequest fitRequest(int type, int order, bool interpolate, bool extrapolate) const;
     void setUp();
     void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
     bool m_autoscaleToSignal = false;

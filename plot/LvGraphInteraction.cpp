@@ -247,6 +247,8 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
                  &LvGraph::toggleLegend, true);
             item(m_yAxis->isLogarithmic() ? QStringLiteral("Linear &Y axis") : QStringLiteral("Logarithmic &Y axis"),
                  &LvGraph::toggleYAxis, true);
+            item(QStringLiteral("E&xport image..."), &LvGraph::exportImageAs, true);
+            item(QStringLiteral("&Print..."), &LvGraph::print, true);
         }
     }
 

@@ -21,6 +21,7 @@
 #include "Icons.h"
 #include "DeckScan.h"
 #include "FileLookup.h"
+#include "LvAxis.h"
 #include "LvGraph.h"
 #include "PlotTitles.h"
 #include "WindowSettings.h"
@@ -138,6 +139,11 @@ void OmbrelWindow::buildMenus() {
   file->addAction(QStringLiteral("Write energy spectra as &CSV"), this, &OmbrelWindow::writeEnergySpectraCsv);
   file->addAction(QStringLiteral("Write depth profiles as CS&V"), this, &OmbrelWindow::writeDepthProfilesCsv);
   file->addSeparator();
+  file->addAction(QStringLiteral("Export spectra &plot..."), this, [this]() { spectrumGraph->exportImageAs(); });
+  file->addAction(QStringLiteral("Export pro&files plot..."), this, [this]() { profileGraph->exportImageAs(); });
+  file->addAction(QStringLiteral("&Print spectra plot..."), this, [this]() { spectrumGraph->print(); });
+  file->addAction(QStringLiteral("Pri&nt profiles plot..."), this, [this]() { profileGraph->print(); });
+  file->addSeparator();
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), qApp, &QCoreApplication::quit);
   exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   file->addAction(QStringLiteral("&About"), this, &OmbrelWindow::about);
@@ -151,6 +157,21 @@ void OmbrelWindow::buildMenus() {
   conversion->addAction(QStringLiteral("&Show ERD output"), this, &OmbrelWindow::showERDoutput);
   conversion->addAction(QStringLiteral("Sur&face eneries"), this, &OmbrelWindow::calibView);
 
+  auto* view = new QMenu(QStringLiteral("&View"), this);
+  logCountsAction = view->addAction(QStringLiteral("&Logarithmic counts"), this, [this](bool on) {
+    // Kept in the spectra's settings file with the rest of the axis.
+    if (spectrumGraph->yAxis()->isLogarithmic() != on) spectrumGraph->toggleYAxis();
+  });
+  logCountsAction->setCheckable(true);
+  logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  view->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
+    spectrumGraph->unZoom();
+    profileGraph->unZoom();
+  });
+  // The key Y in the plot toggles the same scale.
+  connect(view, &QMenu::aboutToShow, this,
+          [this]() { logCountsAction->setChecked(spectrumGraph->yAxis()->isLogarithmic()); });
+
   auto* window = new QMenu(QStringLiteral("&Window"), this);
   QAction* tile = window->addAction(QStringLiteral("&Tile"), mdi, &QMdiArea::tileSubWindows);
   tile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
@@ -160,6 +181,7 @@ void OmbrelWindow::buildMenus() {
   menu = menuBar();
   menu->addMenu(file);
   menu->addMenu(conversion);
+  menu->addMenu(view);
   menu->addMenu(window);
 }
 

@@ -85,6 +85,7 @@ class OmbrelWindow : public QMainWindow {
   QString engineProgram;
   QAction* goAction = nullptr;  // the menu item
   QAction* goButton = nullptr;  // the tool bar button
+  QAction* logCountsAction = nullptr;
   bool running = false;
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;

@@ -316,7 +316,9 @@ void TestDialogs::fitDialogPolateBoxes()
     LvFitDialog noSpots(false);
     QCOMPARE(noSpots.type(), 2);
     QCOMPARE(noSpots.order(), 0);
-    QCOMPARE(noSpots.size(), QSize(250, 300));
+    // Room for the fit's coefficients under the fields.
+    QVERIFY(noSpots.minimumWidth() >= 250);
+    QVERIFY(noSpots.resultLabel()->text().isEmpty());
     for (QRadioButton* b : {noSpots.boxcarButton(), noSpots.splineButton(), noSpots.polynomialButton()}) {
         b->click();
         QVERIFY(!noSpots.interpolateBox()->isEnabled());

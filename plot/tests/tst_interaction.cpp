@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,7 +105,9 @@ private slots:
     void legendDialogAppliesToAxes();
     void fitPolynomialWithSpot();
     void fitErrors();
-    void boxcarInPlace();
+    void boxcarMakesASmoothedCopy();
+    void fitDialogShowsCoefficientsAndChiSquare();
+    void emptyOrderIsRefused();
     void operationWithConstant();
     void operationWithDataSetsAndMessage();
     void picture();
@@ -130,7 +133,8 @@ void TestInteraction::legendClickSelects()
     t.rightClick(t.legendCentre(2));
     QCOMPARE(t.g.selectedDataSet(), t.set(1));
     QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
-                                               "Show le&gend", "Logarithmic &Y axis"}));
+                                               "Show le&gend", "Logarithmic &Y axis", "E&xport image...",
+                                               "&Print..."}));
 }
 
 void TestInteraction::dataSetMenu()
@@ -179,7 +183,8 @@ void TestInteraction::graphMenuEnabledStates()
     Graph t;
     t.rightClick(t.inside());
     QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
-                                                 "&Hide legend", "Logarithmic &Y axis"}));
+                                                 "&Hide legend", "Logarithmic &Y axis", "E&xport image...",
+                                                 "&Print..."}));
     QVERIFY(t.prompt.menuItemEnabled("&Load file"));
     QVERIFY(!t.prompt.menuItemEnabled("&Unzoom"));
     QVERIFY(!t.prompt.menuItemEnabled("Clear &markers"));
@@ -204,7 +209,7 @@ void TestInteraction::graphMenuEnabledStates()
     t.rightClick(t.inside());
     QCOMPARE(t.prompt.menuTexts(), (QStringList{"(Read-Only graph, no modification to data allowed...)", "&Load file",
                                                  "&Unzoom", "Clear &markers", "Edit &legend", "&Hide legend",
-                                                 "Logarithmic &Y axis"}));
+                                                 "Logarithmic &Y axis", "E&xport image...", "&Print..."}));
     QVERIFY(!t.prompt.menuItemEnabled("&Load file"));
     QVERIFY(!t.prompt.menuItemEnabled("Edit &legend"));
 }
@@ -660,14 +665,16 @@ void TestInteraction::fitPolynomialWithSpot()
     g.fit();
     QCOMPARE(g.dataSetCount(), 2);
     LvDataSet* fit = g.firstDataSet()->next();
-    QCOMPARE(fit->name(), QStringLiteral("spectrum_fit"));
-    QCOMPARE(fit->linePen().color(), QColor(Qt::blue));
+    QCOMPARE(fit->name(), QStringLiteral("spectrum poly 1"));
+    QCOMPARE(fit->linePen().color(), QColor(Qt::black)); // the data set's colour, dashed
+    QCOMPARE(fit->linePen().style(), Qt::DashLine);
     QCOMPARE(fit->count(), 10);
     QCOMPARE(fit->x(0), 10.0);
     QVERIFY(std::fabs(fit->y(0) - 23) < 1e-9);
     extrapolate = true;
     g.fit();
     LvDataSet* whole = fit->next();
+    QCOMPARE(whole->name(), QStringLiteral("spectrum poly 1 (2)"));
     QCOMPARE(whole->count(), 20);
     QVERIFY(std::fabs(whole->y(0) - 3) < 1e-9); // the line continued to x = 0
     QVERIFY(prompt.warnings.empty());
@@ -706,9 +713,10 @@ void TestInteraction::fitErrors()
     }
 }
 
-void TestInteraction::boxcarInPlace()
+void TestInteraction::boxcarMakesASmoothedCopy()
 {
     Graph t;
+    t.g.firstDataSet()->setLinePen(QPen(QColor(200, 0, 0), 2));
     t.prompt.onDialog = [](LvModalDialog* d) {
         LvFitDialog* f = static_cast<LvFitDialog*>(d);
         f->boxcarButton()->click();
@@ -716,9 +724,66 @@ void TestInteraction::boxcarInPlace()
         return pressOk(d);
     };
     t.g.fit();
-    QCOMPARE(t.g.dataSetCount(), 3);
-    QCOMPARE(ysOf(t.set(0)), (std::vector<double>{5, 10, 20, 30, 35}));
+    QCOMPARE(t.g.dataSetCount(), 4);
+    QCOMPARE(ysOf(t.set(0)), (std::vector<double>{0, 10, 20, 30, 40})); // the data stay
+    QCOMPARE(t.set(3)->name(), QStringLiteral("a boxcar 2"));
+    QCOMPARE(ysOf(t.set(3)), (std::vector<double>{5, 10, 20, 30, 35}));
+    QCOMPARE(xsOf(t.set(3)), xsOf(t.set(0)));
+    QCOMPARE(t.set(3)->linePen().color(), QColor(200, 0, 0));
+    QCOMPARE(t.set(3)->linePen().style(), Qt::DashLine);
     QVERIFY(!t.set(0)->isModified());
+}
+
+void TestInteraction::fitDialogShowsCoefficientsAndChiSquare()
+{
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(600, 600);
+    std::vector<double> x, y;
+    for (int i = 0; i < 11; ++i) {
+        x.push_back(i);
+        y.push_back(2 - 3 * i + 0.5 * i * i + (i % 2 ? 0.25 : -0.25)); // a parabola, +-0.25
+    }
+    g.addDataSet(makeSet("O", x, y));
+    QString shown, label, splineLabel, empty;
+    prompt.onDialog = [&](LvModalDialog* d) {
+        LvFitDialog* f = static_cast<LvFitDialog*>(d);
+        QTest::keyClicks(f->orderEdit(), "2");
+        shown = f->resultLabel()->text();
+        label = f->orderLabel()->text();
+        f->splineButton()->click();
+        splineLabel = f->orderLabel()->text();
+        f->polynomialButton()->click();
+        f->orderEdit()->clear();
+        empty = f->resultLabel()->text();
+        QTest::keyClicks(f->orderEdit(), "2");
+        return pressOk(d);
+    };
+    g.fit();
+    QCOMPARE(label, QString::fromUtf8("Order (0\u201320) "));
+    QCOMPARE(splineLabel, QString::fromUtf8("Nodes (6\u201320) "));
+    QVERIFY(empty.isEmpty());
+    // y = a0 + a1 x + a2 x^2 with the residuals +-0.25 about it (not integers:
+    // unit weights); chi-square 11 * 0.0625 less what the fit absorbs, over 8.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(std::fabs(lines[1].mid(5).toDouble() - 2) < 0.2, qPrintable(shown));
+    QVERIFY2(std::fabs(lines[2].mid(5).toDouble() + 3) < 0.1, qPrintable(shown));
+    QVERIFY2(std::fabs(lines[3].mid(5).toDouble() - 0.5) < 0.01, qPrintable(shown));
+    QVERIFY2(lines[4].startsWith(QString::fromUtf8("\u03c7\u00b2/\u03bd = 0.0")), qPrintable(shown));
+    QVERIFY2(lines[4].endsWith(QStringLiteral("(\u03bd = 8, unit weights)")), qPrintable(shown));
+    QCOMPARE(g.dataSetCount(), 2);
+    QCOMPARE(g.firstDataSet()->next()->name(), QStringLiteral("O poly 2"));
+}
+
+void TestInteraction::emptyOrderIsRefused()
+{
+    Graph t;
+    t.prompt.onDialog = [](LvModalDialog* d) { return pressOk(d); }; // nothing typed
+    t.g.fit();
+    QCOMPARE(int(t.prompt.warnings.size()), 1);
+    QCOMPARE(t.prompt.warnings[0].second, QStringLiteral("Enter the order."));
+    QCOMPARE(t.g.dataSetCount(), 3);
 }
 
 void TestInteraction::operationWithConstant()
