@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <functional>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "CalibView.h"
+#include "DeckScan.h"
+#include "DefaultFiles.h"
 #include "DataSetColor.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
@@ -44,6 +48,7 @@ class TestResults : public QObject {
   void logViewer();
   void calibViewComputesKeVPerChannel();
   void calibViewRowLimits();
+  void calibViewWithZeroOffsetWritesTheSlope();
   void calibViewWithoutFile();
   void calibViewShowsTheLatestRun();
 
@@ -396,6 +401,60 @@ void TestResults::calibViewComputesKeVPerChannel() {
   QTest::keyClicks(v.channelEntry(2), QStringLiteral("8x1.5"));
   QCOMPARE(v.channelEntry(2)->text(), QStringLiteral("815"));
   QCOMPARE(fake.calls.size(), 0);
+}
+
+void TestResults::calibViewWithZeroOffsetWritesTheSlope() {
+  ScratchDir s;
+  installDefaultFiles(QCoreApplication::applicationDirPath(), s.path());
+  QVERIFY(copyWritable(QStringLiteral(OMBREL_SOURCE_DIR "/examples/Ombrel.exp"), s.file("Ombrel.exp")));
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " HX  1  810.\n OX  8  6120.\n SI  14  10240.\n"));
+  ScopedPrompt use(&fake);
+  CalibView v;
+  QVERIFY(v.isValid());
+  QStringList texts;
+  for (const QLabel* l : v.findChildren<QLabel*>()) texts << l->text();
+  for (const QString& t : {QStringLiteral("zero (keV)"), QString::fromUtf8("(E \u2212 zero)/ch"), QStringLiteral("120")})
+    QVERIFY2(texts.contains(t), qPrintable(t));
+  QVERIFY(!v.writeButton(1)->isEnabled());  // no channel yet
+  v.channelEntry(1)->setText(QStringLiteral("400"));
+  QCOMPARE(v.calibrationLabel(1)->text(), QStringLiteral("15.3"));      // 6120 / 400
+  QCOMPARE(v.zeroCalibrationLabel(1)->text(), QStringLiteral("15"));    // (6120 - 120) / 400
+  QVERIFY(v.writeButton(1)->isEnabled());
+  QVERIFY(v.withZeroButton()->isChecked());
+
+  // Set slope: the oxygen page of the deck and its row of the table take 15.
+  v.writeButton(1)->click();
+  QCOMPARE(fake.messages(),
+           QStringList({"Calibration slope of OX set to 15 keV/channel in Ombrel.exp and ombrel.par."}));
+  DeckScan deck = scanDeckFile(s.file("Ombrel.exp"));
+  QCOMPARE(deck.status, DeckScan::Status::Ok);
+  QCOMPARE(deck.elements.size(), 3);
+  QCOMPARE(deck.elements[0].slope, 2.0);
+  QCOMPARE(deck.elements[1].slope, 15.0);
+  QCOMPARE(deck.elements[1].zero, 120.0);
+  QCOMPARE(deck.elements[2].slope, 16.0);
+  const QList<QByteArray> par = readTextFile(s.file("ombrel.par")).split('\n');
+  QVERIFY2(par.value(8).startsWith("8 30 1 AL 0 15 120 0 ERD O.SPE"), par.value(8).constData());
+
+  // The reading without the zero offset, for silicon (a page after the monitor's).
+  fake.clear();
+  v.withoutZeroButton()->click();
+  v.channelEntry(2)->setText(QStringLiteral("640"));
+  v.writeButton(2)->click();
+  QCOMPARE(fake.messages(),
+           QStringList({"Calibration slope of SI set to 16 keV/channel in Ombrel.exp and ombrel.par."}));
+  v.channelEntry(2)->setText(QStringLiteral("512"));
+  v.writeButton(2)->click();
+  deck = scanDeckFile(s.file("Ombrel.exp"));
+  QCOMPARE(deck.elements[2].slope, 20.0);
+
+  // An element the experiment has no page for.
+  fake.clear();
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " CX  6  900.\n"));
+  CalibView other;
+  other.channelEntry(0)->setText(QStringLiteral("90"));
+  other.writeButton(0)->click();
+  QCOMPARE(fake.messages(), QStringList({"The experiment has no ERD page of CX."}));
 }
 
 void TestResults::calibViewRowLimits() {
