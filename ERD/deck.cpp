@@ -1,11 +1,22 @@
 // The input deck's records and their limits.
 #include "deck.h"
 
+#include "deckvalues.h"
+
 namespace erd {
 
 namespace {
 
 using St = FreeReader::Status;
+
+// The cap a deck read met: an overlong line or a deck beyond its size (an
+// endless stream on the standard input).
+std::string tooLong(const FreeReader& rd) {
+  if (rd.limitMet() == FreeReader::Limit::Input)
+    return "the deck is longer than " + std::to_string(rd.maxBytes()) + " characters";
+  return "line " + std::to_string(rd.lineNumber()) + " is longer than " +
+         std::to_string(kMaxLineLength) + " characters";
+}
 
 // Reads the items of one free-format record in order and remembers the first
 // failure with the record and item it happened in.
@@ -61,6 +72,8 @@ class RecordReader {
                               std::to_string(item_) + " (" + name + ")";
     if (st == St::Eof)
       out_.message = where + ": the deck ends before this item";
+    else if (st == St::TooLong)
+      out_.message = where + ": " + tooLong(rd_);
     else
       out_.message = where + ": malformed item at line " +
                      std::to_string(rd_.lineNumber()) + ", " + kind + " is expected";
@@ -84,11 +97,12 @@ DeckOutcome readHeaderRecords(State& s, FreeReader& rd) {
                                        "sample description"};
   std::string* const targets[] = {&s.dsk.wdir, &s.drv.logname, &s.drv.sampdesc};
   for (int r = 0; r < 3; ++r) {
-    if (rd.readLine(*targets[r], 1000) != St::Ok) {
+    const St st = rd.readLine(*targets[r], 1000);
+    if (st != St::Ok) {
       DeckOutcome o;
       o.status = DeckStatus::Abort;
-      o.message = "tarvex: input deck record " + std::to_string(r + 1) + " (" +
-                  kNames[r] + "): the deck ends before this record";
+      o.message = "tarvex: input deck record " + std::to_string(r + 1) + " (" + kNames[r] +
+                  "): " + (st == St::TooLong ? tooLong(rd) : "the deck ends before this record");
       return o;
     }
   }
@@ -106,7 +120,8 @@ DeckOutcome readBeamRecord(State& s, FreeReader& rd) {
   r.real(s.c.pasn, "pasn");
   r.real(s.cal.alpha_slope, "alpha_slope");
   r.integer(s.scoef96.iunit, "iunit");
-  return r.outcome();
+  if (!r.outcome().ok()) return r.outcome();
+  return checkBeamValues(s);
 }
 
 DeckOutcome readMonitorRecord(State& s, FreeReader& rd) {
@@ -125,7 +140,8 @@ DeckOutcome readMonitorRecord(State& s, FreeReader& rd) {
   r.integer(s.drv.binf, "binf");
   r.integer(s.drv.bsup, "bsup");
   r.fileName(s.spec.specm, "specm");
-  return r.outcome();
+  if (!r.outcome().ok()) return r.outcome();
+  return checkMonitorValues(s);
 }
 
 DeckOutcome readElementCount(State& s, FreeReader& rd) {
@@ -160,7 +176,8 @@ DeckOutcome readElementRecord(State& s, FreeReader& rd, int ik) {
   r.real(s.cal.arho[k], "arho");
   r.text(s.drv.type[k], 3, "type");
   r.fileName(s.drv.ider[k], "ider");
-  return r.outcome();
+  if (!r.outcome().ok()) return r.outcome();
+  return checkElementValues(s, ik);
 }
 
 DeckOutcome readModeRecord(State& s, FreeReader& rd) {
@@ -246,7 +263,8 @@ DeckOutcome readModeData(State& s, FreeReader& rd) {
       r.real(s.ide.amass[j], "mass");
       r.text(s.drv.recdet[j], 2, "symbol");
     }
-    const DeckOutcome o = r.outcome();
+    DeckOutcome o = r.outcome();
+    if (o.ok()) o = checkMatrixValues(s, jj);
     if (!o.ok()) return o;
   }
   if (nit != -3) return DeckOutcome();
@@ -272,6 +290,8 @@ DeckOutcome readModeData(State& s, FreeReader& rd) {
       o = r2.outcome();
       if (!o.ok()) return o;
     }
+    o = checkStratumValues(s, st);
+    if (!o.ok()) return o;
   }
   return DeckOutcome();
 }

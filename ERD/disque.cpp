@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "atomicfile.h"
 #include "filecase.h"
 #include "runio.h"
 #include "textio.h"
@@ -27,12 +28,15 @@ ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
     rd.beginRecord();
     double where = 0;  // the first item (channel or depth) is not used
     FreeReader::Status st = rd.readReal(where);
-    if (st == FreeReader::Status::Ok) st = rd.readInt(values[static_cast<std::size_t>(k)]);
+    int& value = values[static_cast<std::size_t>(k)];
+    if (st == FreeReader::Status::Ok) st = rd.readInt(value);
     if (st == FreeReader::Status::Eof) return ChannelRead::Incomplete;
-    if (st == FreeReader::Status::Malformed) {
+    if (st == FreeReader::Status::Malformed || st == FreeReader::Status::TooLong ||
+        value < 0) {
       badRecord = k;
       badLine = rd.lineNumber();
-      return ChannelRead::Malformed;
+      if (st == FreeReader::Status::TooLong) return ChannelRead::TooLong;
+      return st == FreeReader::Status::Malformed ? ChannelRead::Malformed : ChannelRead::Negative;
     }
   }
   return ChannelRead::Complete;
@@ -48,6 +52,16 @@ void readChannels(State& s, const std::string& name,
   // channel file, although the system lets it be opened.
   std::error_code ec;
   const bool folder = std::filesystem::is_directory(found, ec);
+  // Neither is a FIFO or a device, whose reading may never end.
+  if (!folder && isOtherThanRegularFile(found)) {
+    logWrite(s, FreeRecord()
+                    .text("FILE ")
+                    .text(pad(path, 1024))
+                    .text(" IS NOT A REGULAR FILE")
+                    .str());
+    isuc = 0;
+    return;
+  }
   std::ifstream in;
   if (!folder) in.open(found, std::ios::in | std::ios::binary);
   if (folder || !in) {
@@ -77,9 +91,15 @@ void readChannels(State& s, const std::string& name,
     isuc = 0;
     return;
   }
-  if (r == ChannelRead::Malformed)
-    abortRun("tarvex: malformed number in record " + std::to_string(badRecord) + " (line " +
-             std::to_string(badLine) + ") of file " + path);
+  const std::string where = " in record " + std::to_string(badRecord) + " (line " +
+                            std::to_string(badLine) + ") of file " + path;
+  if (r == ChannelRead::Malformed) abortRun("tarvex: malformed number" + where);
+  if (r == ChannelRead::Negative)
+    abortRun("tarvex: negative count " +
+             std::to_string(values[static_cast<std::size_t>(badRecord)]) + where);
+  if (r == ChannelRead::TooLong)
+    abortRun("tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" +
+             where);
   isuc = 1;
 }
 
@@ -93,11 +113,8 @@ void writeChannels(State& s, const std::string& name,
                 .real((k - 6) * s.dsk.dstep)
                 .integer(values[static_cast<std::size_t>(k)])
                 .str();
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) abortRun("tarvex: cannot create file " + path);
-  out << text;
-  out.close();
-  if (!out) abortRun("tarvex: cannot write file " + path);
+  std::string error;
+  if (!writeFileAtomically(path, text, error)) abortRun("tarvex: " + error);
   isuc = 1;
 }
 

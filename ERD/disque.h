@@ -11,17 +11,20 @@ namespace erd {
 
 // ifunc 1 reads `name` (second item of each of the first 1024 records into
 // values[1..1024]); ifunc 2 writes it (depth (k - 6) x dstep, values[k]).
-// isuc = 1 on success, 0 when the file to read is missing or has fewer than
-// 1024 records (log messages written). A malformed count, or a file that
-// cannot be created, ends the run abnormally. ix is kept for the callers'
+// isuc = 1 on success, 0 when the file to read is missing, no regular file
+// (a folder, a FIFO, a device) or has fewer than 1024 records (log messages
+// written). A malformed or negative count, a line beyond the cap, or a file
+// that cannot be written, ends the run abnormally. ix is kept for the callers'
 // argument order (1 = profile with its depth column); it is not used.
 void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
             int ifunc, int& isuc, int ix);
 
 // Reads the counts of a channel file: the second item of each of the first
 // 1024 free-format records. Complete, Incomplete (the input ends first; the
-// values read stay), or Malformed (record and line in badRecord, badLine).
-enum class ChannelRead { Complete, Incomplete, Malformed };
+// values read stay), Malformed, Negative (a count below 0: neither counts nor
+// concentrations can be) or TooLong (a line beyond kMaxLineLength); record
+// and line of the last three in badRecord, badLine.
+enum class ChannelRead { Complete, Incomplete, Malformed, Negative, TooLong };
 ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
                               int& badRecord, int& badLine);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "atomicfile.h"
 #include "deck.h"
 #include "disque.h"
 #include "elements.h"
@@ -185,13 +186,17 @@ std::string modeMessage(const State& s) {
   }
 }
 
-// SURFENER.ERD: flushed after every record so that any ending of the run
-// leaves the records written so far.
+// SURFENER.ERD: replaced whole when it is closed, every write checked.
 struct SurfaceFile {
-  std::ofstream out;
+  AtomicFile file;
+  explicit SurfaceFile(const std::string& path) : file(path) {
+    if (!file.open()) abortRun("tarvex: " + file.error());
+  }
   void write(const std::string& record) {
-    out << record;
-    out.flush();
+    if (!file.write(record) || !file.flush()) abortRun("tarvex: " + file.error());
+  }
+  void close() {
+    if (file.isOpen() && !file.commit()) abortRun("tarvex: " + file.error());
   }
 };
 
@@ -226,13 +231,13 @@ int tarvex(State& s, std::istream& deck) {
 
   // 3. Header records; the log.
   FreeReader rd(deck);
+  rd.setMaxBytes(kMaxDeckBytes);
   const DeckOutcome header = readHeaderRecords(s, rd);
   if (!header.ok()) abortRun(header.message);
   const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
-  std::ofstream logFile(logPath, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!logFile) abortRun("tarvex: cannot create the log file " + logPath);
-  s.io.log = &logFile;
-  setAbortStreams(&logFile, s.io.screen);
+  std::string logError;
+  if (!openRunLog(s, logPath, logError)) abortRun("tarvex: cannot create the log file " + logPath);
+  setAbortStreams(s.io.log, s.io.screen);
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
@@ -317,9 +322,7 @@ int tarvex(State& s, std::istream& deck) {
 
   // 14. Initial conversion.
   s.drv.itt = 0;
-  SurfaceFile surface;
-  surface.out.open(s.io.surfenerPath, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!surface.out) abortRun("tarvex: cannot create " + s.io.surfenerPath);
+  SurfaceFile surface(s.io.surfenerPath);
   surface.write(FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str());
   for (int iele = 1; iele <= nele; ++iele) {
     const std::size_t k = ix(iele);
@@ -343,7 +346,7 @@ int tarvex(State& s, std::istream& deck) {
                       .text("UNKNOWN EXPERIMENT TYPE '" + type + "' FOR IELE ")
                       .integer(iele)
                       .str());
-      surface.out.close();
+      surface.close();
       stopRun(s);
     }
     setCurrent(s, iele);
@@ -361,7 +364,7 @@ int tarvex(State& s, std::istream& deck) {
                       .real(s.drv.surfe * 1000.0)
                       .str());
     if (s.drv.isuc == 0) {
-      surface.out.close();
+      surface.close();
       stopRun(s);
     }
   }
@@ -377,7 +380,7 @@ int tarvex(State& s, std::istream& deck) {
                   .lit(" ELEMENTS:")
                   .str());
   flushLog(s);
-  surface.out.close();
+  surface.close();
   for (int i = 1; i <= nele; ++i) {
     const std::size_t k = ix(i);
     logWrite(s, FixedLine().x(20).a(s.drv.recdet[k], 2).str());
@@ -417,10 +420,9 @@ int tarvex(State& s, std::istream& deck) {
 
   // 18. Success.
   flushLog(s);
-  writeProgress(s, 101);
   setAbortStreams(nullptr, s.io.screen);
-  s.io.log = nullptr;
-  logFile.close();
+  finishRunLog(s);
+  writeProgress(s, 101);
   if (s.io.screen) s.io.screen->flush();
   return 0;
 }

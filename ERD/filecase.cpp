@@ -38,4 +38,11 @@ std::string resolveFileCase(const std::string& path) {
   return p.has_parent_path() ? (p.parent_path() / best).string() : best;
 }
 
+bool isOtherThanRegularFile(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(st)) return false;
+  return !std::filesystem::is_regular_file(st);
+}
+
 }  // namespace erd

@@ -14,4 +14,10 @@ namespace erd {
 // otherwise `path` unchanged.
 std::string resolveFileCase(const std::string& path);
 
+// True when `path` names something that exists but is no regular file (a
+// FIFO, a device, a socket, a folder), following symbolic links. Such a file
+// is refused before it is opened: its reading, or even its opening, may never
+// end. False for a regular file and for a path that does not exist.
+bool isOtherThanRegularFile(const std::string& path);
+
 }  // namespace erd

@@ -174,6 +174,7 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
       i = j;
     } else {
       for (int k = i + 5; k <= kChannels; ++k) s.ide.conc[k][iele] = 0;
+      s.edge.lconv[iele] = i + 4;
       return;
     }
   }
@@ -238,6 +239,16 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
                            .lit("LOWER ENERGY TOO LOW; NORMALIZATION ERROR;")
+                           .lit(" EXITING PROGRAM")
+                           .str());
+    return 0;
+  }
+  // Without counts in the window there is no scale to normalise on.
+  if (s.prom.nmon <= 0) {
+    logWrite(s, "\n" + FixedLine()
+                           .x(10)
+                           .lit("NO COUNTS IN THE MONITOR WINDOW;")
+                           .lit(" NORMALIZATION ERROR;")
                            .lit(" EXITING PROGRAM")
                            .str());
     return 0;

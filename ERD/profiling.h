@@ -21,7 +21,8 @@ int profilm(State& s, int bsup, int binf, double dxabsm);
 int profild(State& s, int iele, double& fkd, double& surfe);
 
 // Fills the profile conc[..][iele] from spectrum det with the energy-depth
-// table erd/eod, normalisation r and linear calibration ed (slope), bd (zero).
+// table erd/eod, normalisation r and linear calibration ed (slope), bd (zero);
+// remembers in lconv[iele] the deepest depth channel filled from the table.
 void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
             double ed, double bd, double reta1, double reta2, int iele);
 

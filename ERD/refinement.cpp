@@ -1,5 +1,7 @@
 #include "refinement.h"
 
+#include <algorithm>
+
 #include "disque.h"
 #include "elements.h"
 #include "energydepth.h"
@@ -131,8 +133,19 @@ void edge_find(State& s) {
     int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
     if (start < 0) l = 0;
     if (l > kChannels) l = kChannels;
+    const int l0 = l;  // (600 / pasn) - 1, within the table
     while (l >= 1 && s.ide.conc[l][k] == 0) --l;
     if (l < 1) {  // nothing in the scanned range: no plateau
+      s.edge.ledge[k] = kChannels;
+      s.edge.cedge[k] = 0;
+      continue;
+    }
+    // A profile that ends above both the deepest channel its conversion
+    // filled and the first channel scanned ends inside the sample (a layer's
+    // back edge), not where the conversion stopped seeing: no plateau is
+    // carried deeper.
+    const int reach = std::min(s.edge.lconv[k], l0);
+    if (l < reach) {
       s.edge.ledge[k] = kChannels;
       s.edge.cedge[k] = 0;
       continue;

@@ -15,7 +15,9 @@ bool matrixSetup(State& s);
 // The mode -3 matrix column of matrix element jj from the strata.
 void strataColumn(State& s, int jj);
 
-// Composition edges ledge, cedge, lcut of every detected element.
+// Composition edges ledge, cedge, lcut of every detected element: a profile
+// that ends flat where its conversion stopped is continued as a plateau; one
+// that ends above the deepest channel its conversion filled (lconv) gets none.
 void edge_find(State& s);
 
 // Monitor window in the current matrix (emit, dmit); returns isuc.

@@ -13,11 +13,22 @@ namespace erd {
 void logWrite(State& s, const std::string& lines);
 // Appends text as is to the screen.
 void screenWrite(State& s, const std::string& lines);
+// A log that cannot be written (a full disk) ends the run abnormally.
 void flushLog(State& s);
 
 // Rewrites PROGRESS.ERD (s.io.progressPath) with one free-format integer
-// record. A file that cannot be created ends the run abnormally.
+// record, replaced whole (temporary file and rename). A file that cannot be
+// written ends the run abnormally. The final values, -1 and 101, first put
+// the complete log in place (finishRunLog), so that they are written last.
 void writeProgress(State& s, int value);
+
+// The run's log, written under a temporary name beside `path` and renamed
+// into place when the run ends; s.io.log writes to it. False with the error
+// text when it cannot be created.
+bool openRunLog(State& s, const std::string& path, std::string& error);
+// Puts the complete log in place (nothing when none is open). A failed write,
+// close or rename ends the run abnormally.
+void finishRunLog(State& s);
 
 // Orderly stop: "RUN STOPPED" to the screen, PROGRESS.ERD = -1, exit status 0.
 [[noreturn]] void stopRun(State& s);

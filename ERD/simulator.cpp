@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "calibration.h"
+#include "deck.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "kinematics.h"
@@ -131,7 +132,12 @@ bool readSampleFile(const std::string& path, Sample& out, std::string& error) {
   return true;
 }
 
-std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn) {
+namespace {
+
+// Per depth channel, the layers' values of each element (value(layer, e))
+// weighted by the layers' shares of the channel.
+template <typename Value>
+std::vector<Arr1<double, kChannels>> perChannel(const Sample& sample, double pasn, Value value) {
   std::vector<Arr1<double, kChannels>> frac(sample.elements.size());
   for (auto& f : frac) f.fill(0.0);
   if (!(pasn > 0)) return frac;
@@ -142,12 +148,30 @@ std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, doub
       const double layerBottom = l.unlimited ? HUGE_VAL : layerTop + l.thickness;
       const double overlap = std::min(bottom, layerBottom) - std::max(top, layerTop);
       if (overlap > 0)
-        for (std::size_t e = 0; e < frac.size(); ++e) frac[e][k] += l.fractions[e] * overlap / pasn;
+        for (std::size_t e = 0; e < frac.size(); ++e) frac[e][k] += value(l, e) * overlap / pasn;
       layerTop = layerBottom;
       if (layerTop >= bottom) break;
     }
   }
   return frac;
+}
+
+}  // namespace
+
+std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn) {
+  return perChannel(sample, pasn, [](const Layer& l, std::size_t e) { return l.fractions[e]; });
+}
+
+std::vector<Arr1<double, kChannels>> channelAtomsPerMass(const Sample& sample, double pasn) {
+  return perChannel(sample, pasn, [&](const Layer& l, std::size_t e) {
+    // Mean atom mass of the layer, its fractions taken as given.
+    double sum = 0, mass = 0;
+    for (std::size_t j = 0; j < l.fractions.size(); ++j) {
+      sum += l.fractions[j];
+      mass += l.fractions[j] * sample.elements[j].mass;
+    }
+    return mass > 0 ? l.fractions[e] * sum / mass : 0.0;
+  });
 }
 
 // ---------------------------------------------------------------- deck
@@ -157,7 +181,10 @@ namespace {
 bool need(FreeReader::Status st, const char* what, int record, std::string& error) {
   if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash) return true;
   error = std::string("deck record ") + std::to_string(record) + ": " +
-          (st == FreeReader::Status::Eof ? "the deck ends before " : "malformed ") + what;
+          (st == FreeReader::Status::Eof       ? "the deck ends before "
+           : st == FreeReader::Status::TooLong ? "a line or the deck too long at "
+                                               : "malformed ") +
+          what;
   return false;
 }
 
@@ -189,6 +216,7 @@ bool readDetector(FreeReader& r, DetectorItem& d, bool monitor, Deck& deck, int 
 bool parseDeck(std::istream& in, Deck& out, std::string& error) {
   out = Deck{};
   FreeReader r(in);
+  r.setMaxBytes(kMaxDeckBytes);
   std::string logName, description;
   if (!need(r.readLine(out.wdir), "the working directory", 1, error)) return false;
   if (!need(r.readLine(logName), "the log file name", 2, error)) return false;
@@ -368,6 +396,59 @@ int sampleIndexOf(const Sample& sample, const std::string& symbol, double mass) 
   return best;
 }
 
+// The engine's matrix energy-depth table (eoderdMatrix) built down to the
+// lower limit elim, as eoderdMatrix builds it with that conversion limit,
+// except that a particle whose energy is gone before a step of its way (the
+// projectile on its way in, the detected particle on its way out or in the
+// absorber) ends the table at that depth: it does not reach the detector, and
+// neither does any from deeper. The engine's walk would hand that energy to
+// the stopping table, which ends the process; with the conversion limit
+// lowered to 0 the simulation reaches such depths.
+void sampleTable(State& s, double fkd, double p1, double p2d, double dxabs, double ein,
+                 EdTable& erd, EdTable& eod) {
+  erd.fill(0);
+  eod.fill(0);
+  const double elim = ein * fkd / 500;
+  erd[1] = ein;
+  eod[1] = absorberWalk(s, ein * fkd, dxabs, 4, 1);
+  // Absorber sub-steps as absorberWalk takes them.
+  int nabs = 0;
+  double pa = s.c.pasn;
+  const double whole = std::trunc(dxabs / s.c.pasn);
+  if (dxabs != 0 && whole >= 0) {
+    if (whole > 1000) {
+      nabs = 1000;
+      pa = dxabs / 1000;
+    } else {
+      nabs = static_cast<int>(whole);
+    }
+  }
+  int i = 1;
+  do {
+    ++i;
+    if (!(erd[i - 1] > 0)) break;
+    erd[i] = erd[i - 1] - dedxit(s, erd[i - 1], 1, i + 5) * p1;
+    const double e = fkd * erd[i];
+    if (!(e > 0)) break;
+    double eo = e - dedxit(s, e, 3, i + 5) * p2d;
+    bool out = true;
+    for (int c = i - 1; c >= 2 && out; --c) {
+      if (!(eo > 0)) out = false;
+      else eo = eo - dedxit(s, eo, 3, c + 5) * p2d;
+    }
+    for (int k = 0; k < nabs && out; ++k) {
+      if (!(eo > 0)) out = false;
+      else eo = eo - dedx(s, eo, 4, 1) * pa;
+    }
+    if (!out) break;
+    eod[i] = eo;
+  } while (eod[i] > elim && i <= 498);
+  for (int k = i; k <= kTableSize; ++k) {
+    erd[k] = 0;
+    eod[k] = 0;
+  }
+}
+
 // The stopping table ends the process (status 0) when it is asked for a
 // negative energy, as when a particle stops inside a thick absorber during
 // the calibration walk: a simulation that ends that way says so and fails.
@@ -451,6 +532,8 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   // The sample's matrix: components 2..ns+1 (index 1 holds the detector being
   // simulated), profiles everywhere, no edges.
   const auto frac = channelFractions(sample, deck.pasn);
+  // What a depth channel holds of each element: atoms per unit of depth.
+  const auto atoms = deck.iunit == 0 ? channelAtomsPerMass(sample, deck.pasn) : frac;
   s.el.nele = 1;
   s.el.tofele = ns;
   std::vector<int> zSample(ns);
@@ -539,7 +622,7 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 
     const double fk = cinem(deck.mp, d.amass, particle.m, s.c.reta1, reta2);
     EdTable erdT{}, eodT{};
-    eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT, 0.0, 1);
+    sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
     int n = 0;
     while (n < kTableSize && eodT[n + 1] > 0) ++n;
     spec.tableEntries = n;
@@ -567,7 +650,7 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
     if (ei >= 0) {
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
-        const double f = frac[ei][i + 5];
+        const double f = atoms[ei][i + 5];
         const double fLo = cal.position(eodT[i + 1]);
         if (f > 0) {
           const double eav = (erdT[i] + erdT[i + 1]) / 2;
@@ -600,8 +683,20 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
       double mu = spec.expected[k] * out.dose;
       if (!(mu >= 0) || !std::isfinite(mu)) mu = 0;
       spec.expected[k] = mu;
-      const double v = options.noise ? static_cast<double>(noise.draw(mu)) : std::floor(mu + 0.5);
-      spec.counts[k] = static_cast<long>(std::min(v, 2147483647.0));
+      // A spectrum file holds integer counts: what does not fit is refused,
+      // neither clamped nor wrapped.
+      const double v = mu > kMaxCount ? mu
+                       : options.noise ? static_cast<double>(noise.draw(mu))
+                                       : std::floor(mu + 0.5);
+      if (v > kMaxCount) {
+        char count[32];
+        std::snprintf(count, sizeof count, "%.6g", v);
+        error = "channel " + std::to_string(k) + " of " + spec.file + " would hold " + count +
+                " counts, more than the " + std::to_string(kMaxCount) +
+                " a spectrum file can hold";
+        return false;
+      }
+      spec.counts[k] = static_cast<long>(v);
     }
   }
   out.stoppingCalls = s.stoppingCalls;
@@ -664,8 +759,10 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     } else if (a == "--quiet") {
       quiet = true;
     } else if (a == "--monitor-counts") {
-      if (!value(v) || !toDouble(v, options.monitorCounts) || !(options.monitorCounts > 0)) {
-        err << "erdsim: --monitor-counts needs a positive number\n";
+      if (!value(v) || !toDouble(v, options.monitorCounts) || !(options.monitorCounts > 0) ||
+          options.monitorCounts > kMaxCount) {
+        err << "erdsim: --monitor-counts needs a positive number of at most " << kMaxCount
+            << "\n";
         return 2;
       }
     } else if (a == "--fwhm") {

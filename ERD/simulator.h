@@ -13,8 +13,11 @@
 //
 //     counts(i) = Q x f(k) x sig(eav) x p1 x romegam / ratio
 //
-// with f(k) the element's atomic fraction in depth channel k, eav the mean
-// projectile energy of the step and Q a dose factor. These counts are spread
+// with f(k) the element's number of atoms per unit of depth in depth channel
+// k, eav the mean projectile energy of the step and Q a dose factor. In
+// E16 at/cm2 f(k) is the element's atomic fraction; in ug/cm2 it is the
+// atomic fraction over the mean atom mass of the layer (a microgram of a
+// light layer holds more atoms). These counts are spread
 // uniformly over the channel positions between the detector energies of the
 // two table entries, with the channel-position conventions of the engine's
 // surf (linear calibration: energy E sits at position (E - zero)/slope + 1) and
@@ -27,7 +30,10 @@
 //
 // the monitor spectrum is made by the same rule (its ratio is romegam), so its
 // window holds nmon ~ Q x f_mon x sigmon x dmon counts and the engine recovers
-// conc(k) = f(k) / f_mon. Q is chosen so that the monitor window (channel
+// conc(k) = f(k) / f_mon: in E16 at/cm2 the atomic fraction relative to the
+// monitor element, in ug/cm2 that ratio times the mean atom mass of the
+// monitor window over the mean atom mass at depth k. Q is chosen so that the
+// monitor window (channel
 // indices binf..bsup of the deck, summed as the engine sums them) holds the
 // requested number of counts. A spectrum file that several deck entries name
 // is simulated once, from the first entry that names it (the monitor first,
@@ -45,7 +51,8 @@
 // The energy-depth tables are built with the deck's conversion limit lowered
 // to 0, so that the spectra hold counts from depths below that limit as a
 // measurement would (the table then ends at ein x fkd / 500, or at 498
-// entries).
+// entries, or at the first depth whose particle stops before it leaves the
+// sample and its absorber).
 //
 // Sample description file (text; "#" starts a comment, blank lines ignored;
 // items separated by blanks):
@@ -104,6 +111,11 @@ bool readSampleFile(const std::string& path, Sample& out, std::string& error);
 // step pasn: frac[e][k]; channels 1 to 5 (above the surface) are 0.
 std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, double pasn);
 
+// Atoms of sample element e per amu of sample in depth channel k, for a step
+// pasn of mass thickness (ug/cm2): each layer's fractions over its mean atom
+// mass, weighted by the layer's share of the channel.
+std::vector<Arr1<double, kChannels>> channelAtomsPerMass(const Sample& sample, double pasn);
+
 // The deck items the simulator uses (records 1, 4, 5, 6 and 7).
 struct DetectorItem {
   std::string symbol;   // recdet
@@ -135,6 +147,10 @@ struct Deck {
 // records are not needed.
 bool parseDeck(std::istream& in, Deck& out, std::string& error);
 bool readDeckFile(const std::string& path, Deck& out, std::string& error);
+
+// The largest count a spectrum file holds: the engine reads each count as an
+// integer of 32 bits.
+constexpr long kMaxCount = 2147483647;
 
 struct Options {
   double monitorCounts = 1.0e6;  // expected counts in the monitor window

@@ -67,6 +67,10 @@ struct Ide {  // sample matrix, conc[depth channel][element]
 
 struct Edge {  // composition edges
   Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};
+  // Deepest depth channel the element's last conversion filled from its
+  // energy-depth table (0 before any conversion); deeper channels are 0
+  // because the table ended there, not because the element is absent.
+  Arr1<int, kMaxElements> lconv{};
 };
 
 struct Dsk {

@@ -13,13 +13,23 @@ namespace erd {
 
 namespace {
 
+std::string tooLong(const std::string& path, int line) {
+  return "line " + std::to_string(line) + " of " + path + " is longer than " +
+         std::to_string(kMaxLineLength) + " characters";
+}
+
 // Reads the rows of one coefficient file into columns first..first+count-1.
 bool readCoefFile(State& s, const std::string& name, int first, int count,
                   std::string& diagnostic) {
   std::string path = s.io.coefDir;
   if (!path.empty() && path.back() != '/') path += '/';
   path += name;
-  std::ifstream in(resolveFileCase(path), std::ios::binary);
+  const std::string found = resolveFileCase(path);
+  if (isOtherThanRegularFile(found)) {
+    diagnostic = "stopping coefficient file " + path + " is not a regular file";
+    return false;
+  }
+  std::ifstream in(found, std::ios::binary);
   if (!in) {
     diagnostic = "cannot open stopping coefficient file " + path;
     return false;
@@ -28,8 +38,10 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
   for (int h = 0; h < 2; ++h) {
     rd.beginRecord();
     std::string skip;
-    if (rd.readText(skip) == FreeReader::Status::Eof) {
-      diagnostic = "end of file in the header of " + path;
+    const FreeReader::Status st = rd.readText(skip);
+    if (st == FreeReader::Status::Eof || st == FreeReader::Status::TooLong) {
+      diagnostic = st == FreeReader::Status::Eof ? "end of file in the header of " + path
+                                                 : tooLong(path, rd.lineNumber());
       return false;
     }
   }
@@ -39,6 +51,10 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
       double v = 0;
       const FreeReader::Status st = rd.readReal(v);
       if (st == FreeReader::Status::Slash) break;
+      if (st == FreeReader::Status::TooLong) {
+        diagnostic = tooLong(path, rd.lineNumber());
+        return false;
+      }
       if (st != FreeReader::Status::Ok) {
         diagnostic = (st == FreeReader::Status::Eof ? "end of file in " : "malformed number in ") +
                      path + " at line " + std::to_string(rd.lineNumber());

@@ -63,6 +63,11 @@ double dedxit(State& s, double e, int t, int k) {
   // negative energy stops the run there, naming that component.
   if (e < 0) return dedx(s, e, t, first);
   const auto& row = s.ide.conc[k];
+  // Bragg's rule: the components' stopping powers weighed by their share of
+  // what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
+  // shares are the atomic fractions; in ug/cm2 it is per mass and the shares
+  // are the mass fractions (atomic fraction times atom mass, normalised by fm).
+  const bool perMass = s.scoef96.iunit == 0;
   double fm = 0;
   double sum = 0;
   for (int j = first; j <= last; ++j) {
@@ -70,10 +75,11 @@ double dedxit(State& s, double e, int t, int k) {
     if (k >= s.edge.lcut[j]) {
       w = 0;
     } else if (k < s.edge.ledge[j]) {
-      w = row[j] / 10000.0 * s.ide.amass[j];
+      w = row[j] / 10000.0;
     } else {
-      w = s.edge.cedge[j] / 10000.0 * s.ide.amass[j];
+      w = s.edge.cedge[j] / 10000.0;
     }
+    if (perMass) w = w * s.ide.amass[j];
     fm += w;
     // A component that is absent here adds nothing; its stopping power is not
     // needed (and its entry may name no target at all).

@@ -15,7 +15,9 @@ namespace erd {
 double dedx(State& s, double e, int t, int j);
 
 // Stopping power of ion type t at e MeV in the sample matrix at depth
-// channel k (1..1024): mass-fraction weighted mean over the components.
+// channel k (1..1024) by Bragg's rule: the components' mean weighted by their
+// atomic fractions in E16 at/cm2 (iunit != 0), by their mass fractions in
+// ug/cm2 (iunit = 0).
 double dedxit(State& s, double e, int t, int k);
 
 // Writes the table to the log.

@@ -67,13 +67,35 @@ bool parseReal(const std::string& t, double& out) {
 FreeReader::FreeReader(std::istream& in) : in_(in) {}
 
 bool FreeReader::nextLine() {
-  if (!std::getline(in_, line_)) {
-    line_.clear();
-    haveLine_ = false;
-    return false;
+  line_.clear();
+  haveLine_ = false;
+  if (limit_ != Limit::None) return false;
+  // Character by character, so that a line beyond the cap is never held.
+  std::streambuf* const buf = in_.rdbuf();
+  if (!buf) return false;
+  bool any = false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in_.setstate(std::ios::eofbit);
+      if (!any) return false;
+      break;
+    }
+    if (!any) ++lineNo_;
+    any = true;
+    if (++bytes_ > maxBytes_) {
+      limit_ = Limit::Input;
+      return false;
+    }
+    if (c == '\n') break;
+    if (line_.size() >= kMaxLineLength) {
+      limit_ = Limit::Line;
+      line_.clear();
+      return false;
+    }
+    line_.push_back(static_cast<char>(c));
   }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-  ++lineNo_;
   pos_ = 0;
   haveLine_ = true;
   return true;
@@ -96,7 +118,7 @@ FreeReader::Status FreeReader::nextToken(std::string& tok, bool& quoted,
   null = false;
   if (slash_) return Status::Slash;
   for (;;) {
-    if (!haveLine_ && !nextLine()) return Status::Eof;
+    if (!haveLine_ && !nextLine()) return endStatus();
     while (pos_ < line_.size() && isBlank(line_[pos_])) ++pos_;
     if (pos_ >= line_.size()) {
       haveLine_ = false;  // a line end separates items
@@ -188,7 +210,7 @@ FreeReader::Status FreeReader::readText(std::string& v) {
 }
 
 FreeReader::Status FreeReader::readLine(std::string& v, std::size_t maxLen) {
-  if (!nextLine()) return Status::Eof;
+  if (!nextLine()) return endStatus();
   v = line_.substr(0, maxLen);
   haveLine_ = false;  // the next record starts on a new line
   slash_ = false;

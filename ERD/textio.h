@@ -14,17 +14,29 @@ namespace erd {
 // last line used is ignored. Handles CRLF line ends. Two commas with only
 // blanks between them give a null item: the read succeeds and leaves the
 // value unchanged.
+//
+// Lines are capped at kMaxLineLength characters, and the whole input at the
+// byte limit set by setMaxBytes (none by default): a read that meets a longer
+// line or passes the limit returns TooLong, and so does every later read.
+constexpr std::size_t kMaxLineLength = 4096;
+
 class FreeReader {
  public:
-  enum class Status { Ok, Slash, Eof, Malformed };
+  enum class Status { Ok, Slash, Eof, Malformed, TooLong };
+  enum class Limit { None, Line, Input };
 
   explicit FreeReader(std::istream& in);
+
+  void setMaxBytes(std::size_t n) { maxBytes_ = n; }
+  // Which cap a TooLong read met.
+  Limit limitMet() const { return limit_; }
+  std::size_t maxBytes() const { return maxBytes_; }
 
   // Starts a new record: the rest of the current line is dropped.
   void beginRecord();
   // Each read returns Ok and stores the value, or Slash (record ended by "/";
   // value unchanged, and so are all later reads of this record), Eof (the
-  // input ended before the item), Malformed (value unchanged).
+  // input ended before the item), Malformed (value unchanged) or TooLong.
   Status readInt(int& v);
   Status readLong(long& v);
   Status readReal(double& v);   // E or D exponent
@@ -35,13 +47,18 @@ class FreeReader {
   int lineNumber() const;  // 1-based number of the line last read
  private:
   std::istream& in_;
+  std::size_t maxBytes_ = static_cast<std::size_t>(-1);
+  std::size_t bytes_ = 0;
+  Limit limit_ = Limit::None;
   std::string line_;
   std::size_t pos_ = 0;
   bool haveLine_ = false;
   bool slash_ = false;
   bool commaPending_ = true;  // a comma here would make a null item
   int lineNo_ = 0;
+  // False at the end of the input or at a cap (limit_ set).
   bool nextLine();
+  Status endStatus() const { return limit_ == Limit::None ? Status::Eof : Status::TooLong; }
   // Ok with a token, Ok with null = true for a null item, or Slash / Eof.
   Status nextToken(std::string& tok, bool& quoted, bool& null);
 };

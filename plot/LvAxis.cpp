@@ -1,6 +1,5 @@
 #include "LvAxis.h"
 
-#include "LvEditAxis.h"
 #include "LvRichText.h"
 
 #include <QFontMetrics>
@@ -264,11 +263,6 @@ QFont LvAxis::scaledFont(const QFont& font, double scale)
     return f;
 }
 
-bool LvAxis::edit(bool* extremaEdited)
-{
-    return LvEditAxis::edit(this, extremaEdited, nullptr);
-}
-
 bool LvAxis::setTickCount(int n)
 {
     if (n <= 1)
@@ -277,33 +271,33 @@ bool LvAxis::setTickCount(int n)
     return true;
 }
 
-bool LvAxis::setTickDirection(char d)
+bool LvAxis::setTickDirection(TickDirection d)
 {
-    if (d < 0 || d > 3)
+    if (d < NoTicks || d > TicksInsideAndOutside)
         return false;
     m_tickDirection = d;
     return true;
 }
 
-bool LvAxis::setFrameSides(char s)
+bool LvAxis::setFrameSides(Sides s)
 {
-    if (s < 0 || s > 3)
+    if (s < NoSide || s > BothSides)
         return false;
     m_frameSides = s;
     return true;
 }
 
-bool LvAxis::setTitleSides(char s)
+bool LvAxis::setTitleSides(Sides s)
 {
-    if (s < 0 || s > 3)
+    if (s < NoSide || s > BothSides)
         return false;
     m_titleSides = s;
     return true;
 }
 
-bool LvAxis::setLabelSides(char s)
+bool LvAxis::setLabelSides(Sides s)
 {
-    if (s < 0 || s > 3)
+    if (s < NoSide || s > BothSides)
         return false;
     m_labelSides = s;
     return true;
@@ -313,26 +307,26 @@ QSize LvAxis::margins(QPainter* painter, double scale) const
 {
     int s1 = truncToInt(scale);
     int s2 = truncToInt(scale);
-    if (m_tickDirection & 2) {
-        if (m_frameSides & 1)
+    if (m_tickDirection & TicksOutside) {
+        if (m_frameSides & Side1)
             s1 += truncToInt(scale / 2.0);
-        if (m_frameSides & 2)
+        if (m_frameSides & Side2)
             s2 += truncToInt(scale / 2.0);
     }
     QPaintDevice* device = painter ? painter->device() : nullptr;
     auto metrics = [device](const QFont& f) { return device ? QFontMetrics(f, device) : QFontMetrics(f); };
 
     const int titleHeight = metrics(scaledFont(m_titleFont, scale)).height();
-    if (m_titleSides & 1)
+    if (m_titleSides & Side1)
         s1 += titleHeight;
-    if (m_titleSides & 2)
+    if (m_titleSides & Side2)
         s2 += titleHeight;
 
     const QFontMetrics labelMetrics = metrics(scaledFont(m_labelFont, scale));
     int labelRoom = 0;
     if (m_horizontal) {
         labelRoom = labelMetrics.height();
-    } else if (m_labelSides != 0) {
+    } else if (m_labelSides != NoSide) {
         int n = 0;
         for (double v = m_firstTick; v <= m_tickEnd + m_step / 1e10 && n < kMaxMajorTicks; v += m_step, ++n) {
             labelRoom = std::max(labelRoom, labelMetrics.horizontalAdvance(tickLabel(v, false)));
@@ -340,9 +334,9 @@ QSize LvAxis::margins(QPainter* painter, double scale) const
                 break;
         }
     }
-    if (m_labelSides & 1)
+    if (m_labelSides & Side1)
         s1 += labelRoom;
-    if (m_labelSides & 2)
+    if (m_labelSides & Side2)
         s2 += labelRoom;
     return QSize(s1, s2);
 }
@@ -380,13 +374,13 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
 
     // One tick mark across the frame line(s) at pixel p.
     auto tickMark = [&](int p, int in, int out) {
-        if (m_frameSides & 1) {
+        if (m_frameSides & Side1) {
             if (m_horizontal)
                 painter->drawLine(p, rect.bottom() - in, p, rect.bottom() + out);
             else
                 painter->drawLine(rect.left() + in, p, rect.left() - out, p);
         }
-        if (m_frameSides & 2) {
+        if (m_frameSides & Side2) {
             if (m_horizontal)
                 painter->drawLine(p, rect.top() + in, p, rect.top() - out);
             else
@@ -413,14 +407,14 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
                 painter->drawLine(rect.left(), p, rect.right(), p);
         }
 
-        int in = (m_tickDirection & 1) ? truncToInt(scale / 2.0 + 0.5) : 0;
-        int out = (m_tickDirection & 2) ? truncToInt(scale / 2.0 + 0.5) : 0;
+        int in = (m_tickDirection & TicksInside) ? truncToInt(scale / 2.0 + 0.5) : 0;
+        int out = (m_tickDirection & TicksOutside) ? truncToInt(scale / 2.0 + 0.5) : 0;
         painter->setPen(m_tickPen);
         if (inner)
             tickMark(p, in, out);
-        if (m_frameSides & 1)
+        if (m_frameSides & Side1)
             off1 += out;
-        if (m_frameSides & 2)
+        if (m_frameSides & Side2)
             off2 += out;
         in /= 2;
         out /= 2;
@@ -452,14 +446,14 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
         painter->setPen(m_labelColor);
         const QString text = tickLabel(v, true);
         QRect box(0, 0, labelMetrics.horizontalAdvance(text) + gap, labelMetrics.height());
-        if (m_labelSides & 1) {
+        if (m_labelSides & Side1) {
             if (m_horizontal)
                 box.moveCenter(QPoint(p, rect.bottom() + off1 + box.height()));
             else
                 box.moveBottomRight(QPoint(rect.left() - off1 - gap, p + box.height() / 2));
             painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
         }
-        if (m_labelSides & 2) {
+        if (m_labelSides & Side2) {
             if (m_horizontal)
                 box.moveCenter(QPoint(p, rect.top() - off2 - box.height()));
             else
@@ -473,13 +467,13 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
     painter->setPen(m_framePen);
     const int a = toPixel(m_tickStart, false);
     const int b = toPixel(m_tickEnd, false);
-    if (m_frameSides & 1) {
+    if (m_frameSides & Side1) {
         if (m_horizontal)
             painter->drawLine(a, rect.bottom(), b, rect.bottom());
         else
             painter->drawLine(rect.left(), a, rect.left(), b);
     }
-    if (m_frameSides & 2) {
+    if (m_frameSides & Side2) {
         if (m_horizontal)
             painter->drawLine(a, rect.top(), b, rect.top());
         else
@@ -496,23 +490,23 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
     const QPoint c = rect.center();
     QRect box(0, 0, w, h);
     if (m_horizontal) {
-        if (m_titleSides & 1) {
+        if (m_titleSides & Side1) {
             box.moveBottomLeft(QPoint(c.x() - w / 2, rect.bottom() + room.width() + h / 2));
             drawRichText(painter, box.topLeft(), m_title);
         }
-        if (m_titleSides & 2) {
+        if (m_titleSides & Side2) {
             box.moveTopLeft(QPoint(c.x() - w / 2, rect.top() - room.height() + h));
             drawRichText(painter, box.topLeft(), m_title);
         }
     } else {
-        if (m_titleSides & 1) {
+        if (m_titleSides & Side1) {
             painter->save();
             painter->translate(rect.left() - room.width() + h, c.y() + w / 2);
             painter->rotate(-90.0);
             drawRichText(painter, QPoint(0, 0), m_title);
             painter->restore();
         }
-        if (m_titleSides & 2) {
+        if (m_titleSides & Side2) {
             painter->save();
             painter->translate(rect.right() + room.height() - h, c.y() - w / 2);
             painter->rotate(90.0);

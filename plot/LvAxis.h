@@ -15,9 +15,14 @@ class QPainter;
 // of frame, ticks, grid, labels and title around the plot rectangle.
 //
 // Side 1 is the bottom edge (X) or the left edge (Y), side 2 the top (X) or the
-// right edge (Y). Frame, title and labels each take a two-bit side mask.
+// right edge (Y). Frame, title and labels each take a set of sides.
 class LvAxis {
 public:
+    // Sides of the plot rectangle, as a bit set (Side1 | Side2 = BothSides).
+    enum Sides : int { NoSide = 0, Side1 = 1, Side2 = 2, BothSides = 3 };
+    // Where the tick marks point from the frame, as a bit set.
+    enum TickDirection : int { NoTicks = 0, TicksInside = 1, TicksOutside = 2, TicksInsideAndOutside = 3 };
+
     LvAxis(bool horizontal, const QString& title = QString());
 
     // Tick values from min, max, tickCount and logarithmic. With exact limits
@@ -47,11 +52,6 @@ public:
 
     void toggleLog() { m_logarithmic = !m_logarithmic; }
 
-    // Opens the axis dialog (LvEditAxis) modally; on OK the axis takes every
-    // result and *extremaEdited (when given) tells whether the minimum or the
-    // maximum text was changed. False on Cancel, nothing changed.
-    bool edit(bool* extremaEdited = nullptr);
-
     // Label text of a tick value: printf %g with the given significant digits,
     // a trailing "." removed when asked.
     static QString labelText(double value, int precision, bool removeTrailingPoint = true);
@@ -70,13 +70,12 @@ public:
 
     // Setters that check their range (false and unchanged when out of range).
     bool setTickCount(int n);
-    bool setTickDirection(char d);
-    bool setFrameSides(char s);
-    bool setTitleSides(char s);
-    bool setLabelSides(char s);
+    bool setTickDirection(TickDirection d);
+    bool setFrameSides(Sides s);
+    bool setTitleSides(Sides s);
+    bool setLabelSides(Sides s);
 
     bool isHorizontal() const { return m_horizontal; }
-    bool horizontal() const { return m_horizontal; }
     QString title() const { return m_title; }
     void setTitle(const QString& t) { m_title = t; }
     QFont titleFont() const { return m_titleFont; }
@@ -96,7 +95,6 @@ public:
     bool grid() const { return m_grid; }
     void setGrid(bool g) { m_grid = g; }
     bool isLogarithmic() const { return m_logarithmic; }
-    bool logarithmic() const { return m_logarithmic; }
     void setLogarithmic(bool l) { m_logarithmic = l; }
     double min() const { return m_min; }
     void setMin(double v) { m_min = v; }
@@ -110,10 +108,10 @@ public:
     double minorStep() const { return m_minorStep; }
     int digits() const { return m_digits; }
     int tickCount() const { return m_tickCount; }
-    char tickDirection() const { return m_tickDirection; }
-    char frameSides() const { return m_frameSides; }
-    char titleSides() const { return m_titleSides; }
-    char labelSides() const { return m_labelSides; }
+    TickDirection tickDirection() const { return m_tickDirection; }
+    Sides frameSides() const { return m_frameSides; }
+    Sides titleSides() const { return m_titleSides; }
+    Sides labelSides() const { return m_labelSides; }
     void setTickStart(double v) { m_tickStart = v; }
     void setTickEnd(double v) { m_tickEnd = v; }
     void setStep(double v) { m_step = v; }
@@ -122,10 +120,6 @@ public:
     // The pixel map: pixel = trunc(value * scale + offset).
     double pixelOffset() const { return m_offset; }
     double pixelScale() const { return m_scale; }
-    double offset() const { return m_offset; }
-    double scale() const { return m_scale; }
-    void setOffset(double v) { m_offset = v; m_mapFromRange = true; }
-    void setScale(double v) { m_scale = v; m_mapFromRange = true; }
 
 private:
     QString m_title;
@@ -153,10 +147,10 @@ private:
     double m_offset = 0.0;
     double m_scale = 0.0;
     bool m_mapFromRange = false; // the map was last set from a real tick range
-    char m_tickDirection = 1;
-    char m_frameSides = 3;
-    char m_titleSides = 1;
-    char m_labelSides = 1;
+    TickDirection m_tickDirection = TicksInside;
+    Sides m_frameSides = BothSides;
+    Sides m_titleSides = Side1;
+    Sides m_labelSides = Side1;
 };
 
 #endif

@@ -1,7 +1,6 @@
 #include "LvDataSet.h"
 
 #include "LvAxis.h"
-#include "LvEditDataSet.h"
 
 #include <QFile>
 #include <QImage>
@@ -11,16 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 namespace {
 
 int truncToInt(double v) { return int(std::trunc(v)); }
-
-// Storage grows in blocks of this many points.
-const int kBlock = 1024;
 
 std::string localPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
@@ -36,66 +32,46 @@ LvDataSet::LvDataSet(const LvDataSet& other)
     : m_name(other.m_name),
       m_linePen(other.m_linePen),
       m_symbolPen(other.m_symbolPen),
+      m_x(other.m_x),
+      m_y(other.m_y),
       m_symbolKind(other.m_symbolKind),
       m_symbolSize(other.m_symbolSize)
 {
-    reserve(other.m_count);
-    for (int i = 0; i < other.m_count; ++i)
-        append(other.m_x[i], other.m_y[i]);
     updateRange();
-}
-
-LvDataSet::~LvDataSet()
-{
-    delete[] m_x;
-    delete[] m_y;
-    if (m_prev)
-        m_prev->m_next = m_next;
-    if (m_next)
-        m_next->m_prev = m_prev;
 }
 
 void LvDataSet::append(double x, double y)
 {
-    if (m_capacity < m_count + 1)
-        reserve(kBlock);
-    m_x[m_count] = x;
-    m_y[m_count] = y;
-    ++m_count;
+    m_x.push_back(x);
+    m_y.push_back(y);
+}
+
+void LvDataSet::assign(std::vector<double> x, std::vector<double> y)
+{
+    const size_t n = std::min(x.size(), y.size());
+    x.resize(n);
+    y.resize(n);
+    m_x = std::move(x);
+    m_y = std::move(y);
 }
 
 void LvDataSet::reserve(int n)
 {
-    if (n < 0)
+    if (n <= 0)
         return;
-    const int need = m_count + n;
-    if (m_capacity >= need)
-        return;
-    const int capacity = need - need % kBlock + kBlock;
-    double* nx = new double[capacity];
-    double* ny = new double[capacity];
-    if (m_count > 0) {
-        std::memcpy(nx, m_x, sizeof(double) * m_count);
-        std::memcpy(ny, m_y, sizeof(double) * m_count);
-    }
-    delete[] m_x;
-    delete[] m_y;
-    m_x = nx;
-    m_y = ny;
-    m_capacity = capacity;
+    m_x.reserve(static_cast<size_t>(n));
+    m_y.reserve(static_cast<size_t>(n));
 }
 
 void LvDataSet::clearPoints()
 {
-    delete[] m_x;
-    delete[] m_y;
-    m_x = m_y = nullptr;
-    m_count = m_capacity = 0;
+    m_x.clear();
+    m_y.clear();
 }
 
 bool LvDataSet::updateRange()
 {
-    if (m_count == 0) {
+    if (count() == 0) {
         m_xMin = m_yMin = 0.1;
         m_xMax = m_yMax = 10.0;
         m_xMinPositive = m_yMinPositive = 0.1;
@@ -104,7 +80,7 @@ bool LvDataSet::updateRange()
     bool sorted = true;
     m_xMin = m_xMax = m_x[0];
     m_yMin = m_yMax = m_y[0];
-    for (int i = 1; i < m_count; ++i) {
+    for (int i = 1; i < count(); ++i) {
         const double x = m_x[i], y = m_y[i];
         if (x < m_xMin)
             m_xMin = x;
@@ -119,7 +95,7 @@ bool LvDataSet::updateRange()
     }
     m_xMinPositive = m_xMax > 0.0 ? m_xMax : 0.1;
     m_yMinPositive = m_yMax > 0.0 ? m_yMax : 0.1;
-    for (int i = 0; i < m_count; ++i) {
+    for (int i = 0; i < count(); ++i) {
         if (m_x[i] > 0.0 && m_x[i] < m_xMinPositive)
             m_xMinPositive = m_x[i];
         if (m_y[i] > 0.0 && m_y[i] < m_yMinPositive)
@@ -130,7 +106,7 @@ bool LvDataSet::updateRange()
 
 void LvDataSet::sortByX()
 {
-    const int n = m_count;
+    const int n = count();
     int h;
     if (n < 14) {
         h = 1;
@@ -160,7 +136,7 @@ void LvDataSet::sortByX()
 
 void LvDataSet::swapXY()
 {
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < count(); ++i)
         std::swap(m_x[i], m_y[i]);
 }
 
@@ -171,7 +147,7 @@ int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outsid
         flags |= BadParameters;
     if (n == 0)
         flags |= NoAbscissae;
-    if (m_count == 0)
+    if (count() == 0)
         flags |= NoPoints;
     if (!updateRange())
         flags |= InterpolatedSortedCopy;
@@ -184,9 +160,9 @@ int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outsid
     }
     if (m_xMin == m_xMax) {
         double sum = 0.0;
-        for (int i = 0; i < m_count; ++i)
+        for (int i = 0; i < count(); ++i)
             sum += m_y[i];
-        const double mean = sum / m_count;
+        const double mean = sum / count();
         for (int i = 0; i < n; ++i) {
             if (xs[i] == m_x[0]) {
                 out[i] = mean;
@@ -200,9 +176,9 @@ int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outsid
     LvDataSet copy(*this);
     if (flags & InterpolatedSortedCopy)
         copy.sortByX();
-    const double* cx = copy.m_x;
-    const double* cy = copy.m_y;
-    const int cn = copy.m_count;
+    const double* cx = copy.m_x.data();
+    const double* cy = copy.m_y.data();
+    const int cn = copy.count();
     for (int i = 0; i < n; ++i) {
         const double v = xs[i];
         if (v < m_xMin || v > m_xMax || std::isnan(v)) {
@@ -268,8 +244,10 @@ bool LvDataSet::readColumns(const QString& fileName, int xColumn, int yColumn)
     }
     // The pass that meets the end of the file appended one point too many.
     // A field that is not a number ends the data before that pass.
-    if (!notNumber && m_count > 0)
-        --m_count;
+    if (!notNumber && !m_x.empty()) {
+        m_x.pop_back();
+        m_y.pop_back();
+    }
     return true;
 }
 
@@ -294,12 +272,12 @@ bool LvDataSet::writeFile(const QString& fileName, bool roundToIntegers)
     if (!out.is_open())
         return false;
     if (roundToIntegers) {
-        for (int i = 0; i < m_count; ++i) {
+        for (int i = 0; i < count(); ++i) {
             m_x[i] = std::floor(m_x[i] + 0.5);
             m_y[i] = std::floor(m_y[i] + 0.5);
         }
     }
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < count(); ++i)
         out << m_x[i] << ' ' << m_y[i] << '\n';
     out.close();
     m_name = baseName;
@@ -309,20 +287,20 @@ bool LvDataSet::writeFile(const QString& fileName, bool roundToIntegers)
 
 void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale) const
 {
-    if (!painter || !xAxis || !yAxis || m_count == 0)
+    if (!painter || !xAxis || !yAxis || count() == 0)
         return;
-    QPolygon points(m_count);
+    QPolygon points(count());
     QPoint* p = points.data();
-    for (int i = 0; i < m_count; ++i)
+    for (int i = 0; i < count(); ++i)
         p[i] = QPoint(xAxis->toPixel(m_x[i], true), yAxis->toPixel(m_y[i], true));
-    if (m_linePen.width() > 0 && m_count > 1) {
+    if (m_linePen.width() > 0 && count() > 1) {
         painter->save();
         painter->setPen(m_linePen);
         painter->drawPolyline(points);
         painter->restore();
     }
     if (m_symbolKind != NoSymbol)
-        drawSymbols(painter, points, m_count, scale);
+        drawSymbols(painter, points, count(), scale);
 }
 
 namespace {
@@ -478,11 +456,6 @@ void LvDataSet::drawSymbols(QPainter* painter, const QPolygon& points, int n, do
         drawSymbolShapes(painter, m_symbolKind, g, pt, n);
     }
     painter->restore();
-}
-
-bool LvDataSet::edit()
-{
-    return LvEditDataSet::edit(this, nullptr);
 }
 
 bool LvDataSet::setSymbolKind(int kind)

@@ -6,13 +6,15 @@
 #include <QRect>
 #include <QString>
 
+#include <vector>
+
 class LvAxis;
 class QPainter;
 
 // A named series of (x, y) points with the way it is drawn: a line joining
 // consecutive points (linePen; width 0 draws no line) and a symbol at each
-// point (symbolKind 0..11, symbolSize, symbolPen). A data set sits in the
-// doubly linked list of the graph that owns it.
+// point (symbolKind 0..11, symbolSize, symbolPen). The points live in two
+// vectors of equal length; a graph owns the data sets it shows.
 class LvDataSet {
 public:
     // Bits returned by interpolateAt.
@@ -33,25 +35,24 @@ public:
 
     LvDataSet(const QString& name, const QPen& linePen, int symbolKind, double symbolSize,
               const QPen& symbolPen);
-    // Same name, pens and symbol; the points in order; not in any list.
+    // Same name, pens and symbol; the points in order.
     LvDataSet(const LvDataSet& other);
     LvDataSet& operator=(const LvDataSet&) = delete;
-    // Frees the points and unlinks this data set from its neighbours.
-    ~LvDataSet();
 
-    int count() const { return m_count; }
-    int capacity() const { return m_capacity; }
-    double x(int i) const { return m_x[i]; }
-    double y(int i) const { return m_y[i]; }
-    // The point arrays (count() entries used); null while capacity() is 0.
-    const double* xData() const { return m_x; }
-    const double* yData() const { return m_y; }
-    double* xData() { return m_x; }
-    double* yData() { return m_y; }
+    int count() const { return static_cast<int>(m_x.size()); }
+    // Coordinates of point i; 0 for an index outside 0 .. count() - 1.
+    double x(int i) const { return i >= 0 && i < count() ? m_x[static_cast<size_t>(i)] : 0.0; }
+    double y(int i) const { return i >= 0 && i < count() ? m_y[static_cast<size_t>(i)] : 0.0; }
+    // All abscissae and ordinates, count() each.
+    const std::vector<double>& xValues() const { return m_x; }
+    const std::vector<double>& yValues() const { return m_y; }
 
     QString displayName() const { return m_modified ? QStringLiteral("*") + m_name : m_name; }
 
     void append(double x, double y);
+    // Replaces the points by (x[i], y[i]); a longer vector is cut to the length of the shorter.
+    void assign(std::vector<double> x, std::vector<double> y);
+    // Room for n points in all without reallocation.
     void reserve(int n);
     void clearPoints();
     // Recomputes the cached extremes; true when x is non-decreasing.
@@ -73,10 +74,6 @@ public:
     // Draws this data set's symbol at the first n positions (kind 0 gives a dot).
     void drawSymbols(QPainter* painter, const QPolygon& points, int n, double scale) const;
 
-    // Opens the data set dialog (LvEditDataSet) modally; on OK the data set
-    // takes name, line pen and symbol. True when the user accepted.
-    bool edit();
-
     bool setSymbolKind(int kind);
     bool setSymbolSize(double size);
     int symbolKind() const { return m_symbolKind; }
@@ -89,15 +86,9 @@ public:
     QPen symbolPen() const { return m_symbolPen; }
     void setSymbolPen(const QPen& pen) { m_symbolPen = pen; }
     bool isModified() const { return m_modified; }
-    bool modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
     QRect legendRect() const { return m_legendRect; }
     void setLegendRect(const QRect& r) { m_legendRect = r; }
-
-    LvDataSet* prev() const { return m_prev; }
-    LvDataSet* next() const { return m_next; }
-    void setPrev(LvDataSet* d) { m_prev = d; }
-    void setNext(LvDataSet* d) { m_next = d; }
 
     double xMin() const { return m_xMin; }
     double xMax() const { return m_xMax; }
@@ -116,14 +107,10 @@ private:
     QString m_name;
     QPen m_linePen;
     QPen m_symbolPen;
-    LvDataSet* m_prev = nullptr;
-    LvDataSet* m_next = nullptr;
-    double* m_x = nullptr;
-    double* m_y = nullptr;
+    std::vector<double> m_x;
+    std::vector<double> m_y;
     QRect m_legendRect;
     bool m_modified = false;
-    int m_count = 0;
-    int m_capacity = 0;
     double m_xMin = 0.1, m_xMax = 10.0, m_yMin = 0.1, m_yMax = 10.0;
     double m_xMinPositive = 0.1, m_yMinPositive = 0.1;
     int m_symbolKind = 0;

@@ -27,9 +27,10 @@ QPushButton* colorButton(const QColor& color, QWidget* parent)
     return button;
 }
 
-char sides(const QCheckBox* side1, const QCheckBox* side2)
+// The bit set of two boxes: the first checked gives bit 1, the second bit 2.
+int checkedBits(const QCheckBox* first, const QCheckBox* second)
 {
-    return static_cast<char>((side1->isChecked() ? 1 : 0) + (side2->isChecked() ? 2 : 0));
+    return (first->isChecked() ? 1 : 0) | (second->isChecked() ? 2 : 0);
 }
 
 } // namespace
@@ -67,8 +68,8 @@ LvEditAxis::LvEditAxis(LvAxis* axis, QWidget* parent, const char* name)
     titleColorButton->setObjectName(QStringLiteral("titleColorButton"));
     titleSide1 = new QCheckBox(side1Text, titleOptions);
     titleSide2 = new QCheckBox(side2Text, titleOptions);
-    titleSide1->setChecked(axis->titleSides() & 1);
-    titleSide2->setChecked(axis->titleSides() & 2);
+    titleSide1->setChecked(axis->titleSides() & LvAxis::Side1);
+    titleSide2->setChecked(axis->titleSides() & LvAxis::Side2);
     to->addWidget(titleFontButton, 0, 0);
     to->addWidget(titleColorButton, 0, 1);
     to->addWidget(titleSide1, 1, 0);
@@ -86,8 +87,8 @@ LvEditAxis::LvEditAxis(LvAxis* axis, QWidget* parent, const char* name)
     labelColorButton->setObjectName(QStringLiteral("labelColorButton"));
     labelSide1 = new QCheckBox(side1Text, labelOptions);
     labelSide2 = new QCheckBox(side2Text, labelOptions);
-    labelSide1->setChecked(axis->labelSides() & 1);
-    labelSide2->setChecked(axis->labelSides() & 2);
+    labelSide1->setChecked(axis->labelSides() & LvAxis::Side1);
+    labelSide2->setChecked(axis->labelSides() & LvAxis::Side2);
     lo->addWidget(labelFontButton, 0, 0);
     lo->addWidget(labelColorButton, 0, 1);
     lo->addWidget(labelSide1, 1, 0);
@@ -123,8 +124,8 @@ LvEditAxis::LvEditAxis(LvAxis* axis, QWidget* parent, const char* name)
     framePenField = new LvPenEdit(axis->framePen(), QStringLiteral("line options"), frame, "framePen");
     frameSide1 = new QCheckBox(side1Text, frame);
     frameSide2 = new QCheckBox(side2Text, frame);
-    frameSide1->setChecked(axis->frameSides() & 1);
-    frameSide2->setChecked(axis->frameSides() & 2);
+    frameSide1->setChecked(axis->frameSides() & LvAxis::Side1);
+    frameSide2->setChecked(axis->frameSides() & LvAxis::Side2);
     fr->addWidget(framePenField, 0, 0, 1, 2);
     fr->addWidget(frameSide1, 1, 0);
     fr->addWidget(frameSide2, 1, 1);
@@ -140,8 +141,8 @@ LvEditAxis::LvEditAxis(LvAxis* axis, QWidget* parent, const char* name)
     tickCountField->setValidator(new QIntValidator(2, 99, tickCountField));
     insideCheck = new QCheckBox(QStringLiteral("inside"), ticks);
     outsideCheck = new QCheckBox(QStringLiteral("outside"), ticks);
-    insideCheck->setChecked(axis->tickDirection() & 1);
-    outsideCheck->setChecked(axis->tickDirection() & 2);
+    insideCheck->setChecked(axis->tickDirection() & LvAxis::TicksInside);
+    outsideCheck->setChecked(axis->tickDirection() & LvAxis::TicksOutside);
     ti->addWidget(tickPenField, 0, 0, 1, 2);
     ti->addWidget(new QLabel(QStringLiteral("number:"), ticks), 1, 0);
     ti->addWidget(tickCountField, 1, 1);
@@ -167,45 +168,47 @@ LvEditAxis::LvEditAxis(LvAxis* axis, QWidget* parent, const char* name)
 
 bool LvEditAxis::edit(LvAxis* axis, bool* extremaEdited, QWidget* parent)
 {
-    LvEditAxis* dialog = new LvEditAxis(axis, parent);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    LvEditAxis dialog(axis, parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {
-        axis->setTitle(dialog->title());
-        axis->setTitleSides(dialog->titleSides());
-        axis->setTitleFont(dialog->titleFont());
-        axis->setTitleColor(dialog->titleColor());
-        axis->setLabelSides(dialog->labelSides());
-        axis->setLabelFont(dialog->labelFont());
-        axis->setLabelColor(dialog->labelColor());
-        axis->setFramePen(dialog->framePen());
-        axis->setFrameSides(dialog->frameSides());
-        axis->setTickPen(dialog->tickPen());
-        axis->setTickDirection(dialog->tickDirection());
-        axis->setGridPen(dialog->gridPen());
-        axis->setGrid(dialog->grid());
-        axis->setLogarithmic(dialog->logarithmic());
-        axis->setMin(dialog->min());
-        axis->setMax(dialog->max());
-        axis->setTickCount(dialog->tickCount());
+        axis->setTitle(dialog.title());
+        axis->setTitleSides(dialog.titleSides());
+        axis->setTitleFont(dialog.titleFont());
+        axis->setTitleColor(dialog.titleColor());
+        axis->setLabelSides(dialog.labelSides());
+        axis->setLabelFont(dialog.labelFont());
+        axis->setLabelColor(dialog.labelColor());
+        axis->setFramePen(dialog.framePen());
+        axis->setFrameSides(dialog.frameSides());
+        axis->setTickPen(dialog.tickPen());
+        axis->setTickDirection(dialog.tickDirection());
+        axis->setGridPen(dialog.gridPen());
+        axis->setGrid(dialog.grid());
+        axis->setLogarithmic(dialog.logarithmic());
+        axis->setMin(dialog.min());
+        axis->setMax(dialog.max());
+        axis->setTickCount(dialog.tickCount());
         if (axis->min() > axis->max()) {
             const double low = axis->max();
             axis->setMax(axis->min());
             axis->setMin(low);
         }
         if (extremaEdited)
-            *extremaEdited = dialog->extremaEdited();
+            *extremaEdited = dialog.extremaEdited();
     }
-    delete dialog;
     return accepted;
 }
 
 QString LvEditAxis::title() const { return titleField->text(); }
-char LvEditAxis::titleSides() const { return sides(titleSide1, titleSide2); }
-char LvEditAxis::labelSides() const { return sides(labelSide1, labelSide2); }
+LvAxis::Sides LvEditAxis::titleSides() const { return LvAxis::Sides(checkedBits(titleSide1, titleSide2)); }
+LvAxis::Sides LvEditAxis::labelSides() const { return LvAxis::Sides(checkedBits(labelSide1, labelSide2)); }
 QPen LvEditAxis::framePen() const { return framePenField->pen(); }
-char LvEditAxis::frameSides() const { return sides(frameSide1, frameSide2); }
+LvAxis::Sides LvEditAxis::frameSides() const { return LvAxis::Sides(checkedBits(frameSide1, frameSide2)); }
 QPen LvEditAxis::tickPen() const { return tickPenField->pen(); }
-char LvEditAxis::tickDirection() const { return sides(insideCheck, outsideCheck); }
+LvAxis::TickDirection LvEditAxis::tickDirection() const
+{
+    return LvAxis::TickDirection(checkedBits(insideCheck, outsideCheck));
+}
 QPen LvEditAxis::gridPen() const { return gridPenField->pen(); }
 bool LvEditAxis::grid() const { return gridCheck->isChecked(); }
 bool LvEditAxis::logarithmic() const { return logCheck->isChecked(); }

@@ -2,13 +2,13 @@
 // The form that edits one axis: title, title and label options, extrema, frame,
 // tick marks and grid.
 
+#include "LvAxis.h"
 #include "LvPrompt.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPen>
 
-class LvAxis;
 class LvLineEditDouble;
 class LvPenEdit;
 class QCheckBox;
@@ -27,16 +27,16 @@ public:
     static bool edit(LvAxis* axis, bool* extremaEdited = nullptr, QWidget* parent = nullptr);
 
     QString title() const;
-    char titleSides() const;
+    LvAxis::Sides titleSides() const;
     QFont titleFont() const { return m_titleFont; }
     QColor titleColor() const { return m_titleColor; }
-    char labelSides() const;
+    LvAxis::Sides labelSides() const;
     QFont labelFont() const { return m_labelFont; }
     QColor labelColor() const { return m_labelColor; }
     QPen framePen() const;
-    char frameSides() const;
+    LvAxis::Sides frameSides() const;
     QPen tickPen() const;
-    char tickDirection() const;
+    LvAxis::TickDirection tickDirection() const;
     QPen gridPen() const;
     bool grid() const;
     bool logarithmic() const;

@@ -62,18 +62,17 @@ LvEditDataSet::LvEditDataSet(LvDataSet* dataSet, QWidget* parent, const char* na
 
 bool LvEditDataSet::edit(LvDataSet* dataSet, QWidget* parent)
 {
-    LvEditDataSet* dialog = new LvEditDataSet(dataSet, parent);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
+    LvEditDataSet dialog(dataSet, parent);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     if (accepted) {
-        dataSet->setName(dialog->name());
-        dataSet->setLinePen(dialog->linePen());
-        dataSet->setSymbolKind(dialog->symbolKind());
+        dataSet->setName(dialog.name());
+        dataSet->setLinePen(dialog.linePen());
+        dataSet->setSymbolKind(dialog.symbolKind());
         QPen symbolPen = dataSet->symbolPen();
-        symbolPen.setColor(dialog->symbolColor());
+        symbolPen.setColor(dialog.symbolColor());
         dataSet->setSymbolPen(symbolPen);
-        dataSet->setSymbolSize(dialog->symbolSize());
+        dataSet->setSymbolSize(dialog.symbolSize());
     }
-    delete dialog;
     return accepted;
 }
 

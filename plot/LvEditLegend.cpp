@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LvEditLegend::LvEditLegend(char position, const QFont& font, const QPen& pen, QWidget* parent, const char* name)
+LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& pen, QWidget* parent, const char* name)
     : LvModalDialog(parent, name), legendFont(font)
 {
     setWindowTitle(QStringLiteral("Legend"));
@@ -27,7 +27,7 @@ LvEditLegend::LvEditLegend(char position, const QFont& font, const QPen& pen, QW
         buttons->addButton(positions[i], i);
         groupLayout->addWidget(positions[i]);
     }
-    if (position >= 0 && position <= 3)
+    if (position >= LvGraph::LegendNone && position <= LvGraph::LegendOutsideRight)
         positions[static_cast<int>(position)]->setChecked(true);
     layout->addWidget(group);
 
@@ -46,12 +46,12 @@ LvEditLegend::LvEditLegend(char position, const QFont& font, const QPen& pen, QW
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-char LvEditLegend::position() const
+LvGraph::LegendPosition LvEditLegend::position() const
 {
     for (int i = 0; i < 3; ++i)
         if (positions[i]->isChecked())
-            return static_cast<char>(i);
-    return 3;
+            return LvGraph::LegendPosition(i);
+    return LvGraph::LegendOutsideRight;
 }
 
 QPen LvEditLegend::framePen() const

@@ -1,6 +1,7 @@
 #pragma once
 // The legend's position, frame pen and font, and whether the axes take its colour and font.
 
+#include "LvGraph.h"
 #include "LvPrompt.h"
 
 #include <QFont>
@@ -15,11 +16,11 @@ class LvEditLegend : public LvModalDialog
 {
     Q_OBJECT
 public:
-    LvEditLegend(char position, const QFont& font, const QPen& framePen, QWidget* parent = nullptr,
+    LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& framePen, QWidget* parent = nullptr,
                  const char* name = nullptr);
 
-    // 0 None, 1 Inside Left, 2 Inside Right, 3 Outside Right (3 when none is checked).
-    char position() const;
+    // The checked position (Outside Right when none is checked).
+    LvGraph::LegendPosition position() const;
     QPen framePen() const;
     QFont font() const { return legendFont; }
     // "Apply color and font to axes".

@@ -222,8 +222,8 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
     LvQrSolver solver(rows.data(), r);
     if (solver.singular())
         return LvFitSingular;
-    const std::unique_ptr<double[]> solution(solver.solve(b.data()));
-    const double* c = solution.get();
+    const std::vector<double> solution = solver.solve(b.data());
+    const double* c = solution.data();
     for (int t = 0; t < r; ++t)
         if (!std::isfinite(c[t]))
             return LvFitSingular;

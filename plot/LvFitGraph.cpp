@@ -9,15 +9,17 @@
 #include "LvPrompt.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<LvFitBox> spotBoxes(const LvSpot* spots)
+std::vector<LvFitBox> spotBoxes(const std::vector<LvSpot>& spots)
 {
     std::vector<LvFitBox> boxes;
-    for (const LvSpot* s = spots; s; s = s->next)
-        boxes.push_back({s->x1, s->y1, s->x2, s->y2});
+    for (const LvSpot& s : spots)
+        boxes.push_back({s.x1, s.y1, s.x2, s.y2});
     return boxes;
 }
 
@@ -27,7 +29,7 @@ int LvGraph::selectionMask(char* mask)
 {
     if (!m_selected)
         return 0;
-    return lvSelectionMask(m_selected->count(), m_selected->xData(), m_selected->yData(), spotBoxes(m_spots),
+    return lvSelectionMask(m_selected->count(), m_selected->xValues().data(), m_selected->yValues().data(), spotBoxes(m_spots),
                            m_xAxis->isLogarithmic(), m_yAxis->isLogarithmic(), mask);
 }
 
@@ -38,15 +40,15 @@ LvFitRequest LvGraph::fitRequest(int type, int order, bool interpolate, bool ext
     request.order = order;
     request.xLog = m_xAxis->isLogarithmic();
     request.yLog = m_yAxis->isLogarithmic();
-    request.hasSpots = m_spots != nullptr;
+    request.hasSpots = !m_spots.empty();
     request.interpolate = interpolate;
     request.extrapolate = extrapolate;
-    if (m_spots) {
-        request.lo = std::min(m_spots->x1, m_spots->x2);
-        request.hi = std::max(m_spots->x1, m_spots->x2);
-        for (const LvSpot* s = m_spots; s; s = s->next) {
-            request.lo = std::min({request.lo, s->x1, s->x2});
-            request.hi = std::max({request.hi, s->x1, s->x2});
+    if (!m_spots.empty()) {
+        request.lo = std::min(m_spots.front().x1, m_spots.front().x2);
+        request.hi = std::max(m_spots.front().x1, m_spots.front().x2);
+        for (const LvSpot& s : m_spots) {
+            request.lo = std::min({request.lo, s.x1, s.x2});
+            request.hi = std::max({request.hi, s.x1, s.x2});
         }
     }
     return request;
@@ -61,9 +63,9 @@ void LvGraph::fit()
     std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
     const int m = selectionMask(mask.data());
 
-    LvFitDialog* dialog = new LvFitDialog(m_spotCount > 0, this);
+    LvFitDialog dialog(!m_spots.empty(), this);
     // The dialog shows what the fit gives while the user chooses.
-    dialog->setPreview([this, d, &mask, m, n](int type, int order, bool interpolate, bool extrapolate) {
+    dialog.setPreview([this, d, &mask, m, n](int type, int order, bool interpolate, bool extrapolate) {
         if (m == 0)
             return lvFitErrorText(LvFitNoData);
         if (type == LvFitBoxcar)
@@ -71,48 +73,42 @@ void LvGraph::fit()
         std::vector<double> fx, fy;
         LvFitSummary summary;
         const LvFitRequest request = fitRequest(type, order, interpolate, extrapolate);
-        const LvFitStatus status =
-            lvFitCurve(n, d->xData(), d->yData(), mask.data(), request, &fx, &fy, &summary);
+        const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(), request,
+                                              &fx, &fy, &summary);
         if (status != LvFitOk)
             return lvFitErrorText(status);
         return lvFitSummaryText(summary, request.xLog, request.yLog);
     });
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    const int order = dialog->order();
-    const int type = dialog->type();
-    const bool interpolate = dialog->interpolate();
-    const bool extrapolate = dialog->extrapolate();
-    delete dialog;
-    if (!accepted)
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const int order = dialog.order();
+    const int type = dialog.type();
+    const bool interpolate = dialog.interpolate();
+    const bool extrapolate = dialog.extrapolate();
 
     if (m == 0) {
         LvPrompt::instance()->warning(lvFitErrorCaption(LvFitNoData), lvFitErrorText(LvFitNoData));
         return;
     }
     // The result in the colour of its data set, dashed.
-    QPen pen(d->linePen().color().isValid() ? d->linePen().color() : QColor(Qt::blue), 1, Qt::DashLine);
-    LvDataSet* result = new LvDataSet(uniqueName(lvFitName(d->name(), type, order)), pen, 0, 5, QPen());
+    const QColor colour = d->linePen().color().isValid() ? d->linePen().color() : QColor(Qt::blue);
+    auto result = std::make_unique<LvDataSet>(uniqueName(lvFitName(d->name(), type, order)),
+                                              QPen(colour, 1, Qt::DashLine), 0, 5, QPen());
     if (type == LvFitBoxcar) {
         // A smoothed copy; the measured data stay as they are.
-        std::vector<double> y(d->yData(), d->yData() + n);
+        std::vector<double> y = d->yValues();
         lvBoxcar(n, y.data(), mask.data(), order);
-        result->reserve(n);
-        for (int i = 0; i < n; ++i)
-            result->append(d->x(i), y[static_cast<size_t>(i)]);
+        result->assign(d->xValues(), std::move(y));
     } else {
         std::vector<double> fx, fy;
-        const LvFitStatus status = lvFitCurve(n, d->xData(), d->yData(), mask.data(),
+        const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(),
                                               fitRequest(type, order, interpolate, extrapolate), &fx, &fy);
         if (status != LvFitOk) {
-            delete result;
             LvPrompt::instance()->warning(lvFitErrorCaption(status), lvFitErrorText(status));
             return;
         }
-        result->reserve(static_cast<int>(fx.size()));
-        for (size_t i = 0; i < fx.size(); ++i)
-            result->append(fx[i], fy[i]);
+        result->assign(std::move(fx), std::move(fy));
     }
-    addDataSet(result);
+    addDataSet(std::move(result));
     redraw();
 }

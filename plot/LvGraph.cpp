@@ -56,14 +56,14 @@ void applyAxisBlock(const AxisBlock& b, LvAxis* axis)
     axis->setTitle(b.title);
     axis->setTitleFont(b.titleFont);
     axis->setTitleColor(b.titleColor);
-    axis->setTitleSides(b.titleSides);
+    axis->setTitleSides(LvAxis::Sides(b.titleSides));
     axis->setLabelFont(b.labelFont);
     axis->setLabelColor(b.labelColor);
-    axis->setLabelSides(b.labelSides);
+    axis->setLabelSides(LvAxis::Sides(b.labelSides));
     axis->setLogarithmic(b.logarithmic != 0);
-    axis->setFrameSides(b.frameSides);
+    axis->setFrameSides(LvAxis::Sides(b.frameSides));
     axis->setTickCount(b.tickCount);
-    axis->setTickDirection(b.tickDirection);
+    axis->setTickDirection(LvAxis::TickDirection(b.tickDirection));
     axis->setGrid(b.grid != 0);
 }
 
@@ -106,10 +106,10 @@ void LvGraph::setUp()
     m_legendPosition = LegendInsideRight;
     m_legendFramePen = QPen(Qt::black, 1, Qt::SolidLine);
     resize(1024, 768);
-    m_xAxis = new LvAxis(true, QStringLiteral("X"));
-    m_yAxis = new LvAxis(false, QStringLiteral("Y"));
+    m_xAxis = std::make_unique<LvAxis>(true, QStringLiteral("X"));
+    m_yAxis = std::make_unique<LvAxis>(false, QStringLiteral("Y"));
     // The markers have no connecting line (line pen of width 0).
-    m_markers = new LvDataSet(QString(), QPen(Qt::black, 0), LvDataSet::Plus, 10.0, QPen());
+    m_markers = std::make_unique<LvDataSet>(QString(), QPen(Qt::black, 0), LvDataSet::Plus, 10.0, QPen());
     m_markers->setSymbolPen(QPen(QColor(0, 230, 0), 1, Qt::SolidLine));
     m_dirty = true;
 }
@@ -118,17 +118,6 @@ LvGraph::~LvGraph()
 {
     if (!m_settingsFile.isEmpty())
         writeSettings(m_settingsFile);
-    delete m_xAxis;
-    delete m_yAxis;
-    delete m_markers;
-    m_xAxis = m_yAxis = nullptr;
-    m_markers = nullptr;
-    while (m_spots) {
-        LvSpot* next = m_spots->next;
-        delete m_spots;
-        m_spots = next;
-    }
-    clear();
 }
 
 void LvGraph::setTitle(const QString& text)
@@ -137,45 +126,63 @@ void LvGraph::setTitle(const QString& text)
     setWindowTitle(text);
 }
 
-bool LvGraph::setLegendPosition(char position)
+bool LvGraph::setLegendPosition(LegendPosition position)
 {
-    if (position < 0 || position > 3)
+    if (position < LegendNone || position > LegendOutsideRight)
         return false;
     m_legendPosition = position;
     return true;
 }
 
-void LvGraph::addDataSet(LvDataSet* dataSet)
+LvDataSet* LvGraph::dataSet(int i) const
 {
-    if (!dataSet)
-        return;
-    dataSet->setNext(nullptr);
-    if (!m_first) {
-        dataSet->setPrev(nullptr);
-        m_first = dataSet;
-        m_selected = dataSet;
-    } else {
-        LvDataSet* last = m_first;
-        while (last->next())
-            last = last->next();
-        last->setNext(dataSet);
-        dataSet->setPrev(last);
-    }
-    ++m_count;
+    return i >= 0 && i < dataSetCount() ? m_dataSets[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int LvGraph::indexOf(const LvDataSet* d) const
+{
+    for (size_t i = 0; i < m_dataSets.size(); ++i)
+        if (m_dataSets[i].get() == d)
+            return static_cast<int>(i);
+    return -1;
+}
+
+LvDataSet* LvGraph::addDataSet(std::unique_ptr<LvDataSet> dataSet)
+{
+    return insertDataSet(dataSetCount(), std::move(dataSet));
+}
+
+LvDataSet* LvGraph::insertDataSet(int index, std::unique_ptr<LvDataSet> dataSet)
+{
+    if (!dataSet || indexOf(dataSet.get()) >= 0)
+        return nullptr;
+    index = std::clamp(index, 0, dataSetCount());
+    LvDataSet* d = dataSet.get();
+    m_dataSets.insert(m_dataSets.begin() + index, std::move(dataSet));
+    if (!m_selected)
+        m_selected = d;
     redraw();
+    return d;
+}
+
+std::unique_ptr<LvDataSet> LvGraph::takeDataSet(const LvDataSet* d)
+{
+    const int i = indexOf(d);
+    if (i < 0)
+        return nullptr;
+    std::unique_ptr<LvDataSet> taken = std::move(m_dataSets[static_cast<size_t>(i)]);
+    m_dataSets.erase(m_dataSets.begin() + i);
+    if (m_selected == d)
+        m_selected = i < dataSetCount() ? dataSet(i) : dataSet(i - 1);
+    redraw();
+    return taken;
 }
 
 void LvGraph::clear()
 {
-    const bool hadDataSets = m_first != nullptr;
-    while (m_first) {
-        LvDataSet* next = m_first->next();
-        m_first->setPrev(nullptr);
-        delete m_first; // unlinks itself from next
-        m_first = next;
-    }
+    const bool hadDataSets = !m_dataSets.empty();
     m_selected = nullptr;
-    m_count = 0;
+    m_dataSets.clear();
     if (hadDataSets)
         redraw();
 }
@@ -188,39 +195,31 @@ void LvGraph::redraw()
 
 void LvGraph::addSpot(double x1, double y1, double x2, double y2)
 {
-    LvSpot* spot = new LvSpot;
-    spot->x1 = x1;
-    spot->y1 = y1;
-    spot->x2 = x2;
-    spot->y2 = y2;
-    if (!m_spots) {
-        m_spots = spot;
-    } else {
-        LvSpot* last = m_spots;
-        while (last->next)
-            last = last->next;
-        last->next = spot;
-        spot->prev = last;
-    }
-    ++m_spotCount;
+    LvSpot spot;
+    spot.x1 = x1;
+    spot.y1 = y1;
+    spot.x2 = x2;
+    spot.y2 = y2;
+    m_spots.push_back(spot);
     redraw();
 }
 
 void LvGraph::autoscale()
 {
-    if (!m_first) {
-        for (LvAxis* a : {m_xAxis, m_yAxis}) {
+    if (m_dataSets.empty()) {
+        for (LvAxis* a : {m_xAxis.get(), m_yAxis.get()}) {
             a->setMin(0.1);
             a->setMax(10.0);
             a->setMinPositive(0.1);
         }
         return;
     }
-    LvDataSet* d = m_first;
+    LvDataSet* d = m_dataSets.front().get();
     d->updateRange();
     double xMin = d->xMin(), xMax = d->xMax(), yMin = d->yMin(), yMax = d->yMax();
     double xPos = d->xMinPositive(), yPos = d->yMinPositive();
-    for (d = d->next(); d; d = d->next()) {
+    for (size_t i = 1; i < m_dataSets.size(); ++i) {
+        d = m_dataSets[i].get();
         d->updateRange();
         xMin = std::min(xMin, d->xMin());
         xMax = std::max(xMax, d->xMax());
@@ -246,7 +245,7 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
     // The x span of the points with a non-zero y in any data set.
     bool any = false;
     double lo = 0.0, hi = 0.0;
-    for (const LvDataSet* d = m_first; d; d = d->next()) {
+    for (const auto& d : m_dataSets) {
         for (int i = 0; i < d->count(); ++i) {
             const double x = d->x(i), y = d->y(i);
             if (y == 0.0 || !std::isfinite(y) || !std::isfinite(x))
@@ -268,7 +267,7 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
     // y over the points inside that span.
     bool first = true;
     double yl = 0.0, yh = 0.0, yp = 0.0;
-    for (const LvDataSet* d = m_first; d; d = d->next()) {
+    for (const auto& d : m_dataSets) {
         for (int i = 0; i < d->count(); ++i) {
             const double x = d->x(i), y = d->y(i);
             if (!(x >= lo && x <= hi) || !std::isfinite(y))
@@ -297,7 +296,7 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
 QString LvGraph::uniqueName(const QString& name) const
 {
     auto taken = [this](const QString& n) {
-        for (const LvDataSet* d = m_first; d; d = d->next())
+        for (const auto& d : m_dataSets)
             if (d->name() == n)
                 return true;
         return false;
@@ -345,11 +344,11 @@ bool LvGraph::readSettings(const QString& fileName)
     if (in.status() != QDataStream::Ok)
         return false; // a short or damaged file leaves the defaults
     setTitle(title);
-    setLegendPosition(position);
+    setLegendPosition(LegendPosition(position));
     m_legendFramePen = framePen;
     m_legendFont = font;
-    applyAxisBlock(xb, m_xAxis);
-    applyAxisBlock(yb, m_yAxis);
+    applyAxisBlock(xb, m_xAxis.get());
+    applyAxisBlock(yb, m_yAxis.get());
     redraw();
     return true;
 }
@@ -362,8 +361,8 @@ bool LvGraph::writeSettings(const QString& fileName) const
     QDataStream out(&file);
     out.setVersion(kSettingsStreamVersion);
     out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
-    writeAxisBlock(out, m_xAxis);
-    writeAxisBlock(out, m_yAxis);
+    writeAxisBlock(out, m_xAxis.get());
+    writeAxisBlock(out, m_yAxis.get());
     return out.status() == QDataStream::Ok;
 }
 
@@ -385,7 +384,7 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
     m_legendRows = 0;
     m_entryHeight = 0;
     // An empty plot shows no legend box.
-    if (m_legendPosition == LegendNone || m_count == 0)
+    if (m_legendPosition == LegendNone || m_dataSets.empty())
         return false;
     const int roomHeight = plotRect.height() - truncToInt(m_scale);
     const int roomWidth = m_legendPosition == LegendOutsideRight ? std::max(1, plotRect.width() / 2)
@@ -400,12 +399,12 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
         const QFontMetrics fm(font, painter->device());
         m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
         int nameWidth = 0;
-        for (LvDataSet* d = m_first; d; d = d->next())
+        for (const auto& d : m_dataSets)
             nameWidth = std::max(nameWidth, fm.horizontalAdvance(d->displayName()));
         columnWidth = nameWidth + truncToInt(2.0 * m_scale);
         m_legendRows = std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight));
-        m_legendRows = std::min(m_legendRows, m_count);
-        m_legendColumns = (m_count + m_legendRows - 1) / m_legendRows;
+        m_legendRows = std::min(m_legendRows, dataSetCount());
+        m_legendColumns = (dataSetCount() + m_legendRows - 1) / m_legendRows;
         const int width = m_legendColumns * columnWidth + (m_legendColumns - 1) * gap;
         const int pixels = QFontInfo(font).pixelSize();
         if (width <= roomWidth || m_legendColumns == 1 || pixels <= kSmallestLegendPixels)
@@ -418,7 +417,7 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
     // Still too wide: as many columns as fit, the entries squeezed in height.
     if (m_legendColumns > 1 && m_legendColumns * columnWidth + (m_legendColumns - 1) * gap > roomWidth) {
         m_legendColumns = std::max(1, (roomWidth + gap) / (columnWidth + gap));
-        m_legendRows = (m_count + m_legendColumns - 1) / m_legendColumns;
+        m_legendRows = (dataSetCount() + m_legendColumns - 1) / m_legendColumns;
     }
     int shrink = truncToInt(m_scale / 10.0);
     if (shrink <= 0)
@@ -448,7 +447,7 @@ void LvGraph::setLegendVisible(bool visible)
     if (visible == (m_legendPosition != LegendNone))
         return;
     if (visible) {
-        m_legendPosition = m_hiddenLegendPosition != LegendNone ? m_hiddenLegendPosition : char(LegendInsideRight);
+        m_legendPosition = m_hiddenLegendPosition != LegendNone ? m_hiddenLegendPosition : LegendInsideRight;
     } else {
         m_hiddenLegendPosition = m_legendPosition;
         m_legendPosition = LegendNone;
@@ -473,9 +472,10 @@ void LvGraph::drawLegend(QPainter* painter)
     const int entryWidth = m_legendColumns > 1 ? m_legendColumnWidth - std::max(1, truncToInt(m_scale)) : m_legendWidth;
     QPolygon sample(1);
     int index = 0;
-    for (LvDataSet* d = m_first; d; d = d->next(), ++index) {
-        const int column = index / m_legendRows;
-        const int row = index % m_legendRows;
+    for (const auto& d : m_dataSets) {
+        const int entry = index++;
+        const int column = entry / m_legendRows;
+        const int row = entry % m_legendRows;
         if (column >= m_legendColumns) {
             d->setLegendRect(QRect());
             continue;
@@ -542,14 +542,14 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size)
     m_xAxis->setPixelRange(plotRect);
     m_yAxis->setPixelRange(plotRect);
 
-    if (m_spots) {
+    if (!m_spots.empty()) {
         painter->save();
         painter->setClipRect(plotRect);
         painter->setPen(kSpotGrey);
         painter->setBrush(kSpotGrey);
-        for (LvSpot* s = m_spots; s; s = s->next) {
-            const QPoint a(m_xAxis->toPixel(s->x1, true), m_yAxis->toPixel(s->y1, true));
-            const QPoint b(m_xAxis->toPixel(s->x2, true), m_yAxis->toPixel(s->y2, true));
+        for (const LvSpot& s : m_spots) {
+            const QPoint a(m_xAxis->toPixel(s.x1, true), m_yAxis->toPixel(s.y1, true));
+            const QPoint b(m_xAxis->toPixel(s.x2, true), m_yAxis->toPixel(s.y2, true));
             painter->drawRect(QRect(a, b).normalized());
         }
         painter->restore();
@@ -558,7 +558,7 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size)
     m_xAxis->draw(painter, m_scale, plotRect);
     m_yAxis->draw(painter, m_scale, plotRect);
 
-    for (LvDataSet* d = m_first; d; d = d->next())
+    for (const auto& d : m_dataSets)
         d->setLegendRect(QRect());
     switch (m_legendPosition) {
     case LegendInsideLeft:
@@ -598,12 +598,12 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size)
 
     painter->save();
     painter->setClipRect(plotRect);
-    for (LvDataSet* d = m_first; d; d = d->next())
-        d->draw(painter, m_xAxis, m_yAxis, m_scale);
+    for (const auto& d : m_dataSets)
+        d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
     painter->restore();
 
     if (markersEnabled)
-        m_markers->draw(painter, m_xAxis, m_yAxis, m_scale);
+        m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
 
     if (m_legendPosition != LegendNone)
         drawLegend(painter);
@@ -635,7 +635,7 @@ void LvGraph::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, m_buffer);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(palette().color(backgroundRole()), 1));
-    for (LvDataSet* d = m_first; d; d = d->next()) {
+    for (const auto& d : m_dataSets) {
         if (!d->legendRect().isNull())
             p.drawRect(d->legendRect());
     }

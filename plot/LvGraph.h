@@ -10,8 +10,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 #include "LvAxis.h"
 #include "LvDataSet.h"
+#include "LvOperation.h"
 #include "LvSpot.h"
 
 class QPainter;
@@ -26,7 +30,7 @@ class QPrinter;
 class LvGraph : public QWidget {
     Q_OBJECT
 public:
-    enum LegendPosition { LegendNone = 0, LegendInsideLeft = 1, LegendInsideRight = 2, LegendOutsideRight = 3 };
+    enum LegendPosition : int { LegendNone = 0, LegendInsideLeft = 1, LegendInsideRight = 2, LegendOutsideRight = 3 };
 
     explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
     explicit LvGraph(const QString& settingsFile, QWidget* parent = nullptr, const char* name = nullptr);
@@ -34,13 +38,22 @@ public:
 
     void setTitle(const QString& text);
     QString title() const { return m_title; }
-    int dataSetCount() const { return m_count; }
-    LvDataSet* firstDataSet() const { return m_first; }
+    // The data sets in legend order; the graph owns them.
+    int dataSetCount() const { return static_cast<int>(m_dataSets.size()); }
+    // Data set i in legend order, null outside 0 .. dataSetCount() - 1.
+    LvDataSet* dataSet(int i) const;
+    LvDataSet* firstDataSet() const { return dataSet(0); }
     LvDataSet* selectedDataSet() const { return m_selected; }
-    LvDataSet* first() const { return m_first; }
-    LvDataSet* selected() const { return m_selected; }
-    // Appends and takes ownership; the first data set of an empty graph is selected.
-    void addDataSet(LvDataSet* dataSet);
+    // Position of d in legend order, -1 when the graph does not hold it.
+    int indexOf(const LvDataSet* d) const;
+    // Appends and takes ownership; the first data set of an empty graph is
+    // selected. Returns the data set now held by the graph.
+    LvDataSet* addDataSet(std::unique_ptr<LvDataSet> dataSet);
+    // Inserts at position index (clamped to 0 .. dataSetCount()) and takes ownership.
+    LvDataSet* insertDataSet(int index, std::unique_ptr<LvDataSet> dataSet);
+    // Hands data set d back to the caller; the selection moves to the next
+    // data set, else to the previous one. Null when the graph does not hold d.
+    std::unique_ptr<LvDataSet> takeDataSet(const LvDataSet* d);
     // Deletes every data set.
     void clear();
     // Marks the off-screen picture dirty and schedules a repaint.
@@ -79,16 +92,17 @@ public:
     bool readSettings(const QString& fileName);
     bool writeSettings(const QString& fileName) const;
 
-    LvAxis* xAxis() const { return m_xAxis; }
-    LvAxis* yAxis() const { return m_yAxis; }
-    LvDataSet* markers() const { return m_markers; }
-    LvSpot* firstSpot() const { return m_spots; }
-    LvSpot* spots() const { return m_spots; }
-    int spotCount() const { return m_spotCount; }
+    LvAxis* xAxis() const { return m_xAxis.get(); }
+    LvAxis* yAxis() const { return m_yAxis.get(); }
+    LvDataSet* markers() const { return m_markers.get(); }
+    // The spots in the order they were drawn.
+    const std::vector<LvSpot>& spots() const { return m_spots; }
+    int spotCount() const { return static_cast<int>(m_spots.size()); }
     QString settingsFile() const { return m_settingsFile; }
 
-    char legendPosition() const { return m_legendPosition; }
-    bool setLegendPosition(char position);
+    LegendPosition legendPosition() const { return m_legendPosition; }
+    // False and unchanged for a value outside the enumeration (read from a file).
+    bool setLegendPosition(LegendPosition position);
     // Hiding keeps the position for showing again.
     bool legendVisible() const { return m_legendPosition != LegendNone; }
     void setLegendVisible(bool visible);
@@ -102,11 +116,9 @@ public:
     QPen legendFramePen() const { return m_legendFramePen; }
     void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
     bool isZoomed() const { return m_zoomed; }
-    bool zoomed() const { return m_zoomed; }
 
     // Geometry of the last paint.
     double scaleFactor() const { return m_scale; }
-    double scale() const { return m_scale; }
     QRect plotRect() const { return m_plotRect; }
     QRect legendBox() const; // outline of the legend box, null when no legend
     int legendX() const { return m_legendX; }
@@ -152,9 +164,9 @@ public slots:
     void toggleXAxis();
     void slotOp();
     void fit();
-    // Arithmetic on the selected data set: 1 add, 2 subtract, 3 multiply,
-    // 4 divide with a constant; negative codes with other data sets.
-    void operation(int code);
+    // Arithmetic on the selected data set with a constant or with other data
+    // sets: the operation dialog opens on the given choice.
+    void operation(LvArithmetic arithmetic, LvOperand operand);
 
 signals:
     // A marker point was added by a Shift-click.
@@ -179,13 +191,13 @@ protected:
     void drawLegend(QPainter* painter);
     QFont scaledLegendFont() const;
 
-    LvAxis* m_xAxis = nullptr;
-    LvAxis* m_yAxis = nullptr;
+    std::unique_ptr<LvAxis> m_xAxis;
+    std::unique_ptr<LvAxis> m_yAxis;
     QFont m_legendFont;
     QPen m_legendFramePen;
-    LvDataSet* m_selected = nullptr;
-    LvDataSet* m_first = nullptr;
-    LvDataSet* m_markers = nullptr;
+    std::vector<std::unique_ptr<LvDataSet>> m_dataSets;
+    LvDataSet* m_selected = nullptr; // one of m_dataSets, or null
+    std::unique_ptr<LvDataSet> m_markers;
     QString m_title;
     QString m_settingsFile;
     int m_legendX = 0, m_legendY = 0;
@@ -197,11 +209,9 @@ protected:
     bool m_zoomed = false;
     bool m_zooming = false;
     QRect m_zoomRect;
-    int m_count = 0;
-    char m_legendPosition = LegendInsideRight;
+    LegendPosition m_legendPosition = LegendInsideRight;
     double m_scale = 1.0;
-    LvSpot* m_spots = nullptr;
-    int m_spotCount = 0;
+    std::vector<LvSpot> m_spots;
     bool m_spotSelecting = false;
     QRect m_spotRect;
     QPoint m_zoomStart;  // where the zoom drag started
@@ -221,7 +231,7 @@ private:
     int m_legendColumns = 0;
     int m_legendRows = 0;
     int m_legendColumnWidth = 0;
-    char m_hiddenLegendPosition = LegendInsideRight;
+    LegendPosition m_hiddenLegendPosition = LegendInsideRight;
     QPointF m_legendShift;
     bool m_legendDragging = false;
     bool m_legendMoved = false;

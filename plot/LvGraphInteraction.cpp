@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -88,10 +89,10 @@ void LvGraph::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     bool hit = false;
     if (m_legendPosition != LegendNone) {
-        for (LvDataSet* d = m_first; d; d = d->next()) {
+        for (const auto& d : m_dataSets) {
             if (!d->legendRect().isNull() && d->legendRect().contains(pos)) {
-                if (d != m_selected)
-                    selectDataSet(d);
+                if (d.get() != m_selected)
+                    selectDataSet(d.get());
                 hit = true;
                 break;
             }
@@ -167,7 +168,7 @@ void LvGraph::mouseReleaseEvent(QMouseEvent* event)
         m_zooming = false;
         const Drag drag = dragFrom(m_zoomStart, pos);
         m_zoomRect = drag.rect;
-        if (drag.dx > 5 && drag.dy > 5 && resolvable(m_xAxis) && resolvable(m_yAxis)) {
+        if (drag.dx > 5 && drag.dy > 5 && resolvable(m_xAxis.get()) && resolvable(m_yAxis.get())) {
             const QRect& r = drag.rect;
             const double xMin = m_xAxis->fromPixel(r.left(), true);
             const double yMin = m_yAxis->fromPixel(r.bottom(), true);
@@ -241,7 +242,7 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
                 note(QStringLiteral("(Read-Only graph, no modification to data allowed...)"));
             item(QStringLiteral("&Load file"), &LvGraph::loadFile, !readOnly);
             item(QStringLiteral("&Unzoom"), &LvGraph::unZoom, m_zoomed);
-            item(QStringLiteral("Clear &markers"), &LvGraph::clearMarkers, m_spotCount > 0 || m_markers->count() > 0);
+            item(QStringLiteral("Clear &markers"), &LvGraph::clearMarkers, !m_spots.empty() || m_markers->count() > 0);
             item(QStringLiteral("Edit &legend"), &LvGraph::editLegend, !readOnly);
             item(legendVisible() ? QStringLiteral("&Hide legend") : QStringLiteral("Show le&gend"),
                  &LvGraph::toggleLegend, true);
@@ -267,7 +268,8 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
 
 void LvGraph::keyPressEvent(QKeyEvent* event)
 {
-    const int sign = (event->modifiers() & Qt::ControlModifier) ? -1 : 1;
+    // Control combines with other data sets instead of a constant.
+    const LvOperand operand = (event->modifiers() & Qt::ControlModifier) ? LvOperand::DataSets : LvOperand::Constant;
     const int key = event->key();
     if (readOnly) {
         switch (key) {
@@ -281,10 +283,10 @@ void LvGraph::keyPressEvent(QKeyEvent* event)
         return;
     }
     switch (key) {
-    case Qt::Key_Asterisk: if (m_selected) operation(3 * sign); break;
-    case Qt::Key_Plus: if (m_selected) operation(1 * sign); break;
-    case Qt::Key_Minus: if (m_selected) operation(2 * sign); break;
-    case Qt::Key_Slash: if (m_selected) operation(4 * sign); break;
+    case Qt::Key_Asterisk: if (m_selected) operation(LvArithmetic::Multiply, operand); break;
+    case Qt::Key_Plus: if (m_selected) operation(LvArithmetic::Add, operand); break;
+    case Qt::Key_Minus: if (m_selected) operation(LvArithmetic::Subtract, operand); break;
+    case Qt::Key_Slash: if (m_selected) operation(LvArithmetic::Divide, operand); break;
     case Qt::Key_C: if (m_selected) copySelectedDataSet(); break;
     case Qt::Key_E: if (m_selected) editSelectedDataSet(); break;
     case Qt::Key_F: if (m_selected) fit(); break;
@@ -296,8 +298,8 @@ void LvGraph::keyPressEvent(QKeyEvent* event)
     case Qt::Key_X: toggleXAxis(); break;
     case Qt::Key_Y: toggleYAxis(); break;
     case Qt::Key_Delete: if (m_selected) deleteSelectedDataSet(); break;
-    case Qt::Key_Up: if (m_selected && m_selected->prev()) selectDataSet(m_selected->prev()); break;
-    case Qt::Key_Down: if (m_selected && m_selected->next()) selectDataSet(m_selected->next()); break;
+    case Qt::Key_Up: if (LvDataSet* d = dataSet(indexOf(m_selected) - 1); m_selected && d) selectDataSet(d); break;
+    case Qt::Key_Down: if (LvDataSet* d = dataSet(indexOf(m_selected) + 1); m_selected && d) selectDataSet(d); break;
     default: event->ignore(); return;
     }
     event->accept();
@@ -307,13 +309,8 @@ void LvGraph::keyPressEvent(QKeyEvent* event)
 
 void LvGraph::clearMarkers()
 {
-    const bool any = m_spots != nullptr || m_markers->count() > 0;
-    while (m_spots) {
-        LvSpot* next = m_spots->next;
-        delete m_spots;
-        m_spots = next;
-    }
-    m_spotCount = 0;
+    const bool any = !m_spots.empty() || m_markers->count() > 0;
+    m_spots.clear();
     m_markers->clearPoints();
     if (any)
         redraw();
@@ -324,11 +321,9 @@ void LvGraph::loadFile()
     const QString fileName = LvPrompt::instance()->openFileName(nullptr);
     if (fileName.isEmpty())
         return;
-    LvDataSet* d = new LvDataSet(baseName(fileName), QPen(Qt::black, 1, Qt::SolidLine), 0, 5, QPen());
+    auto d = std::make_unique<LvDataSet>(baseName(fileName), QPen(Qt::black, 1, Qt::SolidLine), 0, 5, QPen());
     if (d->readColumns(fileName, 1, 2))
-        addDataSet(d);
-    else
-        delete d;
+        addDataSet(std::move(d));
     redraw();
 }
 
@@ -361,14 +356,9 @@ void LvGraph::unZoom()
 
 void LvGraph::deleteSelectedDataSet()
 {
-    LvDataSet* d = m_selected;
-    if (!d)
+    if (!m_selected)
         return;
-    if (m_first == d)
-        m_first = d->next();
-    m_selected = d->next() ? d->next() : d->prev();
-    delete d; // unlinks itself
-    --m_count;
+    takeDataSet(m_selected); // the selection moves on; the data set is deleted here
     redraw();
 }
 
@@ -376,10 +366,10 @@ void LvGraph::copySelectedDataSet()
 {
     if (!m_selected)
         return;
-    LvDataSet* copy = new LvDataSet(*m_selected);
+    auto copy = std::make_unique<LvDataSet>(*m_selected);
     copy->setName(copyName(m_selected->name()));
     copy->setModified(true);
-    addDataSet(copy);
+    addDataSet(std::move(copy));
     redraw();
 }
 
@@ -419,7 +409,7 @@ void LvGraph::editXAxis()
 {
     refreshTicks();
     bool edited = false;
-    if (LvEditAxis::edit(m_xAxis, &edited, this)) {
+    if (LvEditAxis::edit(m_xAxis.get(), &edited, this)) {
         if (edited) {
             // Typed limits are shown as typed, the ticks inside them.
             m_xAxis->setExactLimits(true);
@@ -433,7 +423,7 @@ void LvGraph::editYAxis()
 {
     refreshTicks();
     bool edited = false;
-    if (LvEditAxis::edit(m_yAxis, &edited, this)) {
+    if (LvEditAxis::edit(m_yAxis.get(), &edited, this)) {
         if (edited) {
             // Typed limits are shown as typed, the ticks inside them.
             m_yAxis->setExactLimits(true);
@@ -462,14 +452,14 @@ void LvGraph::toggleLegend()
 
 void LvGraph::editLegend()
 {
-    LvEditLegend* dialog = new LvEditLegend(m_legendPosition, m_legendFont, m_legendFramePen, this);
-    if (dialog->exec() == QDialog::Accepted) {
-        setLegendPosition(dialog->position());
-        m_legendFramePen = dialog->framePen();
-        m_legendFont = dialog->font();
-        if (dialog->applyToAxes()) {
+    LvEditLegend dialog(m_legendPosition, m_legendFont, m_legendFramePen, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        setLegendPosition(dialog.position());
+        m_legendFramePen = dialog.framePen();
+        m_legendFont = dialog.font();
+        if (dialog.applyToAxes()) {
             const QColor color = m_legendFramePen.color();
-            for (LvAxis* axis : {m_xAxis, m_yAxis}) {
+            for (LvAxis* axis : {m_xAxis.get(), m_yAxis.get()}) {
                 axis->setTitleFont(keepSize(m_legendFont, axis->titleFont()));
                 axis->setLabelFont(keepSize(m_legendFont, axis->labelFont()));
                 QPen pen = axis->framePen();
@@ -486,5 +476,4 @@ void LvGraph::editLegend()
         }
         redraw();
     }
-    delete dialog;
 }

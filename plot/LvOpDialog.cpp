@@ -11,13 +11,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* name)
-    : LvModalDialog(parent, name)
+LvOpDialog::LvOpDialog(LvArithmetic arithmetic, LvOperand operand, const std::vector<LvDataSet*>& dataSets,
+                       QWidget* parent, const char* name)
+    : LvModalDialog(parent, name), dataSets(dataSets)
 {
-    for (LvDataSet* d = first; d; d = d->next())
-        dataSets.push_back(d);
-    if (code < -4 || code > 4 || code == 0 || (code < 0 && !first))
-        code = 1;
+    const bool any = !dataSets.empty();
+    if (operand == LvOperand::DataSets && !any) {
+        arithmetic = LvArithmetic::Add;
+        operand = LvOperand::Constant;
+    }
 
     setWindowTitle(QStringLiteral("Operation"));
     QVBoxLayout* outer = new QVBoxLayout(this);
@@ -37,7 +39,7 @@ LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* 
     typeButtons->addButton(datasetRadio);
     typeLayout->addWidget(constantRadio);
     typeLayout->addWidget(datasetRadio);
-    datasetRadio->setEnabled(first != nullptr);
+    datasetRadio->setEnabled(any);
     connect(constantRadio, &QRadioButton::clicked, this, &LvOpDialog::constantOp);
     connect(datasetRadio, &QRadioButton::clicked, this, &LvOpDialog::datasetOp);
     layout->addWidget(typeGroup);
@@ -51,7 +53,7 @@ LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* 
         opButtons->addButton(operators[i], i + 1);
         opLayout->addWidget(operators[i]);
     }
-    operators[(code < 0 ? -code : code) - 1]->setChecked(true);
+    operators[static_cast<int>(arithmetic)]->setChecked(true);
     layout->addWidget(opGroup);
 
     constantGroup = new QGroupBox(QStringLiteral("constant"), box);
@@ -72,14 +74,14 @@ LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* 
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     for (LvDataSet* d : dataSets)
         list->addItem(d->name());
-    list->setEnabled(first != nullptr);
+    list->setEnabled(any);
     dataLayout->addWidget(list);
     layout->addWidget(dataGroup, 1);
 
     layout->addWidget(makeButtonRow(5));
     setFixedSize(220, 500);
 
-    if (code > 0) {
+    if (operand == LvOperand::Constant) {
         constantRadio->setChecked(true);
         constantOp();
         constantField->setFocus();
@@ -90,13 +92,17 @@ LvOpDialog::LvOpDialog(int code, LvDataSet* first, QWidget* parent, const char* 
     }
 }
 
-int LvOpDialog::code() const
+LvArithmetic LvOpDialog::arithmetic() const
 {
-    int op = 1;
-    for (int i = 1; i < 4; ++i)
-        if (operators[i]->isChecked())
-            op = i + 1;
-    return datasetRadio->isChecked() ? -op : op;
+    for (LvArithmetic op : {LvArithmetic::Subtract, LvArithmetic::Multiply, LvArithmetic::Divide})
+        if (operators[static_cast<int>(op)]->isChecked())
+            return op;
+    return LvArithmetic::Add;
+}
+
+LvOperand LvOpDialog::operand() const
+{
+    return datasetRadio->isChecked() ? LvOperand::DataSets : LvOperand::Constant;
 }
 
 double LvOpDialog::constant() const

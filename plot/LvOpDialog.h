@@ -2,6 +2,7 @@
 // The choice of an arithmetic operation on the selected data set: with a constant
 // (on x, y or both) or with other data sets of the graph (on y).
 
+#include "LvOperation.h"
 #include "LvPrompt.h"
 
 #include <vector>
@@ -17,13 +18,16 @@ class LvOpDialog : public LvModalDialog
 {
     Q_OBJECT
 public:
-    // code: 1 add, 2 subtract, 3 multiply, 4 divide with a constant, negative with
-    // data sets; out-of-range codes, 0, and negative codes without data sets become 1.
-    // first: the head of the graph's data set list.
-    LvOpDialog(int code, LvDataSet* first, QWidget* parent = nullptr, const char* name = nullptr);
+    // Opens on the given arithmetic and operand; with data sets asked for but
+    // none given it opens on adding a constant. dataSets: the graph's data sets
+    // in legend order.
+    LvOpDialog(LvArithmetic arithmetic, LvOperand operand, const std::vector<LvDataSet*>& dataSets,
+               QWidget* parent = nullptr, const char* name = nullptr);
 
-    // The operation chosen: 1..4, negated when "with a dataset" is checked.
-    int code() const;
+    // The operation chosen: the checked operator, with data sets when "with a
+    // dataset" is checked.
+    LvArithmetic arithmetic() const;
+    LvOperand operand() const;
     // The constant field as a double, 0 when it is not a number.
     double constant() const;
     bool onX() const;
@@ -33,7 +37,7 @@ public:
 
     QRadioButton* constantButton() const { return constantRadio; }
     QRadioButton* datasetButton() const { return datasetRadio; }
-    QRadioButton* operatorButton(int op) const { return (op >= 1 && op <= 4) ? operators[op - 1] : nullptr; }
+    QRadioButton* operatorButton(LvArithmetic op) const { return operators[static_cast<int>(op)]; }
     LvLineEditDouble* constantEdit() const { return constantField; }
     QCheckBox* xBox() const { return xCheck; }
     QCheckBox* yBox() const { return yCheck; }

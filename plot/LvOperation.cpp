@@ -2,6 +2,8 @@
 
 #include "LvDataSet.h"
 
+#include <utility>
+
 namespace {
 
 QString quoted(const QString& name)
@@ -33,37 +35,38 @@ std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* 
 {
     std::vector<LvOperationIssue> issues;
     const int n = selected->count();
-    double* x = selected->xData();
-    double* y = selected->yData();
+    std::vector<double> xv = selected->xValues();
+    std::vector<double> yv = selected->yValues();
+    double* x = xv.data();
+    double* y = yv.data();
     const double c = request.constant;
 
-    if (request.code > 0) {
+    if (request.operand == LvOperand::Constant) {
         for (int i = 0; i < n; ++i) {
             if (!mask[i])
                 continue;
-            switch (request.code) {
-            case 1:
+            switch (request.arithmetic) {
+            case LvArithmetic::Add:
                 if (request.onX) x[i] = c + x[i];
                 if (request.onY) y[i] = c + y[i];
                 break;
-            case 2:
+            case LvArithmetic::Subtract:
                 if (request.onX) x[i] = x[i] - c;
                 if (request.onY) y[i] = y[i] - c;
                 break;
-            case 3:
+            case LvArithmetic::Multiply:
                 if (request.onX) x[i] = c * x[i];
                 if (request.onY) y[i] = c * y[i];
                 break;
-            case 4:
+            case LvArithmetic::Divide:
                 if (c != 0.0) {
                     if (request.onX) x[i] = x[i] / c;
                     if (request.onY) y[i] = y[i] / c;
                 }
                 break;
-            default:
-                break;
             }
         }
+        selected->assign(std::move(xv), std::move(yv));
         return issues;
     }
 
@@ -76,7 +79,8 @@ std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* 
             xs.push_back(x[i]);
     std::vector<double> ys(xs.size(), 0.0);
     const int count = static_cast<int>(xs.size());
-    const double outside = (request.code == -3 || request.code == -4) ? 1.0 : 0.0;
+    const bool product = request.arithmetic == LvArithmetic::Multiply || request.arithmetic == LvArithmetic::Divide;
+    const double outside = product ? 1.0 : 0.0;
 
     for (LvDataSet* other : request.dataSets) {
         const int status = other->interpolateAt(count, xs.data(), ys.data(), outside);
@@ -89,18 +93,18 @@ std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* 
             if (!mask[i])
                 continue;
             const double v = ys[static_cast<size_t>(k)];
-            switch (request.code) {
-            case -1: y[i] = y[i] + v; break;
-            case -2: y[i] = y[i] - v; break;
-            case -3: y[i] = y[i] * v; break;
-            case -4:
+            switch (request.arithmetic) {
+            case LvArithmetic::Add: y[i] = y[i] + v; break;
+            case LvArithmetic::Subtract: y[i] = y[i] - v; break;
+            case LvArithmetic::Multiply: y[i] = y[i] * v; break;
+            case LvArithmetic::Divide:
                 if (v != 0.0)
                     y[i] = y[i] / v;
                 break;
-            default: break;
             }
             ++k;
         }
     }
+    selected->assign(std::move(xv), std::move(yv));
     return issues;
 }

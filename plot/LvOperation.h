@@ -7,9 +7,16 @@
 
 class LvDataSet;
 
+enum class LvArithmetic { Add, Subtract, Multiply, Divide };
+
+// What the selected points are combined with: a constant, or other data sets
+// interpolated at their x.
+enum class LvOperand { Constant, DataSets };
+
 struct LvOperationRequest
 {
-    int code = 1;           // 1 add, 2 subtract, 3 multiply, 4 divide; negative: with data sets
+    LvArithmetic arithmetic = LvArithmetic::Add;
+    LvOperand operand = LvOperand::Constant;
     double constant = 0;
     bool onX = false;
     bool onY = true;

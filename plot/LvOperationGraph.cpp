@@ -11,26 +11,28 @@
 
 void LvGraph::slotOp()
 {
-    operation(1);
+    operation(LvArithmetic::Add, LvOperand::Constant);
 }
 
-void LvGraph::operation(int code)
+void LvGraph::operation(LvArithmetic arithmetic, LvOperand operand)
 {
     LvDataSet* selected = m_selected;
     if (!selected)
         return;
-    LvOpDialog* dialog = new LvOpDialog(code, m_first, this);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    LvOperationRequest request;
-    request.code = dialog->code();
-    request.constant = dialog->constant();
-    request.onX = dialog->onX();
-    request.onY = dialog->onY();
-    request.dataSets = dialog->chosenDataSets();
-    delete dialog;
-    if (!accepted)
+    std::vector<LvDataSet*> all;
+    for (const auto& d : m_dataSets)
+        all.push_back(d.get());
+    LvOpDialog dialog(arithmetic, operand, all, this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    if (request.code < 0 && request.dataSets.empty())
+    LvOperationRequest request;
+    request.arithmetic = dialog.arithmetic();
+    request.operand = dialog.operand();
+    request.constant = dialog.constant();
+    request.onX = dialog.onX();
+    request.onY = dialog.onY();
+    request.dataSets = dialog.chosenDataSets();
+    if (request.operand == LvOperand::DataSets && request.dataSets.empty())
         return;
     const int n = selected->count();
     std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);

@@ -28,11 +28,9 @@ LvQrSolver::LvQrSolver(double** matrix, int size)
     }
 }
 
-double* LvQrSolver::solve(const double* b) const
+std::vector<double> LvQrSolver::solve(const double* b) const
 {
-    double* x = new double[static_cast<size_t>(r > 0 ? r : 1)];
-    for (int i = 0; i < r; ++i)
-        x[i] = b[i];
+    std::vector<double> x(b, b + r);
     for (int k = 0; k < r; ++k) {
         if (A[k][k] == 0.0)
             continue; // zero column: its reflection was never made

@@ -10,10 +10,10 @@ public:
     // Factorises A (rows A[0..r-1], each of r doubles) in place; A must outlive the solver.
     LvQrSolver(double** A, int r);
 
-    // The solution of A c = b (b holds r values): a new array of r values that
-    // the caller owns and frees with delete[]. Without a singularity test a
-    // singular matrix gives infinite or undefined values; check singular() first.
-    double* solve(const double* b) const;
+    // The solution of A c = b (b holds r values), r values. Without a
+    // singularity test a singular matrix gives infinite or undefined values;
+    // check singular() first.
+    std::vector<double> solve(const double* b) const;
 
     // True when a column was found to be zero (a diagonal element of R is 0).
     bool singular() const;

@@ -5,8 +5,6 @@
 // which points fits and arithmetic work on. The graph owns its spots.
 struct LvSpot {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    LvSpot* prev = nullptr;
-    LvSpot* next = nullptr;
 };
 
 #endif

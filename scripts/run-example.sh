@@ -109,7 +109,9 @@ esac
 echo
 echo "Final depth profiles (mode $mode, files ${prefix}*.PRO in ${workdir:-./}; depths in $unit,"
 echo "concentrations as atomic fractions relative to the monitor):"
-printf '  %-4s %-16s %-26s %s\n' "elem" "profile" "depth range (c > 0)" "plateau concentration"
+printf '  %-4s %-16s %s\n' "elem" "profile" "depth range (c > 0)"
+symbols=()
+files=()
 for i in $(seq 1 "$nele"); do
   line=$(sed -n "$((6 + i))p" Ombrel.exp)
   symbol=$(echo "$line" | awk '{print $1}')
@@ -124,20 +126,72 @@ for i in $(seq 1 "$nele"); do
     printf '  %-4s %-16s %s\n' "$symbol" "$name" "missing"
     continue
   fi
-  # Depth range: first to last depth with a concentration above 0. Plateau:
-  # the median of those concentrations, the level most of the profile holds.
+  symbols+=("$symbol")
+  files+=("$file")
   awk -v sym="$symbol" -v name="$name" '
-    { d[NR] = $1 + 0; c[NR] = $2 + 0 }
+    { if ($2 + 0 > 0) { if (first == "") first = $1 + 0; last = $1 + 0 } }
     END {
-      first = ""; last = "";
-      for (k = 1; k <= NR; k++) if (c[k] > 0) { if (first == "") first = d[k]; last = d[k] }
-      if (first == "") { printf "  %-4s %-16s %-26s %s\n", sym, name, "none (empty profile)", "-"; exit }
-      n = 0
-      for (k = 1; k <= NR; k++) if (c[k] > 0) v[++n] = c[k]
-      for (a = 2; a <= n; a++) { x = v[a]; b = a - 1; while (b > 0 && v[b] > x) { v[b + 1] = v[b]; b-- } v[b + 1] = x }
-      median = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
-      printf "  %-4s %-16s %-26s %.4f\n", sym, name, sprintf("%g to %g", first, last), median / 10000
+      r = first == "" ? "none (empty profile)" : sprintf("%g to %g", first, last)
+      printf "  %-4s %-16s %s\n", sym, name, r
     }' "$file"
 done
+
+# Per layer of the sample the example's spectra were simulated from
+# (sample.txt, the erdsim format): the mean of each final profile over the
+# depth channels inside the layer, next to the layer's atomic fractions.
+# Depth channel k covers the depths (k - 6) to (k - 5) steps; the channels
+# next to a layer's ends, which the detector resolution mixes with the
+# neighbour, are left out of layers of 5 channels or more.
+if [ -f "$root/examples/sample.txt" ] && [ "${#files[@]}" -gt 0 ]; then
+  step=$(sed -n 4p Ombrel.exp | awk '{print $7}')
+  echo
+  echo "Per layer of examples/sample.txt: mean of each final profile over the depth channels"
+  echo "inside the layer (in parentheses the layer's atomic fraction as simulated):"
+  if [ "$unit_code" = "0" ]; then
+    echo "(in ug/cm2 the profiles are the atomic fractions relative to the monitor times the mean atom"
+    echo " mass of the monitor window over the layer's mean atom mass)"
+  fi
+  awk -v step="$step" -v unit="$unit" -v syms="${symbols[*]}" '
+    function upper2(s) { s = toupper(s); if (length(s) == 1) s = s "X"; return s }
+    FNR == 1 { fileno++ }
+    fileno == 1 {
+      sub(/#.*/, "")
+      if ($1 == "element") { ne++; esym[ne] = upper2($2) }
+      else if ($1 == "layer") { nl++; thick[nl] = $2 + 0; for (e = 1; e <= ne; e++) f[nl, e] = $(e + 2) + 0 }
+      else if ($1 == "substrate") { nl++; thick[nl] = -1; for (e = 1; e <= ne; e++) f[nl, e] = $(e + 1) + 0 }
+      next
+    }
+    { p = fileno - 1; conc[p, FNR] = $2 + 0; if ($2 + 0 > 0 && FNR > deepest) deepest = FNR; np = p }
+    END {
+      n = split(syms, sym, " ")
+      printf "  %-10s %-20s %-9s", "layer", "depth (" unit ")", "channels"
+      for (p = 1; p <= n; p++) printf " %-16s", sym[p]
+      printf "\n"
+      top = 0
+      for (l = 1; l <= nl; l++) {
+        bottom = thick[l] < 0 ? -1 : top + thick[l]
+        # Channels wholly inside the layer; the substrate down to the
+        # deepest converted channel, at most 30 channels.
+        k1 = int(top / step + 6 + 0.999999)
+        k2 = bottom < 0 ? deepest : int(bottom / step + 5 + 0.000001)
+        if (k2 - k1 + 1 >= 5) { k1++; k2-- }
+        if (bottom < 0 && k2 > k1 + 29) k2 = k1 + 29
+        name = thick[l] < 0 ? "substrate" : l
+        range = bottom < 0 ? sprintf("%g on", top) : sprintf("%g to %g", top, bottom)
+        if (k2 < k1) { printf "  %-10s %-20s %s\n", name, range, "(thinner than a channel)"; top = bottom; continue }
+        printf "  %-10s %-20s %-9s", name, range, k1 "-" k2
+        for (p = 1; p <= n; p++) {
+          s = 0
+          for (k = k1; k <= k2; k++) s += conc[p, k]
+          ref = "-"
+          for (e = 1; e <= ne; e++) if (esym[e] == upper2(sym[p])) ref = sprintf("%.4f", f[l, e])
+          printf " %-16s", sprintf("%.4f (%s)", s / (k2 - k1 + 1) / 10000, ref)
+        }
+        printf "\n"
+        if (bottom < 0) break
+        top = bottom
+      }
+    }' "$root/examples/sample.txt" "${files[@]}"
+fi
 echo
 echo "Profiles and the log ${workdir}${logname} are in $scratch; the engine's screen output is tarvex.out."

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "CalibView.h"
 #include "DataSetColor.h"
@@ -26,7 +29,8 @@ const QString kCaption = QStringLiteral("Ombrel");
 
 QList<ExportColumn> columnsOf(const LvGraph* graph) {
   QList<ExportColumn> cols;
-  for (const LvDataSet* d = graph->firstDataSet(); d; d = d->next()) {
+  for (int k = 0; k < graph->dataSetCount(); ++k) {
+    const LvDataSet* d = graph->dataSet(k);
     ExportColumn c;
     c.name = d->displayName();
     c.x.reserve(d->count());
@@ -62,10 +66,10 @@ bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, d
   if (!f.open(QIODevice::ReadOnly)) return false;
   const ProfilePoints points = parseProfileText(QString::fromLocal8Bit(f.readAll()), depthFactor);
   // Named after the file without its directory (3si.PRO).
-  auto* profile = new LvDataSet(profileGraph->uniqueName(QFileInfo(fileName).fileName()), pen, 0, 1, QPen());
-  profile->reserve(points.depth.size());
-  for (int k = 0; k < points.depth.size(); ++k) profile->append(points.depth.at(k), points.concentration.at(k));
-  profileGraph->addDataSet(profile);
+  auto profile = std::make_unique<LvDataSet>(profileGraph->uniqueName(QFileInfo(fileName).fileName()), pen, 0, 1, QPen());
+  profile->assign(std::vector<double>(points.depth.begin(), points.depth.end()),
+                  std::vector<double>(points.concentration.begin(), points.concentration.end()));
+  profileGraph->addDataSet(std::move(profile));
   profileGraph->redraw();
   return true;
 }

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "DataSetColor.h"
 #include "DeckScan.h"
@@ -27,8 +30,8 @@ const QString kProgress = QStringLiteral("PROGRESS.ERD");
 // Highest pass the engine can name: its profile prefix is one character.
 constexpr int kMaxIterations = 9;
 
-LvDataSet* elementDataSet(const QString& label, int index) {
-  return new LvDataSet(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5, QPen());
+std::unique_ptr<LvDataSet> elementDataSet(const QString& label, int index) {
+  return std::make_unique<LvDataSet>(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5, QPen());
 }
 
 // The same file? Compared by canonical paths, so "./" and the full path of
@@ -97,13 +100,12 @@ bool OmbrelWindow::go() {
   const int spectraKept = spectrumGraph->dataSetCount();
   for (int i = 0; i < deck.elements.size(); ++i) {
     const ScannedElement& e = deck.elements.at(i);
-    LvDataSet* spectrum = elementDataSet(spectrumGraph->uniqueName(e.label), spectraKept + i);
+    std::unique_ptr<LvDataSet> spectrum = elementDataSet(spectrumGraph->uniqueName(e.label), spectraKept + i);
     if (!spectrum->readColumns(resolveFileCase(dir + e.spectrumFile), 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
-      delete spectrum;
       return false;
     }
-    spectrumGraph->addDataSet(spectrum);
+    spectrumGraph->addDataSet(std::move(spectrum));
     QCoreApplication::processEvents();  // show each spectrum as it is read
   }
   spectrumGraph->unZoom();  // onto the channels with counts
@@ -143,16 +145,16 @@ bool OmbrelWindow::go() {
   for (int i = 0; i < deck.elements.size(); ++i) {
     const ScannedElement& e = deck.elements.at(i);
     const QString name = profileFileName(prefix, e.spectrumFile);
-    LvDataSet* profile = elementDataSet(profileGraph->uniqueName(e.label), profilesKept + i);
+    std::unique_ptr<LvDataSet> profile = elementDataSet(profileGraph->uniqueName(e.label), profilesKept + i);
     if (!profile->readColumns(resolveFileCase(dir + name), 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + name);
-      delete profile;
       continue;
     }
     // The engine writes concentrations as atomic fractions times 10000.
-    double* y = profile->yData();
-    for (int k = 0; k < profile->count(); ++k) y[k] /= 10000.0;
-    profileGraph->addDataSet(profile);
+    std::vector<double> y = profile->yValues();
+    for (double& v : y) v /= 10000.0;
+    profile->assign(profile->xValues(), std::move(y));
+    profileGraph->addDataSet(std::move(profile));
   }
   profileGraph->unZoom();  // onto the depths where a profile is non-zero
   return true;

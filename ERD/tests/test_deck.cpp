@@ -71,6 +71,7 @@ TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
   Deck d("C 12\n 6 30 1 AL 0 16 100\n 0 RB my file.spe extra\n"
          "OX 16 8 45 / 9 9 9\n");
   d.s->q.ratio[2] = 0.5;
+  d.s->m.slope[2] = 16;
   d.s->drv.type[2] = "ERD";
   ASSERT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
   ASSERT_TRUE(readElementRecord(*d.s, d.rd, 2).ok());
@@ -278,6 +279,28 @@ TEST(DeckModeData, StrataWithNineteenMatrixElementsTakeTwoRecords) {
   EXPECT_EQ(o.message,
             "tarvex: input deck record 11 (stratum 1), item 4 (fraction): the deck ends before "
             "this item");
+}
+
+// The limit of 20 elements in all concerns the runs that reach the iterations;
+// a mode below -3 stops after the initial conversion, which takes up to 30
+// detected elements.
+TEST(DeckLimits, ModeBelowMinusThreeTakesThirtyDetectedElements) {
+  struct Case {
+    const char* record;
+    int nele;
+    bool ok;
+  } cases[] = {{"-4 XXXXX 0 0", 25, true}, {"-7 XXXXX 3 2", 30, true}, {"1 XXXXX 0 0", 21, false}};
+  for (const Case& c : cases) {
+    auto s = std::make_unique<erd::State>();
+    s->el.nele = c.nele;
+    std::istringstream in(std::string(c.record) + "\n");
+    erd::FreeReader rd(in);
+    const erd::DeckOutcome o = erd::readModeRecord(*s, rd);
+    EXPECT_EQ(o.ok(), c.ok) << c.record;
+    if (c.ok) {
+      EXPECT_EQ(s->drv.nit, std::stoi(c.record)) << c.record;
+    }
+  }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class DriverRun : public ::testing::Test {
 const char* const kEchoDeck =
     "run.log\n"
     "Test sample  \n"
-    "HE 4.0026 2 20 2 0.5 5 0 0\n"
+    "HE 4.0026 2 20 2 0.5 5 5.2 0\n"
     "SI 28.086 14 160 2 XX 0 2.5 -12.3456 0 RBS 100 200 MON.SPE\n"
     "2\n"
     "OX 16 8 30 1 AL 3.5 16 100 0 ERD O.SPE\n"
@@ -91,7 +91,7 @@ std::string echoHead(const std::string& wd) {
          "   Projectile Energy:  2.000000 MeV\n"
          "  Conversion E limit:  0.500000 MeV\n"
          "           Step size:  5.000000 ug/cm2    \n"
-         "         alpha slope:  0.000000 keV/ch\n"
+         "         alpha slope:  5.200000 keV/ch\n"
          "         depth units: ug/cm2    \n"
          "\n";
 }
@@ -170,7 +170,7 @@ TEST_F(DriverRun, ModeMessagesFollowTheModeEcho) {
 
 TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
   struct Case { const char* name; std::string deck; std::string screenTail; };
-  const std::string beam = "run.log\ns\nHE 4 2 20 2 0.5 5 0 0\nSI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n";
+  const std::string beam = "run.log\ns\nHE 4 2 20 2 0.5 5 5.2 0\nSI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n";
   const std::string el = "OX 16 8 30 1 AL 0 16 100 0 ERD O.SPE\n";
   const Case cases[] = {
       {"31 detected", beam + "31\n",
@@ -184,6 +184,13 @@ TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
        "Det SpectrumFile\n FILE NAME OF 1100 CHARACTERS IN DECK RECORD 7 (detected element 1), "
        "ITEM 12 (ider)\n FILE NAMES ARE LIMITED TO 1022 CHARACTERS; DECK REJECTED\n"
        " RUN STOPPED\n"},
+      {"monitor window", std::string("run.log\ns\nHE 4 2 20 2 0.5 5 5.2 0\n") +
+                             "SI 28 14 160 1 AL 0 2.5 0 0 RBS 2 1 M\n",
+       "units: ug/cm2    \n\n MONITOR WINDOW BINF= 2 IN DECK RECORD 5 (monitor) IS ABOVE BSUP= 1\n"
+       " DECK REJECTED\n RUN STOPPED\n"},
+      {"exit angle", beam + "1\nOX 16 8 90 1 AL 0 16 100 0 ERD O.SPE\n",
+       "Det SpectrumFile\n EXIT ANGLE RETA2= 90. IN DECK RECORD 7 (detected element 1) IS NOT "
+       "BETWEEN 0 AND 90 DEGREES\n DECK REJECTED\n RUN STOPPED\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(run(c.deck), ::testing::ExitedWithCode(0), "") << c.name;
@@ -197,7 +204,7 @@ TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
 TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
   struct Case { const char* name; std::string deck; const char* stderrPattern; std::string logTail; };
   const Case cases[] = {
-      {"real for an integer", std::string("run.log\nsample\nHE 4.0026 2.0 20 2 0.5 5 0 0\n"),
+      {"real for an integer", std::string("run.log\nsample\nHE 4.0026 2.0 20 2 0.5 5 5.2 0\n"),
        "record 4 \\(beam and conversion\\), item 3 \\(iz1\\): malformed item at line 4",
        " Sample description: sample\n\n"},
       {"deck ends in element 2",
@@ -229,7 +236,7 @@ TEST_F(DriverRun, MissingCoefficientFileEndsAbnormallyBeforeTheLog) {
 TEST_F(DriverRun, LongSampleDescriptionMovesToItsOwnLine) {
   // Two items: the description would reach column 80 after its label.
   const std::string desc(60, 'd');
-  EXPECT_EXIT(run("run.log\n" + desc + "   \nHE 4 2 20 2 0.5 5 0 0\n"
+  EXPECT_EXIT(run("run.log\n" + desc + "   \nHE 4 2 20 2 0.5 5 5.2 0\n"
                   "SI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n0\n"),
               ::testing::ExitedWithCode(0), "");
   const std::string want = "\n Sample description: \n " + desc + "\n\n";
@@ -264,6 +271,25 @@ TEST_F(DriverRun, UnknownElementTypeStopsBeforeConverting) {
   bool siProfile = true;
   readFile(wd() + "0SI.PRO", &siProfile);
   EXPECT_FALSE(siProfile);
+}
+
+TEST_F(DriverRun, MonitorWindowWithoutCountsStopsTheRun) {
+  spectrum("MON.SPE", 0);
+  spectrum("O.SPE", 20);
+  spectrum("SI.SPE", 20);
+  EXPECT_EXIT(run(std::string(kConvDeckHead) + "SI 27.977 14 30 1 AL 0 16 100 0 ERD SI.SPE\n" +
+                  "3 XXXXX 0 0\n"),
+              ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(endsWith(log(), " going into energy_cal\n\n          NO COUNTS IN THE MONITOR WINDOW;"
+                              " NORMALIZATION ERROR; EXITING PROGRAM\n"))
+      << log();
+  EXPECT_TRUE(endsWith(screen(), " TOFELE =  0 NSTRATA= 0\n RUN STOPPED\n")) << screen();
+  EXPECT_EQ(progress(), " -1\n");
+  bool surfener = true, profile = true;
+  readFile(dir + "SURFENER.ERD", &surfener);
+  readFile(wd() + "0O.PRO", &profile);
+  EXPECT_FALSE(surfener);
+  EXPECT_FALSE(profile);
 }
 
 TEST_F(DriverRun, ModeZeroSucceedsAndModeBelowMinusThreeStopsAfterConversion) {

@@ -1,11 +1,14 @@
 // Element table and channel files (spectra read, profiles written and read).
 #include <gtest/gtest.h>
 
+#include "scratch_dir.h"
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "disque.h"
@@ -164,6 +167,28 @@ TEST_F(ChannelFiles, MalformedCountEndsTheRunAbnormally) {
   int isuc = -1;
   EXPECT_EXIT(disque(*t.s, "c.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
               "malformed number in record 5 \\(line 5\\) of file .*c\\.spe");
+}
+
+// A name that leaves a folder (an empty name, or the name of a subfolder) is
+// a file that does not exist.
+TEST(ChannelFileNames, FolderIsReportedAsMissingFile) {
+  const std::string dir = erd_test::scratchDir();
+  ASSERT_EQ(mkdir((dir + "SUB").c_str(), 0755), 0);
+  for (const std::string name : {"", "SUB"}) {
+    auto s = std::make_unique<erd::State>();
+    std::ostringstream log;
+    s->io.log = &log;
+    s->dsk.wdir = dir;
+    erd::Arr1<int, erd::kChannels> v{};
+    int isuc = 7;
+    erd::disque(*s, name, v, 1, isuc, 0);
+    EXPECT_EQ(isuc, 0) << name;
+    const std::string full = dir + name;
+    const std::string expected = " FILE \n " + full + std::string(1024 - full.size(), ' ') +
+                                 "\n  DOES NOT EXIST\n\n          FILE " + name +
+                                 std::string(22 - name.size(), ' ') + " DOES NOT EXIST\n";
+    EXPECT_EQ(log.str(), expected) << name;
+  }
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST(Fuzz, ChannelReaderOnMutatedSpectra) {
     switch (readChannelStream(in, v, rec, line)) {
       case ChannelRead::Complete: ++complete; break;
       case ChannelRead::Malformed:
+      case ChannelRead::Negative:
+      case ChannelRead::TooLong:
         EXPECT_GE(rec, 1);
         EXPECT_LE(rec, kChannels);
         EXPECT_GE(line, 1);

@@ -21,6 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kShared = OMBREL_SHARED_DATA;
+// The runs computed with the engine's present rules (Bragg's rule by the
+// depth unit, no plateau past a profile's end, no normalisation on an empty
+// monitor window).
+const fs::path kGolden = kShared / "golden-next";
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -32,7 +36,7 @@ std::string readFile(const fs::path& p) {
 std::vector<std::string> listRuns() {
   std::vector<std::string> runs;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(kShared / "golden", ec))
+  for (const auto& e : fs::directory_iterator(kGolden, ec))
     if (e.is_directory() && fs::exists(e.path() / "deck")) runs.push_back(e.path().filename());
   std::sort(runs.begin(), runs.end());
   return runs;
@@ -75,7 +79,7 @@ std::set<std::string> filesUnder(const fs::path& root) {
 class GoldenRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenRun, FilesMatchExpected) {
-  const fs::path src = kShared / "golden" / GetParam();
+  const fs::path src = kGolden / GetParam();
   const fs::path work = fs::temp_directory_path() / ("erd_golden_" + GetParam() + "_" +
                                                      std::to_string(::getpid()));
   fs::remove_all(work);

@@ -161,6 +161,44 @@ TEST_F(ProfileFixture, MonitorMessages) {
             "\n           MONITOR SPECTRUM mon_test.spe           HAS BEEN READ\n");
 }
 
+// A window that holds no counts gives no scale: after the window energies
+// have been found, the run stops with its message instead of dividing by 0.
+TEST_F(ProfileFixture, MonitorWindowWithoutCountsStops) {
+  struct Case {
+    const char* name;
+    int counts;       // in every channel of the monitor spectrum
+    double slope;     // keV per channel
+    int bsup, binf;
+  } cases[] = {{"empty monitor spectrum", 0, 7.5, 900, 800},
+               {"reversed window", 100, 7.5, 800, 900},
+               {"window beyond the spectrum", 100, 5, 1200, 1100}};
+  const std::string message =
+      "\n          NO COUNTS IN THE MONITOR WINDOW; NORMALIZATION ERROR; EXITING PROGRAM\n";
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(dir + "mon_test.spe");
+      for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << c.counts << "\n";
+    }
+    log.str("");
+    s->m.slopem = c.slope;
+    s->m.zerom = 120;
+    EXPECT_EQ(erd::profilm(*s, c.bsup, c.binf, 0), 0) << c.name;
+    EXPECT_EQ(s->prom.nmon, 0) << c.name;
+    const std::string text = log.str();
+    ASSERT_GE(text.size(), message.size()) << c.name;
+    EXPECT_EQ(text.substr(text.size() - message.size()), message) << c.name;
+    EXPECT_EQ(text.find("TOO HIGH"), std::string::npos) << c.name;
+    EXPECT_EQ(text.find("TOO LOW"), std::string::npos) << c.name;
+  }
+  // The energy checks come first: a window above the surface edge says so.
+  log.str("");
+  s->m.slopem = 16;
+  s->m.zerom = 100;
+  EXPECT_EQ(erd::profilm(*s, 999, 800, 0), 0);
+  EXPECT_NE(log.str().find("UPPER CHANNEL BSUP= 999 TOO HIGH;"), std::string::npos);
+  EXPECT_EQ(log.str().find("NO COUNTS"), std::string::npos);
+}
+
 TEST(Abonde, ProfileExtentFollowsTheTable) {
   auto s = std::make_unique<State>();
   s->d.mp = 35;
@@ -183,6 +221,7 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   EXPECT_EQ(s->ide.conc[6][2], static_cast<int>(5000 / sig1 * 10000 + 0.5));
   for (int k = 6; k <= n + 4; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
   for (int k = n + 5; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
+  EXPECT_EQ(s->edge.lconv[2], n + 4);  // the deepest channel filled from the table
   // Above the surface: five steps of eod[1] - eod[2] above the edge at the
   // cross section of the surface; the fifth (depth channel 1, positions 991
   // to 1041) keeps only the 33.5 channels up to 1024.5.
@@ -195,6 +234,43 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   erd::abonde(*s, 1.0, erd, eod, det, 0.01, 5.6, a1, a2, 2);
   for (int k = 6; k <= 9; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
   for (int k = 10; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
+  EXPECT_EQ(s->edge.lconv[2], 9);
+  // A table of one entry fills nothing below the surface.
+  eod[2] = 0;
+  erd::abonde(*s, 1.0, erd, eod, det, 0.01, 0.1, a1, a2, 2);
+  EXPECT_EQ(s->edge.lconv[2], 5);
+  EXPECT_EQ(s->ide.conc[6][2], 0);
+}
+
+// Counting with a calibration table: an interval above the surface edge that
+// reaches beyond the search's start channel.
+// Every channel holds its own index as counts.
+Channels indexCounts() {
+  Channels d{};
+  for (int k = 1; k <= erd::kChannels; ++k) d[k] = k;
+  return d;
+}
+
+TEST(Surf1, IntervalAboveTheStartChannelUsesTheLineThroughItsTwoTableEnergies) {
+  auto s = std::make_unique<State>();
+  CalColumn e(s->cal, 2);
+  for (int k = 1; k <= erd::kChannels; ++k) e[k] = k - 0.5;  // e[k] at position k + 0.5
+  const Channels d = indexCounts();
+
+  // Start 100: e[100] = 99.5 < 130, so i = 100 for both ends. f1 = 30.5 + 100.5 = 131,
+  // i1 = 101 (130 >= 100); f2 = 121, i2 = 101. i1 = i2 and both exceed h1 = 101.5:
+  // det[102] x (131 - 121) = 1020.
+  int ichn1 = 100;
+  EXPECT_DOUBLE_EQ(erd::surf1(130.0, 120.0, d, e, ichn1), 1020.0);
+  EXPECT_EQ(ichn1, 100);
+
+  // Upper end beyond, lower end inside: eo1 = 110 gives i = 100, f1 = 111, i1 = 101;
+  // eo2 = 95.2: i = 95 (e[95] = 94.5), f2 = 0.7 + 95.5 = 96.2, i2 = 96 (95.2 >= 95).
+  // som1 = det[102] (111 - 101.5) + det[101] / 2 = 969 + 50.5; som2 = det[96] (96.5 - 96.2)
+  // + det[97] / 2 = 28.8 + 48.5; between: det[101] / 2 + det[97] / 2 + det[98..100]
+  // = 50.5 + 48.5 + 297. Total 1492.8.
+  ichn1 = 100;
+  EXPECT_NEAR(erd::surf1(110.0, 95.2, d, e, ichn1), 1492.8, 1e-9);
 }
 
 }  // namespace

@@ -182,6 +182,46 @@ TEST_F(RefineFixture, EdgesOfEmptyAndShallowProfilesStayInTheTable) {
   EXPECT_EQ(s->edge.cedge[1], 5000);
 }
 
+// A profile that ends flat above the deepest channel its conversion filled
+// (lconv) ends inside the sample, a layer's back edge: no plateau. One that
+// ends where its conversion stopped, or below the scanned range, keeps the
+// plateau search.
+TEST_F(RefineFixture, EdgesOfAProfileEndingInsideItsConversion) {
+  const struct {
+    const char* name;
+    int lconv;
+    int ledge, cedge;
+  } cases[] = {{"ends inside the conversion", 200, 1024, 0},
+               {"ends one channel above the conversion's end", 51, 1024, 0},
+               {"ends where the conversion ended", 50, 50, 3002},
+               {"never converted", 0, 50, 3002}};
+  for (const auto& c : cases) {
+    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 0;
+    for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = 3000;
+    setProfile(50, {3100, 2900, 3000, 3030, 2990});
+    s->edge.lconv[1] = c.lconv;
+    s->edge.lcut[1] = 7;
+    erd::edge_find(*s);
+    EXPECT_EQ(s->edge.ledge[1], c.ledge) << c.name;
+    EXPECT_EQ(s->edge.cedge[1], c.cedge) << c.name;
+    EXPECT_EQ(s->edge.lcut[1], 1024) << c.name;
+  }
+  // The limit is also the first channel scanned, (600 / pasn) - 1: with step
+  // 12 that is channel 49, so a profile reaching channel 50 is cut there and
+  // keeps its plateau search, one ending at 48 does not.
+  s->c.pasn = 12;
+  s->edge.lconv[1] = 400;
+  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = k <= 50 ? 3000 : 0;
+  erd::edge_find(*s);
+  EXPECT_EQ(s->edge.ledge[1], 49);
+  EXPECT_EQ(s->edge.cedge[1], 3000);
+  s->ide.conc[49][1] = 0;
+  s->ide.conc[50][1] = 0;
+  erd::edge_find(*s);
+  EXPECT_EQ(s->edge.ledge[1], 1024);
+  EXPECT_EQ(s->edge.cedge[1], 0);
+}
+
 TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
   s->spec.specd[1] = "no_such_spectrum.spe";
   s->spec.specp[1] = "1keep.PRO";

@@ -1,6 +1,7 @@
 // The spectrum simulator: its sample file, its counting noise and resolution,
 // and round trips through the real tarvex (spectra made by the simulator,
 // profiles recovered by the engine, compared with the simulated sample).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,12 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "refinement.h"
 #include "simulator.h"
 
 namespace fs = std::filesystem;
@@ -175,6 +174,14 @@ TEST(SimulatorSample, ChannelFractionsWeighLayersByThickness) {
   EXPECT_DOUBLE_EQ(f[1][18], 0.25);
   EXPECT_DOUBLE_EQ(f[1][19], 0);
   EXPECT_DOUBLE_EQ(f[1][1024], 0);
+  // Per amu of a mass step: the fraction over the layer's mean atom mass (16
+  // for the O layer, 22 for the mixed one), weighted the same way.
+  const auto a = channelAtomsPerMass(s, 10);
+  EXPECT_DOUBLE_EQ(a[0][7], 1.0 / 16);
+  EXPECT_DOUBLE_EQ(a[0][8], 0.5 / 16 + 0.5 * 0.5 / 22);
+  EXPECT_DOUBLE_EQ(a[1][8], 0.5 * 0.5 / 22);
+  EXPECT_DOUBLE_EQ(a[1][17], 0.5 / 22);
+  EXPECT_DOUBLE_EQ(a[1][19], 0);
 }
 
 // ------------------------------------------------------------- deck, noise, files
@@ -369,6 +376,20 @@ TEST(SimulatorModel, AParticleStoppedInItsAbsorberFailsTheRun) {
               "erdsim: a particle stops inside its absorber");
 }
 
+TEST(SimulatorModel, ARecoilStoppedInTheSampleEndsItsTable) {
+  // H leaving at 3 degrees from the surface crosses 19 times the depth on its
+  // way out: recoils from some depth on stop inside the sample, well above
+  // the 498 table entries; the table ends there and the shallower depths give
+  // their counts.
+  std::string deck = kHsiDeck;
+  deck.replace(deck.find("HX 1.008 1 20 1 AL 0 2 0 0"), 26, "HX 1.008 1 3 1 AL 0 4 0 0");
+  const Result r = simulateText(deck, kHsiSample, Options{});
+  ASSERT_EQ(r.spectra.size(), 2u);
+  EXPECT_GT(r.spectra[1].tableEntries, 10);
+  EXPECT_LT(r.spectra[1].tableEntries, 498);
+  EXPECT_GT(total(r.spectra[1]), 0);
+}
+
 TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
   Deck deck;
   Sample sample;
@@ -388,6 +409,26 @@ TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
   o.coefDir = "/nonexistent/";
   EXPECT_FALSE(simulate(deck, sample, o, r, error));
   EXPECT_EQ(error, "cannot open the stopping coefficients /nonexistent/SCOEF.95A");
+}
+
+TEST(SimulatorModel, CountsBeyondTheSpectrumFormatAreRefused) {
+  Deck deck;
+  Sample sample;
+  std::string error;
+  std::istringstream din(kHsiDeck), sin(kHsiSample);
+  ASSERT_TRUE(parseDeck(din, deck, error));
+  ASSERT_TRUE(parseSample(sin, sample, error));
+  for (const bool noise : {false, true}) {
+    Options o;
+    o.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+    o.noise = noise;
+    o.monitorCounts = 1e20;
+    Result r;
+    EXPECT_FALSE(simulate(deck, sample, o, r, error)) << noise;
+    EXPECT_THAT(error, ::testing::MatchesRegex("channel [0-9]+ of SI\\.SPE would hold [0-9.e+]+ counts, "
+                                               "more than the 2147483647 a spectrum file can hold"))
+        << noise;
+  }
 }
 
 // ------------------------------------------------------------- round trips through tarvex
@@ -418,9 +459,11 @@ void expectPlateau(const std::vector<int>& c, int from, int to, double level, do
 
 }  // namespace
 
-// (a) Mode 0: the matrix of the conversion is the monitor element, as in the
-// simulated sample apart from the H-rich surface layer (20% H, whose mass
-// weighs little in the stopping).
+// (a) Mode 0: the conversion computes every stopping power in the monitor
+// element (Si). Per atom the H-rich layer (20% H) stops less than Si, so the
+// layer comes out thinner and its concentrations higher by the ratio of the
+// stopping powers; what holds is the amount of each element in the layer and
+// their ratio, and the Si below.
 TEST(SimulatorRoundTrip, Mode0InTheMonitorMatrix) {
   Scratch sc;
   Result r;
@@ -429,18 +472,19 @@ TEST(SimulatorRoundTrip, Mode0InTheMonitorMatrix) {
   EXPECT_EQ(runTarvex(sc, kHsiDeck), " 101\n");
   const auto h = readProfile(sc.path("wd/0H.PRO"));
   const auto si = readProfile(sc.path("wd/0SI.PRO"));
-  // The layer is channels 6-15. Its first and last channels share counts
-  // with their neighbours (a step's counts fill part of a detector channel),
-  // so the plateau is checked inside, and the layer as a whole by its sum.
-  expectPlateau(h, 7, 14, 2000, 0.02, "H");
-  expectPlateau(si, 7, 14, 8000, 0.02, "Si in the layer");
-  expectPlateau(si, 17, 40, 10000, 0.02, "Si below");
+  // The layer is channels 6-15 of the sample. Its first and last channels
+  // share counts with their neighbours (a step's counts fill part of a
+  // detector channel), so the ratio is checked inside, and the layer as a
+  // whole by its sum.
+  for (int k = 7; k <= 12; ++k) EXPECT_NEAR(double(h[k]) / si[k], 0.25, 0.01 * 0.25) << k;
+  expectPlateau(si, 17, 40, 10000, 0.01, "Si below");
   double hSum = 0;
   for (int k = 1; k <= 1024; ++k) hSum += h[k];
   EXPECT_NEAR(hSum, 10 * 2000, 0.01 * 10 * 2000);
   for (int k = 17; k <= 1024; ++k) ASSERT_EQ(h[k], 0) << k;
-  std::printf("mode 0: H %.0f, Si %.0f (layer) %.0f (below), H amount %+.2f%%\n", mean(h, 7, 14),
-              mean(si, 7, 14), mean(si, 17, 40), 100 * (hSum / 20000 - 1));
+  EXPECT_GT(mean(h, 7, 12), 2000);  // compressed, not diluted
+  std::printf("mode 0: H %.0f, Si %.0f (layer) %.0f (below), H amount %+.2f%%\n", mean(h, 7, 12),
+              mean(si, 7, 12), mean(si, 17, 40), 100 * (hSum / 20000 - 1));
 }
 
 // (b) Mode -3 with the simulated sample's own strata as the matrix.
@@ -499,12 +543,12 @@ TEST(SimulatorRoundTrip, StrataMatrixWithCalibrationTables) {
 }
 
 // (c) Iterations 1 to 9 on the same sample, spectra with a realistic
-// resolution. The figures are printed for the record; the checks are what
-// the engine's rules allow. The composition-edge search (edge_find) extends a
-// profile that ends flat as a plateau into the depth: here the oxide's O and
-// Si profiles, which end where the oxide ends, are carried into the
-// substrate, so that the monitor window (in the substrate) is converted in a
-// matrix holding O, and the plateaus come out high.
+// resolution. The oxide's O and Si profiles end where the oxide ends, above
+// the deepest channels their conversions filled, so no plateau is carried
+// into the substrate; the monitor window is converted in silicon and the
+// oxide's plateaus, its thickness and the substrate come back within 1% from
+// the second iteration on (pass 0, in pure Si, compresses the oxide; pass 1
+// still converts in that compressed matrix).
 TEST(SimulatorRoundTrip, IterationsWithResolution) {
   const std::string deck = std::string(kOxideHead) + "9 XXXXX   0   0\n";
   Options o;
@@ -529,30 +573,141 @@ TEST(SimulatorRoundTrip, IterationsWithResolution) {
                 pass, oPlateau, 100 * (oPlateau / 6667 - 1), siPlateau,
                 100 * (siPlateau / 3333 - 1), substrate, 100 * (substrate / 10000 - 1),
                 100 * (hSum / (5 * 1500) - 1), boundary);
-    if (pass == 0) continue;
-    EXPECT_NEAR(substrate, 10000, 0.02 * 10000) << pass;
-    EXPECT_NEAR(boundary, kOxideBoundary, 2.0) << pass;
-    EXPECT_NEAR(oPlateau / siPlateau, 2.0, 0.02 * 2) << pass;  // the stoichiometry holds
-    EXPECT_NEAR(oPlateau, 6667, 0.15 * 6667) << pass;        // the edge rule's bias
+    if (pass < 2) continue;
+    EXPECT_NEAR(oPlateau, 6667, 0.01 * 6667) << pass;
+    EXPECT_NEAR(siPlateau, 3333, 0.01 * 3333) << pass;
+    EXPECT_NEAR(substrate, 10000, 0.01 * 10000) << pass;
+    EXPECT_NEAR(boundary - 5.5, kOxideBoundary - 5.5, 0.01 * (kOxideBoundary - 5.5)) << pass;
+    EXPECT_NEAR(hSum, 5 * 1500, 0.02 * 5 * 1500) << pass;
   }
-  // The edges the engine finds on the final profiles: O and Si of the oxide
-  // get a plateau from the end of the oxide on.
-  auto st = std::make_unique<erd::State>();
-  std::ostringstream log;
-  st->io.log = &log;
-  st->el.nele = 3;
-  st->c.pasn = 10;
-  const char* names[] = {"H", "O", "SI"};
-  for (int j = 1; j <= 3; ++j) {
-    const auto c = readProfile(sc.path(std::string("wd/9") + names[j - 1] + ".PRO"));
-    for (int k = 1; k <= 1024; ++k) st->ide.conc[k][j] = c[k];
+}
+
+// (d) Noise-free round trips after three iterations on the samples measured
+// most, a film on a substrate: the film's plateaus, its thickness and the
+// substrate come back within tol. In ug/cm2 the engine's concentration is the
+// atomic fraction relative to the monitor element times the mean atom mass of
+// the monitor window over the mean atom mass at that depth: a microgram of
+// the film holds more atoms than one of the substrate.
+namespace {
+
+struct PlateauCheck {
+  const char* profile;  // final profile file
+  int from, to;         // depth channels inside the layer
+  double expected;      // fraction x 10000
+};
+
+struct EdgeCheck {
+  const char* profile;
+  int from, to;     // the plateau it falls from
+  double boundary;  // the simulated layer's end, a channel border
+};
+
+struct RoundTripCase {
+  const char* name;
+  std::string deck;
+  const char* sample;
+  double tol;
+  std::vector<PlateauCheck> plateaus;
+  std::vector<EdgeCheck> edges;
+};
+
+double massScaled(double fraction, double monitorMass, double layerMass) {
+  return 10000 * fraction * monitorMass / layerMass;
+}
+
+std::vector<RoundTripCase> filmCases() {
+  const double aSiH = 0.15 * 1.008 + 0.85 * 28.086;  // mean atom mass of the a-Si:H film
+  return {
+      {"SiO2 (200E16 at/cm2) on Si, Cl 30 MeV",
+       "wd/\nrun.log\nSiO2 on Si\n"
+       "CL 34.969 17 20 30 0.5 10 5.2 1\n"
+       "SI 27.977 14 20 1 AL 0 20 0 0 ERD 250 420 SI.SPE\n"
+       "2\n"
+       "OX 15.995 8 20 1 AL 0 20 0 0 ERD O.SPE\n"
+       "SI 27.977 14 20 1 AL 0 20 0 0 ERD SI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element OX 15.995\nelement SI 27.977\nlayer 200 0.6667 0.3333\nsubstrate 0 1\n",
+       0.01,
+       {{"3O.PRO", 7, 23, 6667}, {"3SI.PRO", 7, 23, 3333}, {"3SI.PRO", 28, 60, 10000}},
+       {{"3O.PRO", 7, 23, 25.5}}},
+      {"SiO2 (100E16 at/cm2) on Si, He 2.5 MeV: O by ERD, Si by RBS",
+       "wd/\nrun.log\nSiO2 on Si\n"
+       "HE 4.0026 2 15 2.5 0.2 5 5.2 1\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS 300 450 SI.SPE\n"
+       "2\n"
+       "OX 15.995 8 15 1 AL 0 1.5 0 0 ERD O.SPE\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS SI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element OX 15.995\nelement SI 28.086\nlayer 100 0.6667 0.3333\nsubstrate 0 1\n",
+       0.01,
+       {{"3O.PRO", 7, 21, 6667}, {"3SI.PRO", 7, 21, 3333}, {"3SI.PRO", 28, 60, 10000}},
+       {{"3O.PRO", 7, 21, 25.5}}},
+      {"Al2O3 (200E16 at/cm2) on TiN, Cl 30 MeV, monitor Ti",
+       "wd/\nrun.log\nAl2O3 on TiN\n"
+       "CL 34.969 17 20 30 0.5 10 5.2 1\n"
+       "TI 47.948 22 20 1 AL 0 20 0 0 ERD 250 420 TI.SPE\n"
+       "4\n"
+       "OX 15.995 8 20 1 AL 0 20 0 0 ERD O.SPE\n"
+       "AL 26.982 13 20 1 AL 0 20 0 0 ERD AL.SPE\n"
+       "NX 14.003 7 20 1 AL 0 20 0 0 ERD N.SPE\n"
+       "TI 47.948 22 20 1 AL 0 20 0 0 ERD TI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element OX 15.995\nelement AL 26.982\nelement NX 14.003\nelement TI 47.948\n"
+       "layer 200 0.6 0.4 0 0\nsubstrate 0 0 0.5 0.5\n",
+       0.02,
+       {{"3O.PRO", 7, 23, 12000},
+        {"3AL.PRO", 7, 23, 8000},
+        {"3N.PRO", 28, 60, 10000},
+        {"3TI.PRO", 28, 60, 10000}},
+       {{"3O.PRO", 7, 23, 25.5}, {"3AL.PRO", 7, 23, 25.5}}},
+      {"a-Si:H (50 ug/cm2, 15% H) on Si, He 2.5 MeV: H by ERD behind a foil, Si by RBS",
+       "wd/\nrun.log\na-Si:H on Si\n"
+       "HE 4.0026 2 15 2.5 0.3 2 5.2 0\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS 300 450 SI.SPE\n"
+       "2\n"
+       "HX 1.008 1 15 1 AL 1000 1.5 0 0 ERD H.SPE\n"
+       "SI 28.086 14 150 1 AL 0 2 0 0 RBS SI.SPE\n"
+       "3 XXXXX   0   0\n",
+       "element HX 1.008\nelement SI 28.086\nlayer 50 0.15 0.85\nsubstrate 0 1\n",
+       0.01,
+       {{"3H.PRO", 7, 29, massScaled(0.15, 28.086, aSiH)},
+        {"3SI.PRO", 7, 29, massScaled(0.85, 28.086, aSiH)},
+        {"3SI.PRO", 33, 60, 10000}},
+       {{"3H.PRO", 7, 29, 30.5}}},
+  };
+}
+
+}  // namespace
+
+TEST(SimulatorRoundTrip, FilmOnSubstrateAfterTheIterations) {
+  for (const RoundTripCase& c : filmCases()) {
+    SCOPED_TRACE(c.name);
+    Scratch sc;
+    Result r;
+    simulateInto(sc, c.deck, c.sample, Options{}, r);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(runTarvex(sc, c.deck), " 101\n");
+    std::printf("%s:\n", c.name);
+    for (const PlateauCheck& p : c.plateaus) {
+      const auto conc = readProfile(sc.path(std::string("wd/") + p.profile));
+      const double m = mean(conc, p.from, p.to);
+      std::printf("  %-8s channels %2d-%2d: %7.1f, expected %7.1f (%+.2f%%)\n", p.profile, p.from,
+                  p.to, m, p.expected, 100 * (m / p.expected - 1));
+      for (int k = p.from; k <= p.to; ++k)
+        EXPECT_NEAR(conc[k], p.expected, c.tol * p.expected) << p.profile << " channel " << k;
+    }
+    for (const EdgeCheck& e : c.edges) {
+      const auto conc = readProfile(sc.path(std::string("wd/") + e.profile));
+      const double level = mean(conc, e.from, e.to);
+      // The layer's thickness in steps: from the surface (the border below
+      // channel 5) to where the profile falls below half its plateau.
+      const double thickness = halfCrossing(conc, e.from, 1000, level) - 5.5;
+      const double simulated = e.boundary - 5.5;
+      std::printf("  %-8s thickness %.3f steps, simulated %.1f (%+.2f%%)\n", e.profile, thickness,
+                  simulated, 100 * (thickness / simulated - 1));
+      EXPECT_NEAR(thickness, simulated, c.tol * simulated) << e.profile;
+    }
   }
-  erd::edge_find(*st);
-  for (int j = 1; j <= 3; ++j)
-    std::printf("edges of the final %s profile: ledge %d, cedge %d\n", names[j - 1],
-                st->edge.ledge[j], st->edge.cedge[j]);
-  EXPECT_LE(st->edge.ledge[2], 40);  // O carried into the substrate
-  EXPECT_GT(st->edge.cedge[2], 5000);
 }
 
 // ------------------------------------------------------------- command line
@@ -575,7 +730,10 @@ TEST(SimulatorCommandLine, RejectsBadArgumentsAndWritesTheSpectra) {
     const char* message;
   } bad[] = {
       {{"--fwhm", "-3", "d", "s"}, "erdsim: --fwhm needs a number of keV, at least 0\n"},
-      {{"--monitor-counts", "0", "d", "s"}, "erdsim: --monitor-counts needs a positive number\n"},
+      {{"--monitor-counts", "0", "d", "s"},
+       "erdsim: --monitor-counts needs a positive number of at most 2147483647\n"},
+      {{"--monitor-counts", "3e11", "d", "s"},
+       "erdsim: --monitor-counts needs a positive number of at most 2147483647\n"},
       {{"--seed", "1.5", "d", "s"}, "erdsim: --seed needs a non-negative integer\n"},
       {{"--fwhm-of", "H.SPE"}, "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n"},
       {{"d", "s"}, "erdsim: cannot open the deck d\n"},

@@ -55,22 +55,54 @@ TEST_F(TableFixture, DedxIsStop96InMeV) {
   EXPECT_EQ(erd::dedx(*s, 0, 1, 2), 0);
 }
 
-TEST_F(TableFixture, MatrixMeanWeighsAtomicFractionTimesMass) {
+// Bragg's rule: in E16 at/cm2 (stopping per atom) the components weigh by
+// their atomic fractions, in ug/cm2 (stopping per mass) by atomic fraction
+// times atom mass, that is by their mass fractions.
+TEST_F(TableFixture, MatrixMeanWeighsAtomicFractionsPerAtomAndMassFractionsPerMass) {
+  s->ide.conc[100][1] = 2500;
+  s->ide.conc[100][2] = 7500;
+  double c = single(20, 1), si = single(20, 2);
+  // E16 at/cm2: 1 : 3.
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), 0.25 * c + 0.75 * si, 1e-15);
+  // ug/cm2 (the stopping powers themselves are then per mass): 0.25 x 12 :
+  // 0.75 x 28.
+  s->scoef96.iunit = 0;
+  c = single(20, 1);
+  si = single(20, 2);
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100),
+              (0.25 * 12 * c + 0.75 * 28 * si) / (0.25 * 12 + 0.75 * 28), 1e-15);
+  // Equal fractions, masses 12 and 28: weights 12 : 28.
   s->ide.conc[100][1] = 5000;
   s->ide.conc[100][2] = 5000;
-  // Equal fractions, masses 12 and 28: weights 12 : 28.
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (12 * single(20, 1) + 28 * single(20, 2)) / 40,
-              1e-15);
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (12 * c + 28 * si) / 40, 1e-15);
+  // Fractions that do not sum to 1 are normalised by their sum in both units.
+  s->ide.conc[100][1] = 1000;
+  s->ide.conc[100][2] = 3000;
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (1.2 * c + 8.4 * si) / 9.6, 1e-15);
+  s->scoef96.iunit = 1;
+  c = single(20, 1);
+  si = single(20, 2);
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (0.1 * c + 0.3 * si) / 0.4, 1e-15);
+}
+
+TEST_F(TableFixture, MatrixEdgesReplaceOrRemoveTheProfile) {
+  s->ide.conc[100][1] = 5000;
+  s->ide.conc[100][2] = 5000;
+  double c = single(20, 1), si = single(20, 2);
   // At or beyond lcut an element contributes nothing.
   s->edge.lcut[1] = 100;
-  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), single(20, 2));
+  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), si);
   // From ledge on the plateau cedge replaces the profile.
   s->edge.lcut[1] = 1024;
   s->edge.ledge[2] = 90;
   s->edge.cedge[2] = 0;
-  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), single(20, 1));
+  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), c);
   s->edge.cedge[2] = 10000;
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (6 * single(20, 1) + 28 * single(20, 2)) / 34, 1e-15);
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (0.5 * c + 1.0 * si) / 1.5, 1e-15);
+  s->scoef96.iunit = 0;
+  c = single(20, 1);
+  si = single(20, 2);
+  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (6 * c + 28 * si) / 34, 1e-15);
 }
 
 TEST_F(TableFixture, MatrixComponentsAreTheMatrixElementsWhenGiven) {
@@ -135,6 +167,55 @@ TEST_F(TableFixture, NegativeEnergyStopsWithItsRecord) {
                                    (j < 10 ? "2" : "*") + ") IS NEGATIVE. EXECUTION STOPPED.\n");
     EXPECT_EQ(slurp(progress), " -1\n");
     EXPECT_EQ(slurp(screenPath), "");  // no "RUN STOPPED"
+  }
+}
+
+// A negative energy stops the run at the first component, whether or not that
+// component is present at the depth asked for.
+TEST(Dedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
+  auto s = std::make_unique<erd::State>();
+  std::ostringstream scratchLog;
+  s->io.log = &scratchLog;
+  s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  std::string diag;
+  ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+  s->scoef96.iunit = 1;
+  const char* sym[] = {"", "HX", "SI", "OX", "CX"};
+  const int z[] = {0, 1, 14, 8, 6};
+  const double m[] = {0, 1, 28, 16, 12};
+  for (int j = 1; j <= 4; ++j) {
+    erd::setIon(*s, 3, j, 14, 28, "SI");
+    erd::setTarget(*s, 3, j, z[j], sym[j]);
+    s->ide.amass[j] = m[j];
+    s->edge.ledge[j] = 1024;
+    s->edge.lcut[j] = 1024;
+  }
+  // Depth channel 100 holds only component 2 (modes 1 to 9) or only the
+  // second matrix element, index 4 (a matrix of elements 3 and 4).
+  s->ide.conc[100][2] = 10000;
+  s->ide.conc[100][4] = 10000;
+  struct Case {
+    int nele, tofele;
+    const char* component;
+  } cases[] = {{2, 0, "1"}, {2, 2, "3"}};
+  const std::string dir = erd_test::scratchDir();
+  for (const Case& c : cases) {
+    const std::string logPath = dir + "neg.log", progress = dir + "neg.erd";
+    s->el.nele = c.nele;
+    s->el.tofele = c.tofele;
+    EXPECT_EXIT(
+        {
+          std::ofstream flog(logPath);
+          s->io.log = &flog;
+          s->io.progressPath = progress;
+          erd::dedxit(*s, -0.25, 3, 100);
+        },
+        testing::ExitedWithCode(0), "");
+    const std::string text = slurp(logPath);
+    ASSERT_GE(text.size(), 42u) << text;
+    EXPECT_EQ(text.substr(42), std::string("          ENERGY= -0.250 INPUT TO DEDX FOR ITABLE(3,") +
+                                   c.component + ") IS NEGATIVE. EXECUTION STOPPED.\n");
+    EXPECT_EQ(slurp(progress), " -1\n");
   }
 }
 

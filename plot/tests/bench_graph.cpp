@@ -16,7 +16,7 @@ class BenchGraph : public QObject {
     {
         for (int s = 0; s < sets; ++s) {
             const QColor color = QColor::fromHsv((s * 37) % 360, 255, 200);
-            LvDataSet* d = new LvDataSet(QStringLiteral("spectrum_%1").arg(s), QPen(color, 1), !symbols ? 0 : onlyKind >= 0 ? onlyKind : 1 + s % 10,
+            auto d = std::make_unique<LvDataSet>(QStringLiteral("spectrum_%1").arg(s), QPen(color, 1), !symbols ? 0 : onlyKind >= 0 ? onlyKind : 1 + s % 10,
                                          3.0, QPen(color, 1));
             d->reserve(points);
             for (int i = 0; i < points; ++i) {
@@ -24,7 +24,7 @@ class BenchGraph : public QObject {
                 const double y = 200.0 * std::exp(-std::pow((ch - 30.0 * s - 100.0) / 80.0, 2)) + 20.0 + 10.0 * std::sin(ch * 0.37 + s);
                 d->append(ch, y);
             }
-            g.addDataSet(d);
+            g.addDataSet(std::move(d));
         }
     }
 

@@ -193,13 +193,13 @@ TEST(AxisSetters, OutOfRangeValuesAreIgnored)
     EXPECT_EQ(a.tickCount(), 5);
     EXPECT_TRUE(a.setTickCount(2));
     EXPECT_EQ(a.tickCount(), 2);
-    EXPECT_FALSE(a.setFrameSides(4));
+    EXPECT_FALSE(a.setFrameSides(LvAxis::Sides(4)));
     EXPECT_EQ(a.frameSides(), 3);
-    EXPECT_FALSE(a.setTickDirection(-1));
+    EXPECT_FALSE(a.setTickDirection(LvAxis::TickDirection(-1)));
     EXPECT_EQ(a.tickDirection(), 1);
-    EXPECT_FALSE(a.setTitleSides(5));
+    EXPECT_FALSE(a.setTitleSides(LvAxis::Sides(5)));
     EXPECT_EQ(a.titleSides(), 1);
-    EXPECT_TRUE(a.setLabelSides(0));
+    EXPECT_TRUE(a.setLabelSides(LvAxis::NoSide));
     EXPECT_EQ(a.labelSides(), 0);
     EXPECT_EQ(LvAxis(true, QString()).title(), QStringLiteral("X"));
     EXPECT_EQ(LvAxis(false, QString()).title(), QStringLiteral("Y"));

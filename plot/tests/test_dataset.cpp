@@ -16,8 +16,6 @@
 
 namespace {
 
-LvDataSet* makeSet(const char* name = "d") { return new LvDataSet(QString::fromLatin1(name), QPen(), 0, 5.0, QPen()); }
-
 LvDataSet points(std::initializer_list<std::pair<double, double>> pts)
 {
     LvDataSet d(QStringLiteral("d"), QPen(), 0, 5.0, QPen());
@@ -53,28 +51,33 @@ using Points = std::vector<std::pair<double, double>>;
 
 } // namespace
 
-TEST(DataSetStorage, GrowsInBlocksOf1024AboveTheNeed)
+TEST(DataSetStorage, AppendAssignAndClearKeepBothCoordinatesTogether)
 {
     LvDataSet d(QStringLiteral("s"), QPen(), 0, 1.0, QPen());
-    EXPECT_EQ(d.capacity(), 0);
-    EXPECT_EQ(d.xData(), nullptr);
-    d.append(1, 2);
-    EXPECT_EQ(d.capacity(), 2048);
-    for (int i = 1; i < 2048; ++i)
-        d.append(i, i);
-    EXPECT_EQ(d.capacity(), 2048);
-    d.append(0, 0); // the 2049th point
-    EXPECT_EQ(d.capacity(), 4096);
+    EXPECT_EQ(d.count(), 0);
+    for (int i = 0; i < 2049; ++i)
+        d.append(i, 2 * i);
     EXPECT_EQ(d.count(), 2049);
-    EXPECT_EQ(d.x(0), 1);
-    EXPECT_EQ(d.y(0), 2);
-    EXPECT_EQ(d.x(2047), 2047);
-    d.reserve(3000); // need 5049 -> 5120
-    EXPECT_EQ(d.capacity(), 5120);
+    EXPECT_EQ(d.x(2048), 2048);
+    EXPECT_EQ(d.y(2048), 4096);
+    EXPECT_EQ(d.xValues().size(), 2049u);
+    EXPECT_EQ(d.yValues().size(), 2049u);
+    // Outside the points there is nothing to read.
+    EXPECT_EQ(d.x(2049), 0.0);
+    EXPECT_EQ(d.y(-1), 0.0);
+
+    d.assign({1, 2, 3}, {10, 20, 30});
+    EXPECT_EQ(d.xValues(), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(d.yValues(), (std::vector<double>{10, 20, 30}));
+    // Vectors of different lengths: the points both of them have.
+    d.assign({1, 2, 3}, {7});
+    EXPECT_EQ(d.count(), 1);
+    EXPECT_EQ(d.xValues(), (std::vector<double>{1}));
+    EXPECT_EQ(d.yValues(), (std::vector<double>{7}));
+
     d.clearPoints();
     EXPECT_EQ(d.count(), 0);
-    EXPECT_EQ(d.capacity(), 0);
-    EXPECT_EQ(d.xData(), nullptr);
+    EXPECT_TRUE(d.xValues().empty() && d.yValues().empty());
 }
 
 TEST(DataSetRange, ExtremesAndSmallestPositiveValues)
@@ -313,41 +316,29 @@ TEST_F(DataSetFiles, FailedWriteChangesNothing)
     EXPECT_TRUE(d.isModified());
 }
 
-TEST(DataSetObject, CopyConstructorAndUnlinkingDestructor)
+TEST(DataSetObject, CopyTakesNamePensSymbolAndPoints)
 {
-    LvDataSet* a = makeSet("a");
-    LvDataSet* b = makeSet("b");
-    LvDataSet* c = makeSet("c");
-    a->setNext(b);
-    b->setPrev(a);
-    b->setNext(c);
-    c->setPrev(b);
-    b->append(3, 4);
-    b->append(1, 2);
-    b->setModified(true);
-    b->setSymbolKind(LvDataSet::FilledSquare);
-    b->setLinePen(QPen(Qt::red, 3));
-    b->setLegendRect(QRect(1, 2, 3, 4));
+    LvDataSet b(QStringLiteral("b"), QPen(), 0, 5.0, QPen());
+    b.append(3, 4);
+    b.append(1, 2);
+    b.setModified(true);
+    b.setSymbolKind(LvDataSet::FilledSquare);
+    b.setLinePen(QPen(Qt::red, 3));
+    b.setLegendRect(QRect(1, 2, 3, 4));
 
-    LvDataSet copy(*b);
+    LvDataSet copy(b);
     EXPECT_EQ(copy.name(), QStringLiteral("b"));
     EXPECT_EQ(copy.count(), 2);
     EXPECT_EQ(copy.x(1), 1);
     EXPECT_EQ(copy.xMin(), 1);
     EXPECT_EQ(copy.xMax(), 3);
     EXPECT_FALSE(copy.isModified());
-    EXPECT_EQ(copy.prev(), nullptr);
-    EXPECT_EQ(copy.next(), nullptr);
     EXPECT_TRUE(copy.legendRect().isNull());
     EXPECT_EQ(copy.symbolKind(), LvDataSet::FilledSquare);
     EXPECT_EQ(copy.linePen().width(), 3);
-
-    delete b;
-    EXPECT_EQ(a->next(), c);
-    EXPECT_EQ(c->prev(), a);
-    delete a;
-    EXPECT_EQ(c->prev(), nullptr);
-    delete c;
+    // The copy's points are its own.
+    copy.append(9, 9);
+    EXPECT_EQ(b.count(), 2);
 }
 
 TEST(DataSetObject, SymbolSettersCheckTheirRange)

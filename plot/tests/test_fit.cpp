@@ -106,12 +106,14 @@ TEST(QrSolver, SolvesAKnownSystem)
     EXPECT_FALSE(solver.singular());
     // |R00| is the length of the first column, sqrt(16 + 9 + 4).
     EXPECT_NEAR(std::fabs(solver.diagonal()[0]), std::sqrt(29.0), 1e-12);
-    const std::unique_ptr<double[]> solution(solver.solve(b));
-    const std::vector<double> x(solution.get(), solution.get() + 3);
+    const std::vector<double> x = solver.solve(b);
     ASSERT_EQ(x.size(), 3u);
     EXPECT_NEAR(x[0], 1.0, 1e-12);
     EXPECT_NEAR(x[1], -1.0, 1e-12);
     EXPECT_NEAR(x[2], 2.0, 1e-12);
+    // b is left as it was, and a second solve with the same factors agrees.
+    EXPECT_EQ(b[0], 8.0);
+    EXPECT_EQ(solver.solve(b), x);
 }
 
 TEST(QrSolver, ZeroColumnIsSingular)

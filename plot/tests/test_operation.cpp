@@ -19,27 +19,27 @@ std::unique_ptr<LvDataSet> makeSet(const QString& name, const std::vector<double
     return d;
 }
 
-std::vector<double> ys(const LvDataSet& d) { return std::vector<double>(d.yData(), d.yData() + d.count()); }
-std::vector<double> xs(const LvDataSet& d) { return std::vector<double>(d.xData(), d.xData() + d.count()); }
+std::vector<double> ys(const LvDataSet& d) { return d.yValues(); }
+std::vector<double> xs(const LvDataSet& d) { return d.xValues(); }
 
 } // namespace
 
 TEST(Operation, ConstantOnTheCheckedCoordinatesOfFlaggedPoints)
 {
-    struct Case { const char* what; int code; double c; bool onX, onY; std::vector<double> x, y; };
+    struct Case { const char* what; LvArithmetic op; double c; bool onX, onY; std::vector<double> x, y; };
     const std::vector<Case> cases = {
-        {"add y", 1, 10, false, true, {1, 2, 3}, {11, 14, 16}},
-        {"subtract x and y", 2, 1, true, true, {0, 1, 2}, {0, 3, 5}},
-        {"multiply y", 3, 2, false, true, {1, 2, 3}, {2, 8, 12}},
-        {"multiply x", 3, 2, true, false, {2, 4, 6}, {1, 4, 6}},
-        {"divide y", 4, 2, false, true, {1, 2, 3}, {0.5, 2, 3}},
-        {"divide by zero is skipped", 4, 0, true, true, {1, 2, 3}, {1, 4, 6}},
+        {"add y", LvArithmetic::Add, 10, false, true, {1, 2, 3}, {11, 14, 16}},
+        {"subtract x and y", LvArithmetic::Subtract, 1, true, true, {0, 1, 2}, {0, 3, 5}},
+        {"multiply y", LvArithmetic::Multiply, 2, false, true, {1, 2, 3}, {2, 8, 12}},
+        {"multiply x", LvArithmetic::Multiply, 2, true, false, {2, 4, 6}, {1, 4, 6}},
+        {"divide y", LvArithmetic::Divide, 2, false, true, {1, 2, 3}, {0.5, 2, 3}},
+        {"divide by zero is skipped", LvArithmetic::Divide, 0, true, true, {1, 2, 3}, {1, 4, 6}},
     };
     const char mask[3] = {1, 1, 1};
     for (const Case& c : cases) {
         auto d = makeSet("s", {1, 2, 3}, {1, 4, 6});
         LvOperationRequest request;
-        request.code = c.code;
+        request.arithmetic = c.op;
         request.constant = c.c;
         request.onX = c.onX;
         request.onY = c.onY;
@@ -51,7 +51,7 @@ TEST(Operation, ConstantOnTheCheckedCoordinatesOfFlaggedPoints)
     auto d = makeSet("s", {1, 2, 3}, {1, 4, 6});
     const char some[3] = {0, 1, 0};
     LvOperationRequest request;
-    request.code = 3;
+    request.arithmetic = LvArithmetic::Multiply;
     request.constant = 2;
     lvApplyOperation(d.get(), some, 1, request);
     EXPECT_EQ(ys(*d), (std::vector<double>{1, 8, 6}));
@@ -64,7 +64,8 @@ TEST(Operation, SubtractAnotherDataSetInsideASpot)
     auto other = makeSet("other", {0, 10}, {0, 20});
     const char mask[6] = {0, 0, 0, 1, 1, 1};
     LvOperationRequest request;
-    request.code = -2;
+    request.arithmetic = LvArithmetic::Subtract;
+    request.operand = LvOperand::DataSets;
     request.dataSets = {other.get()};
     EXPECT_TRUE(lvApplyOperation(sel.get(), mask, 3, request).empty());
     EXPECT_EQ(ys(*sel), (std::vector<double>{10, 10, 10, 4, 2, 0}));
@@ -76,7 +77,8 @@ TEST(Operation, DivisionByAnInterpolatedZeroLeavesThePoint)
     auto other = makeSet("d", {0, 1, 2}, {2, 0, 3});
     const char mask[3] = {1, 1, 1};
     LvOperationRequest request;
-    request.code = -4;
+    request.arithmetic = LvArithmetic::Divide;
+    request.operand = LvOperand::DataSets;
     request.dataSets = {other.get()};
     lvApplyOperation(sel.get(), mask, 3, request);
     EXPECT_EQ(ys(*sel), (std::vector<double>{3, 6, 2}));
@@ -91,7 +93,8 @@ TEST(Operation, SeveralDataSetsInTurnAndTheirProblems)
     auto narrow = makeSet("n", {1, 2}, {5, 5});
     const char mask[4] = {1, 1, 1, 1};
     LvOperationRequest request;
-    request.code = -1;
+    request.arithmetic = LvArithmetic::Add;
+    request.operand = LvOperand::DataSets;
     request.dataSets = {unsorted.get(), narrow.get()};
     const std::vector<LvOperationIssue> issues = lvApplyOperation(sel.get(), mask, 4, request);
     EXPECT_EQ(ys(*sel), (std::vector<double>{1, 7, 8, 4}));
@@ -104,7 +107,7 @@ TEST(Operation, SeveralDataSetsInTurnAndTheirProblems)
 
     // Multiplying by the narrow one gives 1 outside its range.
     auto sel2 = makeSet("sel2", {0, 1, 2, 3}, {2, 2, 2, 2});
-    request.code = -3;
+    request.arithmetic = LvArithmetic::Multiply;
     request.dataSets = {narrow.get()};
     lvApplyOperation(sel2.get(), mask, 4, request);
     EXPECT_EQ(ys(*sel2), (std::vector<double>{2, 10, 10, 2}));

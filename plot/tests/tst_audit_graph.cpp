@@ -16,9 +16,9 @@ int pressOk(LvModalDialog* dialog)
     return dialog->result();
 }
 
-LvDataSet* makeSet(const QString& name, std::initializer_list<std::pair<double, double>> pts)
+std::unique_ptr<LvDataSet> makeSet(const QString& name, std::initializer_list<std::pair<double, double>> pts)
 {
-    LvDataSet* d = new LvDataSet(name, QPen(Qt::black, 1), 0, 5, QPen());
+    auto d = std::make_unique<LvDataSet>(name, QPen(Qt::black, 1), 0, 5, QPen());
     for (const auto& p : pts)
         d->append(p.first, p.second);
     return d;

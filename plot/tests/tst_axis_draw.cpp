@@ -88,8 +88,8 @@ private slots:
         LvAxis x(true);
         x.setMin(0);
         x.setMax(1);
-        x.setTickDirection(2);
-        x.setFrameSides(1);
+        x.setTickDirection(LvAxis::TicksOutside);
+        x.setFrameSides(LvAxis::Side1);
         x.setGrid(false);
         x.computeTicks();
         const QImage img = paint(x);
@@ -162,8 +162,8 @@ private slots:
         LvAxis y(false, QStringLiteral("Y"));
         y.setMin(0);
         y.setMax(1);
-        y.setLabelSides(2);
-        y.setTitleSides(2);
+        y.setLabelSides(LvAxis::Side2);
+        y.setTitleSides(LvAxis::Side2);
         y.computeTicks();
         const QImage img = paint(y);
         QCOMPARE(inkCount(img, QRect(0, 0, 98, 600)), 0); // nothing left of the frame
@@ -194,9 +194,9 @@ private slots:
         const int th = QFontMetrics(LvAxis::scaledFont(x.titleFont(), scale), &img).height();
         const int lh = QFontMetrics(LvAxis::scaledFont(x.labelFont(), scale), &img).height();
         QCOMPARE(x.margins(&p, scale), QSize(20 + th + lh, 20));
-        x.setTickDirection(3);
-        x.setTitleSides(3);
-        x.setLabelSides(2);
+        x.setTickDirection(LvAxis::TicksInsideAndOutside);
+        x.setTitleSides(LvAxis::BothSides);
+        x.setLabelSides(LvAxis::Side2);
         QCOMPARE(x.margins(&p, scale), QSize(20 + 10 + th, 20 + 10 + th + lh));
 
         LvAxis y(false);

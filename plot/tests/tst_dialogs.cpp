@@ -289,14 +289,14 @@ void TestDialogs::editLegendResults()
 {
     FakePrompt prompt;
     QFont font(QStringLiteral("helvetica"), 12);
-    LvEditLegend dialog(1, font, QPen(Qt::black, 1));
+    LvEditLegend dialog(LvGraph::LegendInsideLeft, font, QPen(Qt::black, 1));
     QVERIFY(dialog.positionButton(1)->isChecked());
-    QCOMPARE(dialog.position(), char(1));
+    QCOMPARE(dialog.position(), LvGraph::LegendInsideLeft);
     QCOMPARE(dialog.positionButton(3)->text(), QStringLiteral("Outside Right"));
     QVERIFY(!dialog.applyToAxes());
     QCOMPARE(dialog.applyBox()->text(), QStringLiteral("Apply color and font to axes"));
     dialog.positionButton(0)->click();
-    QCOMPARE(dialog.position(), char(0));
+    QCOMPARE(dialog.position(), LvGraph::LegendNone);
     prompt.fontAccepted = false;
     dialog.fontButton()->click();
     QCOMPARE(dialog.font().pointSize(), 12);
@@ -307,8 +307,8 @@ void TestDialogs::editLegendResults()
     dialog.applyBox()->click();
     QVERIFY(dialog.applyToAxes());
     // No radio button checked reads as Outside Right.
-    LvEditLegend none(7, font, QPen());
-    QCOMPARE(none.position(), char(3));
+    LvEditLegend none(LvGraph::LegendPosition(7), font, QPen());
+    QCOMPARE(none.position(), LvGraph::LegendOutsideRight);
 }
 
 void TestDialogs::fitDialogPolateBoxes()
@@ -346,28 +346,35 @@ void TestDialogs::fitDialogPolateBoxes()
 
 void TestDialogs::opDialogFallbacksAndResults()
 {
-    LvDataSet* a = new LvDataSet(QStringLiteral("a"), QPen(), 0, 5, QPen());
-    LvDataSet* b = new LvDataSet(QStringLiteral("b"), QPen(), 0, 5, QPen());
-    LvDataSet* c = new LvDataSet(QStringLiteral("c"), QPen(), 0, 5, QPen());
-    a->setNext(b);
-    b->setPrev(a);
-    b->setNext(c);
-    c->setPrev(b);
+    LvDataSet sa(QStringLiteral("a"), QPen(), 0, 5, QPen());
+    LvDataSet sb(QStringLiteral("b"), QPen(), 0, 5, QPen());
+    LvDataSet sc(QStringLiteral("c"), QPen(), 0, 5, QPen());
+    LvDataSet* a = &sa;
+    LvDataSet* c = &sc;
+    const std::vector<LvDataSet*> all = {&sa, &sb, &sc};
 
-    struct Case { int code; LvDataSet* first; int expected; };
-    const Case cases[] = {{0, a, 1}, {5, a, 1}, {-5, a, 1}, {-2, nullptr, 1}, {3, a, 3}, {-4, a, -4}, {-1, a, -1}};
+    const LvOperand constant = LvOperand::Constant, data = LvOperand::DataSets;
+    struct Case { LvArithmetic op; LvOperand operand; bool any; LvArithmetic expectedOp; LvOperand expected; };
+    const Case cases[] = {
+        {LvArithmetic::Subtract, data, false, LvArithmetic::Add, constant}, // nothing to combine with
+        {LvArithmetic::Multiply, constant, true, LvArithmetic::Multiply, constant},
+        {LvArithmetic::Divide, data, true, LvArithmetic::Divide, data},
+        {LvArithmetic::Add, data, true, LvArithmetic::Add, data},
+        {LvArithmetic::Subtract, constant, false, LvArithmetic::Subtract, constant},
+    };
     for (const Case& k : cases) {
-        LvOpDialog dialog(k.code, k.first);
-        QCOMPARE(dialog.code(), k.expected);
-        const bool withData = k.expected < 0;
+        LvOpDialog dialog(k.op, k.operand, k.any ? all : std::vector<LvDataSet*>());
+        QVERIFY(dialog.arithmetic() == k.expectedOp);
+        QVERIFY(dialog.operand() == k.expected);
+        const bool withData = k.expected == data;
         QCOMPARE(dialog.constantGroupBox()->isEnabled(), !withData);
         QCOMPARE(dialog.dataGroupBox()->isEnabled(), withData);
-        QCOMPARE(dialog.datasetButton()->isEnabled(), k.first != nullptr);
+        QCOMPARE(dialog.datasetButton()->isEnabled(), k.any);
         QCOMPARE(dialog.focusWidget(), withData ? static_cast<QWidget*>(dialog.dataList())
                                                 : static_cast<QWidget*>(dialog.constantEdit()));
     }
 
-    LvOpDialog dialog(1, a);
+    LvOpDialog dialog(LvArithmetic::Add, LvOperand::Constant, all);
     QCOMPARE(dialog.size(), QSize(220, 500));
     QCOMPARE(dialog.dataList()->count(), 3);
     QCOMPARE(dialog.dataList()->item(2)->text(), QStringLiteral("c"));
@@ -375,13 +382,15 @@ void TestDialogs::opDialogFallbacksAndResults()
     QVERIFY(!dialog.xBox()->isChecked());
     QTest::keyClicks(dialog.constantEdit(), QStringLiteral("-1.5e-3"));
     QCOMPARE(dialog.constant(), -1.5e-3);
-    dialog.operatorButton(4)->click();
-    QCOMPARE(dialog.code(), 4);
+    dialog.operatorButton(LvArithmetic::Divide)->click();
+    QVERIFY(dialog.arithmetic() == LvArithmetic::Divide);
+    QVERIFY(dialog.operand() == LvOperand::Constant);
     dialog.dataList()->item(0)->setSelected(true);
     dialog.dataList()->item(2)->setSelected(true);
     QVERIFY(dialog.chosenDataSets().empty()); // collected only with a dataset
     dialog.datasetButton()->click();
-    QCOMPARE(dialog.code(), -4);
+    QVERIFY(dialog.arithmetic() == LvArithmetic::Divide);
+    QVERIFY(dialog.operand() == LvOperand::DataSets);
     QVERIFY(!dialog.constantEdit()->isEnabled());
     QVERIFY(dialog.dataList()->isEnabled());
     const std::vector<LvDataSet*> chosen = dialog.chosenDataSets();
@@ -391,9 +400,6 @@ void TestDialogs::opDialogFallbacksAndResults()
     dialog.constantButton()->click();
     QVERIFY(dialog.constantEdit()->isEnabled());
     QVERIFY(!dialog.dataList()->isEnabled());
-    delete c;
-    delete b;
-    delete a;
 }
 
 void TestDialogs::pictures()
@@ -408,19 +414,14 @@ void TestDialogs::pictures()
     LvDataSet d(QStringLiteral("Si"), QPen(Qt::red, 1), 2, 5, QPen(Qt::red, 1));
     LvEditDataSet editDataSet(&d);
     picture(&editDataSet, "dataset");
-    LvEditLegend legend(2, QFont(QStringLiteral("helvetica"), 12), QPen(Qt::black, 1));
+    LvEditLegend legend(LvGraph::LegendInsideRight, QFont(QStringLiteral("helvetica"), 12), QPen(Qt::black, 1));
     picture(&legend, "legend");
     LvFitDialog fit(true);
     picture(&fit, "fit");
-    LvDataSet* e = new LvDataSet(QStringLiteral("O"), QPen(), 0, 5, QPen());
-    d.setNext(e);
-    e->setPrev(&d);
-    LvOpDialog op(-1, &d);
+    LvDataSet e(QStringLiteral("O"), QPen(), 0, 5, QPen());
+    LvOpDialog op(LvArithmetic::Add, LvOperand::DataSets, {&d, &e});
     op.dataList()->item(1)->setSelected(true);
     picture(&op, "operation");
-    d.setNext(nullptr);
-    e->setPrev(nullptr);
-    delete e;
 }
 
 QTEST_MAIN(TestDialogs)

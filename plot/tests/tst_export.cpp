@@ -17,11 +17,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
-LvDataSet* makeSet(const QString& name, const QColor& c, double slope)
+std::unique_ptr<LvDataSet> makeSet(const QString& name, const QColor& c, double slope)
 {
-    LvDataSet* d = new LvDataSet(name, QPen(c, 1), 0, 5, QPen());
+    auto d = std::make_unique<LvDataSet>(name, QPen(c, 1), 0, 5, QPen());
     for (int i = 0; i <= 100; ++i)
         d->append(i * 150.0, slope * i);
     return d;

@@ -20,9 +20,9 @@ public:
     using LvGraph::selectDataSet;
 };
 
-LvDataSet* line(const QString& name, const QColor& color, double x0, double y0, double x1, double y1)
+std::unique_ptr<LvDataSet> line(const QString& name, const QColor& color, double x0, double y0, double x1, double y1)
 {
-    LvDataSet* d = new LvDataSet(name, QPen(color, 1), 0, 5.0, QPen(color, 1));
+    auto d = std::make_unique<LvDataSet>(name, QPen(color, 1), 0, 5.0, QPen(color, 1));
     d->append(x0, y0);
     d->append(x1, y1);
     return d;
@@ -155,15 +155,15 @@ private slots:
     {
         LvGraph g;
         g.markersEnabled = true;
-        LvDataSet* a = new LvDataSet(QStringLiteral("a"), QPen(), 0, 5, QPen());
+        auto a = std::make_unique<LvDataSet>(QStringLiteral("a"), QPen(), 0, 5, QPen());
         a->append(1, -2);
         a->append(5, 3);
         a->append(2, 0);
-        LvDataSet* b = new LvDataSet(QStringLiteral("b"), QPen(), 0, 5, QPen());
+        auto b = std::make_unique<LvDataSet>(QStringLiteral("b"), QPen(), 0, 5, QPen());
         b->append(0.5, 1);
         b->append(8, 40);
-        g.addDataSet(a);
-        g.addDataSet(b);
+        g.addDataSet(std::move(a));
+        g.addDataSet(std::move(b));
         g.markers()->append(1000, -1000);
         g.autoscale();
         QCOMPARE(g.xAxis()->min(), 0.5);
@@ -176,21 +176,35 @@ private slots:
 
     void addAndClear()
     {
-        LvGraph g;
-        LvDataSet* a = line(QStringLiteral("a"), Qt::red, 0, 0, 1, 1);
-        LvDataSet* b = line(QStringLiteral("b"), Qt::blue, 0, 0, 1, 1);
-        LvDataSet* c = line(QStringLiteral("c"), Qt::blue, 0, 0, 1, 1);
-        g.addDataSet(a);
+        TestGraph g;
+        LvDataSet* a = g.addDataSet(line(QStringLiteral("a"), Qt::red, 0, 0, 1, 1));
         QCOMPARE(g.selectedDataSet(), a);
         QCOMPARE(g.firstDataSet(), a);
-        g.addDataSet(b);
-        g.addDataSet(c);
+        LvDataSet* c = g.addDataSet(line(QStringLiteral("c"), Qt::blue, 0, 0, 1, 1));
+        LvDataSet* b = g.insertDataSet(1, line(QStringLiteral("b"), Qt::blue, 0, 0, 1, 1));
         QCOMPARE(g.selectedDataSet(), a);
         QCOMPARE(g.dataSetCount(), 3);
-        QCOMPARE(a->next(), b);
-        QCOMPARE(b->prev(), a);
-        QCOMPARE(c->prev(), b);
-        QVERIFY(!c->next());
+        QCOMPARE(g.dataSet(1), b);
+        QCOMPARE(g.dataSet(2), c);
+        QCOMPARE(g.indexOf(c), 2);
+        QVERIFY(!g.dataSet(3) && !g.dataSet(-1));
+        QCOMPARE(g.indexOf(nullptr), -1);
+        QVERIFY(!g.addDataSet(nullptr));
+        QCOMPARE(g.dataSetCount(), 3);
+
+        // Taking the selected data set hands it back and selects the next one,
+        // the previous one at the end of the list.
+        std::unique_ptr<LvDataSet> taken = g.takeDataSet(a);
+        QCOMPARE(taken.get(), a);
+        QCOMPARE(g.selectedDataSet(), b);
+        QCOMPARE(g.firstDataSet(), b);
+        g.selectDataSet(c);
+        QVERIFY(!g.takeDataSet(a)); // no longer held
+        g.takeDataSet(c);
+        QCOMPARE(g.selectedDataSet(), b);
+        QCOMPARE(g.dataSetCount(), 1);
+        QCOMPARE(g.insertDataSet(-7, std::move(taken)), a); // clamped to the front
+        QCOMPARE(g.firstDataSet(), a);
         g.clear();
         QCOMPARE(g.dataSetCount(), 0);
         QVERIFY(!g.firstDataSet() && !g.selectedDataSet());
@@ -210,10 +224,8 @@ private slots:
         g.clear(); // empty graph: nothing to redraw
         g.repaint();
         QCOMPARE(g.bufferPaintCount(), base);
-        LvDataSet* a = line(QStringLiteral("a"), Qt::red, 0, 0, 1, 1);
-        LvDataSet* b = line(QStringLiteral("b"), Qt::blue, 0, 1, 1, 0);
-        g.addDataSet(a);
-        g.addDataSet(b);
+        LvDataSet* a = g.addDataSet(line(QStringLiteral("a"), Qt::red, 0, 0, 1, 1));
+        LvDataSet* b = g.addDataSet(line(QStringLiteral("b"), Qt::blue, 0, 1, 1, 0));
         g.repaint();
         QCOMPARE(g.bufferPaintCount(), base + 1);
         g.resize(420, 300);
@@ -246,12 +258,12 @@ private slots:
             g.addDataSet(line(QStringLiteral("Si"), QColor(200, 0, 0), 0, 0, 10, 10));
             g.addDataSet(line(QStringLiteral("O"), QColor(0, 0, 200), 0, 10, 10, 0));
             g.addDataSet(line(QStringLiteral("Carbon"), QColor(0, 150, 0), 0, 5, 10, 5));
-            QVERIFY(g.setLegendPosition(char(position)));
+            QVERIFY(g.setLegendPosition(LvGraph::LegendPosition(position)));
             const QImage img = paint(g);
 
             LvGraph reference;
             reference.resize(600, 600);
-            reference.setLegendPosition(0);
+            reference.setLegendPosition(LvGraph::LegendNone);
             reference.addDataSet(line(QStringLiteral("x"), Qt::black, 0, 0, 10, 10));
             paint(reference);
             const QRect r = g.plotRect();
@@ -294,7 +306,7 @@ private slots:
             const int h = legendLineHeight(g, img);
             QCOMPARE(g.entryHeight(), h + 10);
             int i = 0;
-            for (LvDataSet* d = g.firstDataSet(); d; d = d->next(), ++i) {
+            for (LvDataSet* d = g.firstDataSet(); d; d = g.dataSet(++i)) {
                 const int y = g.legendY() + 10 + i * g.entryHeight();
                 QCOMPARE(d->legendRect(), QRect(g.legendX(), y - 5, g.legendWidth(), g.entryHeight()));
                 QVERIFY(box.contains(d->legendRect()));
@@ -323,10 +335,10 @@ private slots:
                                                                .arg(g.legendBox().top())
                                                                .arg(g.legendBox().right())
                                                                .arg(g.legendBox().bottom())));
-        for (LvDataSet* d = g.firstDataSet(); d; d = d->next())
-            QVERIFY(g.legendBox().contains(d->legendRect()));
+        for (int i = 0; i < g.dataSetCount(); ++i)
+            QVERIFY(g.legendBox().contains(g.dataSet(i)->legendRect()));
         // The entry of set 0 is in the first column, the last one in the last.
-        QVERIFY(g.firstDataSet()->legendRect().left() < [&g] { LvDataSet* d = g.firstDataSet(); while (d->next()) d = d->next(); return d; }()->legendRect().left());
+        QVERIFY(g.firstDataSet()->legendRect().left() < g.dataSet(39)->legendRect().left());
         Q_UNUSED(img);
 
         // Long names on a small plot: the font shrinks, the box still fits.
@@ -385,11 +397,11 @@ private slots:
     {
         LvGraph g;
         g.resize(600, 600);
-        LvDataSet* d = new LvDataSet(QStringLiteral("d"), QPen(Qt::black, 0), 0, 5, QPen());
+        auto d = std::make_unique<LvDataSet>(QStringLiteral("d"), QPen(Qt::black, 0), 0, 5, QPen());
         d->append(0, 0);
         d->append(10, 10);
-        g.addDataSet(d);
-        g.setLegendPosition(0);
+        g.addDataSet(std::move(d));
+        g.setLegendPosition(LvGraph::LegendNone);
         g.addSpot(2.5, 2.5, 3.5, 3.5);
         g.addSpot(-5, 6.5, 0.5, 7.5); // reaches left of the plot: clipped
         QCOMPARE(g.spotCount(), 2);
@@ -416,27 +428,27 @@ private slots:
         {
             LvGraph g(file);
             g.setTitle(QStringLiteral("Depth profiles"));
-            g.setLegendPosition(3);
+            g.setLegendPosition(LvGraph::LegendOutsideRight);
             g.setLegendFramePen(QPen(QColor(10, 20, 30), 3, Qt::DashLine));
             g.setLegendFont(QFont(QStringLiteral("courier"), 9, QFont::Bold, true));
             LvAxis* x = g.xAxis();
             x->setTitle(QStringLiteral("Depth (10^{15} at/cm^{2})"));
             x->setTitleFont(QFont(QStringLiteral("helvetica"), 20));
             x->setTitleColor(QColor(0, 0, 255));
-            x->setTitleSides(3);
+            x->setTitleSides(LvAxis::BothSides);
             x->setLabelFont(QFont(QStringLiteral("times"), 11));
             x->setLabelColor(QColor(1, 2, 3));
-            x->setLabelSides(2);
+            x->setLabelSides(LvAxis::Side2);
             x->setLogarithmic(true);
-            x->setFrameSides(1);
+            x->setFrameSides(LvAxis::Side1);
             x->setTickCount(7);
-            x->setTickDirection(3);
+            x->setTickDirection(LvAxis::TicksInsideAndOutside);
             x->setGrid(false);
             LvAxis* y = g.yAxis();
             y->setTitle(QStringLiteral("\\{a} yield"));
             y->setTickCount(3);
-            y->setTickDirection(0);
-            y->setLabelSides(0);
+            y->setTickDirection(LvAxis::NoTicks);
+            y->setLabelSides(LvAxis::NoSide);
             y->setMin(5);
             y->setMax(6);
         }

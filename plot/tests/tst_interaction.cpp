@@ -26,16 +26,16 @@
 
 namespace {
 
-LvDataSet* makeSet(const QString& name, const std::vector<double>& x, const std::vector<double>& y)
+std::unique_ptr<LvDataSet> makeSet(const QString& name, const std::vector<double>& x, const std::vector<double>& y)
 {
-    LvDataSet* d = new LvDataSet(name, QPen(Qt::black, 1), 0, 5, QPen());
+    auto d = std::make_unique<LvDataSet>(name, QPen(Qt::black, 1), 0, 5, QPen());
     for (size_t i = 0; i < x.size(); ++i)
         d->append(x[i], y[i]);
     return d;
 }
 
-std::vector<double> ysOf(const LvDataSet* d) { return std::vector<double>(d->yData(), d->yData() + d->count()); }
-std::vector<double> xsOf(const LvDataSet* d) { return std::vector<double>(d->xData(), d->xData() + d->count()); }
+std::vector<double> ysOf(const LvDataSet* d) { return d->yValues(); }
+std::vector<double> xsOf(const LvDataSet* d) { return d->xValues(); }
 
 int pressOk(LvModalDialog* dialog)
 {
@@ -56,13 +56,7 @@ struct Graph
         paint();
     }
     void paint() { g.grab(); }
-    LvDataSet* set(int i) const
-    {
-        LvDataSet* d = g.firstDataSet();
-        while (d && i-- > 0)
-            d = d->next();
-        return d;
-    }
+    LvDataSet* set(int i) const { return g.dataSet(i); }
     QPoint legendCentre(int i) const { return set(i)->legendRect().center(); }
     QPoint inside() const { return g.plotRect().center(); }
     void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -127,7 +121,7 @@ void TestInteraction::legendClickSelects()
     QCOMPARE(t.prompt.menusShown, 1);
     QCOMPARE(t.prompt.lastMenu[0].text, QStringLiteral("b"));
     // A hidden legend has no entries to hit, even where they were last drawn.
-    t.g.setLegendPosition(0);
+    t.g.setLegendPosition(LvGraph::LegendNone);
     t.g.redraw();
     t.paint();
     t.rightClick(t.legendCentre(2));
@@ -199,7 +193,7 @@ void TestInteraction::graphMenuEnabledStates()
     t.prompt.menuChoice = QStringLiteral("Clear &markers");
     t.rightClick(t.inside());
     QCOMPARE(t.g.spotCount(), 0);
-    QVERIFY(t.g.firstSpot() == nullptr);
+    QVERIFY(t.g.spots().empty());
     t.prompt.menuChoice = QStringLiteral("&Unzoom");
     t.rightClick(t.inside());
     QVERIFY(!t.g.isZoomed());
@@ -306,7 +300,7 @@ void TestInteraction::spotOnLogarithmicAxisHoldsDataValues()
     QTest::mouseMove(&g, to);
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::ControlModifier, to);
     QCOMPARE(g.spotCount(), 1);
-    const LvSpot* s = g.firstSpot();
+    const LvSpot* s = &g.spots().front();
     QCOMPARE(s->x1, x1);
     QCOMPARE(s->x2, x2);
     QVERIFY(s->x1 > 5 && s->x2 < 200); // 10^(1/3 .. 2/3 of 0..3 decades), not exponents
@@ -390,17 +384,27 @@ void TestInteraction::keys()
 void TestInteraction::arithmeticKeysOpenTheOperation()
 {
     Graph t;
-    struct Case { char key; Qt::KeyboardModifiers mods; int code; };
-    const Case cases[] = {{'+', Qt::NoModifier, 1}, {'-', Qt::NoModifier, 2}, {'*', Qt::NoModifier, 3},
-                          {'/', Qt::NoModifier, 4}, {'+', Qt::ControlModifier, -1}, {'/', Qt::ControlModifier, -4}};
+    const LvOperand constant = LvOperand::Constant, data = LvOperand::DataSets;
+    struct Case { char key; Qt::KeyboardModifiers mods; LvArithmetic op; LvOperand operand; };
+    const Case cases[] = {{'+', Qt::NoModifier, LvArithmetic::Add, constant},
+                          {'-', Qt::NoModifier, LvArithmetic::Subtract, constant},
+                          {'*', Qt::NoModifier, LvArithmetic::Multiply, constant},
+                          {'/', Qt::NoModifier, LvArithmetic::Divide, constant},
+                          {'+', Qt::ControlModifier, LvArithmetic::Add, data},
+                          {'/', Qt::ControlModifier, LvArithmetic::Divide, data}};
     for (const Case& c : cases) {
-        int seen = 0;
-        t.prompt.onDialog = [&seen](LvModalDialog* d) {
-            seen = static_cast<LvOpDialog*>(d)->code();
+        bool opened = false;
+        LvArithmetic op = LvArithmetic::Add;
+        LvOperand operand = constant;
+        t.prompt.onDialog = [&](LvModalDialog* d) {
+            opened = true;
+            op = static_cast<LvOpDialog*>(d)->arithmetic();
+            operand = static_cast<LvOpDialog*>(d)->operand();
             return int(QDialog::Rejected);
         };
         QTest::keyClick(&t.g, c.key, c.mods);
-        QCOMPARE(seen, c.code);
+        QVERIFY(opened);
+        QVERIFY2(op == c.op && operand == c.operand, std::string(1, c.key).c_str());
     }
 }
 
@@ -441,7 +445,8 @@ void TestInteraction::deleting()
     t.g.deleteSelectedDataSet(); // the first: its next is selected and first
     QCOMPARE(t.g.firstDataSet()->name(), QStringLiteral("b"));
     QCOMPARE(t.g.selectedDataSet()->name(), QStringLiteral("b"));
-    QVERIFY(t.g.firstDataSet()->prev() == nullptr);
+    QCOMPARE(t.g.indexOf(t.g.firstDataSet()), 0);
+    QCOMPARE(t.g.dataSetCount(), 2);
     t.g.deleteSelectedDataSet();
     t.g.deleteSelectedDataSet();
     QVERIFY(t.g.firstDataSet() == nullptr);
@@ -664,7 +669,7 @@ void TestInteraction::fitPolynomialWithSpot()
     };
     g.fit();
     QCOMPARE(g.dataSetCount(), 2);
-    LvDataSet* fit = g.firstDataSet()->next();
+    LvDataSet* fit = g.dataSet(1);
     QCOMPARE(fit->name(), QStringLiteral("spectrum poly 1"));
     QCOMPARE(fit->linePen().color(), QColor(Qt::black)); // the data set's colour, dashed
     QCOMPARE(fit->linePen().style(), Qt::DashLine);
@@ -673,7 +678,7 @@ void TestInteraction::fitPolynomialWithSpot()
     QVERIFY(std::fabs(fit->y(0) - 23) < 1e-9);
     extrapolate = true;
     g.fit();
-    LvDataSet* whole = fit->next();
+    LvDataSet* whole = g.dataSet(2);
     QCOMPARE(whole->name(), QStringLiteral("spectrum poly 1 (2)"));
     QCOMPARE(whole->count(), 20);
     QVERIFY(std::fabs(whole->y(0) - 3) < 1e-9); // the line continued to x = 0
@@ -773,7 +778,7 @@ void TestInteraction::fitDialogShowsCoefficientsAndChiSquare()
     QVERIFY2(lines[4].startsWith(QString::fromUtf8("\u03c7\u00b2/\u03bd = 0.0")), qPrintable(shown));
     QVERIFY2(lines[4].endsWith(QStringLiteral("(\u03bd = 8, unit weights)")), qPrintable(shown));
     QCOMPARE(g.dataSetCount(), 2);
-    QCOMPARE(g.firstDataSet()->next()->name(), QStringLiteral("O poly 2"));
+    QCOMPARE(g.dataSet(1)->name(), QStringLiteral("O poly 2"));
 }
 
 void TestInteraction::emptyOrderIsRefused()
@@ -820,7 +825,7 @@ void TestInteraction::operationWithDataSetsAndMessage()
     g.addSpot(2.5, 0, 10, 20);                                // x = 3, 4, 5
     prompt.onDialog = [](LvModalDialog* d) {
         LvOpDialog* o = static_cast<LvOpDialog*>(d);
-        if (o->code() != -2)
+        if (o->arithmetic() != LvArithmetic::Subtract || o->operand() != LvOperand::DataSets)
             return int(QDialog::Rejected);
         o->dataList()->item(1)->setSelected(true);
         o->dataList()->item(2)->setSelected(true);
@@ -854,14 +859,14 @@ void TestInteraction::picture()
     g.xAxis()->setTitle(QStringLiteral("Channel"));
     g.yAxis()->setTitle(QStringLiteral("Counts"));
     // A peak on a falling background with a little deterministic noise.
-    LvDataSet* d = new LvDataSet(QStringLiteral("Si"), QPen(QColor(200, 0, 0), 0), 1, 4, QPen(QColor(200, 0, 0), 1));
+    auto d = std::make_unique<LvDataSet>(QStringLiteral("Si"), QPen(QColor(200, 0, 0), 0), 1, 4, QPen(QColor(200, 0, 0), 1));
     for (int i = 0; i < 120; ++i) {
         const double c = 10.0 * i;
         const double peak = 800.0 * std::exp(-0.5 * std::pow((c - 600.0) / 80.0, 2));
         const double noise = 25.0 * std::sin(i * 12.9898) * std::cos(i * 78.233);
         d->append(c, 200.0 * std::exp(-c / 700.0) + peak + noise);
     }
-    g.addDataSet(d);
+    g.addDataSet(std::move(d));
     g.show();
     g.grab();
     // The user marks the peak region with a Control-drag and fits a spline there.
@@ -880,7 +885,7 @@ void TestInteraction::picture()
     };
     g.fit();
     QCOMPARE(g.dataSetCount(), 2);
-    LvDataSet* fit = g.firstDataSet()->next();
+    LvDataSet* fit = g.dataSet(1);
     QPen pen = fit->linePen();
     pen.setWidth(2);
     fit->setLinePen(pen);

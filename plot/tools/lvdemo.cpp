@@ -35,17 +35,17 @@ struct Noise {
 
 double edge(double x, double x0, double width) { return 0.5 * std::erfc((x - x0) / width); }
 
-LvDataSet* makeSet(const QString& name, const QColor& color, int symbol)
+std::unique_ptr<LvDataSet> makeSet(const QString& name, const QColor& color, int symbol)
 {
-    return new LvDataSet(name, QPen(color, 1, Qt::SolidLine), symbol, symbol ? 4.0 : 0.0, QPen(color, 1));
+    return std::make_unique<LvDataSet>(name, QPen(color, 1, Qt::SolidLine), symbol, symbol ? 4.0 : 0.0, QPen(color, 1));
 }
 
 // An element's recoil spectrum: surface edge at channel c0, a layer thickness
 // of w channels, plateau height h, detector resolution r channels.
-LvDataSet* spectrum(const QString& name, const QColor& color, Noise& noise, double c0, double w, double h, double r,
+std::unique_ptr<LvDataSet> spectrum(const QString& name, const QColor& color, Noise& noise, double c0, double w, double h, double r,
                     double tail)
 {
-    LvDataSet* d = makeSet(name, color, 0);
+    std::unique_ptr<LvDataSet> d = makeSet(name, color, 0);
     for (int ch = 1; ch <= 1024; ++ch) {
         const double x = ch;
         double m = h * (1.0 - edge(x, c0, r)) * edge(x, c0 + w, r) + tail * edge(x, c0, 3 * r);
@@ -54,9 +54,9 @@ LvDataSet* spectrum(const QString& name, const QColor& color, Noise& noise, doub
     return d;
 }
 
-LvDataSet* profile(const QString& name, const QColor& color, int symbol, double (*conc)(double))
+std::unique_ptr<LvDataSet> profile(const QString& name, const QColor& color, int symbol, double (*conc)(double))
 {
-    LvDataSet* d = makeSet(name, color, symbol);
+    std::unique_ptr<LvDataSet> d = makeSet(name, color, symbol);
     d->setLinePen(QPen(color, 2));
     for (int k = 1; k <= 200; ++k) {
         const double depth = (k - 6) * 2.5;

@@ -86,7 +86,7 @@ inline Columns readTwoColumns(const QString& name) {
 // The data sets of a plot in plot order.
 inline QList<LvDataSet*> dataSetsOf(const LvGraph* g) {
   QList<LvDataSet*> list;
-  for (LvDataSet* d = g->firstDataSet(); d; d = d->next()) list.append(d);
+  for (int i = 0; i < g->dataSetCount(); ++i) list.append(g->dataSet(i));
   return list;
 }
 

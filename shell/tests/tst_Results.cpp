@@ -21,8 +21,8 @@
 
 namespace {
 
-LvDataSet* dataSet(const char* name, const QVector<double>& x, const QVector<double>& y) {
-  auto* d = new LvDataSet(QString::fromLatin1(name), QPen(Qt::red), 0, 5, QPen());
+std::unique_ptr<LvDataSet> dataSet(const char* name, const QVector<double>& x, const QVector<double>& y) {
+  auto d = std::make_unique<LvDataSet>(QString::fromLatin1(name), QPen(Qt::red), 0, 5, QPen());
   for (int i = 0; i < x.size(); ++i) d->append(x[i], y[i]);
   return d;
 }
@@ -78,9 +78,9 @@ void TestResults::exportWritesAllDataSets() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.profilePlot()->addDataSet(dataSet("3HX.PRO", {-50, 0, 10}, {0, 0.3456, 1e-05}));
-  LvDataSet* copy = dataSet("OX", {-50, 0, 10}, {0.5, 1234567, -0.25});
+  std::unique_ptr<LvDataSet> copy = dataSet("OX", {-50, 0, 10}, {0.5, 1234567, -0.25});
   copy->setModified(true);  // as a copy made in the plot is
-  w.profilePlot()->addDataSet(copy);
+  w.profilePlot()->addDataSet(std::move(copy));
   fake.fileAnswers << s.file("depth.txt");
   w.writeDepthProfilesMultiColumn();
   QCOMPARE(fake.messages(), QStringList());
@@ -119,9 +119,9 @@ void TestResults::exportOfSpectraReadFromFiles() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   for (const char* f : {"a.spe", "b.spe"}) {
-    auto* d = new LvDataSet(QString::fromLatin1(f), QPen(), 0, 5, QPen());
+    auto d = std::make_unique<LvDataSet>(QString::fromLatin1(f), QPen(), 0, 5, QPen());
     QVERIFY(d->readColumns(s.file(QString::fromLatin1(f)), 1, 2));
-    w.spectrumPlot()->addDataSet(d);
+    w.spectrumPlot()->addDataSet(std::move(d));
   }
   fake.fileAnswers << s.file("two.txt");
   w.writeEnergySpectraMultiColumn();
@@ -132,9 +132,9 @@ void TestResults::exportOfSpectraReadFromFiles() {
   QCOMPARE(lines[1024], QByteArray("1024 2 10240"));
   QCOMPARE(lines[1025], QByteArray());
 
-  auto* d = new LvDataSet(QStringLiteral("half.spe"), QPen(), 0, 5, QPen());
+  auto d = std::make_unique<LvDataSet>(QStringLiteral("half.spe"), QPen(), 0, 5, QPen());
   QVERIFY(d->readColumns(s.file("half.spe"), 1, 2));
-  w.spectrumPlot()->addDataSet(d);
+  w.spectrumPlot()->addDataSet(std::move(d));
   fake.fileAnswers << s.file("three.txt");
   w.writeEnergySpectraMultiColumn();
   // The shorter spectrum gets its own channel column.
@@ -240,9 +240,9 @@ void TestResults::saveSpectrumAsIntegers() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.spectrumPlot()->addDataSet(dataSet("SI", {1.4, 2}, {2.5, 3.49}));
-  LvDataSet* copy = dataSet("SI_0", {1, 2}, {7, 8});
-  copy->setModified(true);
-  w.spectrumPlot()->addDataSet(copy);
+  std::unique_ptr<LvDataSet> made = dataSet("SI_0", {1, 2}, {7, 8});
+  made->setModified(true);
+  const LvDataSet* copy = w.spectrumPlot()->addDataSet(std::move(made));
   QVERIFY(w.spectrumPlot()->selectedDataSet() != copy);  // the first one stays selected
   fake.fileAnswers << s.file("si_int.spe");
   w.saveEnergySpectrumAsInt();

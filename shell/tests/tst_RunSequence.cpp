@@ -271,7 +271,7 @@ void TestRunSequence::engineErrorGivesOneMessage() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("old"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
   QVERIFY(!w.go());
   QCOMPARE(fake.messages(), QStringList({"An error occured in Tarvex"}));
   QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
@@ -387,7 +387,7 @@ void TestRunSequence::zeroElementsStillRunTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  w.profilePlot()->addDataSet(new LvDataSet(QStringLiteral("old"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
   fake.questionAnswers = {false};
   QVERIFY(w.go());
   QVERIFY(QFile::exists(s.file("deck.seen")));

@@ -1,0 +1,138 @@
+// Rejection of decks whose values describe no physical experiment.
+#include "deckvalues.h"
+
+#include <cmath>
+#include <string>
+
+#include "textio.h"
+
+namespace erd {
+
+namespace {
+
+// The first value out of its range in one record: the record text and the
+// reason, then "DECK REJECTED".
+class ValueCheck {
+ public:
+  explicit ValueCheck(std::string record) : record_(std::move(record)) {}
+
+  void positive(double v, const char* label) {
+    if (!(std::isfinite(v) && v > 0)) fail(label, freeReal(v), "IS NOT POSITIVE");
+  }
+  void notNegative(double v, const char* label) {
+    if (!(std::isfinite(v) && v >= 0)) fail(label, freeReal(v), "IS NEGATIVE");
+  }
+  void fraction(double v, const char* label) {
+    if (!(std::isfinite(v) && v >= 0 && v <= 1)) fail(label, freeReal(v), "IS OUTSIDE 0 TO 1");
+  }
+  // Strictly between 0 and max degrees.
+  void angle(double v, double max, const char* label) {
+    if (!(std::isfinite(v) && v > 0 && v < max))
+      fail(label, freeReal(v),
+           max == 90 ? "IS NOT BETWEEN 0 AND 90 DEGREES" : "IS NOT BETWEEN 0 AND 180 DEGREES");
+  }
+  void channel(int v, const char* label) {
+    if (v < 1 || v > kChannels) fail(label, integerText(v), "IS OUTSIDE 1 TO 1024");
+  }
+  // lower <= upper (both channels already inside 1-1024).
+  void notAbove(int lower, const char* lowerLabel, int upper, const char* upperLabel) {
+    if (lower > upper)
+      fail(lowerLabel, integerText(lower), std::string("IS ABOVE ") + upperLabel + integerText(upper));
+  }
+  // lower > upper.
+  void above(int lower, const char* lowerLabel, int upper, const char* upperLabel) {
+    if (lower <= upper)
+      fail(lowerLabel, integerText(lower),
+           std::string("IS NOT ABOVE ") + upperLabel + integerText(upper));
+  }
+
+  DeckOutcome outcome() const { return out_; }
+
+ private:
+  std::string record_;
+  DeckOutcome out_;
+
+  static std::string integerText(int v) { return " " + std::to_string(v); }
+
+  void fail(const char* label, const std::string& value, const std::string& reason) {
+    if (!out_.ok()) return;
+    out_.status = DeckStatus::Rejected;
+    // One text item: the line is not broken however long the record name is.
+    out_.message = FreeRecord()
+                       .text(std::string(label) + value + " IN DECK RECORD " + record_ + " " + reason)
+                       .str() +
+                   FreeRecord().text("DECK REJECTED").str();
+  }
+};
+
+// The detected particle decides the geometry: a recoil leaves the sample
+// forwards, below 90 degrees from the surface; a backscattered projectile may
+// leave at any angle above the surface.
+double maxExitAngle(const std::string& type) { return type == "ERD" ? 90 : 180; }
+
+}  // namespace
+
+DeckOutcome checkBeamValues(const State& s) {
+  ValueCheck v("4 (beam and conversion)");
+  v.positive(s.d.mp, "PROJECTILE MASS MP=");
+  v.angle(s.drv.tetain, 90, "INCIDENT ANGLE TETAIN=");
+  v.positive(s.c.ein, "BEAM ENERGY EIN=");
+  v.positive(s.c.pasn, "STEP PASN=");
+  v.positive(s.cal.alpha_slope, "ALPHA SLOPE=");
+  return v.outcome();
+}
+
+DeckOutcome checkMonitorValues(const State& s) {
+  ValueCheck v("5 (monitor)");
+  v.positive(s.d.mcmon, "MONITOR MASS MCMON=");
+  v.angle(s.c.retam, maxExitAngle(s.drv.extp), "MONITOR EXIT ANGLE RETAM=");
+  v.positive(s.drv.romegam, "MONITOR RATIO ROMEGAM=");
+  v.notNegative(s.drv.dxabsm, "ABSORBER THICKNESS DXABSM=");
+  v.positive(s.m.slopem, "MONITOR SLOPE SLOPEM=");
+  v.channel(s.drv.binf, "MONITOR WINDOW BINF=");
+  v.channel(s.drv.bsup, "MONITOR WINDOW BSUP=");
+  v.notAbove(s.drv.binf, "MONITOR WINDOW BINF=", s.drv.bsup, "BSUP=");
+  return v.outcome();
+}
+
+DeckOutcome checkElementValues(const State& s, int ik) {
+  if (ik < 1 || ik > kMaxElements) return DeckOutcome();
+  const auto k = static_cast<std::size_t>(ik);
+  ValueCheck v("7 (detected element " + std::to_string(ik) + ")");
+  v.positive(s.ide.amass[k], "MASS AMASS=");
+  v.angle(s.c.reta2[k], maxExitAngle(s.drv.type[k]), "EXIT ANGLE RETA2=");
+  v.positive(s.q.ratio[k], "RATIO=");
+  v.notNegative(s.q.dxabs[k], "ABSORBER THICKNESS DXABS=");
+  v.positive(s.m.slope[k], "SLOPE=");
+  return v.outcome();
+}
+
+DeckOutcome checkMatrixValues(const State& s, int jj) {
+  const int m = jj - s.el.nele;
+  if (jj < 1 || jj > kMaxElements || m < 1) return DeckOutcome();
+  const auto j = static_cast<std::size_t>(jj);
+  ValueCheck v(std::to_string(9 + m - 1) + " (matrix element " + std::to_string(m) + ")");
+  if (s.drv.nit == -2) v.fraction(s.drv.part[j], "ATOMIC FRACTION=");
+  v.positive(s.ide.amass[j], "MASS=");
+  return v.outcome();
+}
+
+DeckOutcome checkStratumValues(const State& s, int st) {
+  if (st < 1 || st > kMaxStrata) return DeckOutcome();
+  const auto k = static_cast<std::size_t>(st);
+  const std::string label = "STRATUM " + std::to_string(st);
+  const std::string inf = label + " INF=", sup = label + " SUP=";
+  const std::string before = "SUP OF STRATUM " + std::to_string(st - 1) + "=";
+  // The record number as the mode reader counts it: the strata follow the
+  // matrix records, two records each with more than 18 matrix elements.
+  const int perStratum = s.el.tofele > 18 ? 2 : 1;
+  ValueCheck v(std::to_string(9 + s.el.tofele + (st - 1) * perStratum) + " (stratum " +
+               std::to_string(st) + ")");
+  v.channel(s.drv.inf[k], inf.c_str());
+  v.channel(s.drv.sup[k], sup.c_str());
+  v.notAbove(s.drv.inf[k], inf.c_str(), s.drv.sup[k], "SUP=");
+  if (st > 1) v.above(s.drv.inf[k], inf.c_str(), s.drv.sup[k - 1], before.c_str());
+  return v.outcome();
+}
+
+}  // namespace erd

@@ -1,0 +1,172 @@
+// Bounded input: lines beyond the cap and decks that do not end fail at once
+// with a message; FIFOs and devices are refused before they are opened; a
+// negative count is refused with its file and line.
+#include <gtest/gtest.h>
+
+#include "scratch_dir.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "deck.h"
+#include "disque.h"
+#include "state.h"
+#include "stopping.h"
+#include "textio.h"
+
+namespace erd {
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string spectrum() {
+  std::string text;
+  for (int k = 1; k <= kChannels; ++k) text += std::to_string(k) + " " + std::to_string(k % 9) + "\n";
+  return text;
+}
+
+TEST(FreeReaderBounds, LineCapAndInputCap) {
+  {
+    std::istringstream in("1 2\n" + std::string(kMaxLineLength, '7') + "\n" +
+                          std::string(kMaxLineLength + 1, '7') + "\n3\n");
+    FreeReader rd(in);
+    int v = 0;
+    rd.beginRecord();
+    EXPECT_EQ(rd.readInt(v), FreeReader::Status::Ok);
+    std::string line;
+    EXPECT_EQ(rd.readLine(line, 5000), FreeReader::Status::Ok);  // exactly at the cap
+    EXPECT_EQ(line.size(), kMaxLineLength);
+    rd.beginRecord();
+    EXPECT_EQ(rd.readInt(v), FreeReader::Status::TooLong);
+    EXPECT_EQ(rd.limitMet(), FreeReader::Limit::Line);
+    EXPECT_EQ(rd.lineNumber(), 3);
+    rd.beginRecord();
+    EXPECT_EQ(rd.readInt(v), FreeReader::Status::TooLong);  // and so on
+  }
+  {
+    std::istringstream in(std::string(300, '\n') + "5\n");
+    FreeReader rd(in);
+    rd.setMaxBytes(200);
+    int v = 0;
+    rd.beginRecord();
+    EXPECT_EQ(rd.readInt(v), FreeReader::Status::TooLong);
+    EXPECT_EQ(rd.limitMet(), FreeReader::Limit::Input);
+    EXPECT_EQ(v, 0);
+  }
+}
+
+class BoundedFiles : public ::testing::Test {
+ protected:
+  std::string dir = erd_test::scratchDir();
+  std::unique_ptr<State> s = std::make_unique<State>();
+  std::ostringstream log;
+  void SetUp() override {
+    s->io.log = &log;
+    s->dsk.wdir = dir;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+};
+
+TEST_F(BoundedFiles, ChannelFileWithNegativeCountOrOverlongLineEndsTheRun) {
+  std::string negative = spectrum();
+  negative.replace(negative.find("\n7 7\n"), 5, "\n7 -5\n");
+  std::ofstream(dir + "neg.spe", std::ios::binary) << negative;
+  std::string longLine = spectrum();
+  longLine.insert(longLine.find("\n3 3\n") + 1, std::string(100000, ' '));
+  std::ofstream(dir + "long.spe", std::ios::binary) << longLine;
+  Arr1<int, kChannels> v{};
+  int isuc = -1;
+  EXPECT_EXIT(disque(*s, "neg.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
+              "^tarvex: negative count -5 in record 7 \\(line 7\\) of file " + dir + "neg\\.spe\n");
+  EXPECT_EXIT(disque(*s, "long.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
+              "^tarvex: line longer than 4096 characters in record 3 \\(line 3\\) of file " + dir +
+                  "long\\.spe\n");
+}
+
+TEST_F(BoundedFiles, FifoAndDeviceAreNoChannelFiles) {
+  ASSERT_EQ(mkfifo((dir + "fifo.spe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir + "zero.spe").c_str()), 0);
+  for (const std::string name : {"fifo.spe", "zero.spe"}) {
+    log.str("");
+    Arr1<int, kChannels> v{};
+    int isuc = -1;
+    disque(*s, name, v, 1, isuc, 0);  // returns: nothing is opened
+    EXPECT_EQ(isuc, 0);
+    const std::string full = dir + name;
+    EXPECT_EQ(log.str(), " FILE \n " + full + std::string(1024 - full.size(), ' ') +
+                             "\n  IS NOT A REGULAR FILE\n");
+  }
+}
+
+TEST_F(BoundedFiles, CoefficientTableMustBeARegularFileOfShortLines) {
+  const std::string data = std::string(OMBREL_SHARED_DATA) + "/";
+  ASSERT_EQ(mkfifo((dir + "SCOEF.95A").c_str(), 0644), 0);
+  s->io.coefDir = dir;
+  std::string diag;
+  EXPECT_FALSE(stopcoef(*s, diag));
+  EXPECT_EQ(diag, "stopping coefficient file " + dir + "SCOEF.95A is not a regular file");
+
+  std::remove((dir + "SCOEF.95A").c_str());
+  std::string a = readFile(data + "SCOEF.95A");
+  a.insert(a.find('\n', a.find('\n') + 1) + 1, std::string(5000, '1'));
+  std::ofstream(dir + "SCOEF.95A", std::ios::binary) << a;
+  EXPECT_FALSE(stopcoef(*s, diag));
+  EXPECT_EQ(diag, "line 3 of " + dir + "SCOEF.95A is longer than 4096 characters");
+}
+
+// Runs tarvex in `dir` with its standard input from `input` (a file or a
+// device) and returns its exit status; its error stream goes to dir/stderr.
+int runTarvex(const std::string& dir, const std::string& input, int seconds) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(101);
+    const int in = open(input.c_str(), O_RDONLY);
+    const int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open("/dev/null", O_WRONLY);
+    if (in < 0 || err < 0 || out < 0) _exit(102);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    alarm(static_cast<unsigned>(seconds));  // a hang fails the test instead of blocking it
+    execl(TARVEX_BIN, TARVEX_BIN, static_cast<char*>(nullptr));
+    _exit(103);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(BoundedFiles, DeckFromAStreamThatDoesNotEndFails) {
+  const std::string data = std::string(OMBREL_SHARED_DATA) + "/";
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"})
+    std::ofstream(dir + f, std::ios::binary) << readFile(data + f);
+  // A device of endless NULs: one line without end.
+  EXPECT_EQ(runTarvex(dir, "/dev/zero", 20), 2);
+  EXPECT_EQ(readFile(dir + "stderr"),
+            "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
+            "characters\n");
+  // Blank lines without end, after the header records.
+  std::ofstream(dir + "blanks", std::ios::binary)
+      << dir << "\nrun.log\nsample\n" << std::string(kMaxDeckBytes, '\n');
+  EXPECT_EQ(runTarvex(dir, dir + "blanks", 20), 2);
+  EXPECT_EQ(readFile(dir + "stderr"),
+            "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is longer "
+            "than 1048576 characters\n");
+  EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");
+}
+
+}  // namespace
+}  // namespace erd
