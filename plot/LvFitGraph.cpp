@@ -109,6 +109,7 @@ void LvGraph::fit()
         }
         result->assign(std::move(fx), std::move(fy));
     }
+    recordEdit(type == LvFitBoxcar ? QStringLiteral("Boxcar") : QStringLiteral("Fit"));
     addDataSet(std::move(result));
     redraw();
 }

@@ -183,6 +183,9 @@ void LvGraph::clear()
     const bool hadDataSets = !m_dataSets.empty();
     m_selected = nullptr;
     m_dataSets.clear();
+    if (m_undo.canUndo() || m_undo.canRedo())
+        clearHistory();
+    m_unsavedEdits = false;
     if (hadDataSets)
         redraw();
 }

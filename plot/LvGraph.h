@@ -17,6 +17,7 @@
 #include "LvDataSet.h"
 #include "LvOperation.h"
 #include "LvSpot.h"
+#include "LvUndo.h"
 
 class QPainter;
 struct LvFitRequest;
@@ -54,8 +55,23 @@ public:
     // Hands data set d back to the caller; the selection moves to the next
     // data set, else to the previous one. Null when the graph does not hold d.
     std::unique_ptr<LvDataSet> takeDataSet(const LvDataSet* d);
-    // Deletes every data set.
+    // Deletes every data set; the undo history goes with them.
     void clear();
+
+    // Undo and redo of the user's edits (at least 20 steps are kept).
+    bool canUndo() const { return m_undo.canUndo(); }
+    bool canRedo() const { return m_undo.canRedo(); }
+    QString undoText() const { return m_undo.undoText(); }
+    QString redoText() const { return m_undo.redoText(); }
+    int undoCount() const { return m_undo.undoCount(); }
+    // Keeps the data sets as they are now as the state before an edit named what.
+    void recordEdit(const QString& what);
+    void recordEdit(LvGraphState before);
+    // Copies of the data sets and the selection.
+    LvGraphState state(const QString& what) const;
+    // Edits since the data were last saved or exported as a whole.
+    bool hasUnsavedEdits() const { return m_unsavedEdits; }
+    void markSaved() { m_unsavedEdits = false; }
     // Marks the off-screen picture dirty and schedules a repaint.
     void redraw();
     // Axis extremes from the data sets (markers excluded); with autoscale to
@@ -141,6 +157,10 @@ public:
     bool isDragging() const { return m_zooming || m_spotSelecting; }
 
 public slots:
+    void undo();
+    void redo();
+    // Forgets every step.
+    void clearHistory();
     // The chooser (PNG, SVG, PDF), the question before replacing a file, the
     // size dialog, then exportImage.
     void exportImageAs();
@@ -171,6 +191,8 @@ public slots:
 signals:
     // A marker point was added by a Shift-click.
     void spotCreated();
+    // An edit was recorded, undone or redone, or the history was cleared.
+    void editsChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -227,6 +249,9 @@ private:
     void setUp();
     void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
     bool m_autoscaleToSignal = false;
+    void restore(LvGraphState s);
+    LvUndoStack m_undo{50};
+    bool m_unsavedEdits = false;
     QFont m_legendDrawFont;
     int m_legendColumns = 0;
     int m_legendRows = 0;

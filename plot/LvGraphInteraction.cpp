@@ -240,6 +240,10 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
         } else {
             if (readOnly)
                 note(QStringLiteral("(Read-Only graph, no modification to data allowed...)"));
+            item(canUndo() ? QStringLiteral("&Undo %1").arg(undoText()) : QStringLiteral("&Undo"), &LvGraph::undo,
+                 !readOnly && canUndo());
+            item(canRedo() ? QStringLiteral("&Redo %1").arg(redoText()) : QStringLiteral("&Redo"), &LvGraph::redo,
+                 !readOnly && canRedo());
             item(QStringLiteral("&Load file"), &LvGraph::loadFile, !readOnly);
             item(QStringLiteral("&Unzoom"), &LvGraph::unZoom, m_zoomed);
             item(QStringLiteral("Clear &markers"), &LvGraph::clearMarkers, !m_spots.empty() || m_markers->count() > 0);
@@ -279,6 +283,19 @@ void LvGraph::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Y: toggleYAxis(); break;
         default: event->ignore(); return;
         }
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier)) {
+        if (event->modifiers() & Qt::ShiftModifier)
+            redo();
+        else
+            undo();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Y && (event->modifiers() & Qt::ControlModifier)) {
+        redo();
         event->accept();
         return;
     }
@@ -322,8 +339,10 @@ void LvGraph::loadFile()
     if (fileName.isEmpty())
         return;
     auto d = std::make_unique<LvDataSet>(baseName(fileName), QPen(Qt::black, 1, Qt::SolidLine), 0, 5, QPen());
-    if (d->readColumns(fileName, 1, 2))
+    if (d->readColumns(fileName, 1, 2)) {
+        recordEdit(QStringLiteral("Load file"));
         addDataSet(std::move(d));
+    }
     redraw();
 }
 
@@ -358,6 +377,8 @@ void LvGraph::deleteSelectedDataSet()
 {
     if (!m_selected)
         return;
+    // Nothing asked: the deletion can be undone.
+    recordEdit(QStringLiteral("Delete"));
     takeDataSet(m_selected); // the selection moves on; the data set is deleted here
     redraw();
 }
@@ -366,6 +387,7 @@ void LvGraph::copySelectedDataSet()
 {
     if (!m_selected)
         return;
+    recordEdit(QStringLiteral("Copy"));
     auto copy = std::make_unique<LvDataSet>(*m_selected);
     copy->setName(copyName(m_selected->name()));
     copy->setModified(true);
@@ -377,6 +399,7 @@ void LvGraph::sortSelectedDataSet()
 {
     if (!m_selected)
         return;
+    recordEdit(QStringLiteral("Sort"));
     m_selected->sortByX();
     redraw();
 }
@@ -385,14 +408,20 @@ void LvGraph::swapSelectedDataSet()
 {
     if (!m_selected)
         return;
+    recordEdit(QStringLiteral("Swap"));
     m_selected->swapXY();
     redraw();
 }
 
 void LvGraph::editSelectedDataSet()
 {
-    if (m_selected && LvEditDataSet::edit(m_selected, this))
+    if (!m_selected)
+        return;
+    LvGraphState before = state(QStringLiteral("Edit"));
+    if (LvEditDataSet::edit(m_selected, this)) {
+        recordEdit(std::move(before));
         redraw();
+    }
 }
 
 // The axes' ranges and ticks as the next paint makes them, so that the axis

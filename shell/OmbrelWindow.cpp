@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QKeySequence>
 #include <QMdiArea>
@@ -24,6 +25,7 @@
 #include "LvAxis.h"
 #include "LvGraph.h"
 #include "PlotTitles.h"
+#include "Prompt.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -144,9 +146,21 @@ void OmbrelWindow::buildMenus() {
   file->addAction(QStringLiteral("&Print spectra plot..."), this, [this]() { spectrumGraph->print(); });
   file->addAction(QStringLiteral("Pri&nt profiles plot..."), this, [this]() { profileGraph->print(); });
   file->addSeparator();
-  QAction* exitAction = file->addAction(QStringLiteral("E&xit"), qApp, &QCoreApplication::quit);
+  // Through close(), which asks about plot edits that are not saved.
+  QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   file->addAction(QStringLiteral("&About"), this, &OmbrelWindow::about);
+
+  auto* edit = new QMenu(QStringLiteral("&Edit"), this);
+  undoAction = edit->addAction(QStringLiteral("&Undo"), this, [this]() {
+    if (LvGraph* g = editedPlot(true)) g->undo();
+  });
+  undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoAction = edit->addAction(QStringLiteral("&Redo"), this, [this]() {
+    if (LvGraph* g = editedPlot(false)) g->redo();
+  });
+  redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  connect(edit, &QMenu::aboutToShow, this, &OmbrelWindow::updateEditActions);
 
   auto* conversion = new QMenu(QStringLiteral("&Conversion"), this);
   QAction* setupAction =
@@ -180,6 +194,7 @@ void OmbrelWindow::buildMenus() {
 
   menu = menuBar();
   menu->addMenu(file);
+  menu->addMenu(edit);
   menu->addMenu(conversion);
   menu->addMenu(view);
   menu->addMenu(window);
@@ -214,6 +229,39 @@ void OmbrelWindow::buildToolBar() {
     }
     bar->addAction(action);
   }
+}
+
+LvGraph* OmbrelWindow::editedPlot(bool forUndo) const {
+  auto able = [forUndo](LvGraph* g) { return g && (forUndo ? g->canUndo() : g->canRedo()); };
+  // The plot the user works in, else the other one when only it can.
+  LvGraph* active = nullptr;
+  if (QMdiSubWindow* sub = mdi->activeSubWindow()) active = qobject_cast<LvGraph*>(sub->widget());
+  if (able(active)) return active;
+  for (LvGraph* g : {spectrumGraph, profileGraph})
+    if (able(g)) return g;
+  return nullptr;
+}
+
+void OmbrelWindow::updateEditActions() {
+  LvGraph* u = editedPlot(true);
+  LvGraph* r = editedPlot(false);
+  undoAction->setEnabled(u != nullptr);
+  redoAction->setEnabled(r != nullptr);
+  undoAction->setText(u ? QStringLiteral("&Undo %1").arg(u->undoText()) : QStringLiteral("&Undo"));
+  redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
+}
+
+void OmbrelWindow::closeEvent(QCloseEvent* event) {
+  QStringList edited;
+  for (LvGraph* g : {spectrumGraph, profileGraph})
+    if (g && g->hasUnsavedEdits()) edited << g->title();
+  if (!edited.isEmpty() &&
+      !prompt().question(this, QStringLiteral("Ombrel"),
+                         QStringLiteral("Plot edits are not saved (%1).\nQuit anyway?").arg(edited.join(QStringLiteral(", "))))) {
+    event->ignore();
+    return;
+  }
+  event->accept();
 }
 
 void OmbrelWindow::experimentalSetup() {

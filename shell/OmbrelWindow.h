@@ -54,6 +54,8 @@ class OmbrelWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Asks before the window closes while a plot holds edits not saved.
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
@@ -65,6 +67,9 @@ class OmbrelWindow : public QMainWindow {
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
   void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit);
   void buildMenus();
+  // The plot Undo (Redo) works on: the active one when it can, else the other.
+  LvGraph* editedPlot(bool forUndo) const;
+  void updateEditActions();
   void buildToolBar();
   LvGraph* addPlot(const QString& settingsFile, const QString& title);
   // Tiles the two plots, the spectra first.
@@ -86,6 +91,8 @@ class OmbrelWindow : public QMainWindow {
   QAction* goAction = nullptr;  // the menu item
   QAction* goButton = nullptr;  // the tool bar button
   QAction* logCountsAction = nullptr;
+  QAction* undoAction = nullptr;
+  QAction* redoAction = nullptr;
   bool running = false;
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;

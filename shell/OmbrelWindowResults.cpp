@@ -92,6 +92,8 @@ void OmbrelWindow::writeMultiColumn(LvGraph* graph, const QString& headerWord) {
   if (file.isEmpty()) return;
   if (!writeText(file, formatMultiColumn(headerWord, columnsOf(graph))))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  else
+    graph->markSaved();
 }
 
 void OmbrelWindow::writeEnergySpectraMultiColumn() {
@@ -109,6 +111,8 @@ void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& 
   const QStringList comments = exportProvenance(what, QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime());
   if (!writeText(file, formatCsv(xHeader, yUnit, columnsOf(graph), comments)))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  else
+    graph->markSaved();
 }
 
 void OmbrelWindow::writeEnergySpectraCsv() {
@@ -129,7 +133,12 @@ void OmbrelWindow::saveEnergySpectrumAsInt() {
   if (!spectrum) return;
   const QString file = chooseExportFile(QString());
   if (file.isEmpty()) return;
-  if (!spectrum->writeFile(file, true)) prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  // Rounding changes the values: an edit that can be undone.
+  LvGraphState before = spectrumGraph->state(QStringLiteral("Save as integer"));
+  if (!spectrum->writeFile(file, true))
+    prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  else
+    spectrumGraph->recordEdit(std::move(before));
   spectrumGraph->redraw();
 }
 

@@ -126,7 +126,7 @@ void TestInteraction::legendClickSelects()
     t.paint();
     t.rightClick(t.legendCentre(2));
     QCOMPARE(t.g.selectedDataSet(), t.set(1));
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Undo", "&Redo", "&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
                                                "Show le&gend", "Logarithmic &Y axis", "E&xport image...",
                                                "&Print..."}));
 }
@@ -176,7 +176,7 @@ void TestInteraction::graphMenuEnabledStates()
 {
     Graph t;
     t.rightClick(t.inside());
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Undo", "&Redo", "&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
                                                  "&Hide legend", "Logarithmic &Y axis", "E&xport image...",
                                                  "&Print..."}));
     QVERIFY(t.prompt.menuItemEnabled("&Load file"));
@@ -201,7 +201,7 @@ void TestInteraction::graphMenuEnabledStates()
     t.g.readOnly = true;
     t.prompt.menuChoice.clear();
     t.rightClick(t.inside());
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"(Read-Only graph, no modification to data allowed...)", "&Load file",
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"(Read-Only graph, no modification to data allowed...)", "&Undo", "&Redo", "&Load file",
                                                  "&Unzoom", "Clear &markers", "Edit &legend", "&Hide legend",
                                                  "Logarithmic &Y axis", "E&xport image...", "&Print..."}));
     QVERIFY(!t.prompt.menuItemEnabled("&Load file"));

@@ -10,7 +10,10 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <memory>
+
 #include "ExperimentalSetupImpl.h"
+#include "LvGraph.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "ShellTestSupport.h"
@@ -28,6 +31,7 @@ class TestOmbrelWindow : public QObject {
   void unreadableGeometryLineFallsBack();
   void firstStartInstallsDefaults();
   void setupDialogIsAModalChildForOneUse();
+  void undoInTheEditMenuAndQuitWithEdits();
 };
 
 static QSize desktopSize() {
@@ -61,6 +65,9 @@ void TestOmbrelWindow::menus() {
         {"", {}},
         {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"&About", {}}}},
+      {"&Edit",
+       {{"&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}},
       {"&Conversion",
        {{"&Experimental parameters", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"&Go", QKeySequence(Qt::CTRL | Qt::Key_G)},
@@ -216,6 +223,46 @@ void TestOmbrelWindow::setupDialogIsAModalChildForOneUse() {
   QVERIFY(seen);
   QVERIFY(!w.findChild<ExperimentalSetupImpl*>());  // destroyed when it closed
   QVERIFY(!QFile::exists(scratch.file("Ombrel.exp")));  // Cancel saves nothing
+  QCOMPARE(fake.messages(), QStringList());
+}
+
+void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
+  ScratchDir scratch;
+  RecordingPrompt fake;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto set = std::make_unique<LvDataSet>(QStringLiteral("OX"), QPen(Qt::red), 0, 5, QPen());
+  set->assign({1, 2, 3}, {4, 5, 6});
+  w.profilePlot()->addDataSet(std::move(set));
+  // Nothing edited: the window closes without a question.
+  QVERIFY(!w.profilePlot()->hasUnsavedEdits());
+  // Delete the profile in the plot, then take it back from the Edit menu.
+  w.profilePlot()->deleteSelectedDataSet();
+  QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  QMenu* edit = w.menuBar()->actions().at(1)->menu();
+  QCOMPARE(edit->title(), QStringLiteral("&Edit"));
+  emit edit->aboutToShow();
+  QCOMPARE(edit->actions().at(0)->text(), QStringLiteral("&Undo Delete"));
+  QVERIFY(!edit->actions().at(1)->isEnabled());
+  edit->actions().at(0)->trigger();
+  QCOMPARE(w.profilePlot()->dataSetCount(), 1);
+  QCOMPARE(w.profilePlot()->firstDataSet()->name(), QStringLiteral("OX"));
+  emit edit->aboutToShow();
+  QCOMPARE(edit->actions().at(1)->text(), QStringLiteral("&Redo Delete"));
+
+  // Quit with the edit not saved asks; No keeps the window.
+  fake.questionAnswers << false;
+  QVERIFY(!w.close());
+  QCOMPARE(fake.messages(), QStringList({"Plot edits are not saved (Depth profiles).\nQuit anyway?"}));
+  QVERIFY(w.isVisible());
+  // Written as one file: saved, and the window closes without a question.
+  fake.clear();
+  fake.fileAnswers << scratch.file("all.txt");
+  w.writeDepthProfilesMultiColumn();
+  QVERIFY(!w.profilePlot()->hasUnsavedEdits());
+  QVERIFY(w.close());
   QCOMPARE(fake.messages(), QStringList());
 }
 
