@@ -405,10 +405,18 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
         for (const auto& d : m_dataSets)
             nameWidth = std::max(nameWidth, fm.horizontalAdvance(d->displayName()));
         columnWidth = nameWidth + truncToInt(2.0 * m_scale);
-        m_legendRows = std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight));
-        m_legendRows = std::min(m_legendRows, dataSetCount());
-        m_legendColumns = (dataSetCount() + m_legendRows - 1) / m_legendRows;
-        const int width = m_legendColumns * columnWidth + (m_legendColumns - 1) * gap;
+        const int count = dataSetCount();
+        const int most = std::min(count, std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight)));
+        auto widthOf = [&](int columns) { return columns * columnWidth + (columns - 1) * gap; };
+        // As few columns as fit the height; more, while they fit the width,
+        // until the legend covers at most half the plot's height.
+        m_legendColumns = (count + most - 1) / most;
+        while (m_legendColumns < count && ((count + m_legendColumns - 1) / m_legendColumns) * m_entryHeight > roomHeight / 2
+               && widthOf(m_legendColumns + 1) <= roomWidth)
+            ++m_legendColumns;
+        m_legendRows = (count + m_legendColumns - 1) / m_legendColumns;
+        m_legendColumns = (count + m_legendRows - 1) / m_legendRows;
+        const int width = widthOf(m_legendColumns);
         const int pixels = QFontInfo(font).pixelSize();
         if (width <= roomWidth || m_legendColumns == 1 || pixels <= kSmallestLegendPixels)
             break;

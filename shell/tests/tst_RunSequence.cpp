@@ -4,6 +4,7 @@
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -92,6 +93,7 @@ class TestRunSequence : public QObject {
   void exampleRunShowsSpectraAndFinalProfiles();
   void bundledExampleRun();
   void matrixPassLoadsTheMatrixProfiles();
+  void twentyElementRunPicture();
   void engineErrorGivesOneMessage();
   void missingSpectrumStopsBeforeTheEngine();
   void missingDeckDoesNothing();
@@ -241,6 +243,43 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+}
+
+// The benchmark's 20-element experiment (spectra simulated by erdsim), as the
+// first Go shows it: a picture for the documentation when
+// OMBREL_SCREENSHOT_20 names the file.
+void TestRunSequence::twentyElementRunPicture() {
+  const QByteArray shot = qgetenv("OMBREL_SCREENSHOT_20");
+  if (shot.isEmpty()) QSKIP("set OMBREL_SCREENSHOT_20 to write the picture of a 20-element run");
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  const QString erdsim = QFileInfo(kTarvex).dir().filePath(QStringLiteral("erdsim"));
+  ScratchDir s;
+  QProcess p;
+  p.setWorkingDirectory(s.path());
+  p.start(QStringLiteral("python3"), {QStringLiteral(OMBREL_SOURCE_DIR "/bench/make_deck.py"), s.path(),
+                                      QStringLiteral("--step"), QStringLiteral("3"), QStringLiteral("--iterations"),
+                                      QStringLiteral("1")});
+  QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+  QVERIFY(QDir(s.path()).mkpath(QStringLiteral("wd")));
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    QVERIFY(copyWritable(sharedData(QString::fromLatin1(t)), s.file(QString::fromLatin1(t))));
+  p.start(erdsim, {QStringLiteral("--quiet"), QStringLiteral("--noise"), QStringLiteral("--seed"), QStringLiteral("7"),
+                   QStringLiteral("--fwhm"), QStringLiteral("30"), QStringLiteral("bench.exp"),
+                   QStringLiteral("sample.txt")});
+  QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+  QVERIFY(QFile::rename(s.file("bench.exp"), s.file("Ombrel.exp")));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.go());
+  QCOMPARE(w.profilePlot()->dataSetCount(), 20);
+  QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+  QTest::qWait(200);
+  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) QVERIFY(g->plotRect().contains(g->legendBox()));
+  QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
 }
 
 void TestRunSequence::matrixPassLoadsTheMatrixProfiles() {
