@@ -421,6 +421,16 @@ void TestResults::calibViewWithZeroOffsetWritesTheSlope() {
   QCOMPARE(v.zeroCalibrationLabel(1)->text(), QStringLiteral("15"));    // (6120 - 120) / 400
   QVERIFY(v.writeButton(1)->isEnabled());
   QVERIFY(v.withZeroButton()->isChecked());
+  // A picture for the documentation when OMBREL_CALIB_SCREENSHOT names the file.
+  const QByteArray shot = qgetenv("OMBREL_CALIB_SCREENSHOT");
+  if (!shot.isEmpty()) {
+    v.channelEntry(0)->setText(QStringLiteral("50"));
+    v.channelEntry(2)->setText(QStringLiteral("632"));
+    v.show();
+    QTest::qWait(50);
+    QVERIFY(v.grab().save(QString::fromLocal8Bit(shot)));
+    v.hide();
+  }
 
   // Set slope: the oxygen page of the deck and its row of the table take 15.
   v.writeButton(1)->click();
