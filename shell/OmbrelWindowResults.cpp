@@ -69,6 +69,7 @@ bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, d
   auto profile = std::make_unique<LvDataSet>(profileGraph->uniqueName(QFileInfo(fileName).fileName()), pen, 0, 1, QPen());
   profile->assign(std::vector<double>(points.depth.begin(), points.depth.end()),
                   std::vector<double>(points.concentration.begin(), points.concentration.end()));
+  profileGraph->recordEdit(QStringLiteral("Read profile"));  // undoable like a file loaded in the plot
   profileGraph->addDataSet(std::move(profile));
   profileGraph->redraw();
   return true;

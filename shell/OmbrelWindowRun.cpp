@@ -109,6 +109,7 @@ bool OmbrelWindow::go() {
     QCoreApplication::processEvents();  // show each spectrum as it is read
   }
   spectrumGraph->unZoom();  // onto the channels with counts
+  spectrumGraph->clearHistory();  // undo covers the edits made in the plot since the run
 
   // A copy of the deck and the parameter table in the working directory. When
   // the working directory is the current directory the deck is already
@@ -157,6 +158,7 @@ bool OmbrelWindow::go() {
     profileGraph->addDataSet(std::move(profile));
   }
   profileGraph->unZoom();  // onto the depths where a profile is non-zero
+  profileGraph->clearHistory();
   return true;
 }
 
