@@ -5,6 +5,7 @@
 
 #include "disque.h"
 #include "kinematics.h"
+#include "resultstable.h"
 #include "runio.h"
 #include "textio.h"
 
@@ -155,11 +156,14 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
     return table ? surf1(upper, lower, det, ecal, ichn1) : surf(upper, lower, det, ed, bd);
   };
   const D& d = s.d;
+  if (s.results) beginResultsColumn(s, *s.results);
   const double gap = eod[1] - eod[2];
   double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
   for (int i = 1; i <= 5; ++i) {
     ichn1 = s.cal.ichan[iele] + 10;
-    const double abon = countsToFraction(counts(eod[1] + i * gap, eod[1] + (i - 1) * gap), r, sigd);
+    const double n = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap);
+    const double abon = countsToFraction(n, r, sigd);
+    if (s.results) noteResultsChannel(*s.results, 6 - i, n, abon, countsToFraction(1, r, sigd));
     s.ide.conc[6 - i][iele] = truncToInt(abon * 10000 + 0.5);
   }
   ichn1 = s.cal.ichan[iele] + 1;
@@ -169,7 +173,9 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
     if (j <= kTableSize && eod[j] > 0 && eod[j] > bd) {
       const double eav = (erd[i] + erd[j]) / 2;
       sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, eav);
-      const double abon = countsToFraction(counts(eod[i], eod[j]), r, sigd);
+      const double n = counts(eod[i], eod[j]);
+      const double abon = countsToFraction(n, r, sigd);
+      if (s.results) noteResultsChannel(*s.results, i + 5, n, abon, countsToFraction(1, r, sigd));
       s.ide.conc[i + 5][iele] = truncToInt(abon * 10000 + 0.5);
       i = j;
     } else {
@@ -289,6 +295,7 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.results) writeResultsTable(s, *s.results, iele, name);
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" PROFILE SPECTRUM ")

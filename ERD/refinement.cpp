@@ -6,6 +6,7 @@
 #include "elements.h"
 #include "energydepth.h"
 #include "profiling.h"
+#include "resultstable.h"
 #include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -279,6 +280,7 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.results) writeResultsTable(s, *s.results, iele, name);
   logWrite(s, stamped(FixedLine()
                           .x(5)
                           .lit("ITERATED PROFILE SPECTRUM ")

@@ -10,7 +10,12 @@
 #include <sstream>
 
 #include "calibration.h"
+#include "atomicfile.h"
 #include "deck.h"
+#include "disque.h"
+#include "filecase.h"
+#include "runsample.h"
+#include "spectrumcheck.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "kinematics.h"
@@ -245,6 +250,9 @@ bool parseDeck(std::istream& in, Deck& out, std::string& error) {
     if (!readDetector(r, d, false, out, 7, error)) return false;
     out.elements.push_back(d);
   }
+  r.beginRecord();
+  int nit = 0;
+  if (r.readInt(nit) == FreeReader::Status::Ok) out.nit = nit;
   return true;
 }
 
@@ -350,6 +358,111 @@ void deposit(Arr1<double, kChannels>& spec, double f1, double f2, double n, doub
   }
 }
 
+// Adds the counts of the positions a..b (either order) whose density runs
+// linearly from ra at a to rb at b.
+void depositLinear(Arr1<double, kChannels>& spec, double a, double b, double ra, double rb) {
+  if (!std::isfinite(a) || !std::isfinite(b) || a == b) return;
+  if (a > b) {
+    std::swap(a, b);
+    std::swap(ra, rb);
+  }
+  const double lo = std::max(a, 0.5), hi = std::min(b, kChannels + 0.5);
+  if (lo >= hi) return;
+  const int klo = std::max(1, static_cast<int>(std::floor(lo + 0.5)));
+  const int khi = std::min(kChannels, static_cast<int>(std::floor(hi + 0.5)));
+  for (int k = klo; k <= khi; ++k) {
+    const double u = std::max(lo, k - 0.5), v = std::min(hi, k + 0.5);
+    if (v <= u) continue;
+    const double mid = (u + v) / 2;
+    spec[k] += (v - u) * (ra + (rb - ra) * (mid - a) / (b - a));
+  }
+}
+
+// Adds n counts starting at position a and running in direction dir (+1 or
+// -1) with a density that falls from r0 to nothing: as (1 - x/L)^2 over
+// L = 3n/r0 (the shape of an edge blurred by the detector's resolution)
+// where that fits in w positions, else linearly over L = 2n/r0.
+void depositEdge(Arr1<double, kChannels>& spec, double a, double dir, double r0, double n,
+                 double w) {
+  if (!(r0 > 0) || !(n > 0) || !std::isfinite(a)) return;
+  double length = 3 * n / r0;
+  const bool quadratic = length <= w;
+  if (!quadratic) length = std::min(2 * n / r0, w);
+  // Counts from a to the distance x.
+  auto cumulative = [&](double x) {
+    x = std::clamp(x, 0.0, length);
+    const double q = 1 - x / length;
+    return quadratic ? r0 * length / 3 * (1 - q * q * q) : r0 * (x - x * x / (2 * length));
+  };
+  const double b = a + dir * length;
+  const double lo = std::max(std::min(a, b), 0.5), hi = std::min(std::max(a, b), kChannels + 0.5);
+  if (lo >= hi) return;
+  const int klo = std::max(1, static_cast<int>(std::floor(lo + 0.5)));
+  const int khi = std::min(kChannels, static_cast<int>(std::floor(hi + 0.5)));
+  for (int k = klo; k <= khi; ++k) {
+    const double u = std::max(lo, k - 0.5), v = std::min(hi, k + 0.5);
+    if (v <= u) continue;
+    spec[k] += std::fabs(cumulative(std::fabs(v - a)) - cumulative(std::fabs(u - a)));
+  }
+}
+
+// The counts of one depth step and the channel positions of its two ends.
+struct Box {
+  double top = 0, bottom = 0;  // positions of the shallower and deeper end
+  double counts = 0;
+};
+
+// Deposits consecutive steps (each box's bottom the next one's top) with a
+// density that is continuous where the steps meet, linear within each half
+// of a step and keeps every step's counts: at a junction the density is that
+// of the straight line through the two steps' centres, the steps' outer ends
+// keep their own density, and each step's centre takes what keeps its
+// counts. A step whose centre would go negative (an edge of the sample
+// inside it, beside a much denser neighbour) puts its counts against that
+// neighbour, in a density falling to nothing (depositEdge). The staircase
+// of uniform steps would otherwise stand out of a smooth measured spectrum
+// by half the change of density from step to step, far beyond counting
+// statistics where the counts are high.
+void depositSmooth(Arr1<double, kChannels>& spec, const std::vector<Box>& boxes) {
+  const std::size_t n = boxes.size();
+  std::vector<double> width(n), density(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    width[i] = std::fabs(boxes[i].top - boxes[i].bottom);
+    density[i] = width[i] > 0 && std::isfinite(width[i]) ? boxes[i].counts / width[i] : 0;
+  }
+  auto junction = [&](std::size_t i) {  // between step i and step i + 1
+    const double w = width[i] + width[i + 1];
+    return w > 0 ? (density[i] * width[i + 1] + density[i + 1] * width[i]) / w : 0.0;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!(boxes[i].counts > 0)) continue;
+    if (!(width[i] > 1e-12)) {
+      deposit(spec, boxes[i].top, boxes[i].bottom, boxes[i].counts, 0);
+      continue;
+    }
+    const double top = i > 0 ? junction(i - 1) : density[i];
+    const double bottom = i + 1 < n ? junction(i) : density[i];
+    const double centre = 2 * density[i] - (top + bottom) / 2;
+    if (!std::isfinite(centre)) {
+      deposit(spec, boxes[i].top, boxes[i].bottom, boxes[i].counts, 0);
+      continue;
+    }
+    if (centre < 0) {
+      // An edge inside the step: its counts lie against the denser side, the
+      // density falling from that side's junction to nothing.
+      const bool atTop = top >= bottom;
+      const double from = atTop ? top : bottom;
+      const double start = atTop ? boxes[i].top : boxes[i].bottom;
+      const double dir = (boxes[i].bottom > boxes[i].top) == atTop ? 1 : -1;
+      depositEdge(spec, start, dir, from, boxes[i].counts, width[i]);
+      continue;
+    }
+    const double mid = (boxes[i].top + boxes[i].bottom) / 2;
+    depositLinear(spec, boxes[i].top, mid, top, centre);
+    depositLinear(spec, mid, boxes[i].bottom, centre, bottom);
+  }
+}
+
 // Channel position of an energy under a detector calibration, the
 // conventions of surf (linear) and surf1 (table).
 struct Calibration {
@@ -385,12 +498,12 @@ struct Particle {
   std::string symbol;
 };
 
-int sampleIndexOf(const Sample& sample, const std::string& symbol, double mass) {
+int sampleIndexOf(const std::vector<SampleElement>& elements, const std::string& symbol,
+                  double mass) {
   int best = -1;
-  for (std::size_t e = 0; e < sample.elements.size(); ++e) {
-    if (sample.elements[e].symbol != symbol) continue;
-    if (best < 0 || std::fabs(sample.elements[e].mass - mass) <
-                        std::fabs(sample.elements[best].mass - mass))
+  for (std::size_t e = 0; e < elements.size(); ++e) {
+    if (elements[e].symbol != symbol) continue;
+    if (best < 0 || std::fabs(elements[e].mass - mass) < std::fabs(elements[best].mass - mass))
       best = static_cast<int>(e);
   }
   return best;
@@ -475,11 +588,40 @@ struct SimulatingGuard {
 
 bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
               std::string& error) {
-  out = Result{};
-  const SimulatingGuard guard;
   const int ns = static_cast<int>(sample.elements.size());
   if (ns < 1 || ns > kMaxElements - 1) {
+    out = Result{};
     error = "the sample may hold 1 to 29 elements";
+    return false;
+  }
+  ChannelSample cs;
+  cs.elements = sample.elements;
+  const auto frac = channelFractions(sample, deck.pasn);
+  // What a depth channel holds of each element: atoms per unit of depth.
+  cs.fractions = deck.iunit == 0 ? channelAtomsPerMass(sample, deck.pasn) : frac;
+  for (int e = 0; e < ns; ++e) {
+    MatrixComponent c;
+    c.symbol = sample.elements[e].symbol;
+    c.mass = sample.elements[e].mass;
+    for (int k = 1; k <= kChannels; ++k)
+      c.conc[k] = static_cast<int>(std::lround(frac[e][k] * 10000));
+    cs.matrix.push_back(c);
+  }
+  return simulateChannels(deck, cs, options, out, error);
+}
+
+bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
+                      Result& out, std::string& error) {
+  out = Result{};
+  const SimulatingGuard guard;
+  const int ns = static_cast<int>(sample.matrix.size());
+  if (ns < 1 || ns > kMaxElements - 1) {
+    error = "the sample may hold 1 to 29 elements";
+    return false;
+  }
+  if (sample.fractions.size() != sample.elements.size() ||
+      (sample.byDetector && sample.elements.size() != deck.elements.size())) {
+    error = "the sample's fractions do not match its elements";
     return false;
   }
   if (!(deck.pasn > 0) || !(deck.ein > 0) || !(deck.tetain > 0) || !(deck.mp > 0)) {
@@ -530,27 +672,25 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   s.cal.alpha_slope = deck.alphaSlope / 1000;
 
   // The sample's matrix: components 2..ns+1 (index 1 holds the detector being
-  // simulated), profiles everywhere, no edges.
-  const auto frac = channelFractions(sample, deck.pasn);
-  // What a depth channel holds of each element: atoms per unit of depth.
-  const auto atoms = deck.iunit == 0 ? channelAtomsPerMass(sample, deck.pasn) : frac;
+  // simulated), with their edges.
+  const auto& frac = sample.fractions;
   s.el.nele = 1;
   s.el.tofele = ns;
   std::vector<int> zSample(ns);
   for (int e = 0; e < ns; ++e) {
     const int j = e + 2;
-    zSample[e] = izelem(s, sample.elements[e].symbol);
+    const MatrixComponent& c = sample.matrix[e];
+    zSample[e] = izelem(s, c.symbol);
     if (zSample[e] == 0) {
-      error = "unknown element symbol in the sample: " + sample.elements[e].symbol;
+      error = "unknown element symbol in the sample: " + c.symbol;
       return false;
     }
-    s.ide.amass[j] = sample.elements[e].mass;
-    s.edge.ledge[j] = kChannels + 1;
-    s.edge.cedge[j] = 0;
-    s.edge.lcut[j] = kChannels + 1;
-    for (int k = 1; k <= kChannels; ++k)
-      s.ide.conc[k][j] = static_cast<int>(std::lround(frac[e][k] * 10000));
-    setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], sample.elements[e].symbol);
+    s.ide.amass[j] = c.mass;
+    s.edge.ledge[j] = c.ledge;
+    s.edge.cedge[j] = c.cedge;
+    s.edge.lcut[j] = c.lcut;
+    for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][j] = c.conc[k];
+    setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], c.symbol);
   }
 
   const Particle projectile{deck.iz1, deck.mp, deck.proj};
@@ -561,15 +701,17 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
     const DetectorItem* d;
     bool monitor;
   };
-  std::vector<Job> jobs{{&deck.monitor, true}};
+  std::vector<Job> jobs;
+  if (!sample.byDetector) jobs.push_back({&deck.monitor, true});
   for (const DetectorItem& d : deck.elements) jobs.push_back({&d, false});
 
-  for (const Job& job : jobs) {
+  for (std::size_t jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
+    const Job& job = jobs[jobIndex];
     const DetectorItem& d = *job.d;
     const std::string file = rtrim(d.file);
     bool done = false;
     for (const Spectrum& sp2 : out.spectra) done = done || sp2.file == file;
-    if (done) continue;
+    if (done && !sample.byDetector) continue;
 
     Particle particle;
     if (d.type == "ERD") {
@@ -614,7 +756,7 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
     setEntry(s, 5, 1, particle.z, particle.m, particle.symbol, zAbs, d.absorber);
     for (int e = 0; e < ns; ++e)
       setEntry(s, 3, e + 2, particle.z, particle.m, particle.symbol, zSample[e],
-               sample.elements[e].symbol);
+               sample.matrix[e].symbol);
     s.d.mc = d.amass;
     s.d.md = particle.m;
     s.d.iz2 = d.iz;
@@ -622,7 +764,11 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 
     const double fk = cinem(deck.mp, d.amass, particle.m, s.c.reta1, reta2);
     EdTable erdT{}, eodT{};
-    sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
+    if (sample.deckLimit)
+      eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT, deck.efin,
+                   1);
+    else
+      sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
     int n = 0;
     while (n < kTableSize && eodT[n + 1] > 0) ++n;
     spec.tableEntries = n;
@@ -645,12 +791,38 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
       cal.top = std::min(ichan + 20, kChannels);
     }
 
-    const int ei = sampleIndexOf(sample, upperSymbol(rtrim(d.symbol)), d.amass);
+    const int ei = sample.byDetector
+                       ? static_cast<int>(jobIndex)
+                       : sampleIndexOf(sample.elements, upperSymbol(rtrim(d.symbol)), d.amass);
     const double weight = (job.monitor ? 1.0 : deck.monitor.ratio / d.ratio) * s.c.p1;
-    if (ei >= 0) {
+    // The steps a conversion of this spectrum uses: down to the last entry
+    // whose detector energy is above the zero offset (with the table's end).
+    int last = n;
+    while (last > 1 && !(eodT[last] > cal.zero)) --last;
+    if (last > 1) {
+      const double top = cal.position(eodT[1]), bottom = cal.position(eodT[last]);
+      spec.comparedLow = static_cast<int>(std::ceil(std::min(top, bottom) + 0.5));
+      spec.comparedHigh = static_cast<int>(std::floor(std::max(top, bottom) - 0.5));
+      spec.comparedLow = std::max(spec.comparedLow, 1);
+      spec.comparedHigh = std::min(spec.comparedHigh, kChannels);
+    }
+    if (ei >= 0 && sample.byDetector) {
+      std::vector<Box> boxes;
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
-        const double f = atoms[ei][i + 5];
+        const double fLo = cal.position(eodT[i + 1]);
+        const double eav = (erdT[i] + erdT[i + 1]) / 2;
+        const double f = frac[ei][i + 5];
+        const double sigma =
+            f > 0 ? sig(deck.mp, d.amass, particle.m, deck.iz1, d.iz, s.c.reta1, reta2, eav) : 0;
+        boxes.push_back({fHi, fLo, f * sigma * weight});
+        fHi = fLo;
+      }
+      depositSmooth(spec.expected, boxes);
+    } else if (ei >= 0) {
+      double fHi = cal.position(eodT[1]);
+      for (int i = 1; i < n; ++i) {
+        const double f = frac[ei][i + 5];
         const double fLo = cal.position(eodT[i + 1]);
         if (f > 0) {
           const double eav = (erdT[i] + erdT[i + 1]) / 2;
@@ -669,8 +841,12 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 
   // Dose: the monitor window holds the requested counts.
   double window = 0;
-  for (int k = deck.binf; k <= deck.bsup; ++k) window += out.spectra[0].expected[k];
-  if (!(window > 0)) {
+  if (sample.byDetector) {
+    window = options.monitorCounts / sample.dose;
+  } else {
+    for (int k = deck.binf; k <= deck.bsup; ++k) window += out.spectra[0].expected[k];
+  }
+  if (!(window > 0) || !std::isfinite(window)) {
     error = "the monitor window (channels " + std::to_string(deck.binf) + " to " +
             std::to_string(deck.bsup) + ") receives no counts from this sample";
     return false;
@@ -732,16 +908,70 @@ const char* const kUsage =
     "  --seed N            seed of the counting noise (default 1)\n"
     "  --coef DIR          folder of SCOEF.95A and SCOEF.95B (default: current folder)\n"
     "  --wdir DIR          write the spectra into DIR instead of the deck's working directory\n"
-    "  --quiet             print nothing but errors\n";
+    "  --quiet             print nothing but errors\n"
+    "   or: erdsim --profiles [--coef DIR] [--wdir DIR] [--quiet] DECK\n"
+    "Checks a finished run of DECK: simulates from the run's final profile files\n"
+    "(one layer per depth channel, in the matrix of the run's last pass) the\n"
+    "spectrum of every detected element, writes it as <spectrum file>.sim\n"
+    "(lines \"channel expected compared\") and prints chi2/N of the measured\n"
+    "against the simulated spectrum over the channels of the converted depths.\n";
 
 bool toDouble(const std::string& s, double& v) { return parseNumber(s, v); }
+
+// erdsim --profiles: the spectra of a run's final profiles beside the
+// measured ones, and chi2/N of each.
+int checkRun(const std::string& deckPath, const Options& options, const std::string& wdir,
+             bool haveWdir, bool quiet, std::ostream& out, std::ostream& err) {
+  Deck deck;
+  ChannelSample sample;
+  Result result;
+  std::string error;
+  if (!readDeckFile(deckPath, deck, error) || !runSample(deckPath, options.coefDir, sample, error) ||
+      !simulateChannels(deck, sample, options, result, error)) {
+    err << "erdsim: " << error << "\n";
+    return 1;
+  }
+  const std::string dir = haveWdir ? wdir : deck.wdir;
+  for (std::size_t i = 0; i < result.spectra.size() && i < deck.elements.size(); ++i) {
+    const Spectrum& spec = result.spectra[i];
+    std::vector<double> expected(kChannels), measured(kChannels);
+    std::vector<bool> compared(kChannels);
+    for (int k = 1; k <= kChannels; ++k) {
+      expected[k - 1] = spec.expected[k];
+      compared[k - 1] = k >= spec.comparedLow && k <= spec.comparedHigh;
+    }
+    const std::string simPath = dir + spec.file + ".sim";
+    if (!writeFileAtomically(simPath, simulatedSpectrumText(expected, compared), error)) {
+      err << "erdsim: " << error << "\n";
+      return 1;
+    }
+    const std::string measuredPath = resolveFileCase(deck.wdir + spec.file);
+    std::ifstream in(measuredPath, std::ios::in | std::ios::binary);
+    Arr1<int, kChannels> counts{};
+    int badRecord = 0, badLine = 0;
+    if (!in || readChannelStream(in, counts, badRecord, badLine) != ChannelRead::Complete) {
+      err << "erdsim: cannot read the measured spectrum " << measuredPath << "\n";
+      return 1;
+    }
+    for (int k = 1; k <= kChannels; ++k) measured[k - 1] = counts[k];
+    const SpectrumCheck check(measured, expected, compared);
+    if (!quiet) {
+      char line[512];
+      std::snprintf(line, sizeof line, "%-3s %-28s channels %4d to %4d  %s\n",
+                    rtrim(deck.elements[i].symbol).c_str(), simPath.c_str(), spec.comparedLow,
+                    spec.comparedHigh, check.summary().c_str());
+      out << line;
+    }
+  }
+  return 0;
+}
 
 }  // namespace
 
 int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Options options;
   std::string wdir;
-  bool haveWdir = false, quiet = false;
+  bool haveWdir = false, quiet = false, profiles = false, forward = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -754,11 +984,15 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (a == "--help" || a == "-h") {
       out << kUsage;
       return 0;
+    } else if (a == "--profiles") {
+      profiles = true;
     } else if (a == "--noise") {
       options.noise = true;
+      forward = true;
     } else if (a == "--quiet") {
       quiet = true;
     } else if (a == "--monitor-counts") {
+      forward = true;
       if (!value(v) || !toDouble(v, options.monitorCounts) || !(options.monitorCounts > 0) ||
           options.monitorCounts > kMaxCount) {
         err << "erdsim: --monitor-counts needs a positive number of at most " << kMaxCount
@@ -766,11 +1000,13 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 2;
       }
     } else if (a == "--fwhm") {
+      forward = true;
       if (!value(v) || !toDouble(v, options.fwhmKeV) || options.fwhmKeV < 0) {
         err << "erdsim: --fwhm needs a number of keV, at least 0\n";
         return 2;
       }
     } else if (a == "--fwhm-of") {
+      forward = true;
       double kev = -1;
       if (i + 2 >= argc || !toDouble(argv[i + 2], kev) || kev < 0) {
         err << "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n";
@@ -779,6 +1015,7 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       options.fwhmByFile[argv[i + 1]] = kev;
       i += 2;
     } else if (a == "--seed") {
+      forward = true;
       double d = 0;
       if (!value(v) || !toDouble(v, d) || d < 0 || d != std::floor(d) || d > 1.8e19) {
         err << "erdsim: --seed needs a non-negative integer\n";
@@ -804,6 +1041,13 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     } else {
       files.push_back(a);
     }
+  }
+  if (profiles) {
+    if (forward || files.size() != 1) {
+      err << "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet\n" << kUsage;
+      return 2;
+    }
+    return checkRun(files[0], options, haveWdir ? wdir : std::string(), haveWdir, quiet, out, err);
   }
   if (files.size() != 2) {
     err << kUsage;

@@ -141,6 +141,7 @@ struct Deck {
   DetectorItem monitor;  // recmon, mcmon, izmon, retam, romegam, ... specm
   int binf = 0, bsup = 0;
   std::vector<DetectorItem> elements;
+  int nit = 0;  // analysis mode, the first item of record 8 (0 when absent)
 };
 
 // Reads deck records 1 to 7 (free format, as tarvex reads them); the mode
@@ -167,6 +168,7 @@ struct Spectrum {
   Arr1<double, kChannels> expected{};  // expected counts
   Arr1<long, kChannels> counts{};      // recorded counts (rounded or noisy)
   int tableEntries = 0;             // valid entries of the energy-depth table
+  int comparedLow = 0, comparedHigh = -1;  // channels wholly inside the table's depths
   double surfaceEnergy = 0;         // MeV at the detector, behind the absorber
 };
 
@@ -179,6 +181,40 @@ struct Result {
 
 bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
               std::string& error);
+
+// A sample given channel by channel, as a run's profiles give it: the atomic
+// fractions that produce the counts, and the matrix in which the stopping
+// powers are taken (they may differ: the profiles of a run's last pass were
+// converted in the matrix of the pass before).
+struct MatrixComponent {
+  std::string symbol;            // two characters, upper case
+  double mass = 0;               // amu
+  Arr1<int, kChannels> conc{};   // atomic fraction x 10000 per depth channel
+  int ledge = kChannels + 1;     // composition edge: from ledge on, cedge ...
+  int cedge = 0;
+  int lcut = kChannels + 1;      // ... and nothing from lcut on (the engine's edges)
+};
+
+struct ChannelSample {
+  std::vector<SampleElement> elements;              // atoms producing counts
+  // What a depth channel holds of each element, per unit of depth (atomic
+  // fractions; atoms per amu with a step in ug/cm2): the counts' source.
+  std::vector<Arr1<double, kChannels>> fractions;   // per element, channels 1..1024
+  std::vector<MatrixComponent> matrix;              // 1 to 29 components
+  // Profiles of a run: detected element i of the deck takes elements[i]
+  // (instead of the element found by its symbol), every detector is
+  // simulated even when the monitor shares its spectrum file, the monitor's
+  // spectrum is not simulated and the dose factor is `dose` (the run's own
+  // normalisation, so that the simulation inverts the conversion).
+  bool byDetector = false;
+  double dose = 0;
+  // The energy-depth tables end at the deck's conversion limit (as the
+  // run's were) instead of running down to zero.
+  bool deckLimit = false;
+};
+
+bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
+                      Result& out, std::string& error);
 
 // Writes 1024 lines "k count"; false when the file cannot be written.
 bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts);

@@ -11,6 +11,8 @@
 
 namespace erd {
 
+struct ResultsTable;  // resultstable.h
+
 constexpr int kMaxElements = 30;   // element indices 1..30
 constexpr int kChannels = 1024;    // channels 1..1024
 constexpr int kMaxStrata = 15;
@@ -174,6 +176,7 @@ struct State {
   Io io;
   long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
   mutable StopMemo stopMemo;  // see StopMemo; reset when the coefficients are loaded
+  ResultsTable* results = nullptr;  // the results table of each profile, when asked for
 };
 
 }  // namespace erd

@@ -6,7 +6,6 @@
 
 #include "DeckText.h"
 #include "FileLookup.h"
-#include "MassList.h"
 #include "Prompt.h"
 
 const QString kTooManyElements =
@@ -102,8 +101,7 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
     ok = ok && in.word(symbol) && in.real(mass) && in.integer(z);
     if (ok) {
       model.beam = atoms.entryByZ(z);
-      const MassList list = massListFor(model.beam);
-      s.beamMass = list.items.isEmpty() ? QString() : list.items[nearestMassIndex(list.items, mass)];
+      s.beamMass = formatG(mass);  // as the deck has it, listed or not
     }
     QString* fields[] = {&s.beamAngle, &s.beamEnergy, &s.minEnergy, &s.stepSize, &s.alphaSlope};
     for (QString* target : fields) {
@@ -117,14 +115,17 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
     if (ok) in.skipLine();
   }
 
-  // Monitor: symbol, mass (not used), Z, angle, ratio, absorber, thickness,
+  // Monitor: symbol, mass, Z, angle, ratio, absorber, thickness,
   // slope, zero, Arho, method (not used); the two channels; the file (skipped).
   {
     QString word;
     double number = 0;
     int z = 0;
     ok = ok && in.word(word) && in.real(number) && in.integer(z);
-    if (ok) model.monitor = atoms.entryByZ(z);
+    if (ok) {
+      model.monitor = atoms.entryByZ(z);
+      if (number > 0) model.monitor.mass = number;  // the deck's mass, written back as read
+    }
     ok = ok && in.real(number) && in.real(number) && in.word(word);
     for (int k = 0; k < 4; ++k) ok = ok && in.real(number);
     ok = ok && in.word(word);

@@ -37,15 +37,16 @@ struct DeckReadInfo {
 
 // Reads a deck into the model:
 //  - header texts (at most 1000 characters each), beam (model.beam = atoms entry
-//    Z; settings.beamMass = the beam mass list item nearest to the deck's mass),
-//    beam-line tokens as they stand, units, monitor (atoms entry Z), the
-//    normalization channel tokens;
+//    Z; settings.beamMass = the deck's mass, like %g, whether or not the beam's
+//    mass list holds it), beam-line tokens as they stand, units, monitor (atoms
+//    entry Z with the deck's mass when it is above 0), the normalization
+//    channel tokens;
 //  - the pages: replaced by the deck's element records (atoms entry Z with the
 //    deck's mass; a record whose method is not exactly "ERD" takes its
 //    calibration from paramsByZ[Z]); a deck naming more than 30 keeps the
 //    first 30 and says so through prompt() (caption "Ombrel", kTooManyElements
 //    with %1 = the number named);
-//  - the iteration count (clamped to 0 ... 99); then model.updateParams().
+//  - the iteration count (clamped to 0 ... ExperimentSettings::kMaxIterations); then model.updateParams().
 // Items that cannot be read (truncated or malformed deck) leave their targets
 // as they were; an incomplete element record is dropped. Returns false, model
 // unchanged and no message, when the file cannot be opened.

@@ -2,26 +2,28 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleValidator>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QTabWidget>
 
+#include "AtomPicker.h"
 #include "DeckText.h"
-#include "ExperimentalSetupImpl.h"
+#include "NumberText.h"
 #include "Prompt.h"
+#include "SetupCheck.h"
 
 const QString ElementParamWidget::kOutsideWorkingDir = QStringLiteral(
     "Spectrum files must be in the Working Directory for ERD to work. Use it anyway?");
 
 ElementParamWidget::ElementParamWidget(const ElementParam& p, QWidget* parent, const char* name)
-    : FormElementParam(parent, name), setup(qobject_cast<ExperimentalSetupImpl*>(parent)) {
-  numberValidator = new QDoubleValidator(this);
-  numberValidator->setObjectName("numberValidator");
-  numberValidator->setLocale(numberLocale());
-  for (QLineEdit* e : {angle, ratio, thickness, slope, zero, Arho}) e->setValidator(numberValidator);
+    : FormElementParam(parent, name) {
+  auto* numbers = new NumberFieldValidator(this);
+  numbers->setObjectName("numberValidator");
+  for (QLineEdit* e : {angle, ratio, thickness, slope, zero, Arho}) e->setValidator(numbers);
+  mass->setEditable(true);
+  mass->setInsertPolicy(QComboBox::NoInsert);
+  mass->lineEdit()->setValidator(numbers);
 
   detec->addItem(kMethodErd);
   detec->addItem(kMethodRbs);
@@ -39,68 +41,104 @@ ElementParamWidget::~ElementParamWidget() = default;
 ElementParam ElementParamWidget::param() const {
   ElementParam p;
   p.element = elementAtom;
-  p.element.mass = textToDouble(mass->currentText());
-  p.angle = textToDouble(angle->text());
-  p.ratio = textToDouble(ratio->text());
+  p.element.mass = numberTextValue(mass->currentText());
+  p.angle = numberTextValue(angle->text());
+  p.ratio = numberTextValue(ratio->text());
   p.absorber = absorberAtom.symbol;
-  p.thickness = textToDouble(thickness->text());
-  p.slope = textToDouble(slope->text());
-  p.zero = textToDouble(zero->text());
-  p.Arho = textToDouble(Arho->text());
+  p.thickness = numberTextValue(thickness->text());
+  p.slope = numberTextValue(slope->text());
+  p.zero = numberTextValue(zero->text());
+  p.Arho = numberTextValue(Arho->text());
   p.detec = detec->currentText();
   p.file = file->text();
   return p;
 }
 
-void ElementParamWidget::setParams(const ElementParam& p) {
-  if (setup) {
-    elementAtom = setup->atomByZ(p.element.Z, element, p.element.mass, mass);
+void ElementParamWidget::check(SetupCheck& c, int index) const {
+  const QString place = QStringLiteral("Element %1 (%2)")
+                            .arg(index + 1)
+                            .arg(elementAtom.symbol.isEmpty() ? QStringLiteral("--")
+                                                              : elementAtom.symbol);
+  auto field = [&](const char* name, const char* label) {
+    return SetupField{index, QString::fromLatin1(name), place, QString::fromLatin1(label)};
+  };
+  if (elementAtom.Z <= 0)
+    c.refuse(field("element", "element"), element->text(), QStringLiteral("an element of the table"));
+  c.positive(field("mass", "mass (u)"), mass->currentText());
+  const bool rbs = !slope->isEnabled();
+  if (!rbs) c.angle(field("angle", "angle (deg)"), angle->text());
+  else c.number(field("angle", "angle (deg)"), angle->text());
+  c.positive(field("ratio", "ratio"), ratio->text());
+  c.notNegative(field("thickness", "absorber thickness dx"), thickness->text());
+  if (!rbs) {
+    c.positive(field("slope", "slope (keV/ch)"), slope->text());
+    c.number(field("zero", "zero (keV)"), zero->text());
+    c.number(field("Arho", "Arho"), Arho->text());
   }
+  c.name(field("file", "spectrum file"), file->text());
+}
+
+void ElementParamWidget::normalizeNumbers() {
+  for (QLineEdit* e : {angle, ratio, thickness, slope, zero, Arho})
+    e->setText(normalizedNumberText(e->text()));
+  mass->setEditText(normalizedNumberText(mass->currentText()));
+}
+
+void ElementParamWidget::setDepthUnit(const QString& unit) {
+  // The label is narrow: the unit in short ("E16 at" for x1E16 at/cm², "µg/cm²" for
+  // µg/cm²), in full in the tool tips.
+  const bool atoms = unit.contains(QLatin1String("at"));
+  TextLabel6->setText(atoms ? QStringLiteral("dx (E16 at):") : QStringLiteral("dx (\u00B5g/cm\u00B2):"));
+  const QString tip = QStringLiteral("Absorber thickness in %1; 0 for no absorber").arg(unit);
+  TextLabel6->setToolTip(tip);
+  thickness->setToolTip(tip);
+}
+
+void ElementParamWidget::setParams(const ElementParam& p) {
+  elementAtom = loadAtoms().entryByZ(p.element.Z);
+  showAtom(elementAtom, element, mass, p.element.mass);
   angle->setText(formatG(p.angle));
   ratio->setText(formatG(p.ratio));
-  if (setup) absorberAtom = setup->atomBySymbol(p.absorber, absorber);
+  absorberAtom = loadAtoms().entryBySymbol(p.absorber);
+  showAtom(absorberAtom, absorber, nullptr, 0);
   thickness->setText(formatG(p.thickness));
 
   const bool rbs = p.isRbs();
-  // An RBS spectrum is shown with the beam's calibration.
-  const ElementParam shown = setup ? setup->calibrated(p) : p;
-  slope->setText(formatG(shown.slope));
-  zero->setText(formatG(shown.zero));
-  Arho->setText(formatG(shown.Arho));
+  slope->setText(formatG(p.slope));
+  zero->setText(formatG(p.zero));
+  Arho->setText(formatG(p.Arho));
   detec->setCurrentIndex(rbs ? 1 : 0);
   for (QLineEdit* e : {slope, zero, Arho}) e->setEnabled(!rbs);
 
   file->setText(p.file);
-
-  if (setup) {
-    const int index = setup->tabElementList->indexOf(this);
-    if (index >= 0) setup->tabElementList->setTabText(index, p.element.symbol);
-  }
+  emit symbolChanged(this, p.element.symbol);
 }
 
 void ElementParamWidget::setElement() {
-  if (!setup) return;
-  elementAtom = setup->chooseAtom(element, mass);
-  setParams(setup->paramsByZ(elementAtom.Z));
+  AtomEntry picked;
+  if (!pickAtom(this, picked)) return;
+  elementAtom = picked;
+  showAtom(elementAtom, element, mass, 0);
+  emit elementChosen(this, picked.Z);
 }
 
 void ElementParamWidget::setAbsorber() {
-  if (!setup) return;
-  absorberAtom = setup->chooseAtom(absorber, nullptr);
+  AtomEntry picked;
+  if (!pickAtom(this, picked)) return;
+  absorberAtom = picked;
+  showAtom(absorberAtom, absorber, nullptr, 0);
 }
 
 void ElementParamWidget::setCalib(int) {
-  if (!setup) return;
   // The calibration fields are enabled exactly while the page shows ERD.
   const bool wasErd = slope->isEnabled();
   const ElementParam cur = param();
   // Choosing ERD again on an ERD page keeps the calibration being typed.
   if (wasErd && !cur.isRbs()) return;
-  setParams(setup->switchMethod(cur, wasErd));
+  emit methodChosen(this, wasErd);
 }
 
 void ElementParamWidget::doFindFile() {
-  const QString workingDir = setup ? setup->WorkingDirEdit->text() : QString();
   const QString chosen = prompt().openFileName(nullptr, QString(), workingDir, QString());
   if (chosen.isEmpty()) return;
   const QString name = QFileInfo(chosen).fileName();

@@ -30,10 +30,12 @@ struct ExperimentSettings {
   QString alphaSlope;         // keV per channel
   QString lowerChannel;       // normalization channels
   QString upperChannel;
-  int iterations = 3;         // 0 ... 99
+  int iterations = 3;         // 0 ... kMaxIterations
 
   static constexpr int kMaxTextLength = 1000;  // the three header texts
-  static constexpr int kMaxIterations = 99;
+  // Refinement passes the engine can run: it names each pass's profile files
+  // with one digit.
+  static constexpr int kMaxIterations = 9;
 };
 
 class ExperimentModel {

@@ -14,7 +14,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "SetupCheck.h"
+
 namespace {
+
+constexpr int kMaxIterations = SetupCheck::kMaxIterations;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
               int h = 16) {
@@ -104,14 +108,14 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   BeamPushButton = pushButton(GroupBox8, "BeamPushButton", QString());
   BeamPushButton->setGeometry(70, 20, 25, 25);
   BeamPushButton->setAutoDefault(true);
-  TextLabel12 = label(GroupBox8, "TextLabel12", QStringLiteral("mass"), 8, 50, 114);
+  TextLabel12 = label(GroupBox8, "TextLabel12", QStringLiteral("mass (u)"), 8, 50, 114);
   BeamMassComboBox = new QComboBox(GroupBox8);
   BeamMassComboBox->setObjectName("BeamMassComboBox");
   BeamMassComboBox->setEditable(false);
   BeamMassComboBox->setGeometry(8, 68, 114, 22);
   TextLabel13 = label(GroupBox8, "TextLabel13", QStringLiteral("energy (MeV)"), 8, 96, 114);
   BeamEnergyEdit = lineEdit(GroupBox8, "BeamEnergyEdit", 8, 114, 114);
-  TextLabel14 = label(GroupBox8, "TextLabel14", QStringLiteral("beam angle"), 8, 142, 114);
+  TextLabel14 = label(GroupBox8, "TextLabel14", QStringLiteral("beam angle (deg)"), 8, 142, 114);
   BeamAngleEdit = lineEdit(GroupBox8, "BeamAngleEdit", 8, 160, 114);
 
   GroupBox7 = new QGroupBox(QStringLiteral("Conversion parameters"), tabBeam);
@@ -134,7 +138,7 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   IterationSpinBox = new QSpinBox(GroupBox7);
   IterationSpinBox->setObjectName("IterationSpinBox");
   IterationSpinBox->setGeometry(136, 112, 78, 22);
-  IterationSpinBox->setRange(0, 99);
+  IterationSpinBox->setRange(0, kMaxIterations);
   IterationSpinBox->setValue(3);
   TextLabel16 = label(GroupBox7, "TextLabel16", QString(), 8, 138, 126, 30);
   TextLabel17 = label(GroupBox7, "TextLabel17", QStringLiteral("minimum \nenergy (MeV)"), 136, 138,
@@ -184,6 +188,26 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   buttonCancel->setAutoDefault(true);
   buttonLayout->addWidget(buttonCancel);
   mainLayout->addLayout(buttonLayout);
+
+  WorkingDirEdit->setToolTip(QStringLiteral(
+      "Folder of the spectrum files; the engine writes its profiles and log there"));
+  LogFileNameEdit->setToolTip(QStringLiteral("Name of the engine's log file in the working directory"));
+  SampleDescEdit->setToolTip(QStringLiteral("A line describing the sample, copied into the log"));
+  ButtonGroup1->setToolTip(QStringLiteral("Unit of depths, step size and absorber thicknesses"));
+  BeamPushButton->setToolTip(QStringLiteral("Beam element; click to choose it in the periodic table"));
+  BeamMassComboBox->setToolTip(QStringLiteral("Mass of the beam ions in atomic mass units (u): choose one or type it"));
+  BeamEnergyEdit->setToolTip(QStringLiteral("Beam energy in MeV (more than 0)"));
+  BeamAngleEdit->setToolTip(QStringLiteral("Angle of the beam in degrees from the sample surface (more than 0, less than 90)"));
+  MonitorPushButton->setToolTip(QStringLiteral(
+      "Monitor element of known concentration; one element page must hold it"));
+  LowerChannelEdit->setToolTip(QStringLiteral(
+      "First channel of the monitor spectrum's normalization window (1 to 1024)"));
+  UpperChannelEdit->setToolTip(QStringLiteral(
+      "Last channel of the monitor spectrum's normalization window (1 to 1024, not below the first)"));
+  AlphaSlopeEdit->setToolTip(QStringLiteral("Calibration slope of the alpha source in keV per channel (more than 0)"));
+  IterationSpinBox->setToolTip(QStringLiteral("Refinement iterations after the first conversion (0 to %1)").arg(kMaxIterations));
+  StepSizeEdit->setToolTip(QStringLiteral("Depth step of the profiles in the depth unit (more than 0)"));
+  MinEnergyEdit->setToolTip(QStringLiteral("Lowest energy in MeV down to which spectra are converted"));
 
   setTabOrder(tabWidget, WorkingDirEdit);
   setTabOrder(WorkingDirEdit, LogFileNameEdit);

@@ -27,6 +27,9 @@ class ExperimentalSetupDialog : public QDialog {
                                    bool modal = false, Qt::WindowFlags fl = Qt::WindowFlags());
   ~ExperimentalSetupDialog() override;
 
+ protected:
+  // The dialog's widgets, for the class that gives them behaviour; others find
+  // them by object name (the member's name).
   QTabWidget* tabWidget;
 
   // Sample page.
@@ -85,7 +88,6 @@ class ExperimentalSetupDialog : public QDialog {
   QPushButton* buttonOk;
   QPushButton* buttonCancel;
 
- protected:
   QWidget* mainBox;  // holds the vertical box of tab widget and button row
   QVBoxLayout* mainLayout;
   QHBoxLayout* buttonLayout;

@@ -1,27 +1,25 @@
 #include "ExperimentalSetupImpl.h"
 
 #include <QComboBox>
-#include <QDialog>
-#include <QDoubleValidator>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "AtomTable.h"
+#include "AtomPicker.h"
 #include "DeckFile.h"
 #include "DeckText.h"
 #include "ElementParamWidget.h"
-#include "MassList.h"
+#include "NumberText.h"
+#include "OverwriteCheck.h"
 #include "ParFile.h"
 #include "ParameterFiles.h"
-#include "PeriodicTable.h"
-#include "OverwriteCheck.h"
 #include "Prompt.h"
+#include "SetupCheck.h"
 
 const QString ExperimentalSetupImpl::kTooManyPages =
     QStringLiteral("At most 30 elements can be listed.\nRemove an element before adding another.");
@@ -31,17 +29,12 @@ namespace {
 const QString kDeckName = QStringLiteral("Ombrel.exp");
 const QString kParName = QStringLiteral("ombrel.par");
 
-// A fresh atoms table read from ombrel.ion: every lookup sees the file as it
-// is now and reports a missing or damaged one.
-AtomTable loadAtoms() {
-  AtomTable atoms;
-  atoms.readAtoms();
-  return atoms;
-}
-
-void fillMassList(QComboBox* box, const MassList& list) {
-  box->clear();
-  box->addItems(list.items);
+// The working directory as the engine needs it: a plain prefix of file names,
+// so it ends with a separator (the current directory when empty).
+QString withTrailingSeparator(const QString& dir) {
+  if (dir.trimmed().isEmpty()) return dir;
+  if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QDir::separator())) return dir;
+  return dir + QLatin1Char('/');
 }
 
 }  // namespace
@@ -49,14 +42,20 @@ void fillMassList(QComboBox* box, const MassList& list) {
 ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
     : ExperimentalSetupDialog(parent, name, true, Qt::WindowFlags()) {
   frameSize_ = FrameElem->frameRect().size();
-  pageCount_ = 0;
+
+  auto* numbers = new NumberFieldValidator(this);
+  numbers->setObjectName("numberValidator");
+  for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
+                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
+    e->setValidator(numbers);
+  BeamMassComboBox->setEditable(true);
+  BeamMassComboBox->setInsertPolicy(QComboBox::NoInsert);
+  BeamMassComboBox->lineEdit()->setValidator(numbers);
 
   readParFile();
   readDeck(kDeckName);
 
-  connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(buttonOk, &QPushButton::clicked, this,
-          qOverload<>(&ExperimentalSetupImpl::saveParameterFiles));
+  connect(buttonOk, &QPushButton::clicked, this, &ExperimentalSetupImpl::saveAndAccept);
   connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(buttonSave, &QPushButton::clicked, this, &ExperimentalSetupImpl::saveParameterFilesAs);
   connect(buttonReadFromFile, &QPushButton::clicked, this, &ExperimentalSetupImpl::readFromFile);
@@ -67,13 +66,9 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
           &ExperimentalSetupImpl::removeElement);
   connect(WorkingDirPushButton, &QPushButton::clicked, this, &ExperimentalSetupImpl::selectDir);
   connect(atRadioButton, &QRadioButton::toggled, this, &ExperimentalSetupImpl::setTextUnits);
-
-  numberValidator = new QDoubleValidator(this);
-  numberValidator->setObjectName("numberValidator");
-  numberValidator->setLocale(numberLocale());
-  for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
-                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
-    e->setValidator(numberValidator);
+  connect(WorkingDirEdit, &QLineEdit::textChanged, this, [this](const QString& dir) {
+    for (int i = 0; i < pageCount(); ++i) page(i)->setWorkingDir(dir);
+  });
 
   setTextUnits(atRadioButton->isChecked());
 }
@@ -95,24 +90,23 @@ bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
 }
 
 bool ExperimentalSetupImpl::saveParameterFiles(const QString& fileName) {
+  if (!checkFields()) return false;
   refreshModel();
-  return ::saveParameterFiles(model, fileName.isNull() ? kDeckName : fileName, kParName, this);
+  return saveExperiment(model, fileName.isEmpty() ? kDeckName : fileName, kParName, this);
 }
 
-void ExperimentalSetupImpl::saveParameterFiles() { saveParameterFiles(kDeckName); }
+bool ExperimentalSetupImpl::saveParameterFiles() { return saveParameterFiles(kDeckName); }
 
-bool ExperimentalSetupImpl::saveParameterFilesInto(const QString& folder) {
-  QString prefix = folder;
-  if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
-  refreshModel();
-  return ::saveParameterFiles(model, prefix + kDeckName, prefix + kParName, this);
+void ExperimentalSetupImpl::saveAndAccept() {
+  if (saveParameterFiles()) accept();
 }
 
 void ExperimentalSetupImpl::saveParameterFilesAs() {
+  // Checked before the chooser opens: a refused value is never written.
+  if (!checkFields()) return;
   // The deck suggested in the working directory (the current one when none is set).
   const QString dir = WorkingDirEdit->text();
-  QString suggested = kDeckName;
-  if (!dir.isEmpty()) suggested = dir + (dir.endsWith(QLatin1Char('/')) ? "" : "/") + kDeckName;
+  const QString suggested = dir.isEmpty() ? kDeckName : dir + kDeckName;
   const QString chosen = prompt().saveFileName(nullptr, QString(), suggested, QString());
   if (chosen.isEmpty() || !confirmOverwrite(this, QStringLiteral("Ombrel"), chosen)) return;
   saveParameterFiles(chosen);
@@ -129,6 +123,76 @@ void ExperimentalSetupImpl::updateParams() {
   model.updateParams();
 }
 
+// ---- Checks -----------------------------------------------------------------
+
+void ExperimentalSetupImpl::check(SetupCheck& c) const {
+  const QString sample = QStringLiteral("Sample");
+  const QString beam = QStringLiteral("Beam");
+  const QString conversion = QStringLiteral("Conversion parameters");
+  auto field = [](const QString& place, const char* name, const QString& label) {
+    return SetupField{-1, QString::fromLatin1(name), place, label};
+  };
+  c.name(field(sample, "LogFileNameEdit", QStringLiteral("log file name")), LogFileNameEdit->text());
+  if (model.beam.Z <= 0)
+    c.refuse(field(beam, "BeamPushButton", QStringLiteral("element")), BeamPushButton->text(),
+             QStringLiteral("an element of the table"));
+  c.positive(field(beam, "BeamMassComboBox", QStringLiteral("mass (u)")),
+             BeamMassComboBox->currentText());
+  c.positive(field(beam, "BeamEnergyEdit", QStringLiteral("energy (MeV)")), BeamEnergyEdit->text());
+  c.angle(field(beam, "BeamAngleEdit", QStringLiteral("beam angle (deg)")), BeamAngleEdit->text());
+  if (model.monitor.Z <= 0)
+    c.refuse(field(conversion, "MonitorPushButton", QStringLiteral("monitor")),
+             MonitorPushButton->text(), QStringLiteral("an element of the table"));
+  c.channels(field(conversion, "LowerChannelEdit", QStringLiteral("lower normalization channel")),
+             LowerChannelEdit->text(),
+             field(conversion, "UpperChannelEdit", QStringLiteral("upper normalization channel")),
+             UpperChannelEdit->text());
+  c.positive(field(conversion, "AlphaSlopeEdit", QStringLiteral("alpha slope (keV/ch)")),
+             AlphaSlopeEdit->text());
+  c.iterations(field(conversion, "IterationSpinBox", QStringLiteral("iterations")),
+               IterationSpinBox->value());
+  c.positive(field(conversion, "StepSizeEdit", QStringLiteral("step size (") + depthUnit() + ")"),
+             StepSizeEdit->text());
+  c.notNegative(field(conversion, "MinEnergyEdit", QStringLiteral("minimum energy (MeV)")),
+                MinEnergyEdit->text());
+  for (int i = 0; i < pageCount(); ++i) page(i)->check(c, i);
+}
+
+bool ExperimentalSetupImpl::checkFields() {
+  SetupCheck c;
+  check(c);
+  if (!c.ok()) {
+    prompt().warning(this, QStringLiteral("Ombrel"), c.message());
+    const SetupField& first = c.problems().first().field;
+    focusField(first.page, first.objectName);
+    return false;
+  }
+  for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
+                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
+    e->setText(normalizedNumberText(e->text()));
+  BeamMassComboBox->setEditText(normalizedNumberText(BeamMassComboBox->currentText()));
+  for (int i = 0; i < pageCount(); ++i) page(i)->normalizeNumbers();
+  WorkingDirEdit->setText(withTrailingSeparator(WorkingDirEdit->text()));
+  return true;
+}
+
+void ExperimentalSetupImpl::focusField(int pageIndex, const QString& objectName) {
+  QWidget* owner = this;
+  if (ElementParamWidget* p = page(pageIndex)) {
+    tabWidget->setCurrentWidget(tabElements);
+    tabElementList->setCurrentWidget(p);
+    owner = p;
+  }
+  auto* w = owner->findChild<QWidget*>(objectName);
+  if (!w) return;
+  if (owner == this) {
+    for (int i = 0; i < tabWidget->count(); ++i)
+      if (tabWidget->widget(i)->isAncestorOf(w)) tabWidget->setCurrentIndex(i);
+  }
+  w->setFocus(Qt::OtherFocusReason);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+}
+
 // ---- Model and widgets ------------------------------------------------------
 
 void ExperimentalSetupImpl::refreshModel(ExperimentModel& m) const {
@@ -137,17 +201,17 @@ void ExperimentalSetupImpl::refreshModel(ExperimentModel& m) const {
   s.logFileName = LogFileNameEdit->text();
   s.sampleDescription = SampleDescEdit->text();
   s.atomUnits = atRadioButton->isChecked();
-  s.beamMass = BeamMassComboBox->currentText();
-  s.beamEnergy = BeamEnergyEdit->text();
-  s.beamAngle = BeamAngleEdit->text();
-  s.minEnergy = MinEnergyEdit->text();
-  s.stepSize = StepSizeEdit->text();
-  s.alphaSlope = AlphaSlopeEdit->text();
-  s.lowerChannel = LowerChannelEdit->text();
-  s.upperChannel = UpperChannelEdit->text();
+  s.beamMass = normalizedNumberText(BeamMassComboBox->currentText());
+  s.beamEnergy = normalizedNumberText(BeamEnergyEdit->text());
+  s.beamAngle = normalizedNumberText(BeamAngleEdit->text());
+  s.minEnergy = normalizedNumberText(MinEnergyEdit->text());
+  s.stepSize = normalizedNumberText(StepSizeEdit->text());
+  s.alphaSlope = normalizedNumberText(AlphaSlopeEdit->text());
+  s.lowerChannel = LowerChannelEdit->text().trimmed();
+  s.upperChannel = UpperChannelEdit->text().trimmed();
   s.iterations = IterationSpinBox->value();
   m.pages.clear();
-  for (int i = 0; i < pageCount_; ++i) m.pages.append(pages[i]->param());
+  for (int i = 0; i < pageCount(); ++i) m.pages.append(page(i)->param());
 }
 
 void ExperimentalSetupImpl::refreshModel() { refreshModel(model); }
@@ -163,7 +227,8 @@ void ExperimentalSetupImpl::showModel() {
   WorkingDirEdit->setText(s.workingDir);
   LogFileNameEdit->setText(s.logFileName);
   SampleDescEdit->setText(s.sampleDescription);
-  setBeamByZ(model.beam.Z, textToDouble(s.beamMass));
+  model.beam = loadAtoms().entryByZ(model.beam.Z);
+  showAtom(model.beam, BeamPushButton, BeamMassComboBox, numberTextValue(s.beamMass));
   BeamAngleEdit->setText(s.beamAngle);
   BeamEnergyEdit->setText(s.beamEnergy);
   MinEnergyEdit->setText(s.minEnergy);
@@ -173,7 +238,7 @@ void ExperimentalSetupImpl::showModel() {
     atRadioButton->setChecked(true);
   else
     ugRadioButton->setChecked(true);
-  setMonitorByZ(model.monitor.Z);
+  showAtom(model.monitor, MonitorPushButton, nullptr, 0);
   LowerChannelEdit->setText(s.lowerChannel);
   UpperChannelEdit->setText(s.upperChannel);
 
@@ -181,18 +246,22 @@ void ExperimentalSetupImpl::showModel() {
   const QList<ElementParam> records = model.pages;
   removeAllPages();
   for (const ElementParam& p : records) appendPage(p);
-  if (pageCount_ > 0) tabElementList->setCurrentIndex(0);
+  if (pageCount() > 0) tabElementList->setCurrentIndex(0);
 
   IterationSpinBox->setValue(s.iterations);
 }
 
 void ExperimentalSetupImpl::appendPage(const ElementParam& p) {
-  if (pageCount_ >= kMaxPages) return;
-  auto* page = new ElementParamWidget(p, this, nullptr);
+  if (pageCount() >= kMaxPages) return;
+  // An RBS record is shown with the beam's stored calibration.
+  auto* page = new ElementParamWidget(model.calibrated(p), this, nullptr);
   page->setFixedSize(frameSize_);
-  pages[pageCount_] = page;
+  page->setWorkingDir(WorkingDirEdit->text());
+  page->setDepthUnit(depthUnit());
+  connect(page, &ElementParamWidget::elementChosen, this, &ExperimentalSetupImpl::showStoredRecord);
+  connect(page, &ElementParamWidget::methodChosen, this, &ExperimentalSetupImpl::switchMethod);
+  connect(page, &ElementParamWidget::symbolChanged, this, &ExperimentalSetupImpl::setPageSymbol);
   tabElementList->addTab(page, p.element.symbol);
-  ++pageCount_;
 }
 
 void ExperimentalSetupImpl::removeAllPages() {
@@ -203,108 +272,88 @@ void ExperimentalSetupImpl::removeAllPages() {
   }
   tab = nullptr;
   FrameElem = nullptr;
-  pages.fill(nullptr);
-  pageCount_ = 0;
+}
+
+int ExperimentalSetupImpl::pageCount() const {
+  int n = 0;
+  for (int i = 0; i < tabElementList->count(); ++i)
+    if (qobject_cast<ElementParamWidget*>(tabElementList->widget(i))) ++n;
+  return n;
 }
 
 ElementParamWidget* ExperimentalSetupImpl::page(int i) const {
-  return (i >= 0 && i < pageCount_) ? pages[i] : nullptr;
-}
-
-ElementParam ExperimentalSetupImpl::switchMethod(const ElementParam& cur, bool wasErd) {
-  return model.switchMethod(cur, wasErd);
-}
-
-// ---- Pickers and lookups ------------------------------------------------------
-
-AtomEntry ExperimentalSetupImpl::pickAtom() {
-  auto* picker = new QDialog(this);
-  picker->setObjectName("periodicTableDialog");
-  picker->setModal(true);
-  picker->setFixedSize(500, 255);
-  auto* table = new PeriodicTable(500, 255, true, false, picker, QStringLiteral("periodicTable"));
-  connect(table, &PeriodicTable::elementSelected, picker, &QDialog::accept);
-  picker->exec();
-  const AtomEntry chosen = table->selectedAtom;
-  delete picker;
-  return chosen;
-}
-
-AtomEntry ExperimentalSetupImpl::chooseAtom(QPushButton* button, QComboBox* massList) {
-  const AtomEntry e = pickAtom();
-  if (button) button->setText(e.symbol);
-  if (massList) {
-    const MassList list = massListFor(e);
-    fillMassList(massList, list);
-    massList->setCurrentIndex(list.naturalIndex);
+  if (i < 0) return nullptr;
+  for (int k = 0; k < tabElementList->count(); ++k) {
+    auto* p = qobject_cast<ElementParamWidget*>(tabElementList->widget(k));
+    if (p && i-- == 0) return p;
   }
-  return e;
+  return nullptr;
 }
 
-AtomEntry ExperimentalSetupImpl::atomByZ(int z, QPushButton* button, double mass,
-                                         QComboBox* massList) {
-  const AtomEntry e = loadAtoms().entryByZ(z);
-  if (button) button->setText(e.symbol);
-  if (massList) {
-    const MassList list = massListFor(e);
-    fillMassList(massList, list);
-    massList->setCurrentIndex(nearestMassIndex(list.items, mass));
-  }
-  return e;
+void ExperimentalSetupImpl::showStoredRecord(ElementParamWidget* p, int z) {
+  ElementParam stored = model.paramsByZ(z);
+  const double typedMass = p->param().element.mass;
+  stored.element = loadAtoms().entryByZ(z);
+  stored.element.mass = typedMass;  // the natural mass the page now shows
+  p->setParams(model.calibrated(stored));
 }
 
-AtomEntry ExperimentalSetupImpl::atomBySymbol(const QString& symbol, QPushButton* button) {
-  const AtomEntry e = loadAtoms().entryBySymbol(symbol);
-  if (button) button->setText(e.symbol);
-  return e;
+void ExperimentalSetupImpl::switchMethod(ElementParamWidget* p, bool wasErd) {
+  p->setParams(model.switchMethod(p->param(), wasErd));
 }
 
-void ExperimentalSetupImpl::setBeamByZ(int z, double mass) {
-  model.beam = atomByZ(z, BeamPushButton, mass, BeamMassComboBox);
+void ExperimentalSetupImpl::setPageSymbol(ElementParamWidget* p, const QString& symbol) {
+  const int index = tabElementList->indexOf(p);
+  if (index >= 0) tabElementList->setTabText(index, symbol);
 }
 
-void ExperimentalSetupImpl::setMonitorByZ(int z) {
-  model.monitor = atomByZ(z, MonitorPushButton, 0, nullptr);
+QString ExperimentalSetupImpl::depthUnit() const {
+  return atRadioButton->isChecked() ? QStringLiteral("x1E16 at/cm\u00B2")
+                                    : QStringLiteral("\u00B5g/cm\u00B2");
 }
 
 // ---- Slots ------------------------------------------------------------------
 
-void ExperimentalSetupImpl::setBeam() { model.beam = chooseAtom(BeamPushButton, BeamMassComboBox); }
+void ExperimentalSetupImpl::setBeam() {
+  AtomEntry picked;
+  if (!pickAtom(this, picked)) return;
+  model.beam = picked;
+  showAtom(model.beam, BeamPushButton, BeamMassComboBox, 0);
+}
 
-void ExperimentalSetupImpl::setMonitor() { model.monitor = chooseAtom(MonitorPushButton, nullptr); }
+void ExperimentalSetupImpl::setMonitor() {
+  AtomEntry picked;
+  if (!pickAtom(this, picked)) return;
+  model.monitor = picked;
+  showAtom(model.monitor, MonitorPushButton, nullptr, 0);
+}
 
 void ExperimentalSetupImpl::addElement() {
-  if (pageCount_ >= kMaxPages) {
+  if (pageCount() >= kMaxPages) {
     prompt().warning(this, QStringLiteral("Ombrel"), kTooManyPages);
     return;
   }
   appendPage(model.newPageRecord());
-  tabElementList->setCurrentWidget(pages[pageCount_ - 1]);
+  tabElementList->setCurrentIndex(tabElementList->count() - 1);
 }
 
 void ExperimentalSetupImpl::removeElement() {
-  QWidget* current = tabElementList->currentWidget();
-  int index = -1;
-  for (int i = 0; i < pageCount_; ++i)
-    if (pages[i] == current) index = i;
-  if (index < 0) return;  // the placeholder stays
+  auto* current = qobject_cast<ElementParamWidget*>(tabElementList->currentWidget());
+  if (!current) return;  // the placeholder stays
   tabElementList->removeTab(tabElementList->indexOf(current));
-  delete pages[index];
-  for (int i = index; i + 1 < pageCount_; ++i) pages[i] = pages[i + 1];
-  --pageCount_;
-  pages[pageCount_] = nullptr;
+  delete current;
 }
 
 void ExperimentalSetupImpl::selectDir() {
-  QString dir = prompt().directory(this, QStringLiteral("Select a working directory"),
-                                   WorkingDirEdit->text(), QStringLiteral("savedir"));
+  const QString dir = prompt().directory(this, QStringLiteral("Select a working directory"),
+                                         WorkingDirEdit->text(), QStringLiteral("savedir"));
   if (dir.isEmpty()) return;
   // The engine prefixes the directory to file names without a separator.
-  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  WorkingDirEdit->setText(dir);
+  WorkingDirEdit->setText(withTrailingSeparator(dir));
 }
 
 void ExperimentalSetupImpl::setTextUnits(bool on) {
   TextLabel16->setText(on ? QStringLiteral("step size\nx1E16 at/cm\u00B2")
                           : QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
+  for (int i = 0; i < pageCount(); ++i) page(i)->setDepthUnit(depthUnit());
 }

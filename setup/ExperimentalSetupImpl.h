@@ -6,22 +6,22 @@
 //
 // Use from the main window:
 //
-//   // Editing: a modal child, run once, destroyed afterwards.
-//   ExperimentalSetupImpl dialog(this);
-//   dialog.exec();                 // OK has saved Ombrel.exp and ombrel.par
+//   ExperimentalSetupImpl dialog(this);   // a modal child, run once
+//   dialog.exec();                        // OK has saved Ombrel.exp and ombrel.par
 //
-//   // During a run: never shown, only to copy the parameter files.
-//   ExperimentalSetupImpl saver(this);     // loads ./ombrel.par, ./Ombrel.exp
-//   saver.saveParameterFiles(workDir + "Ombrel.exp");    // deck copy; ombrel.par in "."
-//   // or: saver.saveParameterFilesInto(workDir);          // both files into workDir
+// OK and Save first check every field (SetupCheck). When a field holds what
+// the engine cannot use, one warning names each such field with what it may
+// hold, the first one gets the focus, and nothing is written (OK keeps the
+// dialog open). A lone decimal comma is read as a point. A working directory
+// without a trailing separator gets one.
 //
-// Both saves return false, write nothing and show the warning "Monitor not
-// found in selected masses...\ncannot generate parameter file" when no page
-// holds the monitor element. Otherwise they return true; a file that cannot be
-// created is reported in a warning box, the other one is still written. A page
-// set to RBS makes the save show the notice of the beam calibration it uses.
-// Every message box and chooser goes through prompt() (Prompt.h), so a caller
-// (or a test) can install its own.
+// The save then returns false, writes nothing and shows the warning "Monitor
+// not found in selected masses...\ncannot generate parameter file" when no
+// page holds the monitor element. Otherwise it returns true; a file that
+// cannot be created is reported in a warning box, the other one is still
+// written. A page set to RBS makes the save show the notice of the beam
+// calibration it uses. Every message box and chooser goes through prompt()
+// (Prompt.h), so a caller (or a test) can install its own.
 //
 // Element lookups read ombrel.ion each time, so a changed atoms file is seen at
 // once and a missing one is reported by every lookup.
@@ -29,7 +29,6 @@
 
 #include <QSize>
 #include <QString>
-#include <array>
 
 #include "AtomEntry.h"
 #include "ElementParam.h"
@@ -37,9 +36,7 @@
 #include "ExperimentalSetupDialog.h"
 
 class ElementParamWidget;
-class QComboBox;
-class QDoubleValidator;
-class QPushButton;
+class SetupCheck;
 
 class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   Q_OBJECT
@@ -54,46 +51,25 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   // Loads ombrel.par of the current directory into paramsByZ[1 ... 109]; a
   // warning and false when it cannot be opened.
   bool readParFile();
-  // Writes the deck and parameter table into folder (the working directory of
-  // a run): folder + "Ombrel.exp" and folder + "ombrel.par", a "/" put between
-  // when folder does not end with one; an empty folder is the current
-  // directory. False (nothing written) without a monitor page.
-  bool saveParameterFilesInto(const QString& folder);
-
-  // ---- Element pickers and lookups (also used by the pages) -----------------
-  // The periodic-table picker, modal; the element clicked, or entry 0 when it
-  // was closed without a choice.
-  AtomEntry pickAtom();
-  // pickAtom(), then the button shows the symbol and the mass list (if any) is
-  // refilled with the natural mass current.
-  AtomEntry chooseAtom(QPushButton* button, QComboBox* massList);
-  // Atoms entry z (entry 0 when not loaded); the button shows its symbol and
-  // the mass list (if any) is refilled with the item nearest to mass current.
-  AtomEntry atomByZ(int z, QPushButton* button, double mass, QComboBox* massList);
-  // Atoms entry of the symbol (deck symbols such as "CX" included); the button
-  // shows its symbol.
-  AtomEntry atomBySymbol(const QString& symbol, QPushButton* button);
-  void setBeamByZ(int z, double mass);
-  void setMonitorByZ(int z);
 
   // ---- The experiment -------------------------------------------------------
   const AtomEntry& beam() const { return model.beam; }
   const AtomEntry& monitor() const { return model.monitor; }
   // paramsByZ[z]; an empty record outside 0 ... 109.
   const ElementParam& paramsByZ(int z) const { return model.paramsByZ(z); }
-  // p as its page shows it and the deck writes it (an "RBS" record with the
-  // beam's stored calibration).
-  ElementParam calibrated(const ElementParam& p) const { return model.calibrated(p); }
-  // The method switch of a page (stores the page's own calibration when it
-  // leaves ERD); gives the record the page then shows.
-  ElementParam switchMethod(const ElementParam& cur, bool wasErd);
   // The experiment as the dialog shows it now: settings from the fields, the
   // pages' records in list order, beam, monitor and paramsByZ.
   ExperimentModel experiment() const;
 
-  int pageCount() const { return pageCount_; }
+  // The element pages, in list order: the pages of the element list (its
+  // placeholder page is none).
+  int pageCount() const;
   ElementParamWidget* page(int i) const;  // nullptr outside 0 ... pageCount()-1
-  QSize frameSize() const { return frameSize_; }
+
+  // Checks every field; on a problem shows one warning naming them all, gives
+  // the first the focus and returns false. Decimal commas are then written as
+  // points and the working directory gets its trailing separator.
+  bool checkFields();
 
   static constexpr int kMaxPages = ExperimentModel::kMaxPages;
   static const QString kTooManyPages;  // shown when a 31st page is asked for
@@ -104,12 +80,23 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   void readFromFile();
   void updateParams();
   void saveParameterFilesAs();
-  void saveParameterFiles();
+  // OK: checks, saves Ombrel.exp and ombrel.par, closes; stays open when the
+  // check fails or nothing could be saved.
+  void saveAndAccept();
+  bool saveParameterFiles();
+  // Checks the fields, then writes the deck as fileName and ombrel.par.
   bool saveParameterFiles(const QString& fileName);
   void addElement();
   void removeElement();
   void selectDir();
   void setTextUnits(bool on);
+
+ private slots:
+  // A page's element picked: the page shows the record stored for it.
+  void showStoredRecord(ElementParamWidget* page, int z);
+  // A page's method chosen: the page shows ExperimentModel::switchMethod's record.
+  void switchMethod(ElementParamWidget* page, bool wasErd);
+  void setPageSymbol(ElementParamWidget* page, const QString& symbol);
 
  private:
   // Copies the fields and the pages' records into the model.
@@ -119,10 +106,10 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   void showModel();
   void appendPage(const ElementParam& p);
   void removeAllPages();
+  void check(SetupCheck& c) const;
+  void focusField(int page, const QString& objectName);
+  QString depthUnit() const;
 
   ExperimentModel model;
-  int pageCount_ = 0;
-  std::array<ElementParamWidget*, kMaxPages> pages{};
   QSize frameSize_;
-  QDoubleValidator* numberValidator = nullptr;
 };

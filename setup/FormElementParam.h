@@ -17,6 +17,9 @@ class FormElementParam : public QWidget {
                             Qt::WindowFlags fl = Qt::WindowFlags());
   ~FormElementParam() override;
 
+ protected:
+  // The page's widgets, for the class that gives them behaviour; others find
+  // them by object name (the member's name).
   // Left column, top to bottom.
   QLabel* TextLabel1;
   QPushButton* element;

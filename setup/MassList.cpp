@@ -1,7 +1,5 @@
 #include "MassList.h"
 
-#include <cmath>
-
 #include "DeckText.h"
 
 MassList massListFor(const AtomEntry& e) {
@@ -20,19 +18,14 @@ MassList massListFor(const AtomEntry& e) {
   return list;
 }
 
-int nearestMassIndex(const QStringList& items, double mass) {
-  int best = 0;
-  double bestDistance = 0;
-  bool found = false;
-  for (int i = 0; i < items.size(); ++i) {
-    double value = 0;
-    if (!parseDouble(QStringView(items[i]).trimmed(), value)) continue;
-    const double distance = std::fabs(value - mass);
-    if (!found || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-      found = true;
-    }
-  }
-  return best;
+int keepMass(MassList& list, double mass) {
+  if (!(mass > 0)) return list.naturalIndex;
+  const QString text = formatG(mass);
+  const int found = list.items.indexOf(text);
+  if (found >= 0) return found;
+  int at = 0;
+  while (at < list.masses.size() && list.masses[at] <= mass) ++at;
+  list.masses.insert(at, mass);
+  list.items.insert(at, text);
+  return at;
 }

@@ -18,6 +18,10 @@ struct MassList {
 
 MassList massListFor(const AtomEntry& e);
 
-// Index of the item whose text, read as a number, is nearest to mass; the first
-// one on ties; 0 for an empty list (items that are not numbers are skipped).
-int nearestMassIndex(const QStringList& items, double mass);
+// The position of a mass chosen or typed for the element: the item whose text
+// is the mass's own (formatG(mass)); when no item is, the mass becomes an item
+// of its own, placed before the first greater value (at the end when none is),
+// so a mass is never replaced by a neighbouring one. A mass of 0 or less (none
+// chosen yet) gives the natural mass's position and adds nothing. naturalIndex
+// is left as it was.
+int keepMass(MassList& list, double mass);

@@ -1,5 +1,7 @@
 #include "ParameterFiles.h"
 
+#include <QFile>
+
 #include "DeckFile.h"
 #include "DeckText.h"
 #include "ParFile.h"
@@ -16,8 +18,8 @@ QString rbsMessage(const ExperimentModel& model) {
          QStringLiteral(", Arho = ") + formatG(beam.Arho);
 }
 
-bool saveParameterFiles(ExperimentModel& model, const QString& deckFileName,
-                        const QString& parFileName, QWidget* parent) {
+bool saveExperiment(ExperimentModel& model, const QString& deckFileName,
+                    const QString& parFileName, QWidget* parent) {
   const QString caption = QStringLiteral("Ombrel");
   const int monitorPage = model.monitorPage();
   if (monitorPage < 0) {
@@ -35,5 +37,27 @@ bool saveParameterFiles(ExperimentModel& model, const QString& deckFileName,
   if (anyRbs) prompt().information(parent, caption, rbsMessage(model));
 
   if (!writeParFile(parFileName, model)) prompt().warning(parent, caption, kParWriteError);
+  return true;
+}
+
+bool saveParameterFiles(ExperimentModel& model, const QString& folder, const QByteArray& deck,
+                        QString* error) {
+  QString prefix = folder;
+  if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
+  const QString deckName = prefix + QStringLiteral("Ombrel.exp");
+  const QString parName = prefix + QStringLiteral("ombrel.par");
+  QFile out(deckName);  // the exact name
+  const bool deckWritten = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                           out.write(deck) == deck.size() && out.flush();
+  out.close();
+  if (!deckWritten) {
+    if (error) *error = deckName;
+    return false;
+  }
+  model.updateParams();
+  if (!writeParFile(parName, model)) {
+    if (error) *error = parName;
+    return false;
+  }
   return true;
 }

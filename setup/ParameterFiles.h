@@ -2,6 +2,7 @@
 // the setup dialog's OK and Save buttons and the run sequence do.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "ExperimentModel.h"
@@ -21,9 +22,20 @@ extern const QString kDeckWriteError;   // "Error writing input deck " + file na
 //    kParWriteError).
 // 6. True.
 // The caller refreshes model.pages from its pages first. parent: for the boxes.
-bool saveParameterFiles(ExperimentModel& model, const QString& deckFileName = QString(),
-                        const QString& parFileName = QStringLiteral("ombrel.par"),
-                        QWidget* parent = nullptr);
+bool saveExperiment(ExperimentModel& model, const QString& deckFileName,
+                    const QString& parFileName = QStringLiteral("ombrel.par"),
+                    QWidget* parent = nullptr);
+
+// The parameter files a run leaves in its working directory: folder +
+// "ombrel.par", the model's per-element table after model.updateParams(), and
+// folder + "Ombrel.exp", exactly the bytes of deck (the deck the engine reads;
+// it is copied, not written again from the model, so the archive is that deck
+// byte for byte). Both under exactly these names: a file whose name differs
+// only in case is neither removed nor replaced. folder "" is the current
+// directory; a "/" is put after a folder that lacks one. False, with what
+// failed in *error (the file's name), when a file cannot be written.
+bool saveParameterFiles(ExperimentModel& model, const QString& folder, const QByteArray& deck,
+                        QString* error = nullptr);
 
 // "Beam parameters are used for RBS spectra.\nslope = S, zero = Z, Arho = A"
 // with paramsByZ[beam Z]'s calibration, each like %g.

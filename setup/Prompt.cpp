@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -13,6 +14,15 @@ class DialogPrompt : public Prompt {
   }
   void information(QWidget* parent, const QString& caption, const QString& text) override {
     QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+  }
+  bool warningWithAction(QWidget* parent, const QString& caption, const QString& text,
+                         const QString& actionText) override {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+    QPushButton* action = box.addButton(actionText, QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    return box.clickedButton() == action;
   }
   bool question(QWidget* parent, const QString& caption, const QString& text) override {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
@@ -79,6 +89,12 @@ void RecordingPrompt::warning(QWidget* parent, const QString& caption, const QSt
 
 void RecordingPrompt::information(QWidget* parent, const QString& caption, const QString& text) {
   calls.append({Kind::Information, caption, text, {}, {}, {}, parent});
+}
+
+bool RecordingPrompt::warningWithAction(QWidget* parent, const QString& caption,
+                                        const QString& text, const QString& actionText) {
+  calls.append({Kind::Warning, caption, text, {}, {}, actionText, parent});
+  return actionAnswers.isEmpty() ? false : actionAnswers.takeFirst();
 }
 
 bool RecordingPrompt::question(QWidget* parent, const QString& caption, const QString& text) {

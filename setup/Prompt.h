@@ -1,7 +1,7 @@
 // The application's message seam: every message box and file chooser of the
 // setup dialog, the element pages and the main window goes through prompt().
 //
-//   prompt().warning(parent, "Ombrel", "An error occured in Tarvex");
+//   prompt().warning(parent, "Ombrel", "An error occurred in Tarvex");
 //   if (prompt().question(parent, "Ombrel", "Use it anyway?")) ...
 //   QString f = prompt().openFileName(parent, QString(), startDir, QString());
 //
@@ -9,7 +9,7 @@
 // install a RecordingPrompt, which shows nothing, records every call and
 // answers from canned replies:
 //
-//   RecordingPrompt fake;
+//   RecordingPrompt fake;                   // warningWithAction is a Warning call
 //   ScopedPrompt use(&fake);                 // restored at scope end
 //   fake.fileAnswers << "/tmp/x.exp";        // next chooser returns this
 //   fake.questionAnswers << false;           // next question answers No
@@ -33,6 +33,10 @@ class Prompt {
   virtual void warning(QWidget* parent, const QString& caption, const QString& text) = 0;
   // Information box with one "OK" button.
   virtual void information(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // Warning box with the buttons OK (default, escape) and actionText; true
+  // when actionText was pressed.
+  virtual bool warningWithAction(QWidget* parent, const QString& caption, const QString& text,
+                                 const QString& actionText) = 0;
   // Warning box with the buttons Yes (default) and No (escape); true for Yes.
   virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
 
@@ -79,7 +83,7 @@ class RecordingPrompt : public Prompt {
     QString text;        // message text; empty for choosers
     QString dir;         // choosers: start directory / suggested name
     QString filter;      // file choosers
-    QString objectName;  // directory chooser
+    QString objectName;  // directory chooser; warningWithAction: the action's text
     QWidget* parent = nullptr;
   };
 
@@ -87,6 +91,7 @@ class RecordingPrompt : public Prompt {
   // Answers taken front first; an empty queue answers No (questions) or
   // cancel (choosers: an empty string).
   QList<bool> questionAnswers;
+  QList<bool> actionAnswers;   // warningWithAction: true presses the action
   QList<QString> fileAnswers;  // shared by the three choosers, in call order
 
   // The calls of one kind, in order.
@@ -97,6 +102,8 @@ class RecordingPrompt : public Prompt {
 
   void warning(QWidget* parent, const QString& caption, const QString& text) override;
   void information(QWidget* parent, const QString& caption, const QString& text) override;
+  bool warningWithAction(QWidget* parent, const QString& caption, const QString& text,
+                         const QString& actionText) override;
   bool question(QWidget* parent, const QString& caption, const QString& text) override;
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override;

@@ -31,7 +31,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   const SurfaceEnergies table = parseSurfaceEnergies(QString::fromLatin1(file.readAll()));
   file.close();
   if (table.status == SurfaceEnergies::Status::TooMany) {
-    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("To many atoms in SURFENER.ERD"));
+    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("Too many atoms in SURFENER.ERD"));
     reject();
     return;
   }
@@ -40,7 +40,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   box->setContentsMargins(2, 2, 2, 2);
   box->setSpacing(2);
   box->addWidget(new QLabel(QStringLiteral(" "), this));
-  box->addWidget(new QLabel(QStringLiteral("Surface eneries from last ERD run"), this));
+  box->addWidget(new QLabel(QStringLiteral("Surface energies from last ERD run"), this));
   box->addWidget(new QLabel(QStringLiteral(" "), this));
   auto* grid = new QGridLayout();
   box->addLayout(grid);
@@ -90,7 +90,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
     grid->addWidget(write, r, 7);
     const int index = nAtoms;
     connect(write, &QPushButton::clicked, this, [this, index]() { writeSlope(index); });
-    connect(edit, &QLineEdit::textChanged, this, &CalibView::update);
+    connect(edit, &QLineEdit::textChanged, this, &CalibView::recomputeCalibrations);
     ++nAtoms;
   }
 
@@ -136,7 +136,7 @@ QPushButton* CalibView::writeButton(int row) const {
   return row >= 0 && row < nAtoms ? writeSlopeButton[row] : nullptr;
 }
 
-void CalibView::update(const QString&) {
+void CalibView::recomputeCalibrations() {
   for (int i = 0; i < nAtoms; ++i) {
     const QString channel = channelEdit[i]->text();
     calibLabel[i]->setText(calibrationText(surfaceEnergy[i], channel));
@@ -166,6 +166,6 @@ void CalibView::writeSlope(int row) {
       prompt().warning(this, caption, QStringLiteral("The experiment has no ERD page of %1.").arg(label[row]));
       break;
     case SlopeWrite::Status::NotSaved:
-      break;  // saveParameterFiles told the user
+      break;  // saveExperiment told the user
   }
 }

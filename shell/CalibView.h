@@ -38,8 +38,8 @@ class CalibView : public QDialog {
   void writeSlope(int row);
 
  private slots:
-  // Recomputes every row's calibration factor; the text is not used.
-  void update(const QString&);
+  // Recomputes every row's calibration factor (on every change of a channel entry).
+  void recomputeCalibrations();
 
  private:
   int nAtoms = 0;

@@ -1,6 +1,7 @@
 #include "DeckScan.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -146,6 +147,8 @@ DeckScan scanDeckText(const QString& text) {
 }
 
 DeckScan scanDeckFile(const QString& fileName) {
+  // Only regular files: reading a pipe or a device would block.
+  if (!QFileInfo(fileName).isFile()) return DeckScan();
   QFile f(fileName);
   if (!f.open(QIODevice::ReadOnly)) return DeckScan();
   return scanDeckText(QString::fromLocal8Bit(f.readAll()));

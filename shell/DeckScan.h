@@ -42,7 +42,8 @@ DeckScan scanDeckText(const QString& text);
 // "\265g/cm^{2}" (rich text of the plot titles).
 QString depthUnitTitle(bool atomUnits);
 
-// Opens and reads a deck file; CannotOpen when it does not open.
+// Opens and reads a deck file; CannotOpen when it is not a regular file or
+// does not open.
 DeckScan scanDeckFile(const QString& fileName);
 
 // The prefix the engine gives the final profile files of a run in the given

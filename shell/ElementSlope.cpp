@@ -26,7 +26,7 @@ SlopeWrite writeElementSlope(int row, int z, double slope, QWidget* parent) {
   }
   model.pages[page].slope = slope;
   result.page = page;
-  result.status = saveParameterFiles(model, QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"), parent)
+  result.status = saveExperiment(model, QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"), parent)
                       ? SlopeWrite::Status::Written
                       : SlopeWrite::Status::NotSaved;
   return result;

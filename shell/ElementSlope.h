@@ -23,5 +23,5 @@ struct SlopeWrite {
 // is measured by ERD (the engine lists the surface energies in page order),
 // else the first ERD page of atomic number z. Loads the model from ombrel.ion,
 // ombrel.par and Ombrel.exp in the current directory, sets the page's slope
-// (keV per channel) and saves both files through saveParameterFiles.
+// (keV per channel) and saves both files through saveExperiment.
 SlopeWrite writeElementSlope(int row, int z, double slope, QWidget* parent);

@@ -1,76 +1,105 @@
 #include "EngineRun.h"
 
-#include <QEventLoop>
-#include <QProcess>
 #include <QProgressDialog>
-#include <QTimer>
 #include <QWidget>
 
 #include "EngineFiles.h"
 
-EngineRun::EngineRun(QWidget* parent) : QObject(parent), parent_(parent) {}
+namespace {
 
-EngineRun::Outcome EngineRun::run(const QString& program, const QString& deckFile, const QString& folder,
-                                  const QString& progressFile) {
-  startError_.clear();
-  QProcess process;
-  process.setProgram(program);
-  process.setArguments({});
-  process.setWorkingDirectory(folder);
-  process.setStandardInputFile(deckFile);
-  // The engine's screen output goes where the application's own goes, as for
-  // a program started from the same terminal.
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
+void keepTail(QByteArray& tail, const QByteArray& more) {
+  tail += more;
+  if (tail.size() > EngineRun::kKeptBytes) tail = tail.right(EngineRun::kKeptBytes);
+}
 
-  QProgressDialog progress(QStringLiteral("Tarvex is converting the spectra..."), QStringLiteral("Cancel"), 0, 100,
-                           parent_);
-  progress.setWindowTitle(QStringLiteral("Ombrel"));
-  progress.setWindowModality(Qt::ApplicationModal);
-  progress.setMinimumDuration(0);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
-  progress.setValue(0);
+}  // namespace
 
-  QEventLoop loop;
-  bool cancelled = false;
-  bool failedToStart = false;
-  connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) {
-      failedToStart = true;
-      loop.quit();
-    }
+EngineRun::EngineRun(QWidget* parent) : QObject(parent), parent_(parent) {
+  timer_.setInterval(kPollInterval);
+  connect(&timer_, &QTimer::timeout, this, &EngineRun::poll);
+  connect(&process_, &QProcess::started, this, [this]() {
+    process_.write(deck_);
+    process_.closeWriteChannel();
   });
+  connect(&process_, &QProcess::readyReadStandardOutput, this,
+          [this]() { keepTail(screenTail_, process_.readAllStandardOutput()); });
+  connect(&process_, &QProcess::readyReadStandardError, this,
+          [this]() { keepTail(errorTail_, process_.readAllStandardError()); });
+  connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+    keepTail(screenTail_, process_.readAllStandardOutput());
+    keepTail(errorTail_, process_.readAllStandardError());
+    exitCode_ = code;
+    if (cancelled_)
+      end(Outcome::Cancelled);
+    else
+      end(status == QProcess::CrashExit ? Outcome::Crashed : Outcome::Exited);
+  });
+  connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;
+    startError_ = process_.errorString();
+    end(Outcome::NotStarted);
+  });
+}
+
+EngineRun::~EngineRun() {
+  // A run that is still going when its window goes is ended with it.
+  if (process_.state() != QProcess::NotRunning) {
+    process_.disconnect(this);
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+}
+
+void EngineRun::start(const QString& program, const QByteArray& deck, const QString& folder,
+                      const QString& progressFile) {
+  deck_ = deck;
+  progressFile_ = progressFile;
+  process_.setProgram(program);
+  process_.setArguments({});
+  process_.setWorkingDirectory(folder);
+  process_.setProcessChannelMode(QProcess::SeparateChannels);
+
+  progress_ = new QProgressDialog(QStringLiteral("Tarvex is converting the spectra..."),
+                                  QStringLiteral("Cancel"), 0, 100, parent_);
+  progress_->setWindowTitle(QStringLiteral("Ombrel"));
+  progress_->setWindowModality(Qt::WindowModal);
+  progress_->setMinimumDuration(0);
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->setValue(0);
   // The Cancel button, and closing the dialog (Escape, the window's close
   // button), end the engine.
-  auto stop = [&]() {
-    if (cancelled) return;
-    cancelled = true;
-    process.kill();
-  };
-  connect(&progress, &QProgressDialog::canceled, &loop, stop);
-  connect(&progress, &QDialog::rejected, &loop, stop);
-  QTimer poll;
-  poll.setInterval(kPollInterval);
-  connect(&poll, &QTimer::timeout, &progress, [&]() {
-    if (progress.wasCanceled()) stop();
-    int value = 0;
-    if (readProgressFile(progressFile, value) && value >= 0) progress.setValue(qMin(value, 100));
-  });
+  connect(progress_, &QProgressDialog::canceled, this, &EngineRun::cancel);
+  connect(progress_, &QDialog::rejected, this, &EngineRun::cancel);
 
-  process.start();
-  if (!process.waitForStarted(-1) || failedToStart) {
-    startError_ = process.errorString();
-    return Outcome::NotStarted;
+  process_.start();
+  if (outcome_ != Outcome::Running) return;  // failed to start at once
+  timer_.start();
+  progress_->show();
+}
+
+void EngineRun::poll() {
+  if (progress_ && progress_->wasCanceled()) cancel();
+  int value = 0;
+  if (progress_ && readProgressFile(progressFile_, value) && value >= 0)
+    progress_->setValue(qMin(value, 100));
+}
+
+void EngineRun::cancel() {
+  if (cancelled_ || outcome_ != Outcome::Running) return;
+  cancelled_ = true;
+  process_.kill();
+}
+
+void EngineRun::end(Outcome o) {
+  if (outcome_ != Outcome::Running) return;
+  outcome_ = o;
+  timer_.stop();
+  if (progress_) {
+    progress_->disconnect(this);
+    progress_->hide();
+    progress_->deleteLater();
+    progress_ = nullptr;
   }
-  poll.start();
-  progress.show();
-  if (process.state() != QProcess::NotRunning) loop.exec();
-  poll.stop();
-  if (process.state() != QProcess::NotRunning) {
-    process.kill();
-    process.waitForFinished(-1);
-  }
-  progress.hide();
-  return cancelled ? Outcome::Cancelled : Outcome::Ended;
+  emit finished();
 }

@@ -169,7 +169,7 @@ void OmbrelWindow::buildMenus() {
   goAction = conversion->addAction(QStringLiteral("&Go"), this, [this]() { go(); });
   goAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   conversion->addAction(QStringLiteral("&Show ERD output"), this, &OmbrelWindow::showERDoutput);
-  conversion->addAction(QStringLiteral("Sur&face eneries"), this, &OmbrelWindow::calibView);
+  conversion->addAction(QStringLiteral("Sur&face energies"), this, &OmbrelWindow::calibView);
 
   auto* view = new QMenu(QStringLiteral("&View"), this);
   logCountsAction = view->addAction(QStringLiteral("&Logarithmic counts"), this, [this](bool on) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 class CalibView;
+class EngineRun;
 class LvGraph;
 class QAction;
 class QMdiArea;
@@ -36,9 +37,11 @@ class OmbrelWindow : public QMainWindow {
   void setEngineProgram(const QString& program) { engineProgram = program; }
 
  public slots:
-  // One complete run: deck scan, spectra, parameter files copied into the
-  // working directory, the engine, its status, the final profiles. True when
-  // the engine finished and the profiles were loaded (or reported missing).
+  // Starts one complete run: deck scan, spectra, parameter files copied into
+  // the working directory, then the engine. True when the engine was started;
+  // runFinished() then tells the end (its status checked, the final profiles
+  // loaded). False, after telling the user why, when the run was not started
+  // (also while another run is going).
   bool go();
   void experimentalSetup();
   bool readDepthProfiles();
@@ -51,6 +54,11 @@ class OmbrelWindow : public QMainWindow {
   void showERDoutput();
   void calibView();
   void about();
+
+ signals:
+  // The end of a run that go() started: true when the engine succeeded and
+  // the profile step was reached.
+  void runFinished(bool succeeded);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,9 +82,10 @@ class OmbrelWindow : public QMainWindow {
   LvGraph* addPlot(const QString& settingsFile, const QString& title);
   // Tiles the two plots, the spectra first.
   void tilePlots();
-  // Starts the engine on Ombrel.exp and waits for it; false (after telling
-  // the user) when it could not be started or the user stopped it.
-  bool runEngine(const QString& deckFile);
+  void setRunning(bool on);
+  // The engine of the run has ended: its outcome shown, the results loaded.
+  void finishRun(EngineRun* run);
+  bool loadRunResults(EngineRun* run);
 
   QMenuBar* menu = nullptr;
   QPointer<QTextBrowser> logViewer;
@@ -94,6 +103,16 @@ class OmbrelWindow : public QMainWindow {
   QAction* undoAction = nullptr;
   QAction* redoAction = nullptr;
   bool running = false;
+  // The run in progress: what go() found in the deck for finishRun().
+  struct RunElement {
+    QString label;
+    QString spectrumFile;
+  };
+  QPointer<EngineRun> engine;
+  QString runProgram;
+  QString runDir;
+  QList<RunElement> runElements;
+  int runMode = 0;
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;
 };

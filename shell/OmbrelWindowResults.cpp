@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTextBrowser>
 #include <memory>
 #include <utility>
@@ -49,6 +51,14 @@ bool writeText(const QString& fileName, const QString& text) {
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const QByteArray bytes = text.toLocal8Bit();
   return f.write(bytes) == bytes.size() && f.flush();
+}
+
+// Every character as wide as any other (told by the glyphs, not by the
+// font's own flag, which some fixed-pitch fonts do not set).
+bool isMonospaced(const QFont& font) {
+  const QFontMetrics fm(font);
+  return fm.horizontalAdvance(QLatin1Char('i')) == fm.horizontalAdvance(QLatin1Char('M')) &&
+         fm.horizontalAdvance(QLatin1Char('.')) == fm.horizontalAdvance(QLatin1Char('W'));
 }
 
 }  // namespace
@@ -149,8 +159,21 @@ void OmbrelWindow::showERDoutput() {
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   // The program ends with the main window, not with the last log viewer.
   viewer->setAttribute(Qt::WA_QuitOnClose, false);
-  viewer->setWindowTitle(QStringLiteral("Ombrel -- fort.11"));
-  viewer->resize(300, 400);
+  const QString name = logFile.isEmpty() ? QStringLiteral("no log") : QFileInfo(logFile).fileName();
+  viewer->setWindowTitle(QStringLiteral("Ombrel \u2014 ") + name);
+  // The log's tables line up only in a fixed-pitch font and unwrapped lines;
+  // wide and tall enough for a stopping-table dump of 80 columns.
+  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (!isMonospaced(mono)) {
+    mono = QFont(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+  }
+  viewer->setFont(mono);
+  viewer->setLineWrapMode(QTextEdit::NoWrap);
+  viewer->setWordWrapMode(QTextOption::NoWrap);
+  const QFontMetrics fm(mono);
+  viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
   viewer->setPlainText(text);
   viewer->show();
   logViewer = viewer;

@@ -1,5 +1,7 @@
 // The run sequence of the main window: from the input deck in the current
 // directory to the spectra and the final depth profiles in the two plots.
+// go() does everything up to the engine's start; the engine's end arrives by
+// signal (finishRun()), so the window goes on with its events meanwhile.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,26 +11,29 @@
 #include <utility>
 #include <vector>
 
+#include "AtomPicker.h"
 #include "DataSetColor.h"
+#include "DeckFile.h"
 #include "DeckScan.h"
 #include "EngineFiles.h"
 #include "EngineRun.h"
-#include "ExperimentalSetupImpl.h"
+#include "ExperimentModel.h"
 #include "FileLookup.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
 #include "PlotTitles.h"
+#include "ParFile.h"
+#include "ParameterFiles.h"
 #include "Prompt.h"
+#include "RunFailure.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Ombrel");
 const QString kDeck = QStringLiteral("Ombrel.exp");
 const QString kProgress = QStringLiteral("PROGRESS.ERD");
-
-// Highest pass the engine can name: its profile prefix is one character.
-constexpr int kMaxIterations = 9;
+const QString kPreviousRun = QStringLiteral(" (previous run)");
 
 std::unique_ptr<LvDataSet> elementDataSet(const QString& label, int index) {
   return std::make_unique<LvDataSet>(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5, QPen());
@@ -41,39 +46,50 @@ bool sameFile(const QString& a, const QString& b) {
   return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// Sets and clears the window's run flag and the Go actions.
-class RunGuard {
- public:
-  RunGuard(bool& flag, QAction* a, QAction* b) : flag_(flag), a_(a), b_(b) {
-    flag_ = true;
-    enable(false);
+// The curves a plot keeps from an earlier run say so in the legend, so none
+// of them passes for a result of the run about to start.
+void markPreviousRun(LvGraph* graph) {
+  for (int i = 0; i < graph->dataSetCount(); ++i) {
+    LvDataSet* d = graph->dataSet(i);
+    if (!d->name().endsWith(kPreviousRun)) d->setName(graph->uniqueName(d->name() + kPreviousRun));
   }
-  ~RunGuard() {
-    flag_ = false;
-    enable(true);
-  }
-
- private:
-  void enable(bool on) {
-    if (a_) a_->setEnabled(on);
-    if (b_) b_->setEnabled(on);
-  }
-  bool& flag_;
-  QAction* a_;
-  QAction* b_;
-};
+  graph->redraw();
+}
 
 }  // namespace
 
-bool OmbrelWindow::go() {
-  // A run that is already going (this slot processes events while spectra
-  // load and while the engine runs) is not started twice.
-  if (running) return false;
-  RunGuard guard(running, goAction, goButton);
+void OmbrelWindow::setRunning(bool on) {
+  running = on;
+  if (goAction) goAction->setEnabled(!on);
+  if (goButton) goButton->setEnabled(!on);
+}
 
+bool OmbrelWindow::go() {
+  // One run at a time: Go is refused while one is going.
+  if (running) return false;
+
+  const QString here = QDir::currentPath();
   const QString deckFile = resolveFileCase(kDeck);
-  const DeckScan deck = scanDeckFile(deckFile);
-  if (deck.status == DeckScan::Status::CannotOpen) return false;
+  const QFileInfo deckInfo(deckFile);
+  if (!deckInfo.exists()) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("There is no input deck %1 in %2.\n"
+                                    "Write one with Conversion > Experimental parameters (OK).")
+                         .arg(kDeck, QDir::toNativeSeparators(here)));
+    return false;
+  }
+  QFile in(deckFile);
+  if (!deckInfo.isFile() || !in.open(QIODevice::ReadOnly)) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("Can't read the input deck %1 in %2: it is not a readable file.")
+                         .arg(deckInfo.fileName(), QDir::toNativeSeparators(here)));
+    return false;
+  }
+  // The bytes read here are what the engine gets and what the working
+  // directory keeps.
+  const QByteArray deckBytes = in.readAll();
+  in.close();
+  const DeckScan deck = scanDeckText(QString::fromLocal8Bit(deckBytes));
   const QString dir = deck.workingDir;
   if (deck.logNameRead) logFile = dir + deck.logName;
   if (deck.status == DeckScan::Status::Malformed) {
@@ -82,87 +98,43 @@ bool OmbrelWindow::go() {
                          .arg(kDeck, deck.error));
     return false;
   }
-  if (deck.mode > kMaxIterations) {
+  if (deck.mode > ExperimentSettings::kMaxIterations) {
     prompt().warning(this, kCaption,
                      QStringLiteral("The input deck asks for %1 iterations; Tarvex can do at most %2.\n"
                                     "The conversion is not started.")
                          .arg(deck.mode)
-                         .arg(kMaxIterations));
+                         .arg(ExperimentSettings::kMaxIterations));
     return false;
   }
 
-  applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
-  if (spectrumGraph->dataSetCount() != 0 &&
-      prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
-    spectrumGraph->clear();
-
-  // Kept curves: the new ones get names and colours of their own.
-  const int spectraKept = spectrumGraph->dataSetCount();
-  for (int i = 0; i < deck.elements.size(); ++i) {
-    const ScannedElement& e = deck.elements.at(i);
-    std::unique_ptr<LvDataSet> spectrum = elementDataSet(spectrumGraph->uniqueName(e.label), spectraKept + i);
-    if (!spectrum->readColumns(resolveFileCase(dir + e.spectrumFile), 1, 2)) {
-      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
-      return false;
-    }
-    spectrumGraph->addDataSet(std::move(spectrum));
-    QCoreApplication::processEvents();  // show each spectrum as it is read
-  }
-  spectrumGraph->unZoom();  // onto the channels with counts
-  spectrumGraph->clearHistory();  // undo covers the edits made in the plot since the run
-
-  // A copy of the deck and the parameter table in the working directory. When
-  // the working directory is the current directory the deck is already
-  // there, and rewriting it from the dialog would replace what the engine is
-  // about to read.
-  const QString deckCopy = dir + kDeck;
-  if (!sameFile(deckCopy, deckFile)) {
-    {
-      ExperimentalSetupImpl setup(this, nullptr);
-      setup.saveParameterFiles(deckCopy);
-    }
-    // The dialog knows only plain conversions and iterations; a deck written
-    // by hand for a matrix pass is copied as it stands.
-    if (deck.mode < 0) {
-      QFile::remove(resolveFileCase(deckCopy));
-      QFile::copy(deckFile, deckCopy);
-    }
-  }
-
-  if (!runEngine(deckFile)) return false;
-
-  int progress = 0;
-  if (!readProgressFile(kProgress, progress) || progress != kProgressFinished) {
-    prompt().warning(this, kCaption, QStringLiteral("An error occured in Tarvex"));
+  // The engine writes its log and profiles there: a folder that is not there
+  // would only make it fail.
+  if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The working directory %1 named in %2 does not exist.\n"
+                                    "The conversion is not started.")
+                         .arg(dir, kDeck));
     return false;
   }
 
-  if (profileGraph->dataSetCount() != 0 &&
-      prompt().question(this, kCaption, QStringLiteral("Clear profile graph?")))
-    profileGraph->clear();
-
-  const QString prefix = finalProfilePrefix(deck.mode);
-  const int profilesKept = profileGraph->dataSetCount();
-  for (int i = 0; i < deck.elements.size(); ++i) {
-    const ScannedElement& e = deck.elements.at(i);
-    const QString name = profileFileName(prefix, e.spectrumFile);
-    std::unique_ptr<LvDataSet> profile = elementDataSet(profileGraph->uniqueName(e.label), profilesKept + i);
-    if (!profile->readColumns(resolveFileCase(dir + name), 1, 2)) {
-      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + name);
-      continue;
-    }
-    // The engine writes concentrations as atomic fractions times 10000.
-    std::vector<double> y = profile->yValues();
-    for (double& v : y) v /= 10000.0;
-    profile->assign(profile->xValues(), std::move(y));
-    profileGraph->addDataSet(std::move(profile));
+  // The status file of an earlier run must not pass for this run's: it goes
+  // first, and a folder where it cannot go (or the engine could not write
+  // it) is no place to run.
+  if (QFileInfo::exists(kProgress) && !QFile::remove(kProgress)) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("Can't remove the status file %1 of an earlier run from %2.\n"
+                                    "The conversion is not started.")
+                         .arg(kProgress, QDir::toNativeSeparators(here)));
+    return false;
   }
-  profileGraph->unZoom();  // onto the depths where a profile is non-zero
-  profileGraph->clearHistory();
-  return true;
-}
+  if (!QFileInfo(here).isWritable()) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The folder %1 is not writable: Tarvex could not write its status "
+                                    "file %2 there.\nThe conversion is not started.")
+                         .arg(QDir::toNativeSeparators(here), kProgress));
+    return false;
+  }
 
-bool OmbrelWindow::runEngine(const QString& deckFile) {
   QString program = engineProgram;
   if (program.isEmpty()) {
     const EngineLookup found = findEngine(QCoreApplication::applicationDirPath());
@@ -175,18 +147,131 @@ bool OmbrelWindow::runEngine(const QString& deckFile) {
     program = found.program;
   }
 
-  // A status file left by an earlier run must not pass for this run's.
-  QFile::remove(kProgress);
-  EngineRun run(this);
-  switch (run.run(program, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(), kProgress)) {
-    case EngineRun::Outcome::Ended:
-      return true;
+  applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
+  if (spectrumGraph->dataSetCount() != 0 &&
+      prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
+    spectrumGraph->clear();
+  markPreviousRun(spectrumGraph);
+  // Kept curves: the new ones get colours of their own.
+  const int spectraKept = spectrumGraph->dataSetCount();
+
+  for (int i = 0; i < deck.elements.size(); ++i) {
+    const ScannedElement& e = deck.elements.at(i);
+    const QString file = resolveFileCase(dir + e.spectrumFile);
+    // Only regular files: a pipe or a device would block the window.
+    if (QFileInfo::exists(file) && !QFileInfo(file).isFile()) {
+      prompt().warning(this, kCaption,
+                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
+      return false;
+    }
+    std::unique_ptr<LvDataSet> spectrum = elementDataSet(spectrumGraph->uniqueName(e.label), spectraKept + i);
+    if (!spectrum->readColumns(file, 1, 2)) {
+      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
+      return false;
+    }
+    spectrumGraph->addDataSet(std::move(spectrum));
+  }
+  spectrumGraph->unZoom();        // onto the channels with counts
+  spectrumGraph->clearHistory();  // undo covers the edits made in the plot since the run
+
+  // A copy of the deck and the parameter table in the working directory,
+  // unless the working directory is the current one (the deck is there).
+  if (!sameFile(dir + kDeck, deckFile)) {
+    ExperimentModel model;
+    const AtomTable atoms = loadAtoms();
+    readParFile(atoms, model);
+    readDeckText(QString::fromLocal8Bit(deckBytes), atoms, model);
+    QString failed;
+    if (!saveParameterFiles(model, dir, deckBytes, &failed))
+      prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + failed);
+  }
+
+  // Nothing in the profile plot may pass for this run's result.
+  markPreviousRun(profileGraph);
+
+  setRunning(true);
+  runProgram = program;
+  runDir = dir;
+  runElements.clear();
+  for (const ScannedElement& e : deck.elements) runElements.append({e.label, e.spectrumFile});
+  runMode = deck.mode;
+  auto* run = new EngineRun(this);
+  engine = run;
+  connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
+  run->start(program, deckBytes, here, kProgress);
+  return true;
+}
+
+void OmbrelWindow::finishRun(EngineRun* run) {
+  run->deleteLater();
+  engine = nullptr;
+  const bool ok = loadRunResults(run);
+  setRunning(false);
+  emit runFinished(ok);
+}
+
+bool OmbrelWindow::loadRunResults(EngineRun* run) {
+  switch (run->outcome()) {
     case EngineRun::Outcome::Cancelled:
       prompt().warning(this, kCaption, QStringLiteral("The Tarvex run was stopped."));
       return false;
     case EngineRun::Outcome::NotStarted:
-      prompt().warning(this, kCaption, QStringLiteral("Can't start Tarvex (%1): %2").arg(program, run.startError()));
+      prompt().warning(this, kCaption,
+                       QStringLiteral("Can't start Tarvex (%1): %2").arg(runProgram, run->startError()));
       return false;
+    default:
+      break;
   }
-  return false;
+
+  // Success is the status 101 of a process that ended by itself with status
+  // 0; anything else is a failure, whatever files it left.
+  RunFailure failure;
+  int progress = 0;
+  if (run->outcome() == EngineRun::Outcome::Crashed)
+    failure.reason = QStringLiteral("it crashed");
+  else if (run->exitCode() != 0)
+    failure.reason = QStringLiteral("it ended with exit status %1").arg(run->exitCode());
+  else if (!QFileInfo(kProgress).isFile())
+    failure.reason = QStringLiteral("it left no status file %1").arg(kProgress);
+  else if (!readProgressFile(kProgress, progress))
+    failure.reason = QStringLiteral("its status file %1 cannot be read").arg(kProgress);
+  else if (progress != kProgressFinished)
+    failure.reason = QStringLiteral("its status file %1 holds %2, not %3")
+                         .arg(kProgress)
+                         .arg(progress)
+                         .arg(kProgressFinished);
+  if (!failure.reason.isEmpty()) {
+    failure.errorTail = run->errorTail();
+    failure.screenTail = run->screenTail();
+    failure.logFile = logFile;
+    if (!logFile.isEmpty()) failure.logText = readLogText(resolveFileCase(logFile));
+    if (prompt().warningWithAction(this, kCaption, runFailureMessage(failure), QStringLiteral("Show log")))
+      showERDoutput();
+    return false;
+  }
+
+  if (profileGraph->dataSetCount() != 0 &&
+      prompt().question(this, kCaption, QStringLiteral("Clear profile graph?")))
+    profileGraph->clear();
+
+  const QString prefix = finalProfilePrefix(runMode);
+  const int profilesKept = profileGraph->dataSetCount();
+  for (int i = 0; i < runElements.size(); ++i) {
+    const RunElement& e = runElements.at(i);
+    const QString name = profileFileName(prefix, e.spectrumFile);
+    const QString file = resolveFileCase(runDir + name);
+    std::unique_ptr<LvDataSet> profile = elementDataSet(profileGraph->uniqueName(e.label), profilesKept + i);
+    if (!QFileInfo(file).isFile() || !profile->readColumns(file, 1, 2)) {
+      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + runDir + name);
+      continue;
+    }
+    // The engine writes concentrations as atomic fractions times 10000.
+    std::vector<double> y = profile->yValues();
+    for (double& v : y) v /= 10000.0;
+    profile->assign(profile->xValues(), std::move(y));
+    profileGraph->addDataSet(std::move(profile));
+  }
+  profileGraph->unZoom();  // onto the depths where a profile is non-zero
+  profileGraph->clearHistory();
+  return true;
 }

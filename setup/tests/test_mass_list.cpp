@@ -37,14 +37,32 @@ TEST(MassList, NaturalMassTakesItsPlaceByValue) {
   }
 }
 
-TEST(MassList, NearestItemFirstOnTies) {
-  const QStringList items{"34.9689", "35.453", "36.9659"};
-  EXPECT_EQ(nearestMassIndex(items, 35), 0);
-  EXPECT_EQ(nearestMassIndex(items, 35.4), 1);
-  EXPECT_EQ(nearestMassIndex(items, 100), 2);
-  EXPECT_EQ(nearestMassIndex(QStringList{"1", "3"}, 2), 0);  // tie: the first
-  EXPECT_EQ(nearestMassIndex(QStringList{}, 5), 0);
-  EXPECT_EQ(nearestMassIndex(QStringList{"x", "7"}, 1), 1);
+// A mass chosen or typed is shown as it is: found when an item is its own
+// text, added as an item of its own otherwise (never the nearest item).
+TEST(MassList, KeepsTheMassAsItIs) {
+  const AtomEntry oxygen = entry(15.9994, {15.99491462, 16.9991315, 17.9991604});
+  const struct {
+    const char* name;
+    double mass;
+    int index;
+    QStringList items;
+  } cases[] = {
+      {"natural mass", 15.9994, 1, {"15.9949", "15.9994", "16.9991", "17.9992"}},
+      {"isotope as written in a deck", 15.9949, 0, {"15.9949", "15.9994", "16.9991", "17.9992"}},
+      {"whole number near the natural mass", 16, 2, {"15.9949", "15.9994", "16", "16.9991", "17.9992"}},
+      {"above every item", 20, 4, {"15.9949", "15.9994", "16.9991", "17.9992", "20"}},
+      {"none chosen: the natural mass", 0, 1, {"15.9949", "15.9994", "16.9991", "17.9992"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MassList l = massListFor(oxygen);
+    EXPECT_EQ(keepMass(l, c.mass), c.index);
+    EXPECT_EQ(l.items, c.items);
+    EXPECT_EQ(l.masses.size(), l.items.size());
+  }
+  MassList none = massListFor(entry(6.94, {}));
+  EXPECT_EQ(keepMass(none, 7), 0);
+  EXPECT_EQ(none.items, QStringList({"7"}));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class SaveTest : public ::testing::Test {
 
 TEST_F(SaveTest, WritesDeckAndTable) {
   ASSERT_TRUE(dir.isValid());
-  EXPECT_TRUE(saveParameterFiles(model, deck(), par()));
+  EXPECT_TRUE(saveExperiment(model, deck(), par()));
   EXPECT_TRUE(fake.calls.isEmpty());
   EXPECT_EQ(fixtures::readFile(deck()), QByteArray(fixtures::exampleDeck()));
   const QList<QByteArray> rows = fixtures::readFile(par()).split('\n');
@@ -36,7 +36,7 @@ TEST_F(SaveTest, NoMonitorPageWritesNothing) {
   ElementParam marker;
   marker.file = "untouched";
   model.setParamsByZ(8, marker);
-  EXPECT_FALSE(saveParameterFiles(model, deck(), par()));
+  EXPECT_FALSE(saveExperiment(model, deck(), par()));
   ASSERT_EQ(fake.calls.size(), 1);
   EXPECT_EQ(fake.calls[0].kind, RecordingPrompt::Kind::Warning);
   EXPECT_EQ(fake.calls[0].caption, "OmbrelToF");
@@ -59,7 +59,7 @@ TEST_F(SaveTest, RbsPageShowsTheBeamCalibrationOnceAndKeepsItsOwnRow) {
   model.pages[1].zero = -3;
   model.pages[1].Arho = 0.25;
   model.pages.append(model.pages[1]);
-  EXPECT_TRUE(saveParameterFiles(model, deck(), par()));
+  EXPECT_TRUE(saveExperiment(model, deck(), par()));
   ASSERT_EQ(fake.calls.size(), 1);
   EXPECT_EQ(fake.calls[0].kind, RecordingPrompt::Kind::Information);
   EXPECT_EQ(fake.calls[0].caption, "Ombrel");
@@ -74,14 +74,14 @@ TEST_F(SaveTest, RbsPageShowsTheBeamCalibrationOnceAndKeepsItsOwnRow) {
 TEST_F(SaveTest, UnwritableDeckIsReportedAndTheTableStillWritten) {
   ASSERT_TRUE(dir.isValid());
   const QString badDeck = dir.filePath("missing/Ombrel.exp");
-  EXPECT_TRUE(saveParameterFiles(model, badDeck, par()));
+  EXPECT_TRUE(saveExperiment(model, badDeck, par()));
   ASSERT_EQ(fake.calls.size(), 1);
   EXPECT_EQ(fake.calls[0].caption, "Ombrel");
   EXPECT_EQ(fake.calls[0].text, "Error writing input deck " + badDeck);
   EXPECT_TRUE(QFile::exists(par()));
 
   fake.clear();
-  EXPECT_TRUE(saveParameterFiles(model, deck(), dir.filePath("missing/ombrel.par")));
+  EXPECT_TRUE(saveExperiment(model, deck(), dir.filePath("missing/ombrel.par")));
   EXPECT_EQ(fake.messages(), QStringList{"Error writing parameter file OMBREL.PAR"});
 }
 
@@ -90,11 +90,34 @@ TEST_F(SaveTest, DefaultNamesAndExistingFilesInAnotherCase) {
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
   ASSERT_TRUE(fixtures::writeFile("OMBREL.PAR", "old"));
-  EXPECT_TRUE(saveParameterFiles(model));
+  EXPECT_TRUE(saveExperiment(model, "Ombrel.exp"));
   EXPECT_EQ(fixtures::readFile("Ombrel.exp"), QByteArray(fixtures::exampleDeck()));
   EXPECT_TRUE(fixtures::readFile("ombrel.par").startsWith("Z angle ratio"));
   EXPECT_EQ(fixtures::readFile("OMBREL.PAR"), "old");  // left alone, shadowed by the exact name
   QDir::setCurrent(previous);
+}
+
+// The archive of a run: the deck the engine reads byte for byte (blank lines,
+// commas and a CR kept), the table from the model, under exactly these names:
+// the user's files whose names differ only in case stay as they were.
+TEST_F(SaveTest, RunArchiveKeepsTheDeckBytesAndOthersFiles) {
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkdir("wd"));
+  const QString wd = dir.filePath("wd");
+  ASSERT_TRUE(fixtures::writeFile(wd + "/ombrel.exp", "user's own deck"));
+  ASSERT_TRUE(fixtures::writeFile(wd + "/OMBREL.PAR", "user's own table"));
+  const QByteArray deck = "wd/\r\nrun.log\n\nCL,35,17,15,30,1,10,5.2,1\n-2 SIO2 2 0\n";
+  QString failed;
+  EXPECT_TRUE(saveParameterFiles(model, wd, deck, &failed));  // "/" put in between
+  EXPECT_EQ(failed, QString());
+  EXPECT_EQ(fixtures::readFile(wd + "/Ombrel.exp"), deck);
+  EXPECT_TRUE(fixtures::readFile(wd + "/ombrel.par").startsWith("Z angle ratio"));
+  EXPECT_EQ(fixtures::readFile(wd + "/ombrel.exp"), "user's own deck");
+  EXPECT_EQ(fixtures::readFile(wd + "/OMBREL.PAR"), "user's own table");
+  // A folder that cannot take the copy: false, its name told.
+  EXPECT_FALSE(saveParameterFiles(model, dir.filePath("missing/"), deck, &failed));
+  EXPECT_EQ(failed, dir.filePath("missing/Ombrel.exp"));
+  EXPECT_EQ(fake.messages(), QStringList());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ElementParamWidget.h"
 #include "ExperimentalSetupImpl.h"
 #include "FormElementParam.h"
+#include "NumberText.h"
 #include "Prompt.h"
 #include "tst_gui_support.h"
 
@@ -93,7 +94,7 @@ class TestElementParamWidget : public QObject {
 
     struct Label { const char* name; const char* text; bool right; };
     const Label labels[] = {
-        {"TextLabel1", "Element:", false},       {"TextLabel2", "mass:", false},
+        {"TextLabel1", "Element:", false},       {"TextLabel2", "mass (u):", false},
         {"TextLabel3", "angle (deg):", false},   {"TextLabel4", "ratio:", false},
         {"TextLabel5", "absorber:", false},      {"TextLabel6", "dx:", false},
         {"TextLabel7", "slope (keV/ch):", true}, {"TextLabel8", "zero (keV):", true},
@@ -106,18 +107,18 @@ class TestElementParamWidget : public QObject {
       if (l.right) QCOMPARE(w->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     }
     // Left labels lie left of their fields, right fields end at the right edge.
-    QVERIFY(f.TextLabel1->geometry().right() < f.element->x());
-    QVERIFY(f.TextLabel7->geometry().right() < f.slope->x());
-    QCOMPARE(f.slope->geometry().right(), f.findFile->geometry().right());
-    QCOMPARE(f.element->width(), 90);
-    QCOMPARE(f.absorber->width(), 90);
-    QCOMPARE(f.findFile->size(), QSize(20, 20));
-    QCOMPARE(f.findFile->text(), QStringLiteral("..."));
-    QCOMPARE(f.file->width(), 140);
-    QVERIFY(!f.mass->isEditable());
-    QVERIFY(!f.detec->isEditable());
-    QCOMPARE(f.element->text(), QString());
-    QCOMPARE(f.absorber->text(), QString());
+    QVERIFY(gui::child<QLabel>(&f, "TextLabel1")->geometry().right() < gui::child<QPushButton>(&f, "element")->x());
+    QVERIFY(gui::child<QLabel>(&f, "TextLabel7")->geometry().right() < gui::child<QLineEdit>(&f, "slope")->x());
+    QCOMPARE(gui::child<QLineEdit>(&f, "slope")->geometry().right(), gui::child<QPushButton>(&f, "findFile")->geometry().right());
+    QCOMPARE(gui::child<QPushButton>(&f, "element")->width(), 90);
+    QCOMPARE(gui::child<QPushButton>(&f, "absorber")->width(), 90);
+    QCOMPARE(gui::child<QPushButton>(&f, "findFile")->size(), QSize(20, 20));
+    QCOMPARE(gui::child<QPushButton>(&f, "findFile")->text(), QStringLiteral("..."));
+    QCOMPARE(gui::child<QLineEdit>(&f, "file")->width(), 140);
+    QVERIFY(!gui::child<QComboBox>(&f, "mass")->isEditable());
+    QVERIFY(!gui::child<QComboBox>(&f, "detec")->isEditable());
+    QCOMPARE(gui::child<QPushButton>(&f, "element")->text(), QString());
+    QCOMPARE(gui::child<QPushButton>(&f, "absorber")->text(), QString());
     for (const char* name : {"element", "mass", "angle", "ratio", "absorber", "thickness", "slope",
                              "zero", "Arho", "detec", "findFile", "file"})
       QVERIFY2(f.findChild<QWidget*>(name), name);
@@ -129,17 +130,18 @@ class TestElementParamWidget : public QObject {
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     QCOMPARE(page->size(), QSize(354, 152));
     QCOMPARE(page->minimumSize(), page->maximumSize());
-    QCOMPARE(page->parentWidget()->parentWidget(), s.dialog->tabElementList);
-    QCOMPARE(items(page->detec), (QStringList{"ERD", "RBS"}));
-    // One validator without limits, shared by the six number fields.
-    auto* v = qobject_cast<const QDoubleValidator*>(page->angle->validator());
+    QCOMPARE(page->parentWidget()->parentWidget(), gui::child<QTabWidget>(s.dialog.get(), "tabElementList"));
+    QCOMPARE(items(gui::child<QComboBox>(page, "detec")), (QStringList{"ERD", "RBS"}));
+    // One number validator, shared by the six number fields and the mass box,
+    // which takes a typed mass.
+    auto* v = qobject_cast<const NumberFieldValidator*>(gui::child<QLineEdit>(page, "angle")->validator());
     QVERIFY(v);
-    QVERIFY(std::isinf(v->bottom()) && v->bottom() < 0);
-    QVERIFY(std::isinf(v->top()) && v->top() > 0);
-    for (QLineEdit* e : {page->ratio, page->thickness, page->slope, page->zero, page->Arho})
+    QVERIFY(gui::child<QComboBox>(page, "mass")->isEditable());
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->lineEdit()->validator(), v);
+    for (QLineEdit* e : {gui::child<QLineEdit>(page, "ratio"), gui::child<QLineEdit>(page, "thickness"), gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")})
       QCOMPARE(e->validator(), v);
-    QCOMPARE(page->file->validator(), nullptr);
-    QCOMPARE(s.dialog->tabElementList->tabText(s.dialog->tabElementList->indexOf(page)),
+    QCOMPARE(gui::child<QLineEdit>(page, "file")->validator(), nullptr);
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
              QStringLiteral("O"));
   }
 
@@ -154,24 +156,24 @@ class TestElementParamWidget : public QObject {
     ElementParam o = record(8, "O", 16, 7.5, 120, 0.1, "ERD");
     ElementParam oRead = o;
     oRead.element.symbol = "O";
-    oRead.element.mass = 15.9994;  // the listed mass nearest to 16
+    oRead.element.mass = 16;  // kept as the deck has it: an item of its own
     oRead.element.isotopes = {15.99491462, 16.9991315, 17.9991604};
     oRead.absorber = "Al";
     QTest::newRow("O, deck absorber AL")
-        << o << "O" << QStringList{"15.9949", "15.9994", "16.9991", "17.9992"} << "15.9994" << "Al"
+        << o << "O" << QStringList{"15.9949", "15.9994", "16", "16.9991", "17.9992"} << "16" << "Al"
         << oRead;
 
     ElementParam c = record(6, "C", 13.1, 7.123456789, -3, 0, "ERD", "CX");
     c.angle = 12.3456789;
     ElementParam cRead = c;
     cRead.element.symbol = "C";
-    cRead.element.mass = 13.0034;
+    cRead.element.mass = 13.1;
     cRead.element.isotopes = {12, 13.00335484};
     cRead.absorber = "C";
     cRead.angle = 12.3457;   // shown like %g
     cRead.slope = 7.12346;
     QTest::newRow("C, absorber CX, numbers like %g")
-        << c << "C" << QStringList{"12", "12.0107", "13.0034"} << "13.0034" << "C" << cRead;
+        << c << "C" << QStringList{"12", "12.0107", "13.0034", "13.1"} << "13.1" << "C" << cRead;
 
     ElementParam q = record(93, "Qa", 0, 1, 2, 3, "ERD", "Zz");
     ElementParam qRead = q;
@@ -191,12 +193,12 @@ class TestElementParamWidget : public QObject {
     QFETCH(ElementParam, read);
     Setup s;
     ElementParamWidget* page = s.addPage(shown);
-    QCOMPARE(page->element->text(), elementText);
-    QCOMPARE(items(page->mass), massItems);
-    QCOMPARE(page->mass->currentText(), massText);
-    QCOMPARE(page->absorber->text(), absorberText);
-    QCOMPARE(page->detec->currentText(), QStringLiteral("ERD"));
-    QVERIFY(page->slope->isEnabled());
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), elementText);
+    QCOMPARE(items(gui::child<QComboBox>(page, "mass")), massItems);
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), massText);
+    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), absorberText);
+    QCOMPARE(gui::child<QComboBox>(page, "detec")->currentText(), QStringLiteral("ERD"));
+    QVERIFY(gui::child<QLineEdit>(page, "slope")->isEnabled());
     const ElementParam got = page->param();
     QCOMPARE(got.element.symbol, read.element.symbol);
     QCOMPARE(got.element.Z, read.element.Z);
@@ -216,15 +218,15 @@ class TestElementParamWidget : public QObject {
   void typing() {
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
-    page->angle->clear();
-    QTest::keyClicks(page->angle, "4x5.5e1");  // the letter x is refused
-    QCOMPARE(page->angle->text(), QStringLiteral("45.5e1"));
-    page->ratio->clear();                     // empty: 0
-    page->thickness->clear();
-    QTest::keyClicks(page->thickness, "-");   // not yet a number: 0
-    page->file->clear();
-    QTest::keyClicks(page->file, "o 2.spe");
-    QVERIFY(gui::chooseItem(page->mass, "16.9991"));
+    gui::child<QLineEdit>(page, "angle")->clear();
+    QTest::keyClicks(gui::child<QLineEdit>(page, "angle"), "4x5.5e1");  // the letter x is refused
+    QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("45.5e1"));
+    gui::child<QLineEdit>(page, "ratio")->clear();                     // empty: 0
+    gui::child<QLineEdit>(page, "thickness")->clear();
+    QTest::keyClicks(gui::child<QLineEdit>(page, "thickness"), "-");   // not yet a number: 0
+    gui::child<QLineEdit>(page, "file")->clear();
+    QTest::keyClicks(gui::child<QLineEdit>(page, "file"), "o 2.spe");
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "mass"), "16.9991"));
     const ElementParam p = page->param();
     QCOMPARE(p.angle, 455.0);
     QCOMPARE(p.ratio, 0.0);
@@ -238,20 +240,20 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(s.dialog->beam().Z, 17);
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     // The calibration being typed, then ERD chosen again: kept.
-    for (auto [edit, text] : {std::pair{page->slope, "9.5"}, {page->zero, "100"}, {page->Arho, "0.2"}}) {
+    for (auto [edit, text] : {std::pair{gui::child<QLineEdit>(page, "slope"), "9.5"}, {gui::child<QLineEdit>(page, "zero"), "100"}, {gui::child<QLineEdit>(page, "Arho"), "0.2"}}) {
       edit->clear();
       QTest::keyClicks(edit, text);
     }
-    QVERIFY(gui::chooseItem(page->detec, "ERD"));
-    QCOMPARE(page->slope->text(), QStringLiteral("9.5"));
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "ERD"));
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("9.5"));
 
     // RBS: the beam's stored calibration, disabled; the element keeps its own.
-    QVERIFY(gui::chooseItem(page->detec, "RBS"));
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "RBS"));
     auto showsBeam = [&] {
-      QCOMPARE(page->slope->text(), QStringLiteral("17.5"));
-      QCOMPARE(page->zero->text(), QStringLiteral("170"));
-      QCOMPARE(page->Arho->text(), QStringLiteral("0.17"));
-      for (QLineEdit* e : {page->slope, page->zero, page->Arho}) QVERIFY(!e->isEnabled());
+      QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
+      QCOMPARE(gui::child<QLineEdit>(page, "zero")->text(), QStringLiteral("170"));
+      QCOMPARE(gui::child<QLineEdit>(page, "Arho")->text(), QStringLiteral("0.17"));
+      for (QLineEdit* e : {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")}) QVERIFY(!e->isEnabled());
       const ElementParam p = page->param();
       QCOMPARE(p.detec, QStringLiteral("RBS"));
       QCOMPARE(p.slope, 17.5);
@@ -264,42 +266,66 @@ class TestElementParamWidget : public QObject {
     };
     showsBeam();
     // Disabled fields take no typing.
-    QTest::keyClicks(page->slope, "1");
-    QCOMPARE(page->slope->text(), QStringLiteral("17.5"));
+    QTest::keyClicks(gui::child<QLineEdit>(page, "slope"), "1");
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
     // RBS a second time changes nothing.
-    QVERIFY(gui::chooseItem(page->detec, "RBS"));
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "RBS"));
     showsBeam();
 
     // Back to ERD: the calibration typed before the switch.
-    QVERIFY(gui::chooseItem(page->detec, "ERD"));
-    QCOMPARE(page->slope->text(), QStringLiteral("9.5"));
-    QCOMPARE(page->zero->text(), QStringLiteral("100"));
-    QCOMPARE(page->Arho->text(), QStringLiteral("0.2"));
-    for (QLineEdit* e : {page->slope, page->zero, page->Arho}) QVERIFY(e->isEnabled());
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "detec"), "ERD"));
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("9.5"));
+    QCOMPARE(gui::child<QLineEdit>(page, "zero")->text(), QStringLiteral("100"));
+    QCOMPARE(gui::child<QLineEdit>(page, "Arho")->text(), QStringLiteral("0.2"));
+    for (QLineEdit* e : {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")}) QVERIFY(e->isEnabled());
     QCOMPARE(page->param().detec, QStringLiteral("ERD"));
+  }
+
+  // A page needs no dialog: under any parent widget it shows the record with
+  // its element, absorber and mass as given.
+  void pageOutsideADialog() {
+    gui::TempCwd cwd;
+    const ElementParam p = record(8, "O", 16, 7.5, 120, 0.1, "ERD");
+    QWidget plain;
+    ElementParamWidget page(p, &plain, "extraPage");
+    QCOMPARE(page.objectName(), QStringLiteral("extraPage"));
+    QCOMPARE(page.parentWidget(), &plain);
+    QCOMPARE(gui::child<QPushButton>(&page, "element")->text(), QStringLiteral("O"));
+    QCOMPARE(gui::child<QPushButton>(&page, "absorber")->text(), QStringLiteral("Al"));
+    QCOMPARE(gui::child<QComboBox>(&page, "mass")->currentText(), QStringLiteral("16"));
+    QCOMPARE(gui::child<QLineEdit>(&page, "slope")->text(), QStringLiteral("7.5"));
+    QCOMPARE(page.param().file, QStringLiteral("O.SPE"));
+    ElementParamWidget unnamed(p, &plain, nullptr);
+    QCOMPARE(unnamed.objectName(), QStringLiteral("FormElementParam"));
   }
 
   void rbsRecordShown() {
     Setup s;
-    ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "RBS"));
-    QCOMPARE(page->detec->currentText(), QStringLiteral("RBS"));
-    QCOMPARE(page->slope->text(), QStringLiteral("17.5"));
-    QVERIFY(!page->slope->isEnabled() && !page->zero->isEnabled() && !page->Arho->isEnabled());
+    // An RBS record of a deck: its page shows the beam's stored calibration.
+    gui::writeText(s.cwd.path("rbs.exp"),
+                   "/data/run12/\nrun.log\nsample\nCL 35 17 15 30 1 10 5.2 0\n"
+                   "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 100 200 O.SPE\n1\n"
+                   "OX 16 8 45 0.5 AL 2.5 7.5 120 0.1 RBS O.SPE\n3 XXXXX   0   0\n");
+    QVERIFY(s.dialog->readDeck(s.cwd.path("rbs.exp")));
+    ElementParamWidget* page = s.dialog->page(0);
+    QCOMPARE(gui::child<QComboBox>(page, "detec")->currentText(), QStringLiteral("RBS"));
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
+    QVERIFY(!gui::child<QLineEdit>(page, "slope")->isEnabled() && !gui::child<QLineEdit>(page, "zero")->isEnabled() && !gui::child<QLineEdit>(page, "Arho")->isEnabled());
     // Shown again as ERD: the record's own values, enabled.
     page->setParams(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
-    QCOMPARE(page->slope->text(), QStringLiteral("7.5"));
-    QVERIFY(page->slope->isEnabled() && page->zero->isEnabled() && page->Arho->isEnabled());
+    QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("7.5"));
+    QVERIFY(gui::child<QLineEdit>(page, "slope")->isEnabled() && gui::child<QLineEdit>(page, "zero")->isEnabled() && gui::child<QLineEdit>(page, "Arho")->isEnabled());
   }
 
   void chooseElement() {
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     gui::pickNext("Si");
-    QTest::mouseClick(page->element, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
     // The page takes the stored record of Si.
-    QCOMPARE(page->element->text(), QStringLiteral("Si"));
-    QCOMPARE(items(page->mass), (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
-    QCOMPARE(page->mass->currentText(), QStringLiteral("28.0855"));
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("Si"));
+    QCOMPARE(items(gui::child<QComboBox>(page, "mass")), (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("28.0855"));
     const ElementParam p = page->param();
     QCOMPARE(p.element.Z, 14);
     QCOMPARE(p.angle, 30.0);
@@ -307,14 +333,15 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(p.zero, 140.0);
     QCOMPARE(p.file, QStringLiteral("Z14.SPE"));
     QCOMPARE(p.absorber, QStringLiteral("Al"));
-    QCOMPARE(s.dialog->tabElementList->tabText(s.dialog->tabElementList->indexOf(page)),
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
              QStringLiteral("Si"));
 
-    // A picker closed without a choice: entry 0.
+    // A picker closed without a choice changes nothing.
+    const ElementParam before = page->param();
     gui::closeNextPicker();
-    QTest::mouseClick(page->element, Qt::LeftButton);
-    QCOMPARE(page->element->text(), QStringLiteral("--"));
-    QCOMPARE(page->param().element.Z, 0);
+    QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("Si"));
+    QCOMPARE(page->param(), before);
   }
 
   void chooseElementWithoutParameterTable() {
@@ -323,28 +350,32 @@ class TestElementParamWidget : public QObject {
     s.dialog->addElement();
     ElementParamWidget* page = s.dialog->page(0);
     // A new page copies the never-loaded record of Z 1: entry 0, zeros, no label.
-    QCOMPARE(page->element->text(), QStringLiteral("--"));
-    QCOMPARE(page->angle->text(), QStringLiteral("0"));
-    QCOMPARE(s.dialog->tabElementList->tabText(s.dialog->tabElementList->indexOf(page)), QString());
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("--"));
+    QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("0"));
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)), QString());
     gui::pickNext("Si");
-    QTest::mouseClick(page->element, Qt::LeftButton);
-    // The stored record of Si was never loaded, so the page shows entry 0.
-    QCOMPARE(page->element->text(), QStringLiteral("--"));
-    QCOMPARE(page->param().element.Z, 0);
+    QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
+    // The stored record of Si was never loaded: the page shows Si with its
+    // natural mass and the empty record's numbers.
+    QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("Si"));
+    QCOMPARE(page->param().element.Z, 14);
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("28.0855"));
+    QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("0"));
   }
 
   void chooseAbsorber() {
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     gui::pickNext("Au");
-    QTest::mouseClick(page->absorber, Qt::LeftButton);
-    QCOMPARE(page->absorber->text(), QStringLiteral("Au"));
+    QTest::mouseClick(gui::child<QPushButton>(page, "absorber"), Qt::LeftButton);
+    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), QStringLiteral("Au"));
     QCOMPARE(page->param().absorber, QStringLiteral("Au"));
     QCOMPARE(page->param().slope, 7.5);  // nothing else changes
-    QCOMPARE(page->mass->currentText(), QStringLiteral("15.9994"));
+    QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("16"));
     gui::closeNextPicker();
-    QTest::mouseClick(page->absorber, Qt::LeftButton);
-    QCOMPARE(page->absorber->text(), QStringLiteral("--"));
+    QTest::mouseClick(gui::child<QPushButton>(page, "absorber"), Qt::LeftButton);
+    QCOMPARE(gui::child<QPushButton>(page, "absorber")->text(), QStringLiteral("Au"));
+    QCOMPARE(page->param().absorber, QStringLiteral("Au"));
   }
 
   void findFile_data() {
@@ -374,11 +405,11 @@ class TestElementParamWidget : public QObject {
     QFETCH(QString, file);
     Setup s;
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
-    s.dialog->WorkingDirEdit->setText(workingDir);
+    gui::child<QLineEdit>(s.dialog.get(), "WorkingDirEdit")->setText(workingDir);
     quiet.clear();
     quiet.fileAnswers << chosen;
     quiet.questionAnswers << answer;
-    QTest::mouseClick(page->findFile, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(page, "findFile"), Qt::LeftButton);
     const auto opens = quiet.callsOf(Kind::OpenFile);
     QCOMPARE(opens.size(), 1);
     QCOMPARE(opens[0].dir, workingDir);
@@ -392,7 +423,7 @@ class TestElementParamWidget : public QObject {
                QStringLiteral("Spectrum files must be in the Working Directory for ERD to work. "
                               "Use it anyway?"));
     }
-    QCOMPARE(page->file->text(), file);
+    QCOMPARE(gui::child<QLineEdit>(page, "file")->text(), file);
   }
 };
 

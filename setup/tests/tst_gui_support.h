@@ -21,6 +21,13 @@
 
 namespace gui {
 
+// A widget of a dialog or page found by its object name (the names of the
+// forms); nullptr when there is none.
+template <typename T>
+T* child(const QObject* owner, const char* name) {
+  return owner ? owner->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
 inline QString dataFile(const QString& name) {
   return QStringLiteral(OMBREL_SOURCE_DIR "/setup/data/") + name;
 }

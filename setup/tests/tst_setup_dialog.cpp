@@ -4,7 +4,7 @@
 // files that OK, Save and the run's hidden save write (checked to the character).
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDoubleValidator>
+#include "NumberText.h"
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "ElementParamWidget.h"
+#include "AtomPicker.h"
 #include "ExperimentalSetupImpl.h"
 #include "Prompt.h"
 #include "model_fixtures.h"
@@ -31,6 +32,12 @@ using Kind = RecordingPrompt::Kind;
 
 // The example experiment as a deck: beam Cl 35, monitor Si, pages H, O, Si.
 const char* const kExampleDeck = fixtures::exampleDeck();
+
+// Beam Cl, monitor O, one page of oxygen (mass 16) with aluminium absorber.
+const QByteArray kOxideDeck =
+    "/data/run12/\nrun12.log\nSiO2 on Si\nCL 35 17 15 30 1 10 5.2 1\n"
+    "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 100 200 O.SPE\n1\n"
+    "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n3 XXXXX   0   0\n";
 
 QStringList items(QComboBox* box) {
   QStringList out;
@@ -45,6 +52,7 @@ QStringList tabLabels(QTabWidget* t) {
 }
 
 QList<QByteArray> lines(const QByteArray& text) { return text.split('\n'); }
+QList<QByteArray> linesOf(const QString& path) { return gui::readText(path).split('\n'); }
 
 // Records, with each message, whether the dialog was still visible.
 class WatchingPrompt : public RecordingPrompt {
@@ -97,11 +105,11 @@ class TestSetupDialog : public QObject {
     QVERIFY(!d.isSizeGripEnabled());
     QCOMPARE(d.minimumSize(), QSize(390, 300));
     QCOMPARE(d.maximumSize(), QSize(390, 300));
-    QCOMPARE(d.tabWidget->height(), 245);
-    QCOMPARE(d.tabWidget->minimumHeight(), 245);
-    QCOMPARE(d.tabWidget->maximumHeight(), 245);
-    QCOMPARE(tabLabels(d.tabWidget), (QStringList{"&Sample", "&Beam/Conversion", "&Elements"}));
-    QCOMPARE(d.tabWidget->currentIndex(), 0);
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->height(), 245);
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->minimumHeight(), 245);
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->maximumHeight(), 245);
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabWidget")), (QStringList{"&Sample", "&Beam/Conversion", "&Elements"}));
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->currentIndex(), 0);
     QCOMPARE(ExperimentalSetupImpl(nullptr, "other").objectName(), QStringLiteral("other"));
 
     struct Widget { const char* name; const char* kind; const char* text; };
@@ -122,11 +130,11 @@ class TestSetupDialog : public QObject {
         {"GroupBox8", "QGroupBox", "Beam"},
         {"TextLabel11", "QLabel", "element"},
         {"BeamPushButton", "QPushButton", ""},
-        {"TextLabel12", "QLabel", "mass"},
+        {"TextLabel12", "QLabel", "mass (u)"},
         {"BeamMassComboBox", "QComboBox", nullptr},
         {"TextLabel13", "QLabel", "energy (MeV)"},
         {"BeamEnergyEdit", "QLineEdit", ""},
-        {"TextLabel14", "QLabel", "beam angle"},
+        {"TextLabel14", "QLabel", "beam angle (deg)"},
         {"BeamAngleEdit", "QLineEdit", ""},
         {"GroupBox7", "QGroupBox", "Conversion parameters"},
         {"TextLabel18", "QLabel", "monitor"},
@@ -169,60 +177,59 @@ class TestSetupDialog : public QObject {
     }
 
     // Initial states.
-    QVERIFY(d.ugRadioButton->isChecked());
-    QVERIFY(!d.atRadioButton->isChecked());
-    for (QLineEdit* e : {d.WorkingDirEdit, d.LogFileNameEdit, d.SampleDescEdit})
+    QVERIFY(gui::child<QRadioButton>(&d, "ugRadioButton")->isChecked());
+    QVERIFY(!gui::child<QRadioButton>(&d, "atRadioButton")->isChecked());
+    for (QLineEdit* e : {gui::child<QLineEdit>(&d, "WorkingDirEdit"), gui::child<QLineEdit>(&d, "LogFileNameEdit"), gui::child<QLineEdit>(&d, "SampleDescEdit")})
       QCOMPARE(e->maxLength(), 1000);
-    QCOMPARE(d.WorkingDirEdit->width(), 250);
-    QCOMPARE(d.LogFileNameEdit->width(), 320);
-    QCOMPARE(d.SampleDescEdit->width(), 320);
-    QCOMPARE(d.IterationSpinBox->minimum(), 0);
-    QCOMPARE(d.IterationSpinBox->maximum(), 99);
-    QCOMPARE(d.IterationSpinBox->value(), 3);
-    QVERIFY(!d.BeamMassComboBox->isEditable());
-    QCOMPARE(d.BeamMassComboBox->count(), 0);
-    QCOMPARE(d.BeamPushButton->size(), QSize(25, 25));
-    QCOMPARE(d.MonitorPushButton->size(), QSize(25, 25));
-    for (QPushButton* b : {d.BeamPushButton, d.MonitorPushButton, d.buttonSave,
-                           d.buttonReadFromFile, d.buttonOk, d.buttonCancel})
+    QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->width(), 250);
+    QCOMPARE(gui::child<QLineEdit>(&d, "LogFileNameEdit")->width(), 320);
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->width(), 320);
+    QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->minimum(), 0);
+    QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->maximum(), 9);
+    QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->value(), 3);
+    QVERIFY(gui::child<QComboBox>(&d, "BeamMassComboBox")->isEditable());
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->count(), 0);
+    QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->size(), QSize(25, 25));
+    QCOMPARE(gui::child<QPushButton>(&d, "MonitorPushButton")->size(), QSize(25, 25));
+    for (QPushButton* b : {gui::child<QPushButton>(&d, "BeamPushButton"), gui::child<QPushButton>(&d, "MonitorPushButton"), gui::child<QPushButton>(&d, "buttonSave"),
+                           gui::child<QPushButton>(&d, "buttonReadFromFile"), gui::child<QPushButton>(&d, "buttonOk"), gui::child<QPushButton>(&d, "buttonCancel")})
       QVERIFY2(b->autoDefault(), qPrintable(b->objectName()));
-    QVERIFY(d.buttonOk->isDefault());
-    QCOMPARE(d.tabElementList->size(), QSize(358, 180));
-    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
-    QCOMPARE(d.FrameElem->frameShape(), QFrame::NoFrame);
-    QCOMPARE(d.FrameElem->size(), QSize(354, 152));
-    QCOMPARE(d.frameSize(), QSize(354, 152));
+    QVERIFY(gui::child<QPushButton>(&d, "buttonOk")->isDefault());
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->size(), QSize(358, 180));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
+    QCOMPARE(gui::child<QFrame>(&d, "FrameElem")->frameShape(), QFrame::NoFrame);
+    QCOMPARE(gui::child<QFrame>(&d, "FrameElem")->size(), QSize(354, 152));
     QCOMPARE(d.pageCount(), 0);
 
-    // One validator without limits for the seven number fields.
-    auto* v = qobject_cast<const QDoubleValidator*>(d.BeamEnergyEdit->validator());
+    // One number validator for the seven number fields and the typed beam mass.
+    auto* v = qobject_cast<const NumberFieldValidator*>(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->validator());
     QVERIFY(v);
-    QVERIFY(v->bottom() < -1e300 && v->top() > 1e300);
-    for (QLineEdit* e : {d.BeamAngleEdit, d.LowerChannelEdit, d.UpperChannelEdit,
-                         d.AlphaSlopeEdit, d.StepSizeEdit, d.MinEnergyEdit})
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->lineEdit()->validator(), v);
+    for (QLineEdit* e : {gui::child<QLineEdit>(&d, "BeamAngleEdit"), gui::child<QLineEdit>(&d, "LowerChannelEdit"), gui::child<QLineEdit>(&d, "UpperChannelEdit"),
+                         gui::child<QLineEdit>(&d, "AlphaSlopeEdit"), gui::child<QLineEdit>(&d, "StepSizeEdit"), gui::child<QLineEdit>(&d, "MinEnergyEdit")})
       QCOMPARE(e->validator(), v);
-    for (QLineEdit* e : {d.WorkingDirEdit, d.LogFileNameEdit, d.SampleDescEdit})
+    for (QLineEdit* e : {gui::child<QLineEdit>(&d, "WorkingDirEdit"), gui::child<QLineEdit>(&d, "LogFileNameEdit"), gui::child<QLineEdit>(&d, "SampleDescEdit")})
       QCOMPARE(e->validator(), nullptr);
     d.show();
-    QTest::keyClicks(d.BeamEnergyEdit, "3a0.5");
-    QCOMPARE(d.BeamEnergyEdit->text(), QStringLiteral("30.5"));
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "BeamEnergyEdit"), "3a0.5");
+    QCOMPARE(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->text(), QStringLiteral("30.5"));
   }
 
   void tabOrder() {
     auto cwd = folder();
     ExperimentalSetupImpl d;
-    const QList<QWidget*> order{d.tabWidget,        d.WorkingDirEdit,   d.LogFileNameEdit,
-                                d.SampleDescEdit,   d.BeamPushButton,   d.BeamMassComboBox,
-                                d.BeamEnergyEdit,   d.BeamAngleEdit,    d.AlphaSlopeEdit,
-                                d.StepSizeEdit,     d.MinEnergyEdit,    d.buttonSave,
-                                d.buttonReadFromFile, d.buttonOk,       d.buttonCancel};
+    const QList<QWidget*> order{gui::child<QTabWidget>(&d, "tabWidget"),        gui::child<QLineEdit>(&d, "WorkingDirEdit"),   gui::child<QLineEdit>(&d, "LogFileNameEdit"),
+                                gui::child<QLineEdit>(&d, "SampleDescEdit"),   gui::child<QPushButton>(&d, "BeamPushButton"),   gui::child<QComboBox>(&d, "BeamMassComboBox"),
+                                gui::child<QLineEdit>(&d, "BeamEnergyEdit"),   gui::child<QLineEdit>(&d, "BeamAngleEdit"),    gui::child<QLineEdit>(&d, "AlphaSlopeEdit"),
+                                gui::child<QLineEdit>(&d, "StepSizeEdit"),     gui::child<QLineEdit>(&d, "MinEnergyEdit"),    gui::child<QPushButton>(&d, "buttonSave"),
+                                gui::child<QPushButton>(&d, "buttonReadFromFile"), gui::child<QPushButton>(&d, "buttonOk"),       gui::child<QPushButton>(&d, "buttonCancel")};
     // Walk the focus chain once round and keep the listed widgets in the order met.
     QList<QWidget*> met;
-    QWidget* w = d.tabWidget;
+    QWidget* w = gui::child<QTabWidget>(&d, "tabWidget");
     for (int steps = 0; steps < 1000; ++steps) {
       if (order.contains(w) && !met.contains(w)) met << w;
       w = w->nextInFocusChain();
-      if (w == d.tabWidget) break;
+      if (w == gui::child<QTabWidget>(&d, "tabWidget")) break;
     }
     QCOMPARE(met, order);
   }
@@ -245,15 +252,15 @@ class TestSetupDialog : public QObject {
     auto cwd = folder(deck.constData());
     ExperimentalSetupImpl d;
     d.show();
-    QCOMPARE(d.atRadioButton->isChecked(), atoms);
-    QCOMPARE(d.ugRadioButton->isChecked(), !atoms);
-    QCOMPARE(d.TextLabel16->text(), label);
+    QCOMPARE(gui::child<QRadioButton>(&d, "atRadioButton")->isChecked(), atoms);
+    QCOMPARE(gui::child<QRadioButton>(&d, "ugRadioButton")->isChecked(), !atoms);
+    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(), label);
     // Clicking the other unit renames the step size.
-    d.tabWidget->setCurrentIndex(0);
-    QRadioButton* other = atoms ? d.ugRadioButton : d.atRadioButton;
+    gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(0);
+    QRadioButton* other = atoms ? gui::child<QRadioButton>(&d, "ugRadioButton") : gui::child<QRadioButton>(&d, "atRadioButton");
     QTest::mouseClick(other, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(8, other->height() / 2));
-    QCOMPARE(d.atRadioButton->isChecked(), !atoms);
-    QCOMPARE(d.TextLabel16->text(), atoms ? QStringLiteral("step size\n  \u00B5g/cm\u00B2")
+    QCOMPARE(gui::child<QRadioButton>(&d, "atRadioButton")->isChecked(), !atoms);
+    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(), atoms ? QStringLiteral("step size\n  \u00B5g/cm\u00B2")
                                           : QStringLiteral("step size\nx1E16 at/cm\u00B2"));
   }
 
@@ -269,31 +276,32 @@ class TestSetupDialog : public QObject {
     QCOMPARE(d.paramsByZ(8).slope, 7.5);
     QCOMPARE(d.paramsByZ(14).slope, 14.5);
     QCOMPARE(d.paramsByZ(2).slope, 2.5);  // untouched table row
-    QCOMPARE(d.page(2)->slope->text(), QStringLiteral("17.5"));
-    QVERIFY(!d.page(2)->slope->isEnabled());
+    QCOMPARE(gui::child<QLineEdit>(d.page(2), "slope")->text(), QStringLiteral("17.5"));
+    QVERIFY(!gui::child<QLineEdit>(d.page(2), "slope")->isEnabled());
 
     // The form's fields as the deck gives them.
-    QCOMPARE(d.WorkingDirEdit->text(), QStringLiteral("/data/run12/"));
-    QCOMPARE(d.LogFileNameEdit->text(), QStringLiteral("run12.log"));
-    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("SiO2 on Si"));
-    QCOMPARE(d.BeamPushButton->text(), QStringLiteral("Cl"));
-    QCOMPARE(items(d.BeamMassComboBox), (QStringList{"34.9689", "35.453", "36.9659"}));
-    QCOMPARE(d.BeamMassComboBox->currentText(), QStringLiteral("34.9689"));
-    QCOMPARE(d.BeamAngleEdit->text(), QStringLiteral("15"));
-    QCOMPARE(d.BeamEnergyEdit->text(), QStringLiteral("30"));
-    QCOMPARE(d.MinEnergyEdit->text(), QStringLiteral("1"));
-    QCOMPARE(d.StepSizeEdit->text(), QStringLiteral("10"));
-    QCOMPARE(d.AlphaSlopeEdit->text(), QStringLiteral("5.2"));
-    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("Si"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->text(), QStringLiteral("/data/run12/"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "LogFileNameEdit")->text(), QStringLiteral("run12.log"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("SiO2 on Si"));
+    QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QStringLiteral("Cl"));
+    // The deck's mass 35 is kept, as an item of its own.
+    QCOMPARE(items(gui::child<QComboBox>(&d, "BeamMassComboBox")), (QStringList{"34.9689", "35", "35.453", "36.9659"}));
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("35"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "BeamAngleEdit")->text(), QStringLiteral("15"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->text(), QStringLiteral("30"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "MinEnergyEdit")->text(), QStringLiteral("1"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "StepSizeEdit")->text(), QStringLiteral("10"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "AlphaSlopeEdit")->text(), QStringLiteral("5.2"));
+    QCOMPARE(gui::child<QPushButton>(&d, "MonitorPushButton")->text(), QStringLiteral("Si"));
     QCOMPARE(d.monitor().Z, 14);
-    QCOMPARE(d.LowerChannelEdit->text(), QStringLiteral("100"));
-    QCOMPARE(d.UpperChannelEdit->text(), QStringLiteral("200"));
-    QCOMPARE(d.IterationSpinBox->value(), 3);
+    QCOMPARE(gui::child<QLineEdit>(&d, "LowerChannelEdit")->text(), QStringLiteral("100"));
+    QCOMPARE(gui::child<QLineEdit>(&d, "UpperChannelEdit")->text(), QStringLiteral("200"));
+    QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->value(), 3);
     // The placeholder went; the pages in deck order, labelled by symbol.
-    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"H", "O", "Si"}));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"H", "O", "Si"}));
     QCOMPARE(d.pageCount(), 3);
     for (int i = 0; i < 3; ++i) QCOMPARE(d.page(i)->size(), QSize(354, 152));
-    QCOMPARE(d.page(1)->mass->currentText(), QStringLiteral("15.9994"));
+    QCOMPARE(gui::child<QComboBox>(d.page(1), "mass")->currentText(), QStringLiteral("16"));
   }
 
   void missingFiles() {
@@ -302,9 +310,9 @@ class TestSetupDialog : public QObject {
     // Only the parameter table is reported; a missing deck is silent.
     QCOMPARE(quiet.messages(), QStringList{"Error opening parameter file OMBREL.PAR"});
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
-    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
-    QCOMPARE(d.BeamPushButton->text(), QString());
-    QCOMPARE(d.TextLabel16->text(), QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
+    QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QString());
+    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(), QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
   }
 
   void massLists() {
@@ -323,38 +331,38 @@ class TestSetupDialog : public QObject {
                           {"He", {"3", "4"}, "3"},
                           {"Li", {}, ""},
                           {"Be", {"9", "9.012", "10", "9.01"}, "9.012"}};
-    d.tabWidget->setCurrentIndex(1);
+    gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(1);
     for (const Case& c : cases) {
       gui::pickNext(c.symbol);
-      QTest::mouseClick(d.BeamPushButton, Qt::LeftButton);
-      QCOMPARE(d.BeamPushButton->text(), QString(c.symbol));
-      QCOMPARE(items(d.BeamMassComboBox), c.list);
-      QCOMPARE(d.BeamMassComboBox->currentText(), QString(c.current));
+      QTest::mouseClick(gui::child<QPushButton>(&d, "BeamPushButton"), Qt::LeftButton);
+      QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QString(c.symbol));
+      QCOMPARE(items(gui::child<QComboBox>(&d, "BeamMassComboBox")), c.list);
+      QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QString(c.current));
       QCOMPARE(d.beam().symbol, QString(c.symbol));
     }
-    // By atomic number: the item nearest to the mass, the first on ties.
-    struct Near { int z; double mass; const char* current; };
-    const Near near[] = {{1, 1.5, "1.008"}, {1, 1.6, "2.0141"}, {2, 3.5, "3"}, {2, 100, "4"},
-                         {4, 9.0115, "9.012"}, {3, 7, ""}};
-    for (const Near& n : near) {
-      const AtomEntry e = d.atomByZ(n.z, d.BeamPushButton, n.mass, d.BeamMassComboBox);
-      QCOMPARE(e.Z, n.z);
-      QCOMPARE(d.BeamMassComboBox->currentText(), QString(n.current));
+    // A mass as typed or read from a deck is shown as it is: an item of its
+    // own when the list does not hold it, never the nearest item.
+    struct Kept { int z; double mass; const char* current; QStringList list; };
+    const Kept kept[] = {{1, 1.5, "1.5", {"1.00783", "1.008", "1.5", "2.0141"}},
+                         {1, 2.0141, "2.0141", {"1.00783", "1.008", "2.0141"}},
+                         {2, 3, "3", {"3", "4"}},
+                         {4, 9.012, "9.012", {"9", "9.012", "10", "9.01"}},
+                         {3, 7, "7", {"7"}}};
+    auto* button = gui::child<QPushButton>(&d, "BeamPushButton");
+    auto* masses = gui::child<QComboBox>(&d, "BeamMassComboBox");
+    for (const Kept& k : kept) {
+      showAtom(loadAtoms().entryByZ(k.z), button, masses, k.mass);
+      QCOMPARE(masses->currentText(), QString(k.current));
+      QCOMPARE(items(masses), k.list);
     }
-    // Unknown atomic numbers and symbols: entry 0.
-    QCOMPARE(d.atomByZ(200, d.MonitorPushButton, 0, nullptr).Z, 0);
-    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("--"));
-    QCOMPARE(d.atomBySymbol("HX", d.MonitorPushButton).Z, 1);
-    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("H"));
-    QCOMPARE(d.atomBySymbol("BE", d.MonitorPushButton).symbol, QStringLiteral("Be"));
-    QCOMPARE(d.atomBySymbol("Xy", d.MonitorPushButton).Z, 0);
+    QVERIFY(masses->isEditable());
   }
 
   void picker() {
     auto cwd = folder(kExampleDeck);
     ExperimentalSetupImpl d;
     d.show();
-    d.tabWidget->setCurrentIndex(1);
+    gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(1);
     bool checked = false;
     gui::whenPickerOpens([&](QDialog* picker, PeriodicTable* table) {
       checked = picker->parent() == &d && picker->isModal() && picker->windowTitle().isEmpty() &&
@@ -363,17 +371,17 @@ class TestSetupDialog : public QObject {
                 table->size() == QSize(500, 255) && !table->showsExtraRow();
       picker->reject();
     });
-    QTest::mouseClick(d.BeamPushButton, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "BeamPushButton"), Qt::LeftButton);
     QVERIFY(checked);
-    // Closed without a choice: entry 0 on the button, its (empty) mass list.
-    QCOMPARE(d.BeamPushButton->text(), QStringLiteral("--"));
-    QCOMPARE(d.BeamMassComboBox->count(), 0);
-    QCOMPARE(d.beam().Z, 0);
+    // Closed without a choice: the beam stays as it was.
+    QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QStringLiteral("Cl"));
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("35"));
+    QCOMPARE(d.beam().Z, 17);
     QVERIFY(d.findChildren<QDialog*>().isEmpty());  // the picker is gone
 
     gui::pickNext("Au");
-    QTest::mouseClick(d.MonitorPushButton, Qt::LeftButton);
-    QCOMPARE(d.MonitorPushButton->text(), QStringLiteral("Au"));
+    QTest::mouseClick(gui::child<QPushButton>(&d, "MonitorPushButton"), Qt::LeftButton);
+    QCOMPARE(gui::child<QPushButton>(&d, "MonitorPushButton")->text(), QStringLiteral("Au"));
     QCOMPARE(d.monitor().Z, 79);
     QCOMPARE(d.monitor().mass, 196.966552);
   }
@@ -382,63 +390,63 @@ class TestSetupDialog : public QObject {
     auto cwd = folder();
     ExperimentalSetupImpl d;
     d.show();
-    d.tabWidget->setCurrentIndex(2);
+    gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(2);
     // The placeholder cannot be removed.
-    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
-    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
 
     // New pages copy the stored record of Z 1 and appear beside the placeholder.
-    for (int i = 0; i < 30; ++i) QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    for (int i = 0; i < 30; ++i) QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 30);
-    QCOMPARE(d.tabElementList->count(), 31);
-    QCOMPARE(d.tabElementList->tabText(1), QStringLiteral("H"));
-    QCOMPARE(d.tabElementList->currentWidget(), d.page(29));
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 31);
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->tabText(1), QStringLiteral("H"));
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->currentWidget(), d.page(29));
     QCOMPARE(d.page(29)->size(), QSize(354, 152));
     QCOMPARE(d.page(29)->param().slope, 1.5);
     QCOMPARE(d.page(29)->param().file, QStringLiteral("Z1.SPE"));
     QCOMPARE(quiet.calls.size(), 0);
 
     // A 31st page is refused with a message.
-    QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 30);
-    QCOMPARE(d.tabElementList->count(), 31);
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 31);
     QCOMPARE(quiet.calls.size(), 1);
     QCOMPARE(quiet.calls[0].kind, Kind::Warning);
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
     QCOMPARE(quiet.calls[0].text, ExperimentalSetupImpl::kTooManyPages);
 
     // Removing the current page keeps the order of the others.
-    for (int i = 0; i < 30; ++i) d.page(i)->file->setText(QString::number(i));
-    d.tabElementList->setCurrentWidget(d.page(4));
-    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    for (int i = 0; i < 30; ++i) gui::child<QLineEdit>(d.page(i), "file")->setText(QString::number(i));
+    gui::child<QTabWidget>(&d, "tabElementList")->setCurrentWidget(d.page(4));
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 29);
-    QCOMPARE(d.tabElementList->count(), 30);
-    for (int i = 0; i < 29; ++i) QCOMPARE(d.page(i)->file->text(), QString::number(i < 4 ? i : i + 1));
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 30);
+    for (int i = 0; i < 29; ++i) QCOMPARE(gui::child<QLineEdit>(d.page(i), "file")->text(), QString::number(i < 4 ? i : i + 1));
     QCOMPARE(d.page(29), nullptr);
     // There is room again.
-    QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 30);
-    d.tabElementList->setCurrentIndex(0);
-    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    gui::child<QTabWidget>(&d, "tabElementList")->setCurrentIndex(0);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 30);
-    QCOMPARE(d.tabElementList->tabText(0), QStringLiteral("Tab 1"));
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->tabText(0), QStringLiteral("Tab 1"));
   }
 
   void removeDeckPages() {
     auto cwd = folder(kExampleDeck);
     ExperimentalSetupImpl d;
     d.show();
-    d.tabWidget->setCurrentIndex(2);
-    d.tabElementList->setCurrentIndex(1);
-    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
-    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"H", "Si"}));
+    gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(2);
+    gui::child<QTabWidget>(&d, "tabElementList")->setCurrentIndex(1);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"H", "Si"}));
     QCOMPARE(d.page(0)->param().element.Z, 1);
     QCOMPARE(d.page(1)->param().element.Z, 14);
-    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
-    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 0);
-    QCOMPARE(d.tabElementList->count(), 0);
-    QTest::mouseClick(d.RemoveElemPushButton, Qt::LeftButton);  // nothing left: nothing happens
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 0);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);  // nothing left: nothing happens
     QCOMPARE(d.pageCount(), 0);
   }
 
@@ -457,14 +465,14 @@ class TestSetupDialog : public QObject {
     ExperimentalSetupImpl d;
     d.show();
     quiet.fileAnswers << answer;
-    QTest::mouseClick(d.WorkingDirPushButton, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "WorkingDirPushButton"), Qt::LeftButton);
     const auto calls = quiet.callsOf(Kind::Directory);
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0].caption, QStringLiteral("Select a working directory"));
     QCOMPARE(calls[0].objectName, QStringLiteral("savedir"));
     QCOMPARE(calls[0].dir, QStringLiteral("/data/run12/"));
     QCOMPARE(calls[0].parent, &d);
-    QCOMPARE(d.WorkingDirEdit->text(), shown);
+    QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->text(), shown);
   }
 
   // The whole experiment typed and picked in the widgets, then OK: both files
@@ -474,46 +482,46 @@ class TestSetupDialog : public QObject {
     ExperimentalSetupImpl d;
     quiet.watched = &d;
     d.show();
-    QTest::keyClicks(d.WorkingDirEdit, "/data/run12/");
-    QTest::keyClicks(d.LogFileNameEdit, "run12.log");
-    QTest::keyClicks(d.SampleDescEdit, "SiO2 on Si");
-    QTest::mouseClick(d.atRadioButton, Qt::LeftButton, Qt::KeyboardModifiers(),
-                      QPoint(8, d.atRadioButton->height() / 2));
-    QVERIFY(d.atRadioButton->isChecked());
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "WorkingDirEdit"), "/data/run12/");
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "LogFileNameEdit"), "run12.log");
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "SampleDescEdit"), "SiO2 on Si");
+    QTest::mouseClick(gui::child<QRadioButton>(&d, "atRadioButton"), Qt::LeftButton, Qt::KeyboardModifiers(),
+                      QPoint(8, gui::child<QRadioButton>(&d, "atRadioButton")->height() / 2));
+    QVERIFY(gui::child<QRadioButton>(&d, "atRadioButton")->isChecked());
 
-    d.tabWidget->setCurrentIndex(1);
+    gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(1);
     gui::pickNext("Cl");
-    QTest::mouseClick(d.BeamPushButton, Qt::LeftButton);
-    QCOMPARE(d.BeamMassComboBox->currentText(), QStringLiteral("35.453"));
-    QVERIFY(gui::chooseItem(d.BeamMassComboBox, "34.9689"));
-    QTest::keyClicks(d.BeamEnergyEdit, "35.45271234");
-    QTest::keyClicks(d.BeamAngleEdit, "15");
-    QTest::keyClicks(d.MinEnergyEdit, "1");
-    QTest::keyClicks(d.StepSizeEdit, "10");
-    QTest::keyClicks(d.AlphaSlopeEdit, "5.2");
+    QTest::mouseClick(gui::child<QPushButton>(&d, "BeamPushButton"), Qt::LeftButton);
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("35.453"));
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(&d, "BeamMassComboBox"), "34.9689"));
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "BeamEnergyEdit"), "35.45271234");
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "BeamAngleEdit"), "15");
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "MinEnergyEdit"), "1");
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "StepSizeEdit"), "10");
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "AlphaSlopeEdit"), "5.2");
     gui::pickNext("Si");
-    QTest::mouseClick(d.MonitorPushButton, Qt::LeftButton);
-    QTest::keyClicks(d.LowerChannelEdit, "100.5");  // not an integer: written as 0
-    QTest::keyClicks(d.UpperChannelEdit, "200");
-    d.IterationSpinBox->setFocus();
-    QTest::keyClick(d.IterationSpinBox, Qt::Key_Up);
-    QTest::keyClick(d.IterationSpinBox, Qt::Key_Up);
-    QCOMPARE(d.IterationSpinBox->value(), 5);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "MonitorPushButton"), Qt::LeftButton);
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "LowerChannelEdit"), "100");
+    QTest::keyClicks(gui::child<QLineEdit>(&d, "UpperChannelEdit"), "200");
+    gui::child<QSpinBox>(&d, "IterationSpinBox")->setFocus();
+    QTest::keyClick(gui::child<QSpinBox>(&d, "IterationSpinBox"), Qt::Key_Up);
+    QTest::keyClick(gui::child<QSpinBox>(&d, "IterationSpinBox"), Qt::Key_Up);
+    QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->value(), 5);
 
-    d.tabWidget->setCurrentIndex(2);
-    for (int i = 0; i < 3; ++i) QTest::mouseClick(d.AddElemPushButton, Qt::LeftButton);
+    gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(2);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
     gui::pickNext("O");
-    QTest::mouseClick(d.page(1)->element, Qt::LeftButton);
-    QVERIFY(gui::chooseItem(d.page(1)->detec, "RBS"));
+    QTest::mouseClick(gui::child<QPushButton>(d.page(1), "element"), Qt::LeftButton);
+    QVERIFY(gui::chooseItem(gui::child<QComboBox>(d.page(1), "detec"), "RBS"));
     gui::pickNext("Si");
-    QTest::mouseClick(d.page(2)->element, Qt::LeftButton);
-    d.page(2)->file->clear();
-    QTest::keyClicks(d.page(2)->file, "si.spe");
+    QTest::mouseClick(gui::child<QPushButton>(d.page(2), "element"), Qt::LeftButton);
+    gui::child<QLineEdit>(d.page(2), "file")->clear();
+    QTest::keyClicks(gui::child<QLineEdit>(d.page(2), "file"), "si.spe");
     gui::pickNext("C");
-    QTest::mouseClick(d.page(2)->absorber, Qt::LeftButton);
-    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"Tab 1", "H", "O", "Si"}));
+    QTest::mouseClick(gui::child<QPushButton>(d.page(2), "absorber"), Qt::LeftButton);
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"Tab 1", "H", "O", "Si"}));
 
-    QTest::mouseClick(d.buttonOk, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QVERIFY(!d.isVisible());
 
@@ -522,7 +530,7 @@ class TestSetupDialog : public QObject {
                         "run12.log\n"
                         "SiO2 on Si\n"
                         "CL 34.9689 17 15 35.4527 1 10 5.2 1\n"
-                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD 0 200 SI.SPE\n"
+                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD 100 200 SI.SPE\n"
                         "3\n"
                         "HX 1.00794 1 30 1 AL 0 1.5 10 0.01 ERD Z1.SPE\n"
                         "OX 15.9994 8 30 1 AL 0 17.5 170 0.17 RBS Z8.SPE\n"
@@ -538,12 +546,12 @@ class TestSetupDialog : public QObject {
     QCOMPARE(par[17], QByteArray("17 30 1 AL 0 17.5 170 0.17 ERD Z17.SPE"));
     QCOMPARE(par[110], QByteArray());
 
-    // One RBS notice, shown after the dialog had closed.
+    // One RBS notice, shown before the dialog closes.
     QCOMPARE(quiet.messages(),
              QStringList{"Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17"});
     QCOMPARE(quiet.calls[0].kind, Kind::Information);
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
-    QCOMPARE(quiet.visibleAtMessage, QList<bool>{false});
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
   }
 
   void okWithoutMonitorPage() {
@@ -556,12 +564,16 @@ class TestSetupDialog : public QObject {
     ExperimentalSetupImpl d;
     QVERIFY(d.readDeck(cwd->path("deck.exp")));
     quiet.watched = &d;
-    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(d.buttonOk, Qt::LeftButton); });
-    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    // OK says so and stays open, so the monitor can be put right; Cancel then.
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
     QCOMPARE(quiet.messages(),
              QStringList{"Monitor not found in selected masses...\ncannot generate parameter file"});
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("OmbrelToF"));
-    QCOMPARE(quiet.visibleAtMessage, QList<bool>{false});
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
     QVERIFY(!QFileInfo::exists(cwd->path("Ombrel.exp")));
     QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
   }
@@ -570,8 +582,8 @@ class TestSetupDialog : public QObject {
     auto cwd = folder(kExampleDeck);
     const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
     ExperimentalSetupImpl d;
-    d.SampleDescEdit->setText("changed");
-    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(d.buttonCancel, Qt::LeftButton); });
+    gui::child<QLineEdit>(&d, "SampleDescEdit")->setText("changed");
+    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton); });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(kExampleDeck));
     QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
@@ -592,13 +604,13 @@ class TestSetupDialog : public QObject {
     auto cwd = folder(kExampleDeck);
     ExperimentalSetupImpl d;
     d.show();
-    d.WorkingDirEdit->setText(workingDir);
+    gui::child<QLineEdit>(&d, "WorkingDirEdit")->setText(workingDir);
     QFile::remove(cwd->path("ombrel.par"));
     // Cancelled: nothing written.
-    QTest::mouseClick(d.buttonSave, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonSave"), Qt::LeftButton);
     QVERIFY(!QFileInfo::exists(cwd->path("ombrel.par")));
     quiet.fileAnswers << cwd->path("copy.exp");
-    QTest::mouseClick(d.buttonSave, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonSave"), Qt::LeftButton);
     const auto saves = quiet.callsOf(Kind::SaveFile);
     QCOMPARE(saves.size(), 2);
     QCOMPARE(saves[0].dir, suggested);
@@ -606,12 +618,9 @@ class TestSetupDialog : public QObject {
     QCOMPARE(saves[0].parent, nullptr);
     QVERIFY(d.isVisible());
     QByteArray expected(kExampleDeck);
-    expected.replace("/data/run12/\n", (workingDir + "\n").toUtf8());
-    expected.replace("CL 35 ", "CL 34.9689 ");
-    expected.replace("SI 28.086 ", "SI 28.0855 ");
-    expected.replace("HX 1 ", "HX 1.00783 ");
-    expected.replace("OX 16 ", "OX 15.9994 ");
-    expected.replace("SI 28 ", "SI 27.9769 ");
+    // The deck's numbers as they were (masses included); the working
+    // directory with its trailing separator.
+    expected.replace("/data/run12/\n", (workingDir.isEmpty() ? QString() : QString("/data/run12/")).toUtf8() + "\n");
     QCOMPARE(gui::readText(cwd->path("copy.exp")), expected);
     QVERIFY(QFileInfo::exists(cwd->path("ombrel.par")));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(kExampleDeck));
@@ -624,17 +633,17 @@ class TestSetupDialog : public QObject {
     gui::writeText(cwd->path("other.exp"), other);
     ExperimentalSetupImpl d;
     d.show();
-    d.SampleDescEdit->setText("typed");
-    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);  // cancelled
-    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("typed"));
+    gui::child<QLineEdit>(&d, "SampleDescEdit")->setText("typed");
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);  // cancelled
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("typed"));
     quiet.fileAnswers << cwd->path("missing.exp");
-    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);  // cannot be opened: unchanged
-    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("typed"));
-    QCOMPARE(tabLabels(d.tabElementList), QStringList{"Tab 1"});
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);  // cannot be opened: unchanged
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("typed"));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
     quiet.fileAnswers << cwd->path("other.exp");
-    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);
-    QCOMPARE(d.SampleDescEdit->text(), QStringLiteral("other sample"));
-    QCOMPARE(tabLabels(d.tabElementList), (QStringList{"H", "O", "Si"}));
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("other sample"));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"H", "O", "Si"}));
     QVERIFY(d.isVisible());
     const auto opens = quiet.callsOf(Kind::OpenFile);
     QCOMPARE(opens.size(), 3);
@@ -642,9 +651,9 @@ class TestSetupDialog : public QObject {
     QCOMPARE(opens[0].filter, QString());
     QCOMPARE(quiet.messages(), QStringList());
     // A second deck replaces the pages of the first.
-    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);
     quiet.fileAnswers << cwd->path("other.exp");
-    QTest::mouseClick(d.buttonReadFromFile, Qt::LeftButton);
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 3);
   }
 
@@ -656,38 +665,63 @@ class TestSetupDialog : public QObject {
     auto cwd = folder(deck.constData());
     ExperimentalSetupImpl d;
     QCOMPARE(d.pageCount(), 30);
-    QCOMPARE(d.tabElementList->count(), 30);
+    QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 30);
     QCOMPARE(quiet.callsOf(Kind::Warning).size(), 1);
   }
 
-  // The run's use: never shown, copies the files into the working directory.
-  void hiddenSaveForARun() {
-    auto cwd = folder(kExampleDeck);
-    QDir(cwd->dir()).mkdir("work");
-    const QString work = cwd->path("work") + "/";
+
+  // ombrel.par ends each row with the file as the rest of the row, blanks and
+  // all; the deck quotes such a name so that the engine reads it whole. Both
+  // read back unchanged.
+  void spectrumFileWithBlanks() {
+    gui::TempCwd cwd;
+    QVERIFY(gui::writeText(cwd.path("Ombrel.exp"), kOxideDeck));
     {
-      ExperimentalSetupImpl d;
-      QVERIFY(d.saveParameterFiles(work + "Ombrel.exp"));
-      QVERIFY(!d.isVisible());
+      ExperimentalSetupImpl dialog;
+      gui::child<QLineEdit>(dialog.page(0), "file")->setText(QStringLiteral("my file.spe"));
+      dialog.saveParameterFiles();
     }
-    QVERIFY(QFileInfo::exists(work + "Ombrel.exp"));
-    QVERIFY(!QFileInfo::exists(work + "ombrel.par"));
-    const QByteArray deck = gui::readText(work + "Ombrel.exp");
+    QCOMPARE(quiet.RecordingPrompt::messages(), QStringList());
+    QCOMPARE(gui::readText(cwd.path("Ombrel.exp")),
+             QByteArray("/data/run12/\nrun12.log\nSiO2 on Si\n"
+                        "CL 35 17 15 30 1 10 5.2 1\n"
+                        "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 100 200 'MY FILE.SPE'\n"
+                        "1\n"
+                        "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 'MY FILE.SPE'\n"
+                        "3 XXXXX   0   0\n"));
+    const QList<QByteArray> par = linesOf(cwd.path("ombrel.par"));
+    QCOMPARE(par.size(), 111);
+    QCOMPARE(par[8], QByteArray("8 45 1 AL 0 7.5 120 0.1 ERD MY FILE.SPE"));
+
+    ExperimentalSetupImpl again;
+    QCOMPARE(again.paramsByZ(8).file, QStringLiteral("MY FILE.SPE"));
+    QCOMPARE(gui::child<QLineEdit>(again.page(0), "file")->text(), QStringLiteral("MY FILE.SPE"));
+  }
+
+  // Names the rest of a row cannot tell apart are quoted, and read back as
+  // they were: empty, blanks at an end, a name in quotes of its own.
+  void spectrumFileQuotedOnlyWhereTheRowCannotTell_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("rowEnd");
+    QTest::newRow("leading blank") << QStringLiteral(" o.spe") << QByteArray(" ERD ' O.SPE'");
+    QTest::newRow("in quotes") << QStringLiteral("'o'.spe'") << QByteArray(" ERD '''O''.SPE'''");
+    QTest::newRow("comma and slash") << QStringLiteral("o,1/2.spe")
+                                     << QByteArray(" ERD O,1/2.SPE");
+  }
+  void spectrumFileQuotedOnlyWhereTheRowCannotTell() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, rowEnd);
+    gui::TempCwd cwd;
+    QVERIFY(gui::writeText(cwd.path("Ombrel.exp"), kOxideDeck));
     {
-      ExperimentalSetupImpl d;
-      QVERIFY(d.saveParameterFilesInto(cwd->path("work")));  // "/" put in between
+      ExperimentalSetupImpl dialog;
+      gui::child<QLineEdit>(dialog.page(0), "file")->setText(file);
+      dialog.saveParameterFiles();
     }
-    QCOMPARE(gui::readText(work + "Ombrel.exp"), deck);
-    QCOMPARE(gui::readText(work + "ombrel.par"), gui::readText(cwd->path("ombrel.par")));
-    // No monitor page: false, nothing written.
-    QByteArray noMonitor(kExampleDeck);
-    noMonitor.replace("SI 28.086 14 45", "AL 26.98 13 45");
-    gui::writeText(cwd->path("Ombrel.exp"), noMonitor);
-    QDir(cwd->dir()).mkdir("empty");
-    ExperimentalSetupImpl d;
-    QVERIFY(!d.saveParameterFilesInto(cwd->path("empty")));
-    QVERIFY(QDir(cwd->path("empty")).isEmpty());
-    QCOMPARE(quiet.callsOf(Kind::Warning).size(), 1);
+    const QList<QByteArray> par = linesOf(cwd.path("ombrel.par"));
+    QCOMPARE(par.value(8), QByteArray("8 45 1 AL 0 7.5 120 0.1") + rowEnd);
+    ExperimentalSetupImpl again;
+    QCOMPARE(again.paramsByZ(8).file, file.toUpper());
   }
 };
 

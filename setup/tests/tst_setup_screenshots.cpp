@@ -118,18 +118,18 @@ class TestSetupPictures : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const char* names[] = {"setup-sample.png", "setup-beam.png", "setup-elements.png"};
     for (int i = 0; i < 3; ++i) {
-      dialog.tabWidget->setCurrentIndex(i);
+      gui::child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(i);
       QCoreApplication::processEvents();
       QVERIFY(savePicture(&dialog, names[i]));
-      QWidget* page = dialog.tabWidget->widget(i);
+      QWidget* page = gui::child<QTabWidget>(&dialog, "tabWidget")->widget(i);
       const QStringList clipped = clippedLabels(page);
       QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("; ")));
     }
-    dialog.tabWidget->setCurrentIndex(1);
+    gui::child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
     QVERIFY(savePicture(&dialog, "setup-dialog.png"));
 
-    const QList<QWidget*> panels{dialog.tabSample, dialog.tabBeam,   dialog.tabElements,
-                                 dialog.GroupBox8,  dialog.GroupBox7, dialog.ButtonGroup1};
+    const QList<QWidget*> panels{gui::child<QWidget>(&dialog, "tabSample"), gui::child<QWidget>(&dialog, "tabBeam"),   gui::child<QWidget>(&dialog, "tabElements"),
+                                 gui::child<QGroupBox>(&dialog, "GroupBox8"),  gui::child<QGroupBox>(&dialog, "GroupBox7"), gui::child<QGroupBox>(&dialog, "ButtonGroup1")};
     for (QWidget* panel : panels) {
       const QStringList o = overlaps(panel);
       QVERIFY2(o.isEmpty(), qPrintable(panel->objectName() + ": " + o.join("; ")));
@@ -142,12 +142,12 @@ class TestSetupPictures : public QObject {
     gui::TempCwd cwd;
     QVERIFY(gui::writeText(cwd.path("Ombrel.exp"), kDeck));
     ExperimentalSetupImpl dialog;
-    dialog.tabWidget->setCurrentIndex(2);
+    gui::child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(2);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.pageCount(), 3);
     ElementParamWidget* page = dialog.page(2);
-    dialog.tabElementList->setCurrentWidget(page);
+    gui::child<QTabWidget>(&dialog, "tabElementList")->setCurrentWidget(page);
     QCoreApplication::processEvents();
     QVERIFY(savePicture(page, "setup-element-page.png"));
     const QStringList clipped = clippedLabels(page);

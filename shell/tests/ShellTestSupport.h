@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,6 +13,16 @@
 
 #include "LvDataSet.h"
 #include "LvGraph.h"
+#include "OmbrelWindow.h"
+
+// Runs go() to its end, processing events meanwhile as the application does:
+// false when the run was not started, did not end in time or failed.
+inline bool runToEnd(OmbrelWindow& w, int timeoutMs = 120000) {
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  if (!w.go()) return false;
+  if (done.isEmpty() && !done.wait(timeoutMs)) return false;
+  return done.first().first().toBool();
+}
 
 // A temporary folder that is the current directory while it lives.
 class ScratchDir {

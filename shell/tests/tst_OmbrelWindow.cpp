@@ -72,7 +72,7 @@ void TestOmbrelWindow::menus() {
        {{"&Experimental parameters", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"&Go", QKeySequence(Qt::CTRL | Qt::Key_G)},
         {"&Show ERD output", {}},
-        {"Sur&face eneries", {}}}},
+        {"Sur&face energies", {}}}},
       {"&View",
        {{"&Logarithmic counts", QKeySequence(Qt::CTRL | Qt::Key_L)},
         {"&Unzoom both plots", {}}}},

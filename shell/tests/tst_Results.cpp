@@ -348,8 +348,15 @@ void TestResults::logViewer() {
   w.showERDoutput();
   QTextBrowser* first = w.lastLogViewer();
   QVERIFY(first);
-  QCOMPARE(first->windowTitle(), QStringLiteral("Ombrel -- fort.11"));
-  QCOMPARE(first->size(), QSize(300, 400));
+  QCOMPARE(first->windowTitle(), QStringLiteral("Ombrel \u2014 no log"));
+  // A fixed-pitch font, no wrapping, room for the 80-column records and the
+  // wide stopping-table lines of a log.
+  const QFontMetrics fm(first->font());
+  QCOMPARE(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('M')));
+  QCOMPARE(fm.horizontalAdvance(QLatin1Char('.')), fm.horizontalAdvance(QLatin1Char('W')));
+  QCOMPARE(first->lineWrapMode(), QTextEdit::NoWrap);
+  QVERIFY(first->width() >= fm.horizontalAdvance(QString(120, QLatin1Char('M'))));
+  QVERIFY(first->height() >= fm.lineSpacing() * 40);
   QVERIFY(first->isVisible());
   QVERIFY(!first->parent());
   QCOMPARE(first->toPlainText(), QString());
@@ -365,6 +372,7 @@ void TestResults::logViewer() {
   QVERIFY(second && second != first);
   QVERIFY(first->isVisible());  // earlier viewers stay
   QCOMPARE(second->toPlainText(), QStringLiteral(" Tarvex <log>\n\n ITERATION  1\n"));
+  QCOMPARE(second->windowTitle(), QStringLiteral("Ombrel \u2014 run.log"));
   second->close();
   QTRY_VERIFY(!w.lastLogViewer());  // closed viewers go
   first->close();
@@ -381,7 +389,7 @@ void TestResults::calibViewComputesKeVPerChannel() {
   // Labels of the rows: element, Z, energy (%g).
   QStringList texts;
   for (const QLabel* l : v.findChildren<QLabel*>()) texts << l->text();
-  for (const char* t : {"Surface eneries from last ERD run", "Z", "E (keV)", "channel", "calib (keV/ch)", "SI", "14",
+  for (const char* t : {"Surface energies from last ERD run", "Z", "E (keV)", "channel", "calib (keV/ch)", "SI", "14",
                         "10240", "OX", "8", "1000", "HX", "1", "810.185"})
     QVERIFY2(texts.contains(QString::fromLatin1(t)), t);
   for (int r = 0; r < 3; ++r) {
@@ -490,7 +498,7 @@ void TestResults::calibViewRowLimits() {
     CalibView v;
     QVERIFY(!v.isValid());
   }
-  QCOMPARE(fake.messages(), QStringList({"To many atoms in SURFENER.ERD"}));
+  QCOMPARE(fake.messages(), QStringList({"Too many atoms in SURFENER.ERD"}));
   QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
 }
 

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTextBrowser>
+#include <sys/stat.h>
 #include <QTimer>
 #include <QtTest>
 
@@ -34,10 +36,6 @@ QByteArray smallDeck(const QString& dir, int n, const QString& elements, const Q
       .arg(elements, mode, monitor)
       .toLatin1();
 }
-
-// What the hidden setup dialog says when no page holds the monitor.
-const QString kMonitorNotFound =
-    QStringLiteral("Monitor not found in selected masses...\ncannot generate parameter file");
 
 const QString kThreeElements = QStringLiteral(
     "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n"
@@ -106,6 +104,13 @@ class TestRunSequence : public QObject {
   void deckInTheCurrentDirectoryIsNotRewritten();
   void progressIsShownAndCancelStopsTheRun();
   void engineThatCannotStartIsReported();
+  void engineWordsShownOnFailure_data();
+  void engineWordsShownOnFailure();
+  void failureWhateverTheFilesSay_data();
+  void failureWhateverTheFilesSay();
+  void refusedBeforeTheEngine_data();
+  void refusedBeforeTheEngine();
+  void archiveIsTheDeckTheEngineRead();
 
  private:
   RecordingPrompt fake;
@@ -128,7 +133,7 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run12.log"));
   QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));
@@ -157,19 +162,24 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
 
   // A second run: keep the spectra (No), clear the profiles (Yes).
   fake.questionAnswers = {false, true};
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Clear energy spectrum graph?", "Clear profile graph?"}));
   for (const RecordingPrompt::Call& c : fake.calls) QCOMPARE(c.caption, QStringLiteral("Ombrel"));
-  // The kept spectra and the new ones differ in name and colour.
-  QCOMPARE(namesOf(w.spectrumPlot()), elements + QStringList({"HX (2)", "OX (2)", "SI (2)"}));
+  // The spectra kept from the first run say so in the legend; the new ones
+  // take the next colours.
+  const QStringList previous = {"HX (previous run)", "OX (previous run)", "SI (previous run)"};
+  QCOMPARE(namesOf(w.spectrumPlot()), previous + elements);
   checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 3, 4, 5});
   QCOMPARE(namesOf(w.profilePlot()), elements);
   checkPens(dataSetsOf(w.profilePlot()), {0, 1, 2});
-  // A third run keeping everything numbers on.
+  // A third run keeping everything: no two curves share a name or a colour.
   fake.questionAnswers = {false, false};
-  QVERIFY(w.go());
-  QCOMPARE(namesOf(w.spectrumPlot()).mid(6), QStringList({"HX (3)", "OX (3)", "SI (3)"}));
-  QCOMPARE(namesOf(w.profilePlot()), elements + QStringList({"HX (2)", "OX (2)", "SI (2)"}));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(namesOf(w.spectrumPlot()),
+           previous + QStringList({"HX (previous run) (2)", "OX (previous run) (2)", "SI (previous run) (2)"}) +
+               elements);
+  checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 3, 4, 5, 6, 7, 8});
+  QCOMPARE(namesOf(w.profilePlot()), previous + elements);
   checkPens(dataSetsOf(w.profilePlot()), {0, 1, 2, 3, 4, 5});
 }
 
@@ -190,7 +200,7 @@ void TestRunSequence::bundledExampleRun() {
   w.resize(1200, 760);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX", "SI"}));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
@@ -274,7 +284,7 @@ void TestRunSequence::twentyElementRunPicture() {
   w.resize(1200, 760);
   w.show();
   QVERIFY(QTest::qWaitForWindowExposed(&w));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(w.profilePlot()->dataSetCount(), 20);
   QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
   QTest::qWait(200);
@@ -293,7 +303,7 @@ void TestRunSequence::matrixPassLoadsTheMatrixProfiles() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
   const QList<LvDataSet*> sets = dataSetsOf(w.profilePlot());
@@ -310,13 +320,28 @@ void TestRunSequence::engineErrorGivesOneMessage() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
-  QVERIFY(!w.go());
-  QCOMPARE(fake.messages(), QStringList({"An error occured in Tarvex"}));
+  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("OX"), QPen(), 0, 1, QPen()));
+  fake.actionAnswers = {true};  // "Show log"
+  QVERIFY(!runToEnd(w));
+  const QStringList m = fake.messages();
+  QCOMPARE(m.size(), 1);
   QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
+  QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+  // The reason, the end of the screen output and the log's last block.
+  QVERIFY2(m[0].startsWith("An error occurred in Tarvex: its status file PROGRESS.ERD holds -1, not 101.\n\n"
+                           "Screen output:\n"),
+           qPrintable(m[0]));
+  QVERIFY2(m[0].contains("\n   RUN STOPPED\n"), qPrintable(m[0]));
+  QVERIFY2(m[0].endsWith("\nEnd of the log wd/run.log:\n            MONITOR UNAVAILABLE; EXITING"), qPrintable(m[0]));
   QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" -1\n"));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"OX", "SI"}));
-  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));
+  // No earlier curve passes for this run's result.
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX (previous run)"}));
+  // The button opened the whole log.
+  QTextBrowser* log = w.lastLogViewer();
+  QVERIFY(log);
+  QCOMPARE(log->toPlainText(), QString::fromLocal8Bit(readTextFile(s.file("wd/run.log"))));
+  delete log;
 }
 
 void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
@@ -327,7 +352,7 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX"}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));  // the engine did not run
@@ -339,8 +364,10 @@ void TestRunSequence::missingDeckDoesNothing() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
-  QCOMPARE(fake.calls.size(), 0);
+  QVERIFY(!runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList({"There is no input deck Ombrel.exp in " +
+                                         QDir::toNativeSeparators(QDir::currentPath()) +
+                                         ".\nWrite one with Conversion > Experimental parameters (OK)."}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QCOMPARE(w.lastLogFile(), QString());
 }
@@ -352,7 +379,7 @@ void TestRunSequence::malformedDeckIsReported() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(),
            QStringList({"Can't read the input deck Ombrel.exp: the record of detected element 2 is missing or "
                         "not readable."}));
@@ -367,7 +394,7 @@ void TestRunSequence::tooManyIterationsAreRefused() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"The input deck asks for 10 iterations; Tarvex can do at most 9.\n"
                                          "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
@@ -384,7 +411,7 @@ void TestRunSequence::missingProfileKeepsTheOtherColours() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Can't open file wd/3H.PRO"}));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX", "SI"}));
   const QList<LvDataSet*> sets = dataSetsOf(w.profilePlot());
@@ -415,24 +442,26 @@ void TestRunSequence::anySpectrumNameWorks() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX"}));
 }
 
 void TestRunSequence::zeroElementsStillRunTheEngine() {
   ScratchDir s;
+  QVERIFY(QDir(s.path()).mkdir("wd"));
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 0, QString(), "0 XXXXX   0   0")));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
   fake.questionAnswers = {false};
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QVERIFY(QFile::exists(s.file("deck.seen")));
-  // With no element page the hidden dialog cannot write the copy and says so.
-  QCOMPARE(fake.messages(), QStringList({kMonitorNotFound, "Clear profile graph?"}));
-  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));
+  // The copy of the deck is the deck itself: nothing to say about it.
+  QCOMPARE(fake.messages(), QStringList({"Clear profile graph?"}));
+  QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), readTextFile(s.file("Ombrel.exp")));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old (previous run)"}));
 }
 
 void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
@@ -447,9 +476,12 @@ void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(engine);
-  QVERIFY(!w.go());
-  QCOMPARE(fake.messages(), QStringList({"An error occured in Tarvex"}));
+  QVERIFY(!runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList({"An error occurred in Tarvex: it ended with exit status 3.\n"
+                                         "\n"
+                                         "The log wd/run.log cannot be read."}));
   QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  QVERIFY(!QFile::exists(s.file("PROGRESS.ERD")));  // the stale one went before the run
 }
 
 void TestRunSequence::deckInTheCurrentDirectoryIsNotRewritten() {
@@ -465,7 +497,7 @@ void TestRunSequence::deckInTheCurrentDirectoryIsNotRewritten() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  QVERIFY(w.go());
+  QVERIFY(runToEnd(w));
   QCOMPARE(readTextFile(s.file("Ombrel.exp")), deck);
   QCOMPARE(readTextFile(s.file("deck.seen")), deck);
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI"}));
@@ -499,7 +531,11 @@ void TestRunSequence::progressIsShownAndCancelStopsTheRun() {
   watch.start();
   QElapsedTimer clock;
   clock.start();
-  QVERIFY(!w.go());
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());  // returns at once; the run goes on by signals
+  QVERIFY(w.runInProgress());
+  QVERIFY(done.wait(30000));
+  QCOMPARE(done.first().first().toBool(), false);
   watch.stop();
   QVERIFY2(clock.elapsed() < 20000, "the run ended at the cancel, not with the engine's sleep");
   QCOMPARE(seen, 40);
@@ -516,11 +552,176 @@ void TestRunSequence::engineThatCannotStartIsReported() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(s.file("no-such-tarvex"));
-  QVERIFY(!w.go());
+  QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith(QStringLiteral("Can't start Tarvex (") + s.file("no-such-tarvex") + QStringLiteral("): ")),
            qPrintable(m[0]));
+}
+
+// The real engine stopped by a mistake of the experiment: the message gives
+// the reason and the engine's own words, no profile is loaded, and the
+// curves of the earlier run are marked as such.
+void TestRunSequence::engineWordsShownOnFailure_data() {
+  QTest::addColumn<QByteArray>("from");
+  QTest::addColumn<QByteArray>("to");
+  QTest::addColumn<bool>("withTables");
+  QTest::addColumn<QString>("reason");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("stopping tables missing")
+      << QByteArray() << QByteArray() << false << "it ended with exit status 2"
+      << "cannot open stopping coefficient file SCOEF.95A";
+  QTest::newRow("beam energy not a number")
+      << QByteArray("CL 35 17 15 30 ") << QByteArray("CL 35 17 15 abc ") << true
+      << "it ended with exit status 2"
+      << "tarvex: input deck record 4 (beam and conversion), item 5 (ein): malformed item at line 4, "
+         "a real number is expected";
+}
+
+void TestRunSequence::engineWordsShownOnFailure() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  QFETCH(QByteArray, from);
+  QFETCH(QByteArray, to);
+  QFETCH(bool, withTables);
+  QFETCH(QString, reason);
+  QFETCH(QString, words);
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  if (!withTables)
+    for (const char* t : {"SCOEF.95A", "SCOEF.95B"}) QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
+  QByteArray deck = readTextFile(s.file("Ombrel.exp"));
+  if (!from.isEmpty()) {
+    QVERIFY(deck.contains(from));
+    deck.replace(from, to);
+    QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
+  }
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
+  QVERIFY(!runToEnd(w));
+  const QStringList m = fake.messages();
+  QCOMPARE(m.size(), 1);
+  QVERIFY2(m[0].startsWith("An error occurred in Tarvex: " + reason + ".\n"), qPrintable(m[0]));
+  QVERIFY2(m[0].contains("\n  " + words + "\n") || m[0].endsWith("\n  " + words), qPrintable(m[0]));
+  QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI (previous run)"}));
+  QVERIFY(w.lastLogViewer() == nullptr);  // the log only on the button
+}
+
+// Success is status 0 and 101 in PROGRESS.ERD; any other end is a failure,
+// told with the reason and the engine's last words.
+void TestRunSequence::failureWhateverTheFilesSay_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("status -1") << "echo ' RUN STOPPED'" << "-1"
+                             << "An error occurred in Tarvex: its status file PROGRESS.ERD holds -1, not 101.\n\n"
+                                "Screen output:\n   RUN STOPPED\n\nThe log wd/run.log cannot be read.";
+  QTest::newRow("101 but exit status 1")
+      << "echo 'tarvex: write error on wd/3H.PRO' >&2\nprintf ' 101\\n' > PROGRESS.ERD\nexit 1" << ""
+      << "An error occurred in Tarvex: it ended with exit status 1.\n\n"
+         "Error output:\n  tarvex: write error on wd/3H.PRO\n\nThe log wd/run.log cannot be read.";
+  QTest::newRow("status file gone") << "rm PROGRESS.ERD\nprintf 'end of run\\n\\n' > wd/run.log" << ""
+                                    << "An error occurred in Tarvex: it left no status file PROGRESS.ERD.\n\n"
+                                       "End of the log wd/run.log:\n  end of run";
+  QTest::newRow("status not a number") << "" << "x"
+                                       << "An error occurred in Tarvex: its status file PROGRESS.ERD cannot be "
+                                          "read.\n\nThe log wd/run.log cannot be read.";
+  QTest::newRow("crash") << "printf ' 101\\n' > PROGRESS.ERD\nkill -9 $$" << ""
+                         << "An error occurred in Tarvex: it crashed.\n\nThe log wd/run.log cannot be read.";
+}
+
+void TestRunSequence::failureWhateverTheFilesSay() {
+  QFETCH(QString, body);
+  QFETCH(QString, status);
+  QFETCH(QString, message);
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  for (const char* f : {"wd/3H.PRO", "wd/3O.PRO", "wd/3SI.PRO"}) writeTextFile(s.file(QString::fromLatin1(f)), kProfile);
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, body, status));
+  QVERIFY(!runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList({message}));
+  QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  QVERIFY(!w.runInProgress());
+}
+
+// Mistakes found before the engine starts: one message, the engine not
+// run, no file removed.
+void TestRunSequence::refusedBeforeTheEngine_data() {
+  QTest::addColumn<QString>("mistake");
+  QTest::addColumn<QString>("message");
+  const QString here = QStringLiteral("%HERE%");
+  QTest::newRow("status file that cannot be removed")
+      << "progress" << "Can't remove the status file PROGRESS.ERD of an earlier run from " + here +
+                           ".\nThe conversion is not started.";
+  QTest::newRow("spectrum that is a pipe") << "fifo" << "Can't open file wd/SI.SPE: it is not a regular file.";
+  QTest::newRow("deck that is a pipe")
+      << "deck fifo" << "Can't read the input deck Ombrel.exp in " + here + ": it is not a readable file.";
+  QTest::newRow("working directory missing")
+      << "no wd" << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is not started.";
+}
+
+void TestRunSequence::refusedBeforeTheEngine() {
+  QFETCH(QString, mistake);
+  QFETCH(QString, message);
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck(mistake == "no wd" ? "nowhere/" : "wd/", 3, kThreeElements,
+                                                        "3 XXXXX   0   0")));
+  if (mistake == "progress") {
+    // A status file that stays whatever one does (even as the super-user).
+    QVERIFY(QDir(s.path()).mkpath("PROGRESS.ERD/kept"));
+  }
+  if (mistake == "fifo") {
+    QVERIFY(QFile::remove(s.file("wd/SI.SPE")));
+    QCOMPARE(::mkfifo(QFile::encodeName(s.file("wd/SI.SPE")).constData(), 0600), 0);
+  }
+  if (mistake == "deck fifo") {
+    QVERIFY(QFile::remove(s.file("Ombrel.exp")));
+    QCOMPARE(::mkfifo(QFile::encodeName(s.file("Ombrel.exp")).constData(), 0600), 0);
+  }
+  message.replace("%HERE%", QDir::toNativeSeparators(QDir::currentPath()));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(!w.go());
+  QVERIFY(clock.elapsed() < 5000);  // nothing blocked
+  QCOMPARE(fake.messages(), QStringList({message}));
+  QVERIFY(!QFile::exists(s.file("deck.seen")));
+  QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
+  if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
+  QVERIFY(!w.runInProgress());
+}
+
+// The working directory keeps exactly the deck the engine read, whatever its
+// layout and mode, and the user's files of other cases stay as they were.
+void TestRunSequence::archiveIsTheDeckTheEngineRead() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  const QByteArray deck =
+      "wd/\r\nrun.log\nsample, with commas\nCL,35,17,15,30,1,10,5.2,1\nSI 28.086 14 45 1 AL 0 7.5 120 0.1\n"
+      " ERD 100 200 SI.SPE\n1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n";
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
+  QVERIFY(writeTextFile(s.file("wd/ombrel.exp"), "the user's own notes"));
+  QVERIFY(writeTextFile(s.file("wd/OMBREL.PAR"), "the user's own table"));
+  QVERIFY(writeTextFile(s.file("wd/CSI.PRO"), kProfile));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(readTextFile(s.file("deck.seen")), deck);
+  QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), deck);
+  QCOMPARE(readTextFile(s.file("wd/ombrel.exp")), QByteArray("the user's own notes"));
+  QCOMPARE(readTextFile(s.file("wd/OMBREL.PAR")), QByteArray("the user's own table"));
+  QVERIFY(readTextFile(s.file("wd/ombrel.par")).startsWith("Z angle ratio"));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI"}));
 }
 
 QTEST_MAIN(TestRunSequence)

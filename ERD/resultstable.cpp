@@ -1,0 +1,186 @@
+#include "resultstable.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "atomicfile.h"
+#include "disque.h"
+#include "driver.h"
+#include "filecase.h"
+#include "runio.h"
+#include "textio.h"
+
+#ifndef TARVEX_VERSION
+#define TARVEX_VERSION "unknown"
+#endif
+
+namespace erd {
+
+namespace {
+
+// Mean atom mass of the sample matrix at depth channel k: the components of
+// the matrix stopping power, weighted by their atomic fractions (the plateau
+// below a composition edge, nothing below a cut), as the stopping power
+// weights them; without any weight the monitor element (or component 1),
+// as the stopping power falls back.
+double matrixMeanMass(const State& s, int k) {
+  int first = 1;
+  int last = s.el.nele;
+  if (s.el.tofele != 0) {
+    first = s.el.nele + 1;
+    last = s.el.nele + s.el.tofele;
+  }
+  if (first < 1) first = 1;
+  if (last > kMaxElements) last = kMaxElements;
+  double atoms = 0, mass = 0;
+  for (int j = first; j <= last; ++j) {
+    double w;
+    if (k >= s.edge.lcut[j]) {
+      w = 0;
+    } else if (k < s.edge.ledge[j]) {
+      w = s.ide.conc[k][j] / 10000.0;
+    } else {
+      w = s.edge.cedge[j] / 10000.0;
+    }
+    atoms += w;
+    mass += w * s.ide.amass[j];
+  }
+  if (atoms != 0) return mass / atoms;
+  for (int j = first; j <= last; ++j)
+    if (s.ide.amass[j] == s.d.mcmon) return s.d.mcmon;
+  return s.ide.amass[1];
+}
+
+std::string unitText(int iunit) {
+  if (iunit == 0) return "ug/cm2";
+  if (iunit == 1) return "E16 at/cm2";
+  return "deck unit";
+}
+
+std::string passText(const State& s) {
+  if (s.drv.itt == 0) return "initial conversion";
+  switch (s.drv.nit) {
+    case -1: return "one pass in the matrix of the profile files";
+    case -2: return "one pass in a matrix of uniform composition";
+    case -3: return "one pass in a matrix of strata";
+    default: return "iteration " + std::to_string(s.drv.itt);
+  }
+}
+
+std::string spectrumPath(const State& s, const std::string& name) {
+  return resolveFileCase(channelFilePath(s, name));
+}
+
+}  // namespace
+
+std::string exactReal(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  if (std::strtod(buf, nullptr) != v) std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
+void beginResultsColumn(const State& s, ResultsTable& t) {
+  t.filled.fill(0);
+  t.fraction.fill(0);
+  t.counts.fill(0);
+  t.perCount.fill(0);
+  for (int k = 1; k <= kChannels; ++k)
+    t.meanMass[k] = s.drv.itt == 0 ? s.d.mcmon : matrixMeanMass(s, k);
+}
+
+double countingUncertainty(double counts, double fraction, double perCount,
+                           double monitorCounts) {
+  const double m = monitorCounts > 0 ? monitorCounts : 1;
+  if (!(counts > 0)) return std::fabs(perCount) * std::sqrt(1 + 1 / m);
+  return std::fabs(fraction) * std::sqrt(1 / counts + 1 / m);
+}
+
+std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
+                             const std::string& profile) {
+  const int iunit = s.scoef96.iunit;
+  const std::string unit = unitText(iunit);
+  const double step = s.dsk.dstep;
+  std::string out;
+  out += "# " + std::string(kBanner) + ", version " + TARVEX_VERSION + "\n";
+  out += "# results table of the profile file " + channelFilePath(s, profile) + "\n";
+  out += "# element " + rtrim(s.drv.recdet[iele]) + " (deck element " + std::to_string(iele) +
+         "), " + passText(s) + "\n";
+  out += "# deck:\n";
+  std::size_t start = 0;
+  while (start < t.deck.size()) {
+    std::size_t end = t.deck.find('\n', start);
+    if (end == std::string::npos) end = t.deck.size();
+    std::string line = t.deck.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out += "#   " + line + "\n";
+    start = end + 1;
+  }
+  out += "# spectra read:\n";
+  out += "#   monitor " + spectrumPath(s, s.spec.specm) + ", window channels " +
+         std::to_string(s.drv.binf) + " to " + std::to_string(s.drv.bsup) + ": " +
+         std::to_string(s.prom.nmon) + " counts\n";
+  out += "#   element " + spectrumPath(s, s.spec.specd[iele]) + "\n";
+  out += "# depth: top of the depth channel, step " + exactReal(step) + " " + unit +
+         "; at/cm2 and ug/cm2 through the mean atom mass of the " +
+         (s.drv.itt == 0 ? std::string("monitor element (the matrix of the initial conversion)")
+                         : std::string("sample matrix of this pass")) +
+         "\n";
+  out += "# concentration: atomic fraction relative to the monitor element (the profile file "
+         "holds it times 10000, rounded)\n";
+  out += "# counts: the element's counts integrated over the channel's energy interval\n";
+  out += "# uncertainty: counting statistics of the channel and of the monitor window, "
+         "sqrt(N) of each in quadrature; a channel without counts gives the limit of one "
+         "count\n";
+  out += "depth [" + unit + "],depth [at/cm2],depth [ug/cm2],concentration [fraction of "
+         "monitor],counts [counts],uncertainty [fraction of monitor]\n";
+
+  // Depth in ug/cm2 (deck in at/cm2) or in E16 at/cm2 (deck in ug/cm2) of
+  // the top of each channel, from the surface down; NaN where not known.
+  auto stepOther = [&](int k) -> double {
+    const double mm = t.meanMass[k];
+    if (!(mm > 0) || !std::isfinite(mm)) return NAN;
+    return iunit == 1 ? step * mm * kUgPerE16AtAmu : step / (mm * kUgPerE16AtAmu);
+  };
+  Arr1<double, kChannels> other{};
+  other.fill(NAN);
+  if (iunit == 0 || iunit == 1) {
+    other[6] = 0;
+    for (int k = 7; k <= kChannels; ++k) other[k] = other[k - 1] + stepOther(k - 1);
+    const double above = stepOther(6);
+    for (int k = 1; k <= 5; ++k) other[k] = (k - 6) * above;
+  }
+  const double nmon = static_cast<double>(s.prom.nmon);
+  auto cell = [](double v) { return std::isfinite(v) ? exactReal(v) : std::string(); };
+  for (int k = 1; k <= kChannels; ++k) {
+    if (!t.filled[k]) continue;
+    const double depth = (k - 6) * step;
+    double atcm2 = NAN, ugcm2 = NAN;
+    if (iunit == 1) {
+      atcm2 = depth * 1e16;
+      ugcm2 = other[k];
+    } else if (iunit == 0) {
+      atcm2 = other[k] * 1e16;
+      ugcm2 = depth;
+    }
+    out += exactReal(depth) + "," + cell(atcm2) + "," + cell(ugcm2) + "," +
+           exactReal(t.fraction[k]) + "," + exactReal(t.counts[k]) + "," +
+           exactReal(countingUncertainty(t.counts[k], t.fraction[k], t.perCount[k], nmon)) +
+           "\n";
+  }
+  return out;
+}
+
+void writeResultsTable(const State& s, const ResultsTable& t, int iele,
+                       const std::string& profile) {
+  const std::string path = channelFilePath(s, profile) + ".csv";
+  std::string error;
+  if (!writeFileAtomically(path, resultsTableText(s, t, iele, profile), error))
+    abortRun("tarvex: " + error);
+}
+
+}  // namespace erd

@@ -1,0 +1,227 @@
+#include "runsample.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "deck.h"
+#include "disque.h"
+#include "filecase.h"
+#include "elements.h"
+#include "kinematics.h"
+#include "profiling.h"
+#include "stopping.h"
+#include "stoptable.h"
+#include "refinement.h"
+#include "textio.h"
+
+namespace erd::sim {
+
+namespace {
+
+constexpr double kDegree = 57.2957795;
+
+std::string upper2(std::string s) {
+  s = rtrim(s);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (s.size() == 1) s += 'X';
+  return s.substr(0, 2);
+}
+
+bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>& values,
+                  std::string& error) {
+  const std::string path = channelFilePath(s, name);
+  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
+  values.fill(0);
+  int badRecord = 0, badLine = 0;
+  if (!in || readChannelStream(in, values, badRecord, badLine) != ChannelRead::Complete) {
+    error = "cannot read the 1024 channels of " + path;
+    return false;
+  }
+  return true;
+}
+
+// The deepest depth channel a conversion filled: the last row of the results
+// table beside its profile file (rows run from depth channel 1 on).
+bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
+  const std::string path = channelFilePath(s, profile) + ".csv";
+  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path +
+            ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
+    return false;
+  }
+  std::string line;
+  bool header = false;
+  lconv = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (!header) {
+      header = true;
+      continue;
+    }
+    ++lconv;
+  }
+  if (lconv > kChannels) lconv = kChannels;
+  return true;
+}
+
+bool deckOk(const DeckOutcome& o, std::string& error) {
+  if (o.ok()) return true;
+  error = "the deck: " + rtrim(o.message);
+  return false;
+}
+
+}  // namespace
+
+char finalPassMark(int nit) {
+  switch (nit) {
+    case -1: return 'P';
+    case -2: return 'C';
+    case -3: return 'S';
+    default: return nit >= 1 && nit <= 9 ? static_cast<char>('0' + nit) : '0';
+  }
+}
+
+bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelSample& out,
+               std::string& error) {
+  out = ChannelSample{};
+  std::ifstream deckFile(deckPath);
+  if (!deckFile) {
+    error = "cannot open the deck " + deckPath;
+    return false;
+  }
+  // The run repeated as far as its normalisation, in a state of its own.
+  auto sp = std::make_unique<State>();
+  State& s = *sp;
+  std::ostringstream sink;
+  s.io.log = &sink;
+  s.io.screen = &sink;
+  s.io.progressPath = "/dev/null";
+  s.io.coefDir = coefDir;
+  std::string diagnostic;
+  if (!stopcoef(s, diagnostic)) {
+    error = diagnostic;
+    return false;
+  }
+  for (int t = 1; t <= kIonTypes; ++t)
+    for (int j = 1; j <= kMaxElements; ++j) s.tadedx.tname[t][j] = "    ";
+  FreeReader rd(deckFile);
+  if (!deckOk(readHeaderRecords(s, rd), error) || !deckOk(readBeamRecord(s, rd), error) ||
+      !deckOk(readMonitorRecord(s, rd), error))
+    return false;
+  s.cal.alpha_slope /= 1000.0;
+  s.dsk.dstep = s.c.pasn;
+  setTarget(s, 5, 1, izelem(s, s.drv.abselem), s.drv.abselem);
+  if (!deckOk(readElementCount(s, rd), error)) return false;
+  const int nele = s.el.nele;
+  for (int ik = 1; ik <= nele; ++ik)
+    if (!deckOk(readElementRecord(s, rd, ik), error)) return false;
+  if (!deckOk(readModeRecord(s, rd), error) || !deckOk(readModeData(s, rd), error)) return false;
+  const int nit = s.drv.nit;
+  if (nit < -3 || nit > 9) {
+    error = "the deck's mode " + std::to_string(nit) + " makes no profiles to check";
+    return false;
+  }
+  if (s.drv.extp == "ERD") {
+    s.d.mdmon = s.d.mcmon;
+    s.drv.recpar = s.drv.recmon;
+    s.d.izdmon = s.d.izmon;
+  } else {
+    s.d.mdmon = s.d.mp;
+    s.drv.recpar = s.drv.proj;
+    s.d.izdmon = s.d.iz1;
+  }
+  s.c.reta1 = s.drv.tetain / kDegree;
+  s.c.retam = s.c.retam / kDegree;
+  s.c.p1 = s.c.pasn / std::sin(s.c.reta1);
+  s.c.p2m = s.c.pasn / std::sin(s.c.retam);
+  for (int j = 1; j <= kMaxElementsInRun; ++j) {
+    setIon(s, 1, j, s.d.iz1, s.d.mp, s.drv.proj);
+    setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
+  }
+  setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
+  setTarget(s, 1, 1, s.d.izmon, s.drv.recmon);
+  setTarget(s, 2, 1, s.d.izmon, s.drv.recmon);
+  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) {
+    error = "the monitor normalisation fails, as the run's log says";
+    return false;
+  }
+  if (s.prom.nmon <= 0) {
+    error = "the monitor window of " + channelFilePath(s, s.spec.specm) + " holds no counts";
+    return false;
+  }
+
+  // The final profiles.
+  Arr1<int, kChannels> values{};
+  const char mark = finalPassMark(nit);
+  for (int i = 1; i <= nele; ++i) {
+    if (!readChannels(s, profileName(mark, s.drv.ider[i]), values, error)) return false;
+    out.elements.push_back({upper2(s.drv.recdet[i]), s.ide.amass[i]});
+    Arr1<double, kChannels> f{};
+    f.fill(0);
+    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / 10000.0;
+    out.fractions.push_back(f);
+  }
+
+  // The matrix of the last pass and its monitor window.
+  double sigma = s.prom.sigmon, path = s.m.dmon;
+  if (nit == 0) {
+    MatrixComponent c;
+    c.symbol = upper2(s.drv.recmon);
+    c.mass = s.d.mcmon;
+    c.conc.fill(10000);
+    out.matrix.push_back(c);
+  } else {
+    for (int i = 1; i <= nele; ++i)
+      for (int t = 1; t <= 3; ++t) setTarget(s, t, i, s.drv.izdet[i], s.drv.recdet[i]);
+    int first = nele + 1, last = nele + s.el.tofele;
+    if (nit > 0) {
+      const char before = finalPassMark(nit - 1);
+      for (int i = 1; i <= nele; ++i) {
+        const std::string name = profileName(before, s.drv.ider[i]);
+        if (!readChannels(s, name, values, error) ||
+            !filledChannels(s, name, s.edge.lconv[i], error))
+          return false;
+        for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
+      }
+      edge_find(s);
+      s.el.tofele = 0;
+      first = 1;
+      last = nele;
+    } else if (!matrixSetup(s)) {
+      error = "the deck's matrix cannot be built (a matrix profile file is missing)";
+      return false;
+    }
+    if (iteram(s, s.c.p1) == 0) {
+      error = "the monitor window is not found in the matrix of the last pass";
+      return false;
+    }
+    sigma = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);
+    path = s.it.dmit;
+    for (int j = first; j <= last && j <= kMaxElements; ++j) {
+      MatrixComponent c;
+      c.symbol = upper2(s.tadedx.tname[3][j].substr(2, 2));
+      c.mass = s.ide.amass[j];
+      for (int k = 1; k <= kChannels; ++k) c.conc[k] = s.ide.conc[k][j];
+      c.ledge = s.edge.ledge[j];
+      c.cedge = s.edge.cedge[j];
+      c.lcut = s.edge.lcut[j];
+      out.matrix.push_back(c);
+    }
+  }
+  // conc = counts x path x sigma / (p1 x nmon) x ratio / sig (the run's
+  // normalisation) inverted: counts = dose x conc x sig x p1 / ratio.
+  out.dose = static_cast<double>(s.prom.nmon) / (sigma * path);
+  if (!(out.dose > 0) || !std::isfinite(out.dose)) {
+    error = "the monitor window has no extent in the matrix of the last pass";
+    return false;
+  }
+  out.byDetector = true;
+  out.deckLimit = true;
+  return true;
+}
+
+}  // namespace erd::sim

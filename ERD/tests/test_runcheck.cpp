@@ -1,0 +1,196 @@
+// The check of a run: residuals and chi2/N of measured against simulated
+// spectra, and erdsim --profiles, which simulates a finished run's final
+// profiles in the matrix of its last pass: for spectra simulated from a
+// known sample the check reproduces them within counting statistics in
+// the first conversion and after the iterations, and a profile that is off
+// shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scratch_dir.h"
+#include "spectrumcheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kShared = OMBREL_SHARED_DATA;
+const fs::path kExamples = fs::path(ERD_TEST_DIR) / ".." / ".." / "examples";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(SpectrumCheck, ResidualsAndChi2OverTheComparedChannels) {
+  struct Case {
+    const char* name;
+    double measured, simulated, residual;
+  } cases[] = {
+      {"above", 110, 100, 1.0},
+      {"below", 80, 100, -2.0},
+      {"equal", 4, 4, 0.0},
+      {"below one count: spread of one", 2, 0.25, 1.75},
+      {"predicted empty", 3, 0, 3.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(erd::SpectrumCheck::residualOf(c.measured, c.simulated), c.residual) << c.name;
+
+  const std::vector<double> measured{110, 80, 7, 4, 1000};
+  const std::vector<double> simulated{100, 100, 9, 4, 1};
+  const erd::SpectrumCheck check(measured, simulated, {true, true, false, true});
+  EXPECT_EQ(check.comparedChannels(), 3);
+  EXPECT_DOUBLE_EQ(check.chi2(), 1 + 4 + 0);
+  EXPECT_DOUBLE_EQ(check.chi2PerChannel(), 5.0 / 3);
+  ASSERT_EQ(check.residuals().size(), 5u);
+  EXPECT_TRUE(std::isnan(check.residuals()[2]));
+  EXPECT_TRUE(std::isnan(check.residuals()[4]));  // beyond the mask
+  EXPECT_EQ(check.summary(), "chi2/N 1.67");
+
+  const erd::SpectrumCheck none(measured, simulated, {});
+  EXPECT_EQ(none.comparedChannels(), 0);
+  EXPECT_TRUE(std::isnan(none.chi2PerChannel()));
+  EXPECT_EQ(none.summary(), "chi2/N -");
+}
+
+TEST(SpectrumCheck, SimulatedSpectrumFileReadsBack) {
+  std::vector<double> expected(1024, 0.0);
+  std::vector<bool> compared(1024, false);
+  expected[0] = 1.5;
+  expected[99] = 1234.5678901;
+  compared[99] = true;
+  const std::string text = erd::simulatedSpectrumText(expected, compared);
+  EXPECT_EQ(text.substr(0, 12), "1 1.5 0\n2 0 ");
+  EXPECT_NE(text.find("\n100 1234.56789 1\n"), std::string::npos);
+  const fs::path dir = erd_test::scratchDir();
+  {
+    std::ofstream(dir / "a.sim") << text;
+    std::ofstream(dir / "short.sim") << text.substr(0, text.size() / 2);
+  }
+  std::vector<double> e;
+  std::vector<bool> c;
+  ASSERT_TRUE(erd::readSimulatedSpectrum((dir / "a.sim").string(), e, c));
+  EXPECT_EQ(e[99], 1234.56789);
+  EXPECT_TRUE(c[99]);
+  EXPECT_FALSE(c[98]);
+  EXPECT_FALSE(erd::readSimulatedSpectrum((dir / "short.sim").string(), e, c));
+  EXPECT_FALSE(erd::readSimulatedSpectrum((dir / "missing.sim").string(), e, c));
+  fs::remove_all(dir);
+}
+
+int run(const fs::path& dir, const std::string& command) {
+  const std::string cmd = "cd '" + dir.string() + "' && " + command + " > stdout 2> stderr";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// chi2/N per element as erdsim --profiles prints it, and as the check of
+// its .sim files against the measured spectra gives it.
+struct Chi2 {
+  std::vector<std::string> printed;
+  std::vector<double> perChannel;
+};
+
+Chi2 checkRun(const fs::path& dir, const std::string& deck) {
+  Chi2 out;
+  EXPECT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . " + deck), 0)
+      << readFile(dir / "stderr");
+  std::istringstream lines(readFile(dir / "stdout"));
+  for (std::string line; std::getline(lines, line);) out.printed.push_back(line);
+  for (const char* name : {"H.SPE", "O.SPE", "SI.SPE"}) {
+    std::vector<double> expected, measured;
+    std::vector<bool> compared;
+    EXPECT_TRUE(erd::readSimulatedSpectrum((dir / "wd" / (std::string(name) + ".sim")).string(),
+                                           expected, compared))
+        << name;
+    std::istringstream in(readFile(dir / "wd" / name));
+    long k, c;
+    while (in >> k >> c) measured.push_back(static_cast<double>(c));
+    const erd::SpectrumCheck check(measured, expected, compared);
+    EXPECT_GT(check.comparedChannels(), 250) << name;
+    out.perChannel.push_back(check.chi2PerChannel());
+  }
+  return out;
+}
+
+TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
+  const fs::path dir = erd_test::scratchDir();
+  fs::create_directories(dir / "wd");
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
+  fs::copy_file(kExamples / "sample.txt", dir / "sample.txt");
+  const std::string deck = readFile(kExamples / "Ombrel.exp");
+  // Spectra of the bundled example's sample with its detector resolutions
+  // and counting noise of another seed.
+  std::ofstream(dir / "deck3") << deck;
+  ASSERT_EQ(run(dir, std::string("'") + ERDSIM_BIN +
+                         "' --coef . --quiet --monitor-counts 3e5 --noise --seed 17 --fwhm-of H.SPE "
+                         "20 --fwhm-of O.SPE 80 --fwhm-of SI.SPE 100 deck3 sample.txt"),
+            0)
+      << readFile(dir / "stderr");
+
+  const std::regex printed(
+      "(HX|OX|SI) +wd/(H|O|SI)\\.SPE\\.sim +channels +[0-9]+ to +[0-9]+  chi2/N [0-9.]+");
+  for (const char* mode : {"0", "3"}) {
+    SCOPED_TRACE(std::string("mode ") + mode);
+    const std::string name = std::string("deck") + mode;
+    std::string d = deck;
+    d.replace(d.rfind("\n3 XXXXX") + 1, 1, mode);
+    std::ofstream(dir / name) << d;
+    ASSERT_EQ(run(dir, std::string("'") + TARVEX_BIN + "' --csv < " + name), 0);
+    ASSERT_EQ(readFile(dir / "PROGRESS.ERD"), " 101\n");
+    const Chi2 c = checkRun(dir, name);
+    ASSERT_EQ(c.printed.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_TRUE(std::regex_match(c.printed[i], printed)) << c.printed[i];
+      EXPECT_LT(c.perChannel[i], 1.5) << c.printed[i];
+      EXPECT_GT(c.perChannel[i], 0.3) << c.printed[i];
+    }
+  }
+
+  // A final O profile 30% too high shows in O alone.
+  {
+    std::istringstream in(readFile(dir / "wd/3O.PRO"));
+    std::ostringstream out;
+    std::string depth;
+    long v;
+    while (in >> depth >> v) out << " " << depth << " " << (v * 13) / 10 << "\n";
+    std::ofstream(dir / "wd/3O.PRO") << out.str();
+  }
+  const Chi2 off = checkRun(dir, "deck3");
+  ASSERT_EQ(off.perChannel.size(), 3u);
+  EXPECT_GT(off.perChannel[1], 5.0) << off.printed[1];
+  EXPECT_LT(off.perChannel[0], 1.5);
+  EXPECT_LT(off.perChannel[2], 1.5);
+  fs::remove_all(dir);
+}
+
+TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
+  const fs::path dir = erd_test::scratchDir();
+  fs::create_directories(dir / "wd");
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
+  fs::copy_file(kExamples / "Ombrel.exp", dir / "deck");
+  for (const char* f : {"H.SPE", "O.SPE", "SI.SPE"})
+    fs::copy_file(kExamples / "wd" / f, dir / "wd" / f);
+  const std::string erdsim = std::string("'") + ERDSIM_BIN + "' ";
+  EXPECT_EQ(run(dir, erdsim + "--profiles --noise deck"), 2);
+  EXPECT_EQ(readFile(dir / "stderr").substr(0, 69),
+            "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet");
+  EXPECT_EQ(run(dir, erdsim + "--profiles deck sample.txt"), 2);
+  // No run yet: the final profile files are missing.
+  EXPECT_EQ(run(dir, erdsim + "--profiles --coef . deck"), 1);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the 1024 channels of wd/3H.PRO\n");
+  EXPECT_FALSE(fs::exists(dir / "wd/H.SPE.sim"));
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Numbers as the user types them into the setup dialog's fields. A decimal
+// comma ("1,5") is read as a decimal point (1.5); a text with both a comma and
+// a point, or more than one comma ("1,000.5", "1,000,000"), is not a number,
+// so a comma can never silently move the decimal point (1,5 read as 15).
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+// The text with a lone decimal comma turned into a point, trimmed; other
+// texts trimmed only.
+QString normalizedNumberText(const QString& text);
+// The text read as a real number (C notation after normalizedNumberText):
+// false for an empty text and for anything that is not a number.
+bool readNumberText(const QString& text, double& value);
+// The text read as a whole number (no point, no exponent); false otherwise.
+bool readIntegerText(const QString& text, int& value);
+// readNumberText, 0 when the text is not a number.
+double numberTextValue(const QString& text);
+
+// Validator of the number fields: lets through what can become a number as
+// it is typed (digits, signs, a point or a comma, an exponent, blanks) and
+// refuses letters and other characters. It changes nothing the user types:
+// whether the text is a usable number is decided when the dialog is
+// confirmed, where the user is told.
+class NumberFieldValidator : public QValidator {
+  Q_OBJECT
+ public:
+  explicit NumberFieldValidator(QObject* parent = nullptr) : QValidator(parent) {}
+  State validate(QString& input, int& pos) const override;
+};

@@ -1,0 +1,78 @@
+#include "SetupCheck.h"
+
+#include <QStringList>
+
+#include "NumberText.h"
+
+namespace {
+
+const QString kPositive = QStringLiteral("a number greater than 0");
+const QString kAngle = QStringLiteral("a number of degrees greater than 0 and less than 90");
+const QString kNotNegative = QStringLiteral("a number of 0 or more");
+const QString kNumber = QStringLiteral("a number");
+const QString kName = QStringLiteral("a file name");
+
+QString channelRule(int first, int last) {
+  return QStringLiteral("a whole number from %1 to %2").arg(first).arg(last);
+}
+
+}  // namespace
+
+void SetupCheck::refuse(const SetupField& f, const QString& text, const QString& allowed) {
+  problems_.append({f, text, allowed});
+}
+
+void SetupCheck::positive(const SetupField& f, const QString& text) {
+  double v = 0;
+  if (!readNumberText(text, v) || !(v > 0)) refuse(f, text, kPositive);
+}
+
+void SetupCheck::angle(const SetupField& f, const QString& text) {
+  double v = 0;
+  if (!readNumberText(text, v) || !(v > 0 && v < 90)) refuse(f, text, kAngle);
+}
+
+void SetupCheck::notNegative(const SetupField& f, const QString& text) {
+  double v = 0;
+  if (!readNumberText(text, v) || v < 0) refuse(f, text, kNotNegative);
+}
+
+void SetupCheck::number(const SetupField& f, const QString& text) {
+  double v = 0;
+  if (!readNumberText(text, v)) refuse(f, text, kNumber);
+}
+
+void SetupCheck::name(const SetupField& f, const QString& text) {
+  if (text.trimmed().isEmpty()) refuse(f, text, kName);
+}
+
+void SetupCheck::channels(const SetupField& lower, const QString& lowerText, const SetupField& upper,
+                          const QString& upperText) {
+  const QString rule = channelRule(kFirstChannel, kLastChannel);
+  int lo = 0, hi = 0;
+  const bool loOk = readIntegerText(lowerText, lo) && lo >= kFirstChannel && lo <= kLastChannel;
+  const bool hiOk = readIntegerText(upperText, hi) && hi >= kFirstChannel && hi <= kLastChannel;
+  if (!loOk) refuse(lower, lowerText, rule);
+  if (!hiOk) refuse(upper, upperText, rule);
+  if (loOk && hiOk && lo > hi)
+    refuse(lower, lowerText,
+           rule + QStringLiteral(", not above the upper channel (%1)").arg(upperText.trimmed()));
+}
+
+void SetupCheck::iterations(const SetupField& f, int value) {
+  if (value < 0 || value > kMaxIterations)
+    refuse(f, QString::number(value), QStringLiteral("0 to %1").arg(kMaxIterations));
+}
+
+QString SetupCheck::message() const {
+  QStringList lines;
+  lines << QStringLiteral("These values cannot be used:");
+  for (const SetupProblem& p : problems_) {
+    const QString shown = p.text.trimmed().isEmpty() ? QStringLiteral("\"\" (empty)")
+                                                     : QLatin1Char('"') + p.text + QLatin1Char('"');
+    lines << p.field.place + QStringLiteral(", ") + p.field.label + QStringLiteral(": ") + shown +
+                 QStringLiteral("; allowed: ") + p.allowed;
+  }
+  lines << QString() << QStringLiteral("Nothing was saved.");
+  return lines.join(QLatin1Char('\n'));
+}
