@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace erd {
@@ -71,6 +72,20 @@ void releaseSlot(int& slot) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status target = fs::status(path_, ec);
+  if (!ec && fs::exists(target) && !fs::is_regular_file(target)) {
+    // A device or a FIFO (/dev/null) is written as it is: renaming a file
+    // over it would replace it.
+    direct_ = true;
+    return;
+  }
+  // A symbolic link keeps pointing at the file, which is replaced beside it.
+  if (fs::is_symlink(fs::symlink_status(path_, ec))) {
+    const fs::path real = fs::canonical(path_, ec);
+    if (!ec) path_ = real.string();
+  }
   temp_ = path_ + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
 }
 
@@ -86,6 +101,15 @@ void AtomicFile::fail(const char* what) {
 bool AtomicFile::open() {
   installTempCleanup();
   errno = 0;
+  if (direct_) {
+    out_.open(path_, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!out_) {
+      fail("create");
+      return false;
+    }
+    open_ = true;
+    return true;
+  }
   slot_ = claimSlot(temp_);
   out_.open(temp_, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out_) {
@@ -121,6 +145,7 @@ bool AtomicFile::commit() {
   out_.close();
   if (!out_) fail("write");
   open_ = false;
+  if (direct_) return error_.empty();
   if (error_.empty()) {
     errno = 0;
     if (std::rename(temp_.c_str(), path_.c_str()) != 0) fail("write");
@@ -134,6 +159,7 @@ void AtomicFile::discard() {
   if (!open_) return;
   out_.close();
   open_ = false;
+  if (direct_) return;
   std::remove(temp_.c_str());
   releaseSlot(slot_);
 }

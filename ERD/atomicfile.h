@@ -3,6 +3,8 @@
 // over the target only when every write and the close succeeded. A run that
 // ends at any moment leaves the target either as it was or complete; a write
 // that fails (a full disk, a quota) is reported, never taken as done.
+// A target that is a device or a FIFO (/dev/null) is written directly; one
+// that is a symbolic link has the file it points at replaced.
 #pragma once
 
 #include <fstream>
@@ -43,6 +45,7 @@ class AtomicFile {
   std::string path_, temp_, error_;
   std::ofstream out_;
   bool open_ = false;
+  bool direct_ = false;  // the target is a device or a FIFO
   int slot_ = -1;  // in the table of temporary files removed on SIGTERM
   void fail(const char* what);
 };

@@ -69,6 +69,7 @@ void energy_cal(State& s, double alpha_slope, int iele, int izd, double mdd, dou
     double ex = e0;
     for (int kk = 1; kk <= nabs; ++kk) {
       const double loss = dedx(s, ex, jtab, iele);
+      if (s.ended()) return;
       if (kk % 100 == 0) {
         logWrite(s, FreeRecord().integer(kk).real(ex).integer(jtab).integer(iele).real(loss).str());
         flushLog(s);

@@ -31,6 +31,9 @@ class ValueCheck {
       fail(label, freeReal(v),
            max == 90 ? "IS NOT BETWEEN 0 AND 90 DEGREES" : "IS NOT BETWEEN 0 AND 180 DEGREES");
   }
+  void notNegative(int v, const char* label) {
+    if (v < 0) fail(label, integerText(v), "IS NEGATIVE");
+  }
   void channel(int v, const char* label) {
     if (v < 1 || v > kChannels) fail(label, integerText(v), "IS OUTSIDE 1 TO 1024");
   }
@@ -114,6 +117,7 @@ DeckOutcome checkMatrixValues(const State& s, int jj) {
   ValueCheck v(std::to_string(9 + m - 1) + " (matrix element " + std::to_string(m) + ")");
   if (s.drv.nit == -2) v.fraction(s.drv.part[j], "ATOMIC FRACTION=");
   v.positive(s.ide.amass[j], "MASS=");
+  if (s.drv.nit == -1) v.notNegative(s.edge.cedge[j], "PLATEAU CEDGE=");
   return v.outcome();
 }
 
@@ -132,6 +136,10 @@ DeckOutcome checkStratumValues(const State& s, int st) {
   v.channel(s.drv.sup[k], sup.c_str());
   v.notAbove(s.drv.inf[k], inf.c_str(), s.drv.sup[k], "SUP=");
   if (st > 1) v.above(s.drv.inf[k], inf.c_str(), s.drv.sup[k - 1], before.c_str());
+  for (int m = 1; m <= s.el.tofele && s.el.nele + m <= kMaxElements; ++m) {
+    const std::string label = "STRATUM " + std::to_string(st) + " FRACTION " + std::to_string(m) + "=";
+    v.fraction(s.drv.comp[static_cast<std::size_t>(s.el.nele + m)][k], label.c_str());
+  }
   return v.outcome();
 }
 

@@ -20,10 +20,11 @@ DeckOutcome checkMonitorValues(const State& s);
 // negative; reta2 between 0 and 90 degrees for "ERD", 0 and 180 otherwise.
 DeckOutcome checkElementValues(const State& s, int ik);
 // Mode records of matrix element index jj (nele+1 onwards): the mass positive;
-// in mode -2 the atomic fraction inside 0 to 1.
+// in mode -1 the plateau cedge not negative; in mode -2 the atomic fraction
+// inside 0 to 1.
 DeckOutcome checkMatrixValues(const State& s, int jj);
-// Stratum st (mode -3): 1 <= inf <= sup <= 1024, and inf above the sup of the
-// stratum before.
+// Stratum st (mode -3): 1 <= inf <= sup <= 1024, inf above the sup of the
+// stratum before, every fraction inside 0 to 1.
 DeckOutcome checkStratumValues(const State& s, int st);
 
 }  // namespace erd

@@ -93,13 +93,19 @@ void readChannels(State& s, const std::string& name,
   }
   const std::string where = " in record " + std::to_string(badRecord) + " (line " +
                             std::to_string(badLine) + ") of file " + path;
-  if (r == ChannelRead::Malformed) abortRun("tarvex: malformed number" + where);
+  std::string failure;
+  if (r == ChannelRead::Malformed) failure = "tarvex: malformed number" + where;
   if (r == ChannelRead::Negative)
-    abortRun("tarvex: negative count " +
-             std::to_string(values[static_cast<std::size_t>(badRecord)]) + where);
+    failure = "tarvex: negative count " +
+              std::to_string(values[static_cast<std::size_t>(badRecord)]) + where;
   if (r == ChannelRead::TooLong)
-    abortRun("tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" +
-             where);
+    failure = "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" +
+              where;
+  if (!failure.empty()) {
+    abortRun(s, failure);
+    isuc = 0;
+    return;
+  }
   isuc = 1;
 }
 
@@ -114,7 +120,11 @@ void writeChannels(State& s, const std::string& name,
                 .integer(values[static_cast<std::size_t>(k)])
                 .str();
   std::string error;
-  if (!writeFileAtomically(path, text, error)) abortRun("tarvex: " + error);
+  isuc = 0;
+  if (!writeFileAtomically(path, text, error)) {
+    abortRun(s, "tarvex: " + error);
+    return;
+  }
   isuc = 1;
 }
 

@@ -14,7 +14,7 @@ namespace erd {
 // isuc = 1 on success, 0 when the file to read is missing, no regular file
 // (a folder, a FIFO, a device) or has fewer than 1024 records (log messages
 // written). A malformed or negative count, a line beyond the cap, or a file
-// that cannot be written, ends the run abnormally. ix is kept for the callers'
+// that cannot be written, aborts the run (isuc = 0). ix is kept for the callers'
 // argument order (1 = profile with its depth column); it is not used.
 void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
             int ifunc, int& isuc, int ix);

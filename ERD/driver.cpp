@@ -10,6 +10,7 @@
 #include "atomicfile.h"
 #include "deck.h"
 #include "disque.h"
+#include "elementpass.h"
 #include "elements.h"
 #include "kinematics.h"
 #include "profiling.h"
@@ -25,8 +26,6 @@ const char* const kBanner = "Tarvex - ERD depth profiling engine";
 
 namespace {
 
-constexpr double kDegree = 57.2957795;
-
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
 // Writes the same text to the log, then to the screen.
@@ -35,14 +34,16 @@ void both(State& s, const std::string& text) {
   screenWrite(s, text);
 }
 
-// A deck that ends early or holds a malformed number ends abnormally; one
-// beyond the limits is rejected with its message and the run stops.
-void checkDeck(State& s, const DeckOutcome& o) {
-  if (o.status == DeckStatus::Abort) abortRun(o.message);
+// A deck that ends early or holds a malformed number aborts the run; one
+// beyond the limits is rejected with its message and the run stops. True
+// when the run goes on.
+bool checkDeck(State& s, const DeckOutcome& o) {
+  if (o.status == DeckStatus::Abort) abortRun(s, o.message);
   if (o.status == DeckStatus::Rejected) {
     both(s, o.message);
     stopRun(s);
   }
+  return !s.ended();
 }
 
 std::string unitName(int iunit) {
@@ -186,17 +187,22 @@ std::string modeMessage(const State& s) {
   }
 }
 
-// SURFENER.ERD: replaced whole when it is closed, every write checked.
+// SURFENER.ERD: replaced whole when it is closed, every write checked (a
+// failure aborts the run); a run that ends before leaves the file as it was.
 struct SurfaceFile {
   AtomicFile file;
-  explicit SurfaceFile(const std::string& path) : file(path) {
-    if (!file.open()) abortRun("tarvex: " + file.error());
+  SurfaceFile(State& s, const std::string& path) : file(path) {
+    if (!file.open()) abortRun(s, "tarvex: " + file.error());
   }
-  void write(const std::string& record) {
-    if (!file.write(record) || !file.flush()) abortRun("tarvex: " + file.error());
+  bool write(State& s, const std::string& record) {
+    if (file.write(record) && file.flush()) return true;
+    abortRun(s, "tarvex: " + file.error());
+    return false;
   }
-  void close() {
-    if (file.isOpen() && !file.commit()) abortRun("tarvex: " + file.error());
+  bool close(State& s) {
+    if (!file.isOpen() || file.commit()) return true;
+    abortRun(s, "tarvex: " + file.error());
+    return false;
   }
 };
 
@@ -215,12 +221,15 @@ int progressValue(int itt, int iele, int nele, int nit) {
   return ((itt - 1) * nele + iele) * 100 / (nele * passes);
 }
 
-int tarvex(State& s, std::istream& deck) {
+namespace {
+
+// Phases 1 to 17; returns at the first end of the run (s.outcome).
+void runPhases(State& s, std::istream& deck) {
   // 1. Status.
-  writeProgress(s, 0);
+  if (!writeProgress(s, 0)) return;
 
   // 2. Coefficients and table.
-  stopcoef(s);
+  if (!stopcoef(s)) return;
   for (int t = 1; t <= kIonTypes; ++t)
     for (int j = 1; j <= kMaxElements; ++j) {
       s.tadedx.itable[1][ix(t)][ix(j)] = 0;
@@ -233,11 +242,18 @@ int tarvex(State& s, std::istream& deck) {
   FreeReader rd(deck);
   rd.setMaxBytes(kMaxDeckBytes);
   const DeckOutcome header = readHeaderRecords(s, rd);
-  if (!header.ok()) abortRun(header.message);
+  if (!header.ok()) {
+    abortRun(s, header.message);
+    return;
+  }
   const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
   std::string logError;
-  if (!openRunLog(s, logPath, logError)) abortRun("tarvex: cannot create the log file " + logPath);
-  setAbortStreams(s.io.log, s.io.screen);
+  if (!openRunLog(s, logPath, logError)) {
+    const std::size_t reason = logError.rfind(": ");
+    abortRun(s, "tarvex: cannot create the log file " + logPath +
+                    (reason == std::string::npos ? "" : logError.substr(reason)));
+    return;
+  }
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
@@ -246,13 +262,13 @@ int tarvex(State& s, std::istream& deck) {
   both(s, FreeRecord().str());
 
   // 5. Beam.
-  checkDeck(s, readBeamRecord(s, rd));
+  if (!checkDeck(s, readBeamRecord(s, rd))) return;
   echoBeam(s);
   s.cal.alpha_slope /= 1000.0;
   s.dsk.dstep = s.c.pasn;
 
   // 6. Monitor.
-  checkDeck(s, readMonitorRecord(s, rd));
+  if (!checkDeck(s, readMonitorRecord(s, rd))) return;
   screenWrite(s, FreeRecord().text("ABSELEM=").text(s.drv.abselem).text("*").str());
   setTarget(s, 5, 1, izelem(s, s.drv.abselem), s.drv.abselem);
   echoMonitor(s);
@@ -263,17 +279,17 @@ int tarvex(State& s, std::istream& deck) {
               .text("#  EL Mass(amu) Z angle(deg) ratio Abs dx(" + unitName(s.scoef96.iunit) +
                     ") Slope(keV/ch) Zero(keV) Arho    Det SpectrumFile")
               .str());
-  checkDeck(s, readElementCount(s, rd));
+  if (!checkDeck(s, readElementCount(s, rd))) return;
   const int nele = s.el.nele;
   for (int ik = 1; ik <= nele; ++ik) {
-    checkDeck(s, readElementRecord(s, rd, ik));
+    if (!checkDeck(s, readElementRecord(s, rd, ik))) return;
     setTarget(s, 4, ik, izelem(s, s.drv.abselem), s.drv.abselem);
     echoElement(s, ik);
   }
   flushLog(s);
 
   // 8. Mode.
-  checkDeck(s, readModeRecord(s, rd));
+  if (!checkDeck(s, readModeRecord(s, rd))) return;
   both(s, FreeRecord().integer(s.drv.nit).text(" iterations").str());
   both(s, FreeRecord().text("TARPRO = ").text(s.drv.tarpro).str());
   both(s, FreeRecord()
@@ -282,7 +298,7 @@ int tarvex(State& s, std::istream& deck) {
               .text(" NSTRATA=")
               .integer(s.drv.nstrata)
               .str());
-  checkDeck(s, readModeData(s, rd));
+  if (!checkDeck(s, readModeData(s, rd))) return;
   const int nit = s.drv.nit;
 
   // 9. Monitor particle.
@@ -318,12 +334,19 @@ int tarvex(State& s, std::istream& deck) {
   showtable(s);
 
   // 13. Monitor normalisation.
-  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) stopRun(s);
+  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) {
+    stopRun(s);
+    return;
+  }
 
   // 14. Initial conversion.
+  WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
+  std::vector<ReadyTable> tables = initialTables(s, pool);
   s.drv.itt = 0;
-  SurfaceFile surface(s.io.surfenerPath);
-  surface.write(FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str());
+  SurfaceFile surface(s, s.io.surfenerPath);
+  if (s.ended()) return;
+  if (!surface.write(s, FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str()))
+    return;
   for (int iele = 1; iele <= nele; ++iele) {
     const std::size_t k = ix(iele);
     s.drv.iele = iele;
@@ -346,8 +369,9 @@ int tarvex(State& s, std::istream& deck) {
                       .text("UNKNOWN EXPERIMENT TYPE '" + type + "' FOR IELE ")
                       .integer(iele)
                       .str());
-      surface.close();
+      surface.close(s);
       stopRun(s);
+      return;
     }
     setCurrent(s, iele);
     setTarget(s, 3, iele, s.d.izmon, s.drv.recmon);
@@ -356,16 +380,22 @@ int tarvex(State& s, std::istream& deck) {
     s.q.ratio[k] = s.q.ratio[k] / s.drv.romegam;
     s.spec.specp[k] = profileName('0', s.drv.ider[k]);
     showtable(s);
-    s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe);
-    surface.write(FreeRecord()
-                      .text(s.drv.recdet[k])
-                      .text(" ")
-                      .integer(s.drv.izdet[k])
-                      .real(s.drv.surfe * 1000.0)
-                      .str());
+    s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
+    if (s.ended()) return;
+    // A surface energy that is not finite is not written (profild has
+    // stopped the element with its message).
+    if (std::isfinite(s.drv.surfe * 1000.0) &&
+        !surface.write(s, FreeRecord()
+                              .text(s.drv.recdet[k])
+                              .text(" ")
+                              .integer(s.drv.izdet[k])
+                              .real(s.drv.surfe * 1000.0)
+                              .str()))
+      return;
     if (s.drv.isuc == 0) {
-      surface.close();
+      surface.close(s);
       stopRun(s);
+      return;
     }
   }
 
@@ -380,7 +410,7 @@ int tarvex(State& s, std::istream& deck) {
                   .lit(" ELEMENTS:")
                   .str());
   flushLog(s);
-  surface.close();
+  if (s.ended() || !surface.close(s)) return;
   for (int i = 1; i <= nele; ++i) {
     const std::size_t k = ix(i);
     logWrite(s, FixedLine().x(20).a(s.drv.recdet[k], 2).str());
@@ -389,6 +419,7 @@ int tarvex(State& s, std::istream& deck) {
   showtable(s);
 
   // 16-17. Iterations.
+  std::vector<ReadyTable> previous;  // the tables of the previous pass
   if (nit != 0) {
     for (;;) {
       if (nit > 0) edge_find(s);
@@ -397,34 +428,50 @@ int tarvex(State& s, std::istream& deck) {
       ++s.drv.itt;
       both(s, FixedLine().next().x(10).lit("ITERATION ").i(s.drv.itt, 1).lit(" STARTING").str());
       if (s.drv.itt == 1) {
-        if (nit < -3) stopRun(s);
+        if (nit < -3) {
+          stopRun(s);
+          return;
+        }
         if (nit > 0) s.el.tofele = 0;
-        if (!matrixSetup(s)) stopRun(s);
+        if (!matrixSetup(s)) {
+          stopRun(s);
+          return;
+        }
       }
-      if (iteram(s, s.c.p1) == 0) stopRun(s);
+      if (iteram(s, s.c.p1) == 0) {
+        stopRun(s);
+        return;
+      }
       s.drv.sigmit = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1,
                          s.c.retam, s.it.emit);
+      tables = iterationTables(s, pool, previous);
       for (;;) {
         const int iele = s.drv.iele;
         tableIons(s, iele);
-        s.drv.isuc = iterad(s, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit);
+        s.drv.isuc = iterad(s, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit,
+                            &tables[ix(iele)]);
+        if (s.ended()) return;
         if (iele >= nele) break;
         s.drv.iele = iele + 1;
         setCurrent(s, s.drv.iele);
-        writeProgress(s, progressValue(s.drv.itt, s.drv.iele, nele, nit));
+        if (!writeProgress(s, progressValue(s.drv.itt, s.drv.iele, nele, nit))) return;
       }
       reload(s);
+      if (s.ended()) return;
       if (s.drv.itt == nit || s.el.tofele != 0) break;
     }
   }
 
-  // 18. Success.
-  flushLog(s);
-  setAbortStreams(nullptr, s.io.screen);
-  finishRunLog(s);
-  writeProgress(s, 101);
+}
+
+}  // namespace
+
+RunOutcome tarvex(State& s, std::istream& deck) {
+  runPhases(s, deck);
+  // 18. The program's main finishes the run (finishRun): the log put in
+  // place, the final PROGRESS.ERD.
   if (s.io.screen) s.io.screen->flush();
-  return 0;
+  return s.outcome;
 }
 
 }  // namespace erd

@@ -4,9 +4,16 @@
 // which a detected energy of the monitor particle was produced.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "state.h"
+#include "stoptable.h"
 
 namespace erd {
+
+class WorkPool;
 
 // erd[i]: projectile energy (MeV) at depth i - 1 steps; eod[i]: energy at the
 // detector, behind the absorber, of the particle produced there. Entries 1..n
@@ -25,6 +32,64 @@ void eoderd(State& s, double fkd, double pasn, double p1, double p2d, double dxa
 // The same table in the current depth-dependent sample matrix.
 void eoderdMatrix(State& s, double fkd, double pasn, double p1, double p2d, double dxabs,
                   double ein, EdTable& erd, EdTable& eod, double efin, int iele);
+
+// Everything the walks of one energy-depth table read, fixed for the table.
+struct TableInputs {
+  double fkd = 0;    // kinematic factor of the detected particle
+  double p1 = 0;     // beam path per depth step (depth unit)
+  double p2d = 0;    // path of the detected particle per depth step (depth unit)
+  double dxabs = 0;  // absorber thickness (depth unit)
+  double ein = 0;    // beam energy (MeV)
+  double efin = 0;   // conversion limit (MeV)
+  double pasn = 0;   // depth step (depth unit)
+  StopEntry absorber;  // the detected particle in the absorber, entry (4, iele)
+  // The pure monitor matrix (no weights): beam (1, 1), detected particle
+  // (3, iele). The sample matrix: beam (1, j) and detected particle (3, j) of
+  // every component j, weighed by `weights`.
+  StopEntry beam, out;
+  Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
+  std::shared_ptr<const MatrixWeights> weights;
+  // The same walks in a matrix weighed alike (weights not compared).
+  bool sameWalks(const TableInputs& o) const;
+  bool operator==(const TableInputs& o) const;
+};
+
+// A table as buildTable leaves it, with what it would have written to the
+// log and counted, or the stop it met (the run ends there).
+struct TableResult {
+  EdTable erd{}, eod{};
+  int end = 0;      // the entry at which the walk ended (entries from it on are 0)
+  std::string log;  // records of the table
+  StopFault fault;
+  long calls = 0;   // stopping-power evaluations
+};
+
+// Inputs of the tables of the initial conversion and of the iterations as
+// eoderd and eoderdMatrix take them from the run's state.
+TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
+                       double ein, double efin, int iele);
+TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
+                         double ein, double efin, int iele,
+                         std::shared_ptr<const MatrixWeights> weights);
+
+// Builds one table away from the run's state. works[thread] holds the
+// evaluations of the calling thread; with a pool the outward walks are
+// shared among its threads (each with its works[] entry). With previous (a
+// table of the same walks in an earlier matrix) and keep >= 2, its entries
+// 1..keep are taken as they are (the caller has checked that the matrix
+// weighs alike down to their channels) and the walk goes on from there.
+TableResult computeTable(const Scoef96& sc, const TableInputs& in, std::vector<StopWork>& works,
+                         WorkPool* pool, int thread, const TableResult* previous = nullptr,
+                         int keep = 0);
+
+// How many leading entries of `previous` (built with the weights `before`)
+// hold in the matrix `now`: entry i reads the weights of depth channels 7 to
+// i + 5 only.
+int keptEntries(const TableResult& previous, const MatrixWeights& before,
+                const MatrixWeights& now);
+
+// Puts a table into the run: its count, its log records, its stop.
+void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod);
 
 // Production depth dx (steps) and projectile energy ereac there of a monitor
 // particle leaving the sample with eout. ereac = -1: not reached within 499

@@ -7,6 +7,9 @@
 
 namespace erd {
 
+// Degrees per radian, as the deck's angles are converted.
+constexpr double kDegree = 57.2957795;
+
 // Energy of the detected particle after the collision as a fraction of the
 // projectile energy. 0 for backscattering beyond the kinematic limit.
 double cinem(double mp, double mc, double md, double reta1, double reta2);

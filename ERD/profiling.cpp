@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "disque.h"
+#include "elementpass.h"
 #include "kinematics.h"
+#include "resultcheck.h"
 #include "resultstable.h"
 #include "runio.h"
 #include "textio.h"
@@ -147,8 +149,17 @@ double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn
   return integrate(det, f1, f2, i1, i2);
 }
 
-void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
-            double ed, double bd, double reta1, double reta2, int iele) {
+int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
+           double ed, double bd, double reta1, double reta2, int iele, double* badValue) {
+  int bad = 0;  // the first depth channel whose concentration does not fit
+  auto put = [&](int k, double abon) {
+    const double v = abon * 10000 + 0.5;
+    if (bad == 0 && !concentrationFits(v)) {
+      bad = k;
+      if (badValue) *badValue = v;
+    }
+    s.ide.conc[k][iele] = truncToInt(v);
+  };
   const bool table = s.cal.arho[iele] > 0;
   CalColumn ecal(s.cal, iele);
   int ichn1 = 0;
@@ -164,7 +175,7 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
     const double n = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap);
     const double abon = countsToFraction(n, r, sigd);
     if (s.results) noteResultsChannel(*s.results, 6 - i, n, abon, countsToFraction(1, r, sigd));
-    s.ide.conc[6 - i][iele] = truncToInt(abon * 10000 + 0.5);
+    put(6 - i, abon);
   }
   ichn1 = s.cal.ichan[iele] + 1;
   int i = 1;
@@ -176,12 +187,12 @@ void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Ch
       const double n = counts(eod[i], eod[j]);
       const double abon = countsToFraction(n, r, sigd);
       if (s.results) noteResultsChannel(*s.results, i + 5, n, abon, countsToFraction(1, r, sigd));
-      s.ide.conc[i + 5][iele] = truncToInt(abon * 10000 + 0.5);
+      put(i + 5, abon);
       i = j;
     } else {
       for (int k = i + 5; k <= kChannels; ++k) s.ide.conc[k][iele] = 0;
       s.edge.lconv[iele] = i + 4;
-      return;
+      return bad;
     }
   }
 }
@@ -192,6 +203,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specm, det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("MONITOR UNAVAILABLE; EXITING").str());
     return 0;
@@ -212,12 +224,14 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   int edge = 0;
   energy_cal(s, s.cal.alpha_slope, 1, d.izdmon, d.mdmon, s.m.slopem, s.m.zerom, s.n.fkm, dxabsm,
              5, s.cal.arhom, ecalm, edge);
+  if (s.ended()) return 0;
 
   const double eup =
       s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * s.m.slopem + s.m.zerom;
   s.n.eupm = absorberWalk(s, eup, dxabsm, 5, 1, +1);
   double ersup = 0, dsup = 0;
   erdx1(s, s.n.fkm, s.n.eupm, ersup, dsup);
+  if (s.ended()) return 0;
   if (ersup == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -241,6 +255,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   s.n.elowm = absorberWalk(s, elow, dxabsm, 5, 1, +1);
   double erinf = 0, dinf = 0;
   erdx1(s, s.n.fkm, s.n.elowm, erinf, dinf);
+  if (s.ended()) return 0;
   if (erinf == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -265,12 +280,13 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   return 1;
 }
 
-int profild(State& s, int iele, double& fkd, double& surfe) {
+int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready) {
   s.m.slope[iele] = s.m.slope[iele] / 1000;
   s.m.zero[iele] = s.m.zero[iele] / 1000;
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
                     FixedLine().x(10).lit("EXITING").str());
@@ -280,22 +296,40 @@ int profild(State& s, int iele, double& fkd, double& surfe) {
   const D& d = s.d;
   fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
   EdTable erd{}, eod{};
-  eoderd(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod, s.c.efin,
-         iele);
+  takeTable(s, ready,
+            pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
+            erd, eod);
+  if (s.ended()) return 0;
   surfe = eod[1];
+  if (!std::isfinite(surfe * 1000.0)) {  // as SURFENER.ERD holds it, in keV
+    logWrite(s, surfaceEnergyFault(iele, surfe * 1000.0));
+    return 0;
+  }
   s.m.rnorm[iele] = s.m.dmon / s.c.p1 * s.prom.sigmon / static_cast<double>(s.prom.nmon) *
                     s.q.ratio[iele];
+  if (!std::isfinite(s.m.rnorm[iele])) {
+    logWrite(s, normalisationFault(iele, s.m.rnorm[iele]));
+    return 0;
+  }
   energy_cal(s, s.cal.alpha_slope, iele, d.izd, d.md, s.m.slope[iele], s.m.zero[iele], fkd,
              s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
+  if (s.ended()) return 0;
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
-  abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
-         s.c.reta2[iele], iele);
+  double badValue = 0;
+  const int bad = abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele],
+                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
+  if (bad != 0) {
+    logWrite(s, concentrationFault(iele, bad, badValue));
+    return 0;
+  }
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.ended()) return 0;
   if (s.results) writeResultsTable(s, *s.results, iele, name);
+  if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" PROFILE SPECTRUM ")

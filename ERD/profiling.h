@@ -14,17 +14,24 @@ namespace erd {
 
 using Channels = Arr1<int, kChannels>;
 
-// Normalises on the monitor; returns isuc (1 success, 0 failure).
+// Normalises on the monitor; returns isuc (1 success, 0 failure or a run
+// that has ended).
 int profilm(State& s, int bsup, int binf, double dxabsm);
 
-// Converts detected element iele into its first profile; returns isuc.
-int profild(State& s, int iele, double& fkd, double& surfe);
+// Converts detected element iele into its first profile; returns isuc (0
+// also when the run has ended).
+struct ReadyTable;
+// With ready, the table built ahead for this element (see elementpass.h).
+int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready = nullptr);
 
 // Fills the profile conc[..][iele] from spectrum det with the energy-depth
 // table erd/eod, normalisation r and linear calibration ed (slope), bd (zero);
 // remembers in lconv[iele] the deepest depth channel filled from the table.
-void abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
-            double ed, double bd, double reta1, double reta2, int iele);
+// Returns 0, or the first depth channel whose concentration is not finite or
+// beyond the integer range (its value, before truncation, in *badValue).
+int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
+           double ed, double bd, double reta1, double reta2, int iele,
+           double* badValue = nullptr);
 
 // Counts of det between the energies eo2 (lower) and eo1 (upper), integrated
 // over fractions of channels: with the linear calibration (surf) or with a

@@ -1,11 +1,15 @@
 #include "refinement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "disque.h"
+#include "elementpass.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "profiling.h"
+#include "resultcheck.h"
 #include "resultstable.h"
 #include "runio.h"
 #include "stoptable.h"
@@ -22,6 +26,7 @@ int readColumn(State& s, const std::string& name, int iele) {
   columnToChannels(s, iele, buf);
   int isuc = 0;
   disque(s, name, buf, 1, isuc, 0);
+  if (s.ended()) return 0;
   channelsToColumn(s, iele, buf);
   return isuc;
 }
@@ -82,6 +87,7 @@ bool matrixSetup(State& s) {
     case -1:
       for (int jj = first; jj <= last; ++jj) {
         if (readColumn(s, s.spec.specp[jj], jj) == 0) {
+          if (s.ended()) return false;
           logWrite(s, "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
                           FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str());
           return false;
@@ -203,6 +209,7 @@ int iteram(State& s, double /*p1*/) {
       "\n" + FixedLine().x(10).lit("ABANDONING ITERATION PROCEDURE").str();
   double ersup = 0, dsup = 0;
   erdx2(s, s.n.fkm, s.n.eupm, ersup, dsup);
+  if (s.ended()) return 0;
   if (ersup == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -218,6 +225,7 @@ int iteram(State& s, double /*p1*/) {
   }
   double erinf = 0, dinf = 0;
   erdx2(s, s.n.fkm, s.n.elowm, erinf, dinf);
+  if (s.ended()) return 0;
   if (erinf == -1) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -251,10 +259,12 @@ void tableIons(State& s, int iele) {
   showtable(s);
 }
 
-int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) {
+int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
+           const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine()
                            .x(10)
@@ -268,11 +278,25 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
   }
   logSpectrumRead(s, s.spec.specd[iele]);
   EdTable erd{}, eod{};
-  eoderdMatrix(s, fkd, s.c.pasn, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, erd, eod,
-               s.c.efin, iele);
+  takeTable(s, ready,
+            matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
+                         std::make_shared<const MatrixWeights>(matrixWeights(s))),
+            erd, eod);
+  if (s.ended()) return 0;
   const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
-  abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1, s.c.reta2[iele],
-         iele);
+  if (!std::isfinite(rr)) {
+    logWrite(s, normalisationFault(iele, rr));
+    stopRun(s);
+    return 0;
+  }
+  double badValue = 0;
+  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
+                         s.c.reta2[iele], iele, &badValue);
+  if (bad != 0) {
+    logWrite(s, concentrationFault(iele, bad, badValue));
+    stopRun(s);
+    return 0;
+  }
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];
@@ -280,7 +304,9 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit) 
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
+  if (s.ended()) return 0;
   if (s.results) writeResultsTable(s, *s.results, iele, name);
+  if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(5)
                           .lit("ITERATED PROFILE SPECTRUM ")
@@ -298,6 +324,7 @@ void reload(State& s) {
   for (int kl = 1; kl <= s.el.nele && kl <= kMaxElements; ++kl) {
     setFirst(s.spec.specp[kl], passMark(s, s.drv.itt));
     readColumn(s, s.spec.specp[kl], kl);
+    if (s.ended()) return;
   }
 }
 

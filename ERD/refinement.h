@@ -29,7 +29,10 @@ void tableIons(State& s, int iele);
 
 // One element's refinement in the current matrix; returns isuc (0 when its
 // spectrum cannot be read: the element keeps its previous profile).
-int iterad(State& s, int iele, double fkd, int itt, int nit, double sigmit);
+// With ready, the table built ahead for this element (see elementpass.h).
+struct ReadyTable;
+int iterad(State& s, int iele, double fkd, int itt, int nit, double sigmit,
+           const ReadyTable* ready = nullptr);
 
 // After the last element of an iteration: reads every element's new profile.
 void reload(State& s);

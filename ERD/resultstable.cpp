@@ -175,12 +175,12 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
   return out;
 }
 
-void writeResultsTable(const State& s, const ResultsTable& t, int iele,
+void writeResultsTable(State& s, const ResultsTable& t, int iele,
                        const std::string& profile) {
   const std::string path = channelFilePath(s, profile) + ".csv";
   std::string error;
   if (!writeFileAtomically(path, resultsTableText(s, t, iele, profile), error))
-    abortRun("tarvex: " + error);
+    abortRun(s, "tarvex: " + error);
 }
 
 }  // namespace erd

@@ -71,8 +71,8 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
                              const std::string& profile);
 
 // Writes "<working directory><profile>.csv"; a file that cannot be written
-// ends the run abnormally, as a profile file does.
-void writeResultsTable(const State& s, const ResultsTable& t, int iele, const std::string& profile);
+// aborts the run, as a profile file does.
+void writeResultsTable(State& s, const ResultsTable& t, int iele, const std::string& profile);
 
 // Shortest text of a real that reads back as the same double ("%.15g", else
 // "%.17g"); non-finite values as "nan", "inf", "-inf".

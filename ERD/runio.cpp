@@ -1,11 +1,10 @@
-// Log, screen and status file of a run, and the stop and abort paths.
+// Log, screen and status file of a run, and the ends of a run.
 #include "runio.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
+#include <memory>
+#include <ostream>
 
 #include "atomicfile.h"
 #include "textio.h"
@@ -13,50 +12,54 @@
 namespace erd {
 
 namespace {
-std::ostream* g_abortLog = nullptr;
-std::ostream* g_abortScreen = nullptr;
-AtomicFile* g_runLog = nullptr;  // the log opened by openRunLog, until finished
+// The log opened by openRunLog, until it is put in place or dropped (one run
+// at a time in a process).
+std::unique_ptr<AtomicFile> g_runLog;
 
 // Closes and renames the run's log; false with the error text.
 bool commitRunLog(std::string& error) {
   if (!g_runLog) return true;
-  AtomicFile* const f = g_runLog;
-  g_runLog = nullptr;
-  if (g_abortLog == &f->stream()) g_abortLog = nullptr;
+  std::unique_ptr<AtomicFile> f = std::move(g_runLog);
   const bool ok = f->commit();
   if (!ok) error = "tarvex: " + f->error();
-  delete f;
   return ok;
+}
+
+void endRun(State& s, RunEnd end, const std::string& diagnostic = std::string()) {
+  if (s.ended()) return;
+  s.outcome.end = end;
+  s.outcome.diagnostic = diagnostic;
 }
 }  // namespace
 
 bool openRunLog(State& s, const std::string& path, std::string& error) {
   std::string ignored;
   commitRunLog(ignored);
-  auto* f = new AtomicFile(path);
+  auto f = std::make_unique<AtomicFile>(path);
   if (!f->open()) {
     error = f->error();
-    delete f;
     return false;
   }
-  g_runLog = f;
   s.io.log = &f->stream();
+  g_runLog = std::move(f);
   return true;
 }
 
-void finishRunLog(State& s) {
-  if (!g_runLog) return;
+bool finishRunLog(State& s) {
+  if (!g_runLog) return true;
   if (s.io.log == &g_runLog->stream()) s.io.log = nullptr;
   std::string error;
-  if (!commitRunLog(error)) abortRun(error);
+  if (commitRunLog(error)) return true;
+  abortRun(s, error);
+  return false;
 }
 
 void logWrite(State& s, const std::string& lines) {
-  if (s.io.log) *s.io.log << lines;
+  if (s.io.log && !s.ended()) *s.io.log << lines;
 }
 
 void screenWrite(State& s, const std::string& lines) {
-  if (s.io.screen) *s.io.screen << lines;
+  if (s.io.screen && !s.ended()) *s.io.screen << lines;
 }
 
 void flushLog(State& s) {
@@ -68,58 +71,53 @@ void flushLog(State& s) {
     std::string path;
     if (g_runLog && s.io.log == &g_runLog->stream()) {
       path = " " + g_runLog->path();
-      if (g_abortLog == s.io.log) g_abortLog = nullptr;
-      delete g_runLog;  // the temporary file is removed; the earlier log stays
-      g_runLog = nullptr;
+      g_runLog.reset();  // the temporary file is removed; the earlier log stays
     }
     s.io.log = nullptr;
-    abortRun("tarvex: cannot write the log file" + path + reason);
+    abortRun(s, "tarvex: cannot write the log file" + path + reason);
   }
 }
 
-void writeProgress(State& s, int value) {
-  if (value == -1 || value == 101) finishRunLog(s);
+bool writeProgress(State& s, int value) {
+  if (s.ended()) return false;
   std::string error;
-  if (!writeFileAtomically(s.io.progressPath, FreeRecord().integer(value).str(), error))
-    abortRun("tarvex: " + error);
+  if (writeFileAtomically(s.io.progressPath, FreeRecord().integer(value).str(), error))
+    return true;
+  abortRun(s, "tarvex: " + error);
+  return false;
 }
 
-void stopRun(State& s) {
-  screenWrite(s, FreeRecord().text("RUN STOPPED").str());
-  flushLog(s);
+void stopRun(State& s) { endRun(s, RunEnd::Stopped); }
+void haltRun(State& s) { endRun(s, RunEnd::Halted); }
+void abortRun(State& s, const std::string& diagnostic) {
+  endRun(s, RunEnd::Aborted, diagnostic);
+}
+
+int finishRun(State& s, const RunOutcome& o, std::ostream& errors) {
+  RunOutcome end = o;
+  if (end.end == RunEnd::Stopped && s.io.screen)
+    *s.io.screen << FreeRecord().text("RUN STOPPED").str();
   if (s.io.screen) s.io.screen->flush();
-  writeProgress(s, -1);
-  std::exit(0);
-}
-
-namespace {
-// Every ending through exit() (stops, the negative-energy end inside the
-// stopping table, abnormal ends) leaves the log and screen complete.
-void flushAtExit() {
-  if (g_abortLog) g_abortLog->flush();
-  if (g_abortScreen) g_abortScreen->flush();
-  std::string ignored;  // the process is ending already
-  commitRunLog(ignored);
-}
-}  // namespace
-
-void setAbortStreams(std::ostream* log, std::ostream* screen) {
-  installTempCleanup();  // its handler then runs after the log is put in place
-  static const bool registered = (std::atexit(flushAtExit) == 0);
-  (void)registered;
-  g_abortLog = log;
-  g_abortScreen = screen;
-}
-
-void abortRun(const std::string& diagnostic) {
-  if (g_abortLog) g_abortLog->flush();
-  if (g_abortScreen) g_abortScreen->flush();
+  if (g_runLog && s.io.log == &g_runLog->stream()) s.io.log = nullptr;
   std::string logError;
-  commitRunLog(logError);
-  std::cout.flush();
-  std::cerr << diagnostic << std::endl;
-  if (!logError.empty()) std::cerr << logError << std::endl;
-  std::exit(2);
+  const bool logPlaced = commitRunLog(logError);
+  if (end.end == RunEnd::Aborted) {
+    errors << end.diagnostic << std::endl;
+    if (!logPlaced) errors << logError << std::endl;
+    return 2;
+  }
+  if (!logPlaced) {
+    errors << logError << std::endl;
+    return 2;
+  }
+  std::string error;
+  if (!writeFileAtomically(s.io.progressPath,
+                           FreeRecord().integer(end.end == RunEnd::None ? 101 : -1).str(),
+                           error)) {
+    errors << "tarvex: " << error << std::endl;
+    return 2;
+  }
+  return 0;
 }
 
 }  // namespace erd

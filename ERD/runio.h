@@ -1,5 +1,6 @@
-// The run's output channels: log, screen, status file, and the two ways a
-// run ends early (an orderly stop and an abnormal end).
+// The run's output channels (log, screen, status file) and the ends of a
+// run: a routine that meets one records it in the run's outcome and
+// returns; the program's main finishes the run with finishRun.
 #pragma once
 
 #include <iosfwd>
@@ -9,37 +10,40 @@
 
 namespace erd {
 
-// Appends text as is to the log (lines already end in "\n").
+// Appends text as is to the log (lines already end in "\n"); a run that has
+// ended writes nothing more, to the log or the screen.
 void logWrite(State& s, const std::string& lines);
 // Appends text as is to the screen.
 void screenWrite(State& s, const std::string& lines);
-// A log that cannot be written (a full disk) ends the run abnormally.
+// A log that cannot be written (a full disk) aborts the run; its temporary
+// file is dropped and the log of an earlier run stays.
 void flushLog(State& s);
 
 // Rewrites PROGRESS.ERD (s.io.progressPath) with one free-format integer
 // record, replaced whole (temporary file and rename). A file that cannot be
-// written ends the run abnormally. The final values, -1 and 101, first put
-// the complete log in place (finishRunLog), so that they are written last.
-void writeProgress(State& s, int value);
+// written aborts the run (false). The final values, -1 and 101, are written
+// by finishRun after the complete log has been put in place.
+bool writeProgress(State& s, int value);
 
 // The run's log, written under a temporary name beside `path` and renamed
 // into place when the run ends; s.io.log writes to it. False with the error
 // text when it cannot be created.
 bool openRunLog(State& s, const std::string& path, std::string& error);
 // Puts the complete log in place (nothing when none is open). A failed write,
-// close or rename ends the run abnormally.
-void finishRunLog(State& s);
+// close or rename aborts the run (false).
+bool finishRunLog(State& s);
 
-// Orderly stop: "RUN STOPPED" to the screen, PROGRESS.ERD = -1, exit status 0.
-[[noreturn]] void stopRun(State& s);
+// The ends of a run (the first one recorded stands): an orderly stop, the
+// negative-energy end of the stopping table, an abnormal end.
+void stopRun(State& s);
+void haltRun(State& s);
+void abortRun(State& s, const std::string& diagnostic);
 
-// Abnormal end: the diagnostic on the error stream, exit status 2,
-// PROGRESS.ERD untouched. The log and screen of the current run are flushed.
-[[noreturn]] void abortRun(const std::string& diagnostic);
-
-// The streams flushed before the process ends through abortRun or exit()
-// (the driver sets them when it opens the log and clears them before the log
-// is closed; null = none).
-void setAbortStreams(std::ostream* log, std::ostream* screen);
+// Finishes a run in the program's main after the driver has returned with
+// outcome o: the log put in place, then PROGRESS.ERD = 101 after success, -1
+// after a stop (with "RUN STOPPED" on the screen) or a halt; the diagnostic
+// of an abnormal end on `errors`. Returns the exit status: 0, or 2 after an
+// abnormal end (also when the log or PROGRESS.ERD cannot be written here).
+int finishRun(State& s, const RunOutcome& o, std::ostream& errors);
 
 }  // namespace erd

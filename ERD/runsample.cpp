@@ -33,8 +33,13 @@ std::string upper2(std::string s) {
 bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>& values,
                   std::string& error) {
   const std::string path = channelFilePath(s, name);
-  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
+  const std::string found = resolveFileCase(path);
   values.fill(0);
+  if (isOtherThanRegularFile(found)) {
+    error = path + " is not a regular file";
+    return false;
+  }
+  std::ifstream in(found, std::ios::in | std::ios::binary);
   int badRecord = 0, badLine = 0;
   if (!in || readChannelStream(in, values, badRecord, badLine) != ChannelRead::Complete) {
     error = "cannot read the 1024 channels of " + path;
@@ -47,7 +52,9 @@ bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>&
 // table beside its profile file (rows run from depth channel 1 on).
 bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
   const std::string path = channelFilePath(s, profile) + ".csv";
-  std::ifstream in(resolveFileCase(path), std::ios::in | std::ios::binary);
+  const std::string found = resolveFileCase(path);
+  std::ifstream in;
+  if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
   if (!in) {
     error = "cannot read " + path +
             ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
@@ -56,7 +63,12 @@ bool filledChannels(const State& s, const std::string& profile, int& lconv, std:
   std::string line;
   bool header = false;
   lconv = 0;
-  while (std::getline(in, line)) {
+  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
+    if (st == FreeReader::Status::TooLong) {
+      error = path + ": a line longer than " + std::to_string(kMaxLineLength) + " characters";
+      return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     if (!header) {
       header = true;
@@ -67,6 +79,10 @@ bool filledChannels(const State& s, const std::string& profile, int& lconv, std:
   if (lconv > kChannels) lconv = kChannels;
   return true;
 }
+
+// A negative energy asked of the stopping table ends the repeated run.
+const char* const kNegativeEnergy =
+    "a particle loses all its energy on the monitor's way (negative energy in the stopping table)";
 
 bool deckOk(const DeckOutcome& o, std::string& error) {
   if (o.ok()) return true;
@@ -88,7 +104,8 @@ char finalPassMark(int nit) {
 bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelSample& out,
                std::string& error) {
   out = ChannelSample{};
-  std::ifstream deckFile(deckPath);
+  std::ifstream deckFile;
+  if (!isOtherThanRegularFile(deckPath)) deckFile.open(deckPath);
   if (!deckFile) {
     error = "cannot open the deck " + deckPath;
     return false;
@@ -109,6 +126,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   for (int t = 1; t <= kIonTypes; ++t)
     for (int j = 1; j <= kMaxElements; ++j) s.tadedx.tname[t][j] = "    ";
   FreeReader rd(deckFile);
+  rd.setMaxBytes(kMaxDeckBytes);
   if (!deckOk(readHeaderRecords(s, rd), error) || !deckOk(readBeamRecord(s, rd), error) ||
       !deckOk(readMonitorRecord(s, rd), error))
     return false;
@@ -145,8 +163,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
   setTarget(s, 1, 1, s.d.izmon, s.drv.recmon);
   setTarget(s, 2, 1, s.d.izmon, s.drv.recmon);
-  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) {
-    error = "the monitor normalisation fails, as the run's log says";
+  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0 || s.ended()) {
+    error = s.outcome.end == RunEnd::Halted
+                ? std::string(kNegativeEnergy)
+                : std::string("the monitor normalisation fails, as the run's log says");
     return false;
   }
   if (s.prom.nmon <= 0) {
@@ -191,12 +211,14 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       s.el.tofele = 0;
       first = 1;
       last = nele;
-    } else if (!matrixSetup(s)) {
+    } else if (!matrixSetup(s) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }
-    if (iteram(s, s.c.p1) == 0) {
-      error = "the monitor window is not found in the matrix of the last pass";
+    if (iteram(s, s.c.p1) == 0 || s.ended()) {
+      error = s.outcome.end == RunEnd::Halted
+                  ? std::string(kNegativeEnergy)
+                  : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
     sigma = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);

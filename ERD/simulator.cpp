@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "atomicfile.h"
 #include "calibration.h"
 #include "atomicfile.h"
 #include "deck.h"
@@ -18,6 +19,7 @@
 #include "spectrumcheck.h"
 #include "elements.h"
 #include "energydepth.h"
+#include "filecase.h"
 #include "kinematics.h"
 #include "stopping.h"
 #include "stoptable.h"
@@ -55,8 +57,12 @@ bool parseSample(std::istream& in, Sample& out, std::string& error) {
   std::string line;
   int lineNo = 0;
   bool closed = false;  // a substrate has been given
-  while (std::getline(in, line)) {
+  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
     ++lineNo;
+    if (st == FreeReader::Status::TooLong) {
+      error = lineError(lineNo, "longer than " + std::to_string(kMaxLineLength) + " characters");
+      return false;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
@@ -125,6 +131,10 @@ bool parseSample(std::istream& in, Sample& out, std::string& error) {
 }
 
 bool readSampleFile(const std::string& path, Sample& out, std::string& error) {
+  if (isOtherThanRegularFile(path)) {
+    error = "the sample file " + path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot open the sample file " + path;
@@ -187,7 +197,7 @@ bool need(FreeReader::Status st, const char* what, int record, std::string& erro
   if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash) return true;
   error = std::string("deck record ") + std::to_string(record) + ": " +
           (st == FreeReader::Status::Eof       ? "the deck ends before "
-           : st == FreeReader::Status::TooLong ? "a line or the deck too long at "
+           : st == FreeReader::Status::TooLong ? "a line or the whole deck is too long, at the "
                                                : "malformed ") +
           what;
   return false;
@@ -257,6 +267,10 @@ bool parseDeck(std::istream& in, Deck& out, std::string& error) {
 }
 
 bool readDeckFile(const std::string& path, Deck& out, std::string& error) {
+  if (isOtherThanRegularFile(path)) {
+    error = "the deck " + path + " is not a regular file";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     error = "cannot open the deck " + path;
@@ -509,6 +523,13 @@ int sampleIndexOf(const std::vector<SampleElement>& elements, const std::string&
   return best;
 }
 
+// A particle that stops inside its absorber (the stopping table asked for a
+// negative energy, as in the calibration's absorber walk) ends the engine's
+// run; the simulation then fails with this message.
+const char* const kStoppedInAbsorber =
+    "a particle stops inside its absorber (negative energy in the stopping table); no spectra "
+    "written";
+
 // The engine's matrix energy-depth table (eoderdMatrix) built down to the
 // lower limit elim, as eoderdMatrix builds it with that conversion limit,
 // except that a particle whose energy is gone before a step of its way (the
@@ -562,28 +583,6 @@ void sampleTable(State& s, double fkd, double p1, double p2d, double dxabs, doub
   }
 }
 
-// The stopping table ends the process (status 0) when it is asked for a
-// negative energy, as when a particle stops inside a thick absorber during
-// the calibration walk: a simulation that ends that way says so and fails.
-bool simulating = false;
-
-void endedInsideEngine() {
-  if (!simulating) return;
-  std::fputs("erdsim: a particle stops inside its absorber (negative energy in the stopping "
-             "table); no spectra written\n",
-             stderr);
-  std::_Exit(1);
-}
-
-struct SimulatingGuard {
-  SimulatingGuard() {
-    static const bool registered = std::atexit(endedInsideEngine) == 0;
-    (void)registered;
-    simulating = true;
-  }
-  ~SimulatingGuard() { simulating = false; }
-};
-
 }  // namespace
 
 bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
@@ -613,7 +612,6 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
                       Result& out, std::string& error) {
   out = Result{};
-  const SimulatingGuard guard;
   const int ns = static_cast<int>(sample.matrix.size());
   if (ns < 1 || ns > kMaxElements - 1) {
     error = "the sample may hold 1 to 29 elements";
@@ -692,6 +690,9 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][j] = c.conc[k];
     setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], c.symbol);
   }
+  // Where the matrix holds nothing at a depth its stopping falls back on entry
+  // 1, which in a run is the first detected element: here the first component.
+  setEntry(s, 1, 1, deck.iz1, deck.mp, deck.proj, zSample[0], sample.matrix[0].symbol);
 
   const Particle projectile{deck.iz1, deck.mp, deck.proj};
   const double fwhmToSigma = 1 / (1000 * 2 * std::sqrt(2 * std::log(2.0)));  // keV -> MeV
@@ -757,6 +758,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int e = 0; e < ns; ++e)
       setEntry(s, 3, e + 2, particle.z, particle.m, particle.symbol, zSample[e],
                sample.matrix[e].symbol);
+    setEntry(s, 3, 1, particle.z, particle.m, particle.symbol, zSample[0], sample.matrix[0].symbol);
     s.d.mc = d.amass;
     s.d.md = particle.m;
     s.d.iz2 = d.iz;
@@ -769,6 +771,10 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
                    1);
     else
       sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
+    if (s.ended()) {
+      error = kStoppedInAbsorber;
+      return false;
+    }
     int n = 0;
     while (n < kTableSize && eodT[n + 1] > 0) ++n;
     spec.tableEntries = n;
@@ -783,6 +789,10 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
       int ichan = 0;
       energy_cal(s, s.cal.alpha_slope, 1, particle.z, particle.m, cal.slope, cal.zero, fk,
                  d.dxabs, job.monitor ? 5 : 4, d.arho, ecal, ichan);
+      if (s.ended()) {
+        error = kStoppedInAbsorber;
+        return false;
+      }
       if (ichan < 1 || ichan > kChannels || !(ecal[ichan] > 0)) {
         error = "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
         return false;
@@ -880,11 +890,14 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
 }
 
 bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  bool ok = true;
-  for (int k = 1; k <= kChannels; ++k) ok = ok && std::fprintf(f, "%d %ld\n", k, counts[k]) > 0;
-  return std::fclose(f) == 0 && ok;
+  std::string text;
+  char line[48];
+  for (int k = 1; k <= kChannels; ++k) {
+    std::snprintf(line, sizeof line, "%d %ld\n", k, counts[k]);
+    text += line;
+  }
+  std::string error;  // replaced whole: an interrupted simulation leaves no half spectrum
+  return writeFileAtomically(path, text, error);
 }
 
 }  // namespace erd::sim

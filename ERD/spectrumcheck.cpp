@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "filecase.h"
+#include "textio.h"
+
 namespace erd {
 
 SpectrumCheck::SpectrumCheck(const std::vector<double>& measured,
@@ -41,11 +44,13 @@ bool readSimulatedSpectrum(const std::string& path, std::vector<double>& expecte
                            std::vector<bool>& compared) {
   expected.assign(1024, 0.0);
   compared.assign(1024, false);
+  if (isOtherThanRegularFile(path)) return false;
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
   int k = 0;
-  while (k < 1024 && std::getline(in, line)) {
+  for (FreeReader::Status st; k < 1024 && (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
+    if (st == FreeReader::Status::TooLong) return false;
     std::istringstream ls(line);
     double channel = 0, value = 0;
     int flag = 0;

@@ -95,18 +95,21 @@ struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
 
 struct Scoef96 {
   std::array<std::array<double, 55>, 94> coef{};  // coef[1..93][1..54]
-  int iunit = 0;
+  int iunit = 0;  // depth unit: 0 ug/cm2, otherwise E16 at/cm2
+  // Set by stopcoef (coefficients written otherwise leave both false, and
+  // the stopping formulas then keep nothing between evaluations): the table
+  // is the one loaded, and its effective-charge grid (row 93, columns
+  // 22..39) is non-decreasing, so that it can be searched by bisection.
+  bool loaded = false;
+  bool qGridSorted = false;
 };
 
 // Work of the stopping formulas kept between evaluations, valid for the
-// coefficients as stopcoef loaded them (coefficients written otherwise leave
-// it unused): the terms that depend only on the ion's energy per mass, from
-// the last evaluation (a stopping power in the sample matrix asks for the
-// same energy once per component), and whether the effective-charge grid
-// increases (then searched by bisection).
+// coefficients as stopcoef loaded them: the terms that depend only on the
+// ion's energy per mass, from the last evaluation (a stopping power in the
+// sample matrix asks for the same energy once per component). One per
+// thread of evaluations; it never changes a result.
 struct StopMemo {
-  bool loaded = false;       // set by stopcoef
-  bool qGridSorted = false;  // row 93, columns 22..39, non-decreasing
   double e = -1;             // keV/amu of the terms below (a NaN never matches)
   double zetaExp = 0;        // exp(-(7.6 - max(ln e, 0))^2)
   int vfColumn = 0;          // Fermi-velocity grid column of min(e, 9999)
@@ -154,6 +157,24 @@ struct Io {
   std::string progressPath = "PROGRESS.ERD";  // current directory
   std::string surfenerPath = "SURFENER.ERD";
   std::string coefDir;                        // folder of SCOEF.95A/B ("" = current)
+  int threads = 0;  // threads converting the elements of a pass (0 = one)
+};
+
+// How a run ends before its last phase. The first end met stands; every
+// routine that meets one returns at once and writes nothing more, and the
+// program's main finishes the run (finishRun in runio.h).
+enum class RunEnd {
+  None,     // the run goes on, or has ended with success
+  Stopped,  // an orderly stop: "RUN STOPPED" on the screen, PROGRESS.ERD -1, status 0
+  Halted,   // a negative energy asked of the stopping table (its record is in
+            // the log): PROGRESS.ERD -1, status 0
+  Aborted   // an input or output error: the diagnostic on the error stream,
+            // PROGRESS.ERD as it stands, status 2
+};
+
+struct RunOutcome {
+  RunEnd end = RunEnd::None;
+  std::string diagnostic;  // Aborted: the line for the error stream
 };
 
 struct State {
@@ -174,6 +195,8 @@ struct State {
   N n;
   Drv drv;
   Io io;
+  RunOutcome outcome;
+  bool ended() const { return outcome.end != RunEnd::None; }
   long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
   mutable StopMemo stopMemo;  // see StopMemo; reset when the coefficients are loaded
   ResultsTable* results = nullptr;  // the results table of each profile, when asked for

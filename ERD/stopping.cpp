@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "coefcheck.h"
 #include "filecase.h"
 #include "runio.h"
 #include "textio.h"
@@ -32,6 +33,17 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
   std::ifstream in(found, std::ios::binary);
   if (!in) {
     diagnostic = "cannot open stopping coefficient file " + path;
+    return false;
+  }
+  return readCoefStream(s, in, path, first, count, diagnostic);
+}
+
+}  // namespace
+
+bool readCoefStream(State& s, std::istream& in, const std::string& path, int first, int count,
+                    std::string& diagnostic) {
+  if (first < 1 || count < 0 || first + count - 1 > 54) {
+    diagnostic = "columns outside the coefficient table";
     return false;
   }
   FreeReader rd(in);
@@ -66,6 +78,8 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
   return true;
 }
 
+namespace {
+
 // Powers of the ion atomic number used by the effective-charge scheme, for
 // z = 0..92, computed once.
 struct ZPowers {
@@ -85,8 +99,8 @@ const ZPowers kZPowers;
 // Column j (41..53) of the Fermi-velocity correction grid (row 93) for the
 // energy eion: the first column with eion below the grid value, less one,
 // kept within 41..53.
-int vfColumn(const State& s, double eion) {
-  const auto& grid = s.scoef96.coef[93];
+int vfColumn(const Scoef96& sc, double eion) {
+  const auto& grid = sc.coef[93];
   int j = 54;
   for (int c = 41; c <= 53; ++c) {
     if (eion < grid[c]) {
@@ -102,39 +116,41 @@ int vfColumn(const State& s, double eion) {
 
 // Linear interpolation in the Fermi-velocity correction factors of target z2
 // (columns 41..54) on the energy grid of row 93, between columns j and j+1.
-double vfInterpolate(const State& s, int z2, double eion, int j) {
-  const auto& grid = s.scoef96.coef[93];
-  const auto& row = s.scoef96.coef[z2];
+double vfInterpolate(const Scoef96& sc, int z2, double eion, int j) {
+  const auto& grid = sc.coef[93];
+  const auto& row = sc.coef[z2];
   return row[j] + (eion - grid[j]) * (row[j + 1] - row[j]) / (grid[j + 1] - grid[j]);
 }
 
-double vfCorrection(const State& s, int z2, double eion) {
-  return vfInterpolate(s, z2, eion, vfColumn(s, eion));
+double vfCorrection(const Scoef96& sc, int z2, double eion) {
+  return vfInterpolate(sc, z2, eion, vfColumn(sc, eion));
 }
 
 }  // namespace
 
 bool stopcoef(State& s, std::string& diagnostic) {
   s.stopMemo = StopMemo{};
+  s.scoef96.loaded = false;
   if (!readCoefFile(s, "SCOEF.95A", 1, 16, diagnostic) ||
       !readCoefFile(s, "SCOEF.95B", 17, 38, diagnostic))
     return false;
   const auto& grid = s.scoef96.coef[93];
   bool sorted = true;
   for (int c = 22; c < 39; ++c) sorted = sorted && grid[c] <= grid[c + 1];
-  s.stopMemo.qGridSorted = sorted;
-  s.stopMemo.loaded = true;
-  return true;
+  s.scoef96.qGridSorted = sorted;
+  s.scoef96.loaded = true;
+  return checkStoppingCoefficients(s, diagnostic);
 }
 
 bool stopcoef(State& s) {
   std::string diagnostic;
-  if (!stopcoef(s, diagnostic)) abortRun(diagnostic);
-  return true;
+  if (stopcoef(s, diagnostic)) return true;
+  abortRun(s, diagnostic);
+  return false;
 }
 
-double pstop(const State& s, int z2, double e) {
-  const auto& a = s.scoef96.coef[z2];  // A1..A12 = columns 9..20
+double pstop(const Scoef96& sc, int z2, double e) {
+  const auto& a = sc.coef[z2];  // A1..A12 = columns 9..20
   if (e > 10000) {
     const double x = std::log(e) / e;
     return a[17] + a[18] * x + a[19] * x * x + a[20] / x;
@@ -150,9 +166,7 @@ double pstop(const State& s, int z2, double e) {
   return sp;
 }
 
-double proton(const State& s, int z2, double e) { return pstop(s, z2, e); }
-
-double helium(const State& s, int z2, double e) {
+double helium(const Scoef96& sc, int z2, double e) {
   const double he = e >= 1 ? e : 1;
   const double b = std::log(he);
   double a = 0.2865 + 0.1266 * b - 0.001429 * b * b + 0.02402 * b * b * b -
@@ -162,13 +176,13 @@ double helium(const State& s, int z2, double e) {
   const double t = 7.6 - std::log(he);
   a = 1 + (0.007 + 0.00005 * z2) * std::exp(-(t * t));
   heh = heh * a * a;
-  const double sp = pstop(s, z2, he);
+  const double sp = pstop(sc, z2, he);
   double sh = 4 * sp * heh;
   if (e <= 1) sh = sh * std::sqrt(e);
   return sh;
 }
 
-double heavy(const State& s, double vfermi, double e, int z1, int z2) {
+double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1, int z2) {
   const double yrmin = 0.13;
   double vrmin = 1.0;
   const double z23 = kZPowers.p6667[z1];
@@ -191,10 +205,10 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
 
   // Screening length: interpolation in the ion's lambda values on the
   // effective-charge grid of row 93.
-  const auto& grid = s.scoef96.coef[93];
-  const auto& ion = s.scoef96.coef[z1];
+  const auto& grid = sc.coef[93];
+  const auto& ion = sc.coef[z1];
   int j = 40;
-  if (s.stopMemo.loaded && s.stopMemo.qGridSorted && q == q) {  // the same column, by bisection
+  if (sc.loaded && sc.qGridSorted && q == q) {  // the same column, by bisection
     j = static_cast<int>(std::lower_bound(&grid[22], &grid[22] + 18, q) - &grid[0]);
   } else {
     for (int c = 22; c <= 39; ++c) {
@@ -213,10 +227,9 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
   const double w = 4 * l * vfermi / 1.919;
   const double zeta0 = q + (1 / (2 * vfermi * vfermi)) * (1 - q) * std::log(1 + w * w);
   // Terms of the energy alone: the same for every component of a matrix.
-  StopMemo& memo = s.stopMemo;
   double zetaExp;
   int vfj;
-  if (memo.loaded && e == memo.e) {
+  if (sc.loaded && e == memo.e) {
     zetaExp = memo.zetaExp;
     vfj = memo.vfColumn;
   } else {
@@ -224,8 +237,8 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
     if (a < 0) a = 0;
     const double t = 7.6 - a;
     zetaExp = std::exp(-(t * t));
-    vfj = vfColumn(s, e > 9999 ? 9999 : e);
-    if (memo.loaded) {
+    vfj = vfColumn(sc, e > 9999 ? 9999 : e);
+    if (sc.loaded) {
       memo.e = e;
       memo.zetaExp = zetaExp;
       memo.vfColumn = vfj;
@@ -238,10 +251,10 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
 
   const double zz = z1 * zeta;
   if (yr > a) {  // fast ion
-    const double sp = pstop(s, z2, e);
+    const double sp = pstop(sc, z2, e);
     double sh = sp * (zz * zz);
     const double eion = e > 9999 ? 9999 : e;
-    sh = sh * vfInterpolate(s, z2, eion, vfj);
+    sh = sh * vfInterpolate(sc, z2, eion, vfj);
     return sh;
   }
   // slow ion
@@ -251,9 +264,9 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
   if (a < 0) a = 0;
   const double vmin = 0.5 * (vrmin + std::sqrt(a));
   const double eee = 25 * vmin * vmin;
-  double sp = pstop(s, z2, eee);
+  double sp = pstop(sc, z2, eee);
   const double eion = eee > 9999 ? 9999 : eee;
-  sp = sp * vfCorrection(s, z2, eion);
+  sp = sp * vfCorrection(sc, z2, eion);
   double power = 0.47;
   if (z1 == 3) {
     power = 0.55;
@@ -264,34 +277,51 @@ double heavy(const State& s, double vfermi, double e, int z1, int z2) {
   return sp * (zz * zz) * std::pow(e / eee, power);
 }
 
-double stop96(State& s, int z1, double m1, int z2, double energy_keV) {
-  ++s.stoppingCalls;
-  if (z1 < 1 || z1 > 92 || z2 < 1 || z2 > 92) {
-    logWrite(s, FreeRecord()
-                    .text("STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1=")
-                    .integer(z1)
-                    .text(" Z2=")
-                    .integer(z2)
-                    .text(" OUTSIDE 1 TO 92")
-                    .str());
-    flushLog(s);
-    stopRun(s);
-  }
-  const auto& coef = s.scoef96.coef;
+double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2,
+                 double energy_keV) {
+  const auto& coef = sc.coef;
   double m = m1;
   if (m == 0) m = coef[z1][3];
   const double vfermi = coef[z2][7];
   const double e = energy_keV / m;
   double se;
   if (z1 == 1) {
-    se = proton(s, z2, e);
+    se = pstop(sc, z2, e);
   } else if (z1 == 2) {
-    se = helium(s, z2, e);
+    se = helium(sc, z2, e);
   } else {
-    se = heavy(s, vfermi, e, z1, z2);
+    se = heavy(sc, memo, vfermi, e, z1, z2);
   }
-  if (s.scoef96.iunit == 0) return se * coef[z2][6] / coef[z2][5] * 1.0E-24;
+  if (sc.iunit == 0) return se * coef[z2][6] / coef[z2][5] * 1.0E-24;
   return se * 0.01;
+}
+
+double stop96(State& s, int z1, double m1, int z2, double energy_keV) {
+  if (s.ended()) return 0;
+  ++s.stoppingCalls;
+  if (!stopTableCovers(z1, z2)) {
+    logWrite(s, stopRangeRecord(z1, z2));
+    stopRun(s);
+    return 0;
+  }
+  return stopPower(s.scoef96, s.stopMemo, z1, m1, z2, energy_keV);
+}
+
+std::string stopRangeRecord(int z1, int z2) {
+  return FreeRecord()
+      .text("STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1=")
+      .integer(z1)
+      .text(" Z2=")
+      .integer(z2)
+      .text(" OUTSIDE 1 TO 92")
+      .str();
+}
+
+double pstop(const State& s, int z2, double e) { return pstop(s.scoef96, z2, e); }
+double proton(const State& s, int z2, double e) { return pstop(s.scoef96, z2, e); }
+double helium(const State& s, int z2, double e) { return helium(s.scoef96, z2, e); }
+double heavy(const State& s, double vfermi, double e, int z1, int z2) {
+  return heavy(s.scoef96, s.stopMemo, vfermi, e, z1, z2);
 }
 
 }  // namespace erd

@@ -5,6 +5,7 @@
 // per mass in keV/amu.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "state.h"
@@ -15,16 +16,36 @@ namespace erd {
 // (columns 17..54) in s.io.coefDir ("" = the current directory). Returns false
 // with a diagnostic when a file is missing or holds too few numbers.
 bool stopcoef(State& s, std::string& diagnostic);
-// The same; a failure ends the process abnormally with the diagnostic.
+// The rows of one coefficient file from `in` (two header lines, then 93 rows)
+// into columns first..first+count-1; `path` names it in the diagnostic.
+bool readCoefStream(State& s, std::istream& in, const std::string& path, int first, int count,
+                    std::string& diagnostic);
+// The same as stopcoef(s, diagnostic); a failure aborts the run with the
+// diagnostic.
 bool stopcoef(State& s);
 
 // Stopping power of ion (z1, m1) at energy_keV in element z2, in keV per
 // microgram/cm2 (iunit 0) or keV per 1E16 atoms/cm2 (any other iunit).
 // m1 = 0 takes the element's default ion mass. An atomic number outside
-// 1..92 stops the run. Counts every call in s.stoppingCalls.
+// 1..92 stops the run (the value is then 0); a run that has ended gets 0.
+// Counts every call in s.stoppingCalls.
 double stop96(State& s, int z1, double m1, int z2, double energy_keV);
 
+// Whether the coefficient table holds ion z1 and target z2 (1..92 both).
+inline bool stopTableCovers(int z1, int z2) { return z1 >= 1 && z1 <= 92 && z2 >= 1 && z2 <= 92; }
+// The log record of a stopping power asked outside the table.
+std::string stopRangeRecord(int z1, int z2);
+
+// The stopping power of stop96 for z1 and z2 within the table, from the
+// coefficients alone: memo is the caller's (one per thread), nothing is
+// counted or written.
+double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2,
+                 double energy_keV);
+
 // Stopping cross sections at e keV/amu in element z2.
+double pstop(const Scoef96& sc, int z2, double e);
+double helium(const Scoef96& sc, int z2, double e);
+double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1, int z2);
 double pstop(const State& s, int z2, double e);
 double proton(const State& s, int z2, double e);
 double helium(const State& s, int z2, double e);

@@ -1,6 +1,7 @@
 #include "stoptable.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "runio.h"
 #include "stopping.h"
@@ -25,25 +26,35 @@ std::string sym2(const std::string& symbol) {
 
 }  // namespace
 
+namespace {
+std::string negativeRecord(double e, int t, int j) {
+  return "\n" + FixedLine()
+                  .x(10)
+                  .a(timeStamp(), 30)
+                  .next()
+                  .x(10)
+                  .lit("ENERGY= ")
+                  .f(e, 6, 3)
+                  .lit(" INPUT TO DEDX")
+                  .lit(" FOR ITABLE(")
+                  .i(t, 1)
+                  .lit(",")
+                  .i(j, 1)
+                  .lit(") IS NEGATIVE. EXECUTION STOPPED.")
+                  .str();
+}
+
+void negativeStop(State& s, double e, int t, int j) {
+  logWrite(s, negativeRecord(e, t, j));
+  haltRun(s);
+}
+}  // namespace
+
 double dedx(State& s, double e, int t, int j) {
+  if (s.ended()) return 0;
   if (e < 0) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .a(timeStamp(), 30)
-                           .next()
-                           .x(10)
-                           .lit("ENERGY= ")
-                           .f(e, 6, 3)
-                           .lit(" INPUT TO DEDX")
-                           .lit(" FOR ITABLE(")
-                           .i(t, 1)
-                           .lit(",")
-                           .i(j, 1)
-                           .lit(") IS NEGATIVE. EXECUTION STOPPED.")
-                           .str());
-    flushLog(s);
-    writeProgress(s, -1);
-    std::exit(0);
+    negativeStop(s, e, t, j);
+    return 0;
   }
   return stop96(s, s.tadedx.itable[1][t][j], s.tadedx.tmass[t][j], s.tadedx.itable[2][t][j],
                 1000 * e) /
@@ -62,28 +73,17 @@ double dedxit(State& s, double e, int t, int k) {
   // The components are asked in order, the first one whatever its weight: a
   // negative energy stops the run there, naming that component.
   if (e < 0) return dedx(s, e, t, first);
-  const auto& row = s.ide.conc[k];
-  // Bragg's rule: the components' stopping powers weighed by their share of
-  // what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
-  // shares are the atomic fractions; in ug/cm2 it is per mass and the shares
-  // are the mass fractions (atomic fraction times atom mass, normalised by fm).
-  const bool perMass = s.scoef96.iunit == 0;
   double fm = 0;
   double sum = 0;
   for (int j = first; j <= last; ++j) {
-    double w;
-    if (k >= s.edge.lcut[j]) {
-      w = 0;
-    } else if (k < s.edge.ledge[j]) {
-      w = row[j] / 10000.0;
-    } else {
-      w = s.edge.cedge[j] / 10000.0;
-    }
-    if (perMass) w = w * s.ide.amass[j];
+    const double w = componentWeight(s, k, j);
     fm += w;
     // A component that is absent here adds nothing; its stopping power is not
     // needed (and its entry may name no target at all).
-    if (w != 0) sum += dedx(s, e, t, j) * w;
+    if (w != 0) {
+      sum += dedx(s, e, t, j) * w;
+      if (s.ended()) return 0;
+    }
   }
   if (fm == 0) {
     for (int j = first; j <= last; ++j) {
@@ -92,6 +92,23 @@ double dedxit(State& s, double e, int t, int k) {
     return dedx(s, e, t, 1);
   }
   return sum / fm;
+}
+
+// Bragg's rule: the components' stopping powers weighed by their share of
+// what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
+// shares are the atomic fractions; in ug/cm2 it is per mass and the shares
+// are the mass fractions (atomic fraction times atom mass, normalised by fm).
+double componentWeight(const State& s, int k, int j) {
+  double w;
+  if (k >= s.edge.lcut[j]) {
+    w = 0;
+  } else if (k < s.edge.ledge[j]) {
+    w = s.ide.conc[k][j] / 10000.0;
+  } else {
+    w = s.edge.cedge[j] / 10000.0;
+  }
+  if (s.scoef96.iunit == 0) w = w * s.ide.amass[j];
+  return w;
 }
 
 void showtable(State& s) {
@@ -122,6 +139,113 @@ void setIon(State& s, int t, int j, int z, double mass, const std::string& symbo
 void setTarget(State& s, int t, int j, int z, const std::string& symbol) {
   entryName(s, t, j).replace(2, 2, sym2(symbol));
   s.tadedx.itable[2][t][j] = z;
+}
+
+}  // namespace erd
+
+namespace erd {
+
+StopEntry entryOf(const State& s, int t, int j) {
+  StopEntry en;
+  en.t = t;
+  en.j = j;
+  en.z1 = s.tadedx.itable[1][t][j];
+  en.m1 = s.tadedx.tmass[t][j];
+  en.z2 = s.tadedx.itable[2][t][j];
+  return en;
+}
+
+double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) {
+  if (e < 0) {
+    w.fault.kind = StopFault::Kind::NegativeEnergy;
+    w.fault.e = e;
+    w.fault.t = en.t;
+    w.fault.j = en.j;
+    return 0;
+  }
+  ++w.calls;
+  if (!stopTableCovers(en.z1, en.z2)) {
+    w.fault.kind = StopFault::Kind::OutsideTable;
+    w.fault.z1 = en.z1;
+    w.fault.z2 = en.z2;
+    return 0;
+  }
+  return stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
+}
+
+MatrixWeights matrixWeights(const State& s) {
+  MatrixWeights mw;
+  int first = 1;
+  int last = s.el.nele;
+  if (s.el.tofele != 0) {
+    first = s.el.nele + 1;
+    last = s.el.nele + s.el.tofele;
+  }
+  if (first < 1) first = 1;
+  if (last > kMaxElements) last = kMaxElements;
+  mw.first = first;
+  mw.last = last;
+  mw.fallback = 1;
+  for (int j = first; j <= last; ++j) {
+    if (s.ide.amass[j] == s.d.mcmon) {
+      mw.fallback = j;
+      break;
+    }
+  }
+  for (int k = 1; k <= kWeightChannels; ++k) {
+    double fm = 0;
+    for (int j = first; j <= last; ++j) {
+      const double w = componentWeight(s, k, j);
+      mw.w[k][j] = w;
+      fm += w;
+    }
+    mw.fm[k] = fm;
+  }
+  return mw;
+}
+
+namespace {
+// Bit for bit: a weight of -0 is not one of +0, a NaN equals itself.
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+int MatrixWeights::firstDifference(const MatrixWeights& o, int from) const {
+  if (first != o.first || last != o.last || fallback != o.fallback) return from;
+  for (int k = from < 1 ? 1 : from; k <= kWeightChannels; ++k) {
+    if (!sameBits(fm[k], o.fm[k])) return k;
+    for (int j = first; j <= last; ++j)
+      if (!sameBits(w[k][j], o.w[k][j])) return k;
+  }
+  return kWeightChannels + 1;
+}
+
+bool MatrixWeights::operator==(const MatrixWeights& o) const {
+  return firstDifference(o, 1) == kWeightChannels + 1;
+}
+
+double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
+                  const Arr1<StopEntry, kMaxElements>& ion, double e, int k) {
+  if (e < 0) return entryStop(sc, w, ion[mw.first], e);
+  const auto& row = mw.w[k];
+  double sum = 0;
+  for (int j = mw.first; j <= mw.last; ++j) {
+    if (row[j] != 0) {
+      sum += entryStop(sc, w, ion[j], e) * row[j];
+      if (w.fault) return 0;
+    }
+  }
+  if (mw.fm[k] == 0) return entryStop(sc, w, ion[mw.fallback], e);
+  return sum / mw.fm[k];
+}
+
+void reportStopFault(State& s, const StopFault& f) {
+  if (s.ended()) return;
+  if (f.kind == StopFault::Kind::NegativeEnergy) {
+    negativeStop(s, f.e, f.t, f.j);
+    return;
+  }
+  logWrite(s, stopRangeRecord(f.z1, f.z2));
+  stopRun(s);
 }
 
 }  // namespace erd

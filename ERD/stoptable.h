@@ -10,8 +10,8 @@
 namespace erd {
 
 // Stopping power of entry (t, j) at e MeV, in MeV per depth unit. A negative
-// energy writes its record to the log, sets PROGRESS.ERD to -1 and ends the
-// process with status 0.
+// energy writes its record to the log and halts the run (the value is then
+// 0); a run that has ended gets 0.
 double dedx(State& s, double e, int t, int j);
 
 // Stopping power of ion type t at e MeV in the sample matrix at depth
@@ -20,6 +20,10 @@ double dedx(State& s, double e, int t, int j);
 // ug/cm2 (iunit = 0).
 double dedxit(State& s, double e, int t, int k);
 
+// Weight of matrix component j at depth channel k in dedxit (0 where the
+// component is absent).
+double componentWeight(const State& s, int k, int j);
+
 // Writes the table to the log.
 void showtable(State& s);
 
@@ -27,5 +31,67 @@ void showtable(State& s);
 // and target (characters 3-4, target atomic number).
 void setIon(State& s, int t, int j, int z, double mass, const std::string& symbol);
 void setTarget(State& s, int t, int j, int z, const std::string& symbol);
+
+// ---- Evaluations away from the run's state (the threads of a pass) ----
+
+// One entry (t, j) of the stopping table as the formulas read it.
+struct StopEntry {
+  int t = 0, j = 0;  // ion type 1..5 and element index 1..30 (for the records)
+  int z1 = 0;        // ion atomic number
+  double m1 = 0;     // ion mass, amu (0 = the element's default)
+  int z2 = 0;        // target atomic number
+  bool operator==(const StopEntry& o) const {
+    return t == o.t && j == o.j && z1 == o.z1 && m1 == o.m1 && z2 == o.z2;
+  }
+  bool operator!=(const StopEntry& o) const { return !(*this == o); }
+};
+StopEntry entryOf(const State& s, int t, int j);
+
+// The first stop met by a thread's evaluations: a negative energy given to
+// an entry (dedx) or an entry outside the coefficient table (stop96).
+struct StopFault {
+  enum class Kind { None, NegativeEnergy, OutsideTable };
+  Kind kind = Kind::None;
+  double e = 0;  // MeV, the negative energy
+  int t = 0, j = 0;
+  int z1 = 0, z2 = 0;
+  explicit operator bool() const { return kind != Kind::None; }
+};
+
+// Evaluations of one thread: its memo, its count and its first stop. Each
+// on a cache line of its own, as the threads write theirs all the time.
+struct alignas(64) StopWork {
+  StopMemo memo;
+  long calls = 0;  // stopping-power evaluations
+  StopFault fault;
+};
+
+// dedx of entry en at e MeV on a thread: the same value; a stop is recorded
+// in w.fault (the value is then 0 and the caller gives up).
+double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e);
+
+// The matrix of one pass as dedxit weighs it, channels 1..kWeightChannels:
+// the components first..last, their weights, the sums of the weights, and
+// the entry asked where no component is present.
+constexpr int kWeightChannels = kTableSize + 5;
+struct MatrixWeights {
+  int first = 1, last = 0;
+  int fallback = 1;
+  std::array<Arr1<double, kMaxElements>, kWeightChannels + 1> w{};  // w[k][j]
+  Arr1<double, kWeightChannels> fm{};
+  // First channel from `from` on where the two matrices weigh differently
+  // (kWeightChannels + 1 when none does).
+  int firstDifference(const MatrixWeights& o, int from) const;
+  bool operator==(const MatrixWeights& o) const;
+};
+MatrixWeights matrixWeights(const State& s);
+
+// dedxit of ion type entries `ion` (indexed by element) at depth channel k
+// on a thread: the same value, a stop recorded as in entryStop.
+double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
+                  const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
+
+// Ends the run on a stop met on a thread, as dedx or stop96 end it there.
+void reportStopFault(State& s, const StopFault& f);
 
 }  // namespace erd

@@ -9,7 +9,9 @@
 
 #include "driver.h"
 #include "resultstable.h"
+#include "runio.h"
 #include "state.h"
+#include "workpool.h"
 
 namespace {
 
@@ -33,11 +35,12 @@ int main(int argc, char** argv) {
   }
   auto s = std::make_unique<erd::State>();
   s->io.screen = &std::cout;
-  if (!csv) return erd::tarvex(*s, std::cin);
+  s->io.threads = erd::threadsFromEnvironment();
+  if (!csv) return erd::finishRun(*s, erd::tarvex(*s, std::cin), std::cerr);
   // The table's comment block quotes the deck, so it is read whole first.
   auto table = std::make_unique<erd::ResultsTable>();
   table->deck.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   s->results = table.get();
   std::istringstream deck(table->deck);
-  return erd::tarvex(*s, deck);
+  return erd::finishRun(*s, erd::tarvex(*s, deck), std::cerr);
 }

@@ -218,6 +218,24 @@ FreeReader::Status FreeReader::readLine(std::string& v, std::size_t maxLen) {
   return Status::Ok;
 }
 
+FreeReader::Status readBoundedLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* const buf = in.rdbuf();
+  if (!buf) return FreeReader::Status::Eof;
+  bool any = false;
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any ? FreeReader::Status::Ok : FreeReader::Status::Eof;
+    }
+    any = true;
+    if (c == '\n') return FreeReader::Status::Ok;
+    if (line.size() >= kMaxLineLength) return FreeReader::Status::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 // ---------------------------------------------------------------- free output
 
 std::string freeReal(double v) {

@@ -63,6 +63,11 @@ class FreeReader {
   Status nextToken(std::string& tok, bool& quoted, bool& null);
 };
 
+// One line of a line-oriented text (its line feed dropped), at most
+// kMaxLineLength characters: Ok, Eof at the end of the input, or TooLong
+// (the read stops at the cap, nothing more of the line is held).
+FreeReader::Status readBoundedLine(std::istream& in, std::string& line);
+
 // Free-format output: one record, written by str() as one or more lines each
 // ended by a line feed (line break before an item that would reach column 80).
 class FreeRecord {

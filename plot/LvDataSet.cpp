@@ -385,6 +385,13 @@ void drawSymbolShapes(QPainter* painter, int kind, const SymbolGeometry& g, cons
     }
 }
 
+// True when the painter maps logical to device pixels by a whole-pixel shift.
+bool shiftsByWholePixels(const QPainter* painter)
+{
+    const QTransform& t = painter->deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::trunc(t.dx()) && t.dy() == std::trunc(t.dy());
+}
+
 // Many symbols on a pixel image are stamped from one pre-drawn copy: the same
 // pixels (opaque pen, no antialiasing, whole-pixel positions) at a fraction of
 // the cost of rasterising every shape.
@@ -393,14 +400,119 @@ bool canStamp(const QPainter* painter, const QPen& pen, int n)
     if (n < 32)
         return false;
     const QPaintEngine* engine = painter->paintEngine();
-    return engine && engine->type() == QPaintEngine::Raster
-        && painter->worldTransform().type() <= QTransform::TxTranslate
-        && !painter->worldTransform().isScaling()
-        && painter->worldTransform().dx() == std::trunc(painter->worldTransform().dx())
-        && painter->worldTransform().dy() == std::trunc(painter->worldTransform().dy())
+    return engine && engine->type() == QPaintEngine::Raster && shiftsByWholePixels(painter)
         && !(painter->renderHints() & QPainter::Antialiasing)
         && painter->compositionMode() == QPainter::CompositionMode_SourceOver && painter->opacity() == 1.0
         && pen.color().alpha() == 255 && pen.brush().style() == Qt::SolidPattern;
+}
+
+// The pixels of one symbol, relative to the position it is drawn at: the
+// drawn part of the stamp image, and the same pixels as runs per row when
+// all of them are opaque and of one value (then drawing a stamp only sets
+// those pixels to that value, whatever lies beneath).
+struct Stamp {
+    QImage image;
+    QPoint offset;   // of the image's top-left pixel from the position
+    struct Run {
+        int dy, x0, x1; // row, and columns x0 .. x1 - 1, from the position
+    };
+    std::vector<Run> runs;
+    QRgb value = 0;
+    bool uniform = false;
+};
+
+Stamp makeStamp(const QImage& drawn, int r)
+{
+    Stamp s;
+    int top = drawn.height(), bottom = -1, left = drawn.width(), right = -1;
+    bool uniform = true;
+    bool first = true;
+    for (int yy = 0; yy < drawn.height(); ++yy) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(yy));
+        for (int xx = 0; xx < drawn.width(); ++xx) {
+            const QRgb v = row[xx];
+            if (qAlpha(v) == 0)
+                continue;
+            top = std::min(top, yy);
+            bottom = std::max(bottom, yy);
+            left = std::min(left, xx);
+            right = std::max(right, xx);
+            if (first)
+                s.value = v;
+            first = false;
+            uniform = uniform && qAlpha(v) == 255 && v == s.value;
+            if (xx == 0 || row[xx - 1] != v)
+                s.runs.push_back({yy - r, xx - r, xx - r + 1});
+            else
+                s.runs.back().x1 = xx - r + 1;
+        }
+    }
+    if (bottom < 0)
+        return s;
+    s.image = drawn.copy(left, top, right - left + 1, bottom - top + 1);
+    s.offset = QPoint(left - r, top - r);
+    s.uniform = uniform;
+    return s;
+}
+
+// The image under the painter when stamps may be written into its pixels:
+// a 32-bit image held by nobody else, a clip of one rectangle (or none) and no
+// system clip. offset: logical to device pixels; clip: the pixels that may
+// change, in device pixels.
+QImage* writableTarget(QPainter* painter, QPoint* offset, QRect* clip)
+{
+    QPaintDevice* device = painter->device();
+    const QPaintEngine* engine = painter->paintEngine();
+    if (!device || device->devType() != QInternal::Image || !engine || !engine->systemClip().isEmpty())
+        return nullptr;
+    QImage* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        || !image->isDetached() || !shiftsByWholePixels(painter))
+        return nullptr;
+    *offset = QPoint(int(painter->deviceTransform().dx()), int(painter->deviceTransform().dy()));
+    *clip = image->rect();
+    if (painter->hasClipping()) {
+        const QRegion region = painter->clipRegion();
+        if (region.rectCount() != 1)
+            return nullptr;
+        *clip &= region.boundingRect().translated(*offset);
+    }
+    return image;
+}
+
+// Sets the stamp's pixels at each position, inside the clip only.
+void writeStamps(QImage* image, const QPoint& offset, const QRect& clip, const Stamp& s, const QPoint* pt, int n)
+{
+    if (clip.isEmpty())
+        return;
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    const QRect extent(s.offset, s.image.size());
+    for (int i = 0; i < n; ++i) {
+        const QPoint at = pt[i] + offset;
+        const QRect placed = extent.translated(at);
+        if (clip.contains(placed)) {
+            for (const Stamp::Run& run : s.runs) {
+                QRgb* row = reinterpret_cast<QRgb*>(bits + (at.y() + run.dy) * stride) + at.x();
+                for (int x = run.x0; x < run.x1; ++x)
+                    row[x] = s.value;
+            }
+            continue;
+        }
+        if (!clip.intersects(placed))
+            continue;
+        for (const Stamp::Run& run : s.runs) {
+            const int y = at.y() + run.dy;
+            if (y < clip.top() || y > clip.bottom())
+                continue;
+            const int x0 = std::max(at.x() + run.x0, clip.left());
+            const int x1 = std::min(at.x() + run.x1, clip.right() + 1);
+            if (x0 < x1) {
+                QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+                std::fill(row + x0, row + x1, s.value);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -433,24 +545,18 @@ void LvDataSet::drawSymbols(QPainter* painter, const QPolygon& points, int n, do
             const QPoint centre(r, r);
             drawSymbolShapes(&sp, m_symbolKind, g, &centre, 1);
         }
-        // Only the drawn part of the stamp is blended at each position.
-        int top = stamp.height(), bottom = -1, left = stamp.width(), right = -1;
-        for (int yy = 0; yy < stamp.height(); ++yy) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(stamp.constScanLine(yy));
-            for (int xx = 0; xx < stamp.width(); ++xx) {
-                if (qAlpha(row[xx]) != 0) {
-                    top = std::min(top, yy);
-                    bottom = std::max(bottom, yy);
-                    left = std::min(left, xx);
-                    right = std::max(right, xx);
-                }
-            }
-        }
-        if (bottom >= 0) {
-            const QImage used = stamp.copy(left, top, right - left + 1, bottom - top + 1);
-            const int dx = left - r, dy = top - r;
+        // Only the drawn part of the stamp is blended at each position; an
+        // opaque stamp of one colour is written straight into the pixels of
+        // an image, which gives the same pixels without a call per symbol.
+        const Stamp s = makeStamp(stamp, r);
+        QPoint offset;
+        QRect clip;
+        QImage* target = s.uniform ? writableTarget(painter, &offset, &clip) : nullptr;
+        if (target) {
+            writeStamps(target, offset, clip, s, pt, n);
+        } else if (!s.image.isNull()) {
             for (int i = 0; i < n; ++i)
-                painter->drawImage(pt[i].x() + dx, pt[i].y() + dy, used);
+                painter->drawImage(pt[i] + s.offset, s.image);
         }
     } else {
         drawSymbolShapes(painter, m_symbolKind, g, pt, n);

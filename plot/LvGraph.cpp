@@ -632,7 +632,7 @@ void LvGraph::paintEvent(QPaintEvent*)
         const qreal ratio = devicePixelRatioF();
         const QSize pixels = (QSizeF(size()) * ratio).toSize();
         if (m_buffer.size() != pixels)
-            m_buffer = QPixmap(pixels);
+            m_buffer = QImage(pixels, QImage::Format_RGB32);
         m_buffer.setDevicePixelRatio(ratio);
         m_buffer.fill(palette().color(backgroundRole()));
         QPainter bp(&m_buffer);
@@ -643,7 +643,7 @@ void LvGraph::paintEvent(QPaintEvent*)
         ++m_bufferPaints;
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, m_buffer);
+    p.drawImage(0, 0, m_buffer);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(palette().color(backgroundRole()), 1));
     for (const auto& d : m_dataSets) {

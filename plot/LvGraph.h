@@ -3,7 +3,7 @@
 
 #include <QFont>
 #include <QPen>
-#include <QPixmap>
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -24,7 +24,7 @@ struct LvFitRequest;
 class QPrinter;
 
 // The plot widget: two axes, a list of data sets, a legend, spots and markers,
-// painted into an off-screen pixmap that is repainted only when something
+// painted into an off-screen image that is repainted only when something
 // changed or the size changed. Everything drawn follows one size factor,
 // scale = sqrt(width * height) / 30 (20 for 600 x 600). Appearance persists in
 // a graph settings file, read by the constructor and written by the destructor.
@@ -226,7 +226,7 @@ protected:
     int m_legendWidth = 0, m_legendHeight = 0;
     int m_entryHeight = 0;
     bool m_dirty = true;
-    QPixmap m_buffer;
+    QImage m_buffer;
     QSize m_bufferSize;
     bool m_zoomed = false;
     bool m_zooming = false;

@@ -33,21 +33,12 @@ for program in tarvex ombrel; do
   fi
 done
 
-# The example: examples/ of the repository; a golden engine run of the shared
-# data stands in while examples/ is missing.
-if [ -f examples/Ombrel.exp ]; then
-  deck=examples/Ombrel.exp
-  spectra=examples/wd
-  example_name="examples/"
-else
-  golden=$root/../shared/data/golden/realistic_part22_example
-  if [ ! -f "$golden/deck" ]; then
-    echo "run-example: neither examples/Ombrel.exp nor $golden/deck exists" >&2
-    exit 1
-  fi
-  deck=$golden/deck
-  spectra=$golden/wd
-  example_name="$golden (examples/ is missing)"
+# The example: examples/ of the repository.
+deck=examples/Ombrel.exp
+spectra=examples/wd
+if [ ! -f "$deck" ] || [ ! -d "$spectra" ]; then
+  echo "run-example: $deck or $spectra/ is missing from the repository" >&2
+  exit 1
 fi
 
 for table in SCOEF.95A SCOEF.95B; do
@@ -75,7 +66,7 @@ for f in ombrel.ion ombrel.par; do
 done
 chmod -R u+w "$scratch"
 
-echo "run-example: example from $example_name prepared in $scratch"
+echo "run-example: example from examples/ prepared in $scratch"
 cd "$scratch"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in a normal build, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer (all tests but the GUI ones).
+# AddressSanitizer and UndefinedBehaviorSanitizer (all tests but the GUI ones),
+# then fuzzes the engine's input readers for a minute (scripts/fuzz.sh).
 # Installs the needed Debian packages first (nothing when they are present).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOMBREL_SANITIZE=ON 
 cmake --build build-asan -j"$jobs" || exit 1
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
    ctest --output-on-failure -j"$jobs" -LE gui) || status=1
+
+echo "== fuzzing the engine's input readers (libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
+bash scripts/fuzz.sh 60 || status=1
 
 if [ $status -ne 0 ]; then echo "== TESTS FAILED"; else echo "== all tests passed"; fi
 exit $status

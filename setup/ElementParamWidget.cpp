@@ -85,8 +85,8 @@ void ElementParamWidget::normalizeNumbers() {
 }
 
 void ElementParamWidget::setDepthUnit(const QString& unit) {
-  // The label is narrow: the unit in short ("E16 at" for x1E16 at/cm², "µg/cm²" for
-  // µg/cm²), in full in the tool tips.
+  // The label is narrow: "E16 at" stands for x1E16 at/cm²; the tool tips
+  // give the unit in full.
   const bool atoms = unit.contains(QLatin1String("at"));
   TextLabel6->setText(atoms ? QStringLiteral("dx (E16 at):") : QStringLiteral("dx (\u00B5g/cm\u00B2):"));
   const QString tip = QStringLiteral("Absorber thickness in %1; 0 for no absorber").arg(unit);

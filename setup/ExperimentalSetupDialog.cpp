@@ -14,11 +14,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "SetupCheck.h"
+#include "ExperimentModel.h"
 
 namespace {
 
-constexpr int kMaxIterations = SetupCheck::kMaxIterations;
+constexpr int kMaxIterations = ExperimentSettings::kMaxIterations;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w,
               int h = 16) {

@@ -153,8 +153,16 @@ void ExperimentalSetupImpl::check(SetupCheck& c) const {
                IterationSpinBox->value());
   c.positive(field(conversion, "StepSizeEdit", QStringLiteral("step size (") + depthUnit() + ")"),
              StepSizeEdit->text());
-  c.notNegative(field(conversion, "MinEnergyEdit", QStringLiteral("minimum energy (MeV)")),
-                MinEnergyEdit->text());
+  const SetupField minEnergy =
+      field(conversion, "MinEnergyEdit", QStringLiteral("minimum energy (MeV)"));
+  double beamEnergy = 0, lowest = 0;
+  if (readNumberText(BeamEnergyEdit->text(), beamEnergy) && beamEnergy > 0 &&
+      readNumberText(MinEnergyEdit->text(), lowest) && lowest >= beamEnergy)
+    c.refuse(minEnergy, MinEnergyEdit->text(),
+             QStringLiteral("a number of 0 or more, below the beam energy (%1)")
+                 .arg(BeamEnergyEdit->text().trimmed()));
+  else
+    c.notNegative(minEnergy, MinEnergyEdit->text());
   for (int i = 0; i < pageCount(); ++i) page(i)->check(c, i);
 }
 

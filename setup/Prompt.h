@@ -34,9 +34,14 @@ class Prompt {
   // Information box with one "OK" button.
   virtual void information(QWidget* parent, const QString& caption, const QString& text) = 0;
   // Warning box with the buttons OK (default, escape) and actionText; true
-  // when actionText was pressed.
+  // when actionText was pressed. A prompt without such a box shows the
+  // warning and answers false.
   virtual bool warningWithAction(QWidget* parent, const QString& caption, const QString& text,
-                                 const QString& actionText) = 0;
+                                 const QString& actionText) {
+    (void)actionText;
+    warning(parent, caption, text);
+    return false;
+  }
   // Warning box with the buttons Yes (default) and No (escape); true for Yes.
   virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
 

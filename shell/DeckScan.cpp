@@ -154,10 +154,6 @@ DeckScan scanDeckFile(const QString& fileName) {
   return scanDeckText(QString::fromLocal8Bit(f.readAll()));
 }
 
-QString depthUnitTitle(bool atomUnits) {
-  return atomUnits ? QStringLiteral("10^{16} at/cm^{2}") : QStringLiteral("\u00b5g/cm^{2}");
-}
-
 QString finalProfilePrefix(int mode) {
   if (mode >= 0 && mode <= 9) return QString::number(mode);
   switch (mode) {

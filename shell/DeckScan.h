@@ -38,10 +38,6 @@ struct DeckScan {
 // inside) and a "/" ends the record early. The rest of the last line used is
 // ignored.
 DeckScan scanDeckText(const QString& text);
-// The deck's depth unit as plot titles show it: "10^{16} at/cm^{2}" or
-// "\265g/cm^{2}" (rich text of the plot titles).
-QString depthUnitTitle(bool atomUnits);
-
 // Opens and reads a deck file; CannotOpen when it is not a regular file or
 // does not open.
 DeckScan scanDeckFile(const QString& fileName);

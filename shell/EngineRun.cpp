@@ -51,11 +51,11 @@ EngineRun::~EngineRun() {
 }
 
 void EngineRun::start(const QString& program, const QByteArray& deck, const QString& folder,
-                      const QString& progressFile) {
+                      const QString& progressFile, const QStringList& arguments) {
   deck_ = deck;
   progressFile_ = progressFile;
   process_.setProgram(program);
-  process_.setArguments({});
+  process_.setArguments(arguments);
   process_.setWorkingDirectory(folder);
   process_.setProcessChannelMode(QProcess::SeparateChannels);
 

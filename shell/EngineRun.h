@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QProgressDialog;
@@ -33,7 +34,7 @@ class EngineRun : public QObject {
   // Starts program in folder with deck on its standard input; progressFile
   // is polled for the percentage shown. finished() follows, once.
   void start(const QString& program, const QByteArray& deck, const QString& folder,
-             const QString& progressFile);
+             const QString& progressFile, const QStringList& arguments = {});
 
   Outcome outcome() const { return outcome_; }
   int exitCode() const { return exitCode_; }

@@ -2,6 +2,13 @@
 #include "OmbrelWindow.h"
 
 #include <QAction>
+#include <QLocale>
+#include <QDoubleValidator>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidgetAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -54,6 +61,8 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
     settings.y = 0;
   }
 
+  viewPath = QDir::current().absoluteFilePath(QStringLiteral("ombrel.view"));
+  view = readProfileView(viewPath);
   mdi = new QMdiArea(this);
   buildMenus();
   buildToolBar();
@@ -72,6 +81,17 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
 
 void OmbrelWindow::tilePlots() {
   const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::CreationOrder);
+  if (subs.size() == 3) {
+    // Spectra on the left with the residuals of the check below them, the
+    // profiles on the right.
+    const QRect area = mdi->viewport()->rect();
+    const int half = area.width() / 2;
+    const int top = area.height() * 2 / 3;
+    subs[0]->setGeometry(0, 0, half, top);
+    subs[2]->setGeometry(0, top, half, area.height() - top);
+    subs[1]->setGeometry(half, 0, area.width() - half, area.height());
+    return;
+  }
   mdi->tileSubWindows();
   // The spectra, the first step of a run, go left (or on top).
   if (subs.size() == 2 && (subs[0]->x() > subs[1]->x() || subs[0]->y() > subs[1]->y())) {
@@ -171,19 +191,65 @@ void OmbrelWindow::buildMenus() {
   conversion->addAction(QStringLiteral("&Show ERD output"), this, &OmbrelWindow::showERDoutput);
   conversion->addAction(QStringLiteral("Sur&face energies"), this, &OmbrelWindow::calibView);
 
-  auto* view = new QMenu(QStringLiteral("&View"), this);
-  logCountsAction = view->addAction(QStringLiteral("&Logarithmic counts"), this, [this](bool on) {
+  // The profile plot's view of a run's results, remembered in ombrel.view.
+  auto* viewMenu = new QMenu(QStringLiteral("&View"), this);
+  auto* units = new QActionGroup(this);
+  const std::pair<const char*, DepthUnit> unitItems[] = {
+      {"Depth in the deck's &unit", DepthUnit::Deck},
+      {"Depth in 1E15 &at/cm2", DepthUnit::E15AtCm2},
+      {"Depth in u&g/cm2", DepthUnit::UgCm2},
+      {"Depth in &nm (with the sample's density)", DepthUnit::Nm}};
+  for (const auto& [text, unit] : unitItems) {
+    QAction* a = viewMenu->addAction(QString::fromUtf8(text));
+    a->setCheckable(true);
+    units->addAction(a);
+    const DepthUnit u = unit;
+    connect(a, &QAction::triggered, this, [this, u]() { setDepthUnit(u); });
+    unitActions << a;
+  }
+  // The sample's density, for depths in nm (optional; 0 or empty: none).
+  auto* densityBox = new QWidget(viewMenu);
+  auto* densityRow = new QHBoxLayout(densityBox);
+  densityRow->setContentsMargins(24, 2, 8, 2);
+  densityRow->addWidget(new QLabel(QStringLiteral("Sample density (g/cm3):"), densityBox));
+  densityEdit = new QLineEdit(densityBox);
+  densityEdit->setObjectName(QStringLiteral("SampleDensityEdit"));
+  auto* positive = new QDoubleValidator(0, 1000, 6, densityEdit);
+  positive->setNotation(QDoubleValidator::StandardNotation);
+  positive->setLocale(QLocale::c());
+  densityEdit->setValidator(positive);
+  densityEdit->setToolTip(QStringLiteral("The density of the sample in g/cm3, for depths in nm"));
+  densityRow->addWidget(densityEdit);
+  auto* densityAction = new QWidgetAction(viewMenu);
+  densityAction->setText(QStringLiteral("Sample &density (g/cm3)"));
+  densityAction->setDefaultWidget(densityBox);
+  viewMenu->addAction(densityAction);
+  connect(densityEdit, &QLineEdit::editingFinished, this, [this]() {
+    bool ok = false;
+    const double d = QLocale::c().toDouble(densityEdit->text(), &ok);
+    setSampleDensity(ok && d > 0 ? d : 0);
+  });
+  viewMenu->addSeparator();
+  atomicPercentAction = viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
+  atomicPercentAction->setCheckable(true);
+  connect(atomicPercentAction, &QAction::toggled, this, &OmbrelWindow::setAtomicPercent);
+  uncertaintyAction = viewMenu->addAction(QStringLiteral("&Uncertainty band"));
+  uncertaintyAction->setCheckable(true);
+  connect(uncertaintyAction, &QAction::toggled, this, &OmbrelWindow::setUncertaintyShown);
+  syncViewActions();
+  viewMenu->addSeparator();
+  logCountsAction = viewMenu->addAction(QStringLiteral("&Logarithmic counts"), this, [this](bool on) {
     // Kept in the spectra's settings file with the rest of the axis.
     if (spectrumGraph->yAxis()->isLogarithmic() != on) spectrumGraph->toggleYAxis();
   });
   logCountsAction->setCheckable(true);
   logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-  view->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
+  viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
     spectrumGraph->unZoom();
     profileGraph->unZoom();
   });
   // The key Y in the plot toggles the same scale.
-  connect(view, &QMenu::aboutToShow, this,
+  connect(viewMenu, &QMenu::aboutToShow, this,
           [this]() { logCountsAction->setChecked(spectrumGraph->yAxis()->isLogarithmic()); });
 
   auto* window = new QMenu(QStringLiteral("&Window"), this);
@@ -196,7 +262,7 @@ void OmbrelWindow::buildMenus() {
   menu->addMenu(file);
   menu->addMenu(edit);
   menu->addMenu(conversion);
-  menu->addMenu(view);
+  menu->addMenu(viewMenu);
   menu->addMenu(window);
 }
 

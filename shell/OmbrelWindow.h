@@ -8,8 +8,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <vector>
+
+#include "ProfileResults.h"
+
 class CalibView;
 class EngineRun;
+class LvDataSet;
+class QLineEdit;
 class LvGraph;
 class QAction;
 class QMdiArea;
@@ -26,6 +32,9 @@ class OmbrelWindow : public QMainWindow {
 
   LvGraph* spectrumPlot() const { return spectrumGraph; }
   LvGraph* profilePlot() const { return profileGraph; }
+  // The residuals of the last run's check; null before the first check.
+  LvGraph* residualPlot() const { return residualGraph; }
+  ProfileView profileView() const { return view; }
   QMdiArea* workspace() const { return mdi; }
   QString lastLogFile() const { return logFile; }
   QString settingsDir() const { return iniDir; }
@@ -54,6 +63,12 @@ class OmbrelWindow : public QMainWindow {
   void showERDoutput();
   void calibView();
   void about();
+  // The profile plot's view of the last run (remembered in ombrel.view).
+  void setDepthUnit(DepthUnit unit);
+  void setAtomicPercent(bool on);
+  void setUncertaintyShown(bool on);
+  // g/cm3; 0 = none (no depth in nm).
+  void setSampleDensity(double gPerCm3);
 
  signals:
   // The end of a run that go() started: true when the engine succeeded and
@@ -87,6 +102,32 @@ class OmbrelWindow : public QMainWindow {
   void finishRun(EngineRun* run);
   bool loadRunResults(EngineRun* run);
 
+  // The last run's profiles drawn in the chosen view; replaces the curves
+  // an earlier view of the same run drew.
+  void showProfiles();
+  // Starts erdsim on the final profiles (false when there is nothing to
+  // check or no erdsim); finishCheck() then shows the simulated spectra over
+  // the measured ones and the residuals below them, and ends the run.
+  bool startCheck(const QString& deckFile);
+  void finishCheck(bool ok, const QString& error);
+  void showCheck();
+  void syncViewActions();
+
+  struct ResultElement {
+    int colour = 0;
+    QString spectrumFile;
+    ElementResults results;
+  };
+  std::vector<ResultElement> runResults;
+  std::vector<const LvDataSet*> viewSets;  // curves the view put into the profile plot
+  ProfileView view;
+  QString viewPath;  // ombrel.view beside ombrel.ini
+  LvGraph* residualGraph = nullptr;
+  QList<QAction*> unitActions;
+  QAction* atomicPercentAction = nullptr;
+  QAction* uncertaintyAction = nullptr;
+  QLineEdit* densityEdit = nullptr;
+
   QMenuBar* menu = nullptr;
   QPointer<QTextBrowser> logViewer;
   QString iniDir;
@@ -99,6 +140,7 @@ class OmbrelWindow : public QMainWindow {
   QString engineProgram;
   QAction* goAction = nullptr;  // the menu item
   QAction* goButton = nullptr;  // the tool bar button
+  int runColourBase = 0;  // colour index of the first element of the run
   QAction* logCountsAction = nullptr;
   QAction* undoAction = nullptr;
   QAction* redoAction = nullptr;

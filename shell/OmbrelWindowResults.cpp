@@ -22,6 +22,7 @@
 #include "MultiColumnExport.h"
 #include "OverwriteCheck.h"
 #include "OmbrelWindow.h"
+#include "PlotTitles.h"
 #include "ProfileFile.h"
 #include "Prompt.h"
 
@@ -132,11 +133,26 @@ void OmbrelWindow::writeEnergySpectraCsv() {
 }
 
 void OmbrelWindow::writeDepthProfilesCsv() {
-  const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
-  const bool atoms = deck.status == DeckScan::Status::Ok && deck.atomUnits;
-  writeCsv(profileGraph, QStringLiteral("depth profiles"),
-           atoms ? QStringLiteral("Depth (1E16 at/cm2)") : QStringLiteral("Depth (ug/cm2)"),
-           QStringLiteral("at. fraction"));
+  // The units of the profile plot's current view.
+  QString depth;
+  switch (view.unit) {
+    case DepthUnit::Deck: {
+      const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+      depth = profileDepthTitle(deck.status == DeckScan::Status::Ok && deck.atomUnits);
+      break;
+    }
+    case DepthUnit::E15AtCm2:
+      depth = QStringLiteral("Depth (1E15 at/cm2)");
+      break;
+    case DepthUnit::UgCm2:
+      depth = QStringLiteral("Depth (ug/cm2)");
+      break;
+    case DepthUnit::Nm:
+      depth = QStringLiteral("Depth (nm)");
+      break;
+  }
+  writeCsv(profileGraph, QStringLiteral("depth profiles"), depth,
+           view.atomicPercent ? QStringLiteral("at.%") : QStringLiteral("at. fraction"));
 }
 
 void OmbrelWindow::saveEnergySpectrumAsInt() {

@@ -147,23 +147,30 @@ bool OmbrelWindow::go() {
     program = found.program;
   }
 
+  // Only regular files are read as spectra: a pipe or a device would block
+  // the window. Checked before the plots change.
+  for (const ScannedElement& e : deck.elements) {
+    const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
+    if (spectrum.exists() && !spectrum.isFile()) {
+      prompt().warning(this, kCaption,
+                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
+      return false;
+    }
+  }
+
   applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
   if (spectrumGraph->dataSetCount() != 0 &&
       prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
     spectrumGraph->clear();
   markPreviousRun(spectrumGraph);
-  // Kept curves: the new ones get colours of their own.
+  // Kept curves: the new ones get colours of their own, the same for an
+  // element's spectrum, profile and simulated spectrum of this run.
   const int spectraKept = spectrumGraph->dataSetCount();
+  runColourBase = spectraKept;
 
   for (int i = 0; i < deck.elements.size(); ++i) {
     const ScannedElement& e = deck.elements.at(i);
     const QString file = resolveFileCase(dir + e.spectrumFile);
-    // Only regular files: a pipe or a device would block the window.
-    if (QFileInfo::exists(file) && !QFileInfo(file).isFile()) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
-      return false;
-    }
     std::unique_ptr<LvDataSet> spectrum = elementDataSet(spectrumGraph->uniqueName(e.label), spectraKept + i);
     if (!spectrum->readColumns(file, 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
@@ -198,7 +205,9 @@ bool OmbrelWindow::go() {
   auto* run = new EngineRun(this);
   engine = run;
   connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
-  run->start(program, deckBytes, here, kProgress);
+  // --csv: the results table beside every profile file (uncertainties, depths
+  // in other units, the check of the run).
+  run->start(program, deckBytes, here, kProgress, {QStringLiteral("--csv")});
   return true;
 }
 
@@ -206,6 +215,8 @@ void OmbrelWindow::finishRun(EngineRun* run) {
   run->deleteLater();
   engine = nullptr;
   const bool ok = loadRunResults(run);
+  // The check of a successful run ends it in its turn (finishCheck).
+  if (ok && startCheck(resolveFileCase(kDeck))) return;
   setRunning(false);
   emit runFinished(ok);
 }
@@ -255,22 +266,29 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     profileGraph->clear();
 
   const QString prefix = finalProfilePrefix(runMode);
-  const int profilesKept = profileGraph->dataSetCount();
+  runResults.clear();
+  viewSets.clear();
   for (int i = 0; i < runElements.size(); ++i) {
     const RunElement& e = runElements.at(i);
     const QString name = profileFileName(prefix, e.spectrumFile);
     const QString file = resolveFileCase(runDir + name);
-    std::unique_ptr<LvDataSet> profile = elementDataSet(profileGraph->uniqueName(e.label), profilesKept + i);
-    if (!QFileInfo(file).isFile() || !profile->readColumns(file, 1, 2)) {
+    LvDataSet columns(e.label, QPen(), 0, 1, QPen());
+    if (!QFileInfo(file).isFile() || !columns.readColumns(file, 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + runDir + name);
       continue;
     }
-    // The engine writes concentrations as atomic fractions times 10000.
-    std::vector<double> y = profile->yValues();
-    for (double& v : y) v /= 10000.0;
-    profile->assign(profile->xValues(), std::move(y));
-    profileGraph->addDataSet(std::move(profile));
+    // The curves in the chosen view (showProfiles): concentrations are the
+    // profile file's, the engine's atomic fractions times 10000.
+    ResultElement r;
+    r.colour = runColourBase + i;
+    r.spectrumFile = resolveFileCase(runDir + e.spectrumFile);
+    r.results.label = e.label;
+    r.results.depth = columns.xValues();
+    r.results.value = columns.yValues();
+    r.results.haveTable = readResultsTable(resolveFileCase(file + QStringLiteral(".csv")), r.results.table);
+    runResults.push_back(std::move(r));
   }
+  showProfiles();
   profileGraph->unZoom();  // onto the depths where a profile is non-zero
   profileGraph->clearHistory();
   return true;

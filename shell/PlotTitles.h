@@ -10,12 +10,13 @@ class LvGraph;
 
 QString spectrumEnergyTitle();
 QString spectrumCountsTitle();
-// "Depth (10^{16} at/cm^{2})" or "Depth (µg/cm^{2})", in the titles' markup.
+// "Depth (E16 at/cm2)" or "Depth (ug/cm2)": the deck's unit as the deck and
+// the engine's results tables write it.
 QString profileDepthTitle(bool atomUnits);
 QString profileConcentrationTitle();
 
-// True for a title nobody chose: the plot library's "X" and "Y", and the
-// defaults above.
+// True for a title nobody chose: the plot library's "X" and "Y", the
+// defaults above and the depth titles of the profile plot's other units.
 bool isDefaultTitle(const QString& title);
 
 // Gives every axis whose title is a default title the default of its plot.

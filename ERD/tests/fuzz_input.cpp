@@ -1,38 +1,82 @@
-// libFuzzer target for the engine's input readers: the first byte chooses
-// the deck reader or the channel-file reader, the rest is the text.
+// libFuzzer target for the engine's input readers. The first byte chooses
+// the reader, the rest is the text:
+//   0 the input deck, record by record as the run driver reads it;
+//   1 a spectrum (channel file);
+//   2 a profile file read back into the sample matrix;
+//   3 a coefficient table as SCOEF.95A, 4 as SCOEF.95B, then the table's
+//     plausibility check over the stopping formulas.
+// Whatever the text, a reader returns a status, keeps every index inside its
+// array and accepts only what lies inside the limits.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "coefcheck.h"
 #include "deck.h"
 #include "disque.h"
 #include "state.h"
+#include "stopping.h"
 
 namespace {
 
-void readDeck(const std::string& text) {
-  auto s = std::make_unique<erd::State>();
-  std::istringstream in(text);
-  erd::FreeReader rd(in);
-  erd::DeckOutcome o = erd::readHeaderRecords(*s, rd);
-  if (o.ok()) o = erd::readBeamRecord(*s, rd);
-  if (o.ok()) o = erd::readMonitorRecord(*s, rd);
-  if (o.ok()) o = erd::readElementCount(*s, rd);
-  for (int ik = 1; o.ok() && ik <= s->el.nele; ++ik) o = erd::readElementRecord(*s, rd, ik);
-  if (o.ok()) o = erd::readModeRecord(*s, rd);
-  if (o.ok()) o = erd::readModeData(*s, rd);
-  if (o.ok() && (s->el.nele < 1 || s->el.nele > erd::kMaxElements)) __builtin_trap();
+erd::State& freshState() {
+  static auto s = std::make_unique<erd::State>();
+  *s = erd::State();
+  return *s;
 }
 
-void readChannels(const std::string& text) {
+void readDeck(const std::string& text) {
+  erd::State& s = freshState();
+  std::istringstream in(text);
+  erd::FreeReader rd(in);
+  rd.setMaxBytes(erd::kMaxDeckBytes);
+  erd::DeckOutcome o = erd::readHeaderRecords(s, rd);
+  if (o.ok()) o = erd::readBeamRecord(s, rd);
+  if (o.ok()) o = erd::readMonitorRecord(s, rd);
+  if (o.ok()) o = erd::readElementCount(s, rd);
+  for (int ik = 1; o.ok() && ik <= s.el.nele; ++ik) o = erd::readElementRecord(s, rd, ik);
+  if (o.ok()) o = erd::readModeRecord(s, rd);
+  if (o.ok()) o = erd::readModeData(s, rd);
+  if (!o.ok()) {
+    if (o.message.empty()) __builtin_trap();
+    return;
+  }
+  if (s.el.nele < 1 || s.el.nele > erd::kMaxElements) __builtin_trap();
+  if (s.drv.binf < 1 || s.drv.binf > s.drv.bsup || s.drv.bsup > erd::kChannels) __builtin_trap();
+  if (!(s.c.ein > 0) || !(s.drv.tetain > 0 && s.drv.tetain < 90)) __builtin_trap();
+}
+
+void readChannels(const std::string& text, bool profile) {
   std::istringstream in(text);
   erd::Arr1<int, erd::kChannels> v{};
   int rec = 0, line = 0;
-  if (erd::readChannelStream(in, v, rec, line) == erd::ChannelRead::Malformed &&
-      (rec < 1 || rec > erd::kChannels))
+  const erd::ChannelRead r = erd::readChannelStream(in, v, rec, line);
+  if (r != erd::ChannelRead::Complete && r != erd::ChannelRead::Incomplete &&
+      (rec < 1 || rec > erd::kChannels || line < 1))
     __builtin_trap();
+  if (r != erd::ChannelRead::Complete) return;
+  for (int k = 1; k <= erd::kChannels; ++k)
+    if (v[static_cast<std::size_t>(k)] < 0) __builtin_trap();
+  if (profile) {  // into the matrix column of an element, as the iterations do
+    erd::State& s = freshState();
+    for (int k = 1; k <= erd::kChannels; ++k)
+      s.ide.conc[static_cast<std::size_t>(k)][1] = v[static_cast<std::size_t>(k)];
+  }
+}
+
+void readCoefficients(const std::string& text, bool second) {
+  erd::State& s = freshState();
+  std::istringstream in(text);
+  std::string diag;
+  const bool ok = second ? erd::readCoefStream(s, in, "SCOEF.95B", 17, 38, diag)
+                         : erd::readCoefStream(s, in, "SCOEF.95A", 1, 16, diag);
+  if (!ok) {
+    if (diag.empty()) __builtin_trap();
+    return;
+  }
+  erd::checkStoppingCoefficients(s, diag);
 }
 
 }  // namespace
@@ -40,9 +84,12 @@ void readChannels(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (data[0] & 1)
-    readChannels(text);
-  else
-    readDeck(text);
+  switch (data[0] % 5) {
+    case 0: readDeck(text); break;
+    case 1: readChannels(text, false); break;
+    case 2: readChannels(text, true); break;
+    case 3: readCoefficients(text, false); break;
+    default: readCoefficients(text, true); break;
+  }
   return 0;
 }

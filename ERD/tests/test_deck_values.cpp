@@ -146,7 +146,12 @@ TEST(DeckValues, MatrixMassesFractionsAndStrata) {
       {-2, 2, 0, "0.5 16 OX\n1.5 28 SI\n",
        " ATOMIC FRACTION= 1.5 IN DECK RECORD 10 (matrix element 2) IS OUTSIDE 0 TO 1"},
       {-2, 1, 0, "0.5 -16 OX\n", " MASS=-16. IN DECK RECORD 9 (matrix element 1) IS NOT POSITIVE"},
+      {-1, 1, 0, "'0OX.PRO' 16 1 -2 3\n",
+       " PLATEAU CEDGE= -2 IN DECK RECORD 9 (matrix element 1) IS NEGATIVE"},
+      {-1, 1, 0, "'0OX.PRO' 16 -7 0 2000\n", ""},  // edges beyond the channels: always, never
       {-3, 1, 2, "16 OX\n6 50 1\n60 1024 0\n", ""},
+      {-3, 2, 1, "16 OX\n28 SI\n6 50 0.5 -0.5\n",
+       " STRATUM 1 FRACTION 2=-0.5 IN DECK RECORD 11 (stratum 1) IS OUTSIDE 0 TO 1"},
       {-3, 1, 2, "16 OX\n6 50 1\n1 1024 0\n",
        " STRATUM 2 INF= 1 IN DECK RECORD 11 (stratum 2) IS NOT ABOVE SUP OF STRATUM 1= 50"},
       {-3, 1, 2, "16 OX\n6 50 1\n50 1024 0\n",

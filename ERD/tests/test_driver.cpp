@@ -1,6 +1,6 @@
 // The run driver: deck echo on the log and the screen, the status file, the
-// stop paths and the abnormal ends. Each run happens in a child process (the
-// driver ends the process on a stop) writing into a scratch folder.
+// stop paths and the abnormal ends, each run finished as the program's main
+// finishes it and writing into a scratch folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
+
 #include "driver.h"
+#include "runio.h"
 #include "state.h"
 
 namespace erd {
@@ -52,9 +55,16 @@ class DriverRun : public ::testing::Test {
     for (int k = 1; k <= 1024; ++k) out << k << ' ' << counts << '\n';
   }
 
+  // How a run ended: the outcome, the exit status and the error stream.
+  struct Ended {
+    RunEnd end;
+    int status;
+    std::string errors;
+  };
+
   // Runs the driver on the deck (its first line, the working directory, is
-  // added here) and ends the process with the driver's status.
-  void run(const std::string& deckBody) {
+  // added here) and finishes the run as tarvex's main does.
+  Ended run(const std::string& deckBody) {
     auto s = std::make_unique<State>();
     std::ofstream scr(dir + "screen", std::ios::binary);
     s->io.screen = &scr;
@@ -62,9 +72,10 @@ class DriverRun : public ::testing::Test {
     s->io.surfenerPath = dir + "SURFENER.ERD";
     s->io.coefDir = coefDir;
     std::istringstream deck(wd() + "\n" + deckBody);
-    const int status = tarvex(*s, deck);
-    scr.flush();
-    std::exit(status);
+    const RunOutcome outcome = tarvex(*s, deck);
+    std::ostringstream errors;
+    const int status = finishRun(*s, outcome, errors);
+    return Ended{outcome.end, status, errors.str()};
   }
 };
 
@@ -114,7 +125,11 @@ const char* const kElementEcho =
     "si data.spe\n";
 
 TEST_F(DriverRun, EchoToTheCharacterAndStopOnMissingMonitor) {
-  EXPECT_EXIT(run(std::string(kEchoDeck) + "2 AB 0 0\n"), ::testing::ExitedWithCode(0), "");
+  {
+    const Ended e = run(std::string(kEchoDeck) + "2 AB 0 0\n");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.errors, "");
+  }
   const std::string modeEcho = " 2 iterations\n TARPRO = AB    \n TOFELE =  0 NSTRATA= 0\n";
   EXPECT_EQ(screen(), echoHead(wd()) + " ABSELEM=XX*\n" + kMonitorEcho + kElementEcho +
                           modeEcho + " RUN STOPPED\n");
@@ -157,8 +172,11 @@ TEST_F(DriverRun, ModeMessagesFollowTheModeEcho) {
        "\n           RUN WITH  0 ITERATIONS\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT(run(std::string(kEchoDeck) + c.mode + "\n" + c.extra),
-                ::testing::ExitedWithCode(0), "");
+    {
+    const Ended e = run(std::string(kEchoDeck) + c.mode + "\n" + c.extra);
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.errors, "");
+  }
     const std::string lg = log();
     EXPECT_NE(lg.find(std::string(kElementEcho) + c.message +
                       " (I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)\n"),
@@ -193,7 +211,11 @@ TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
        "BETWEEN 0 AND 90 DEGREES\n DECK REJECTED\n RUN STOPPED\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT(run(c.deck), ::testing::ExitedWithCode(0), "") << c.name;
+    {
+    const Ended e = run(c.deck);
+    EXPECT_EQ(e.status, 0) << c.name;
+    EXPECT_EQ(e.errors, "") << c.name;
+  }
     EXPECT_TRUE(endsWith(screen(), c.screenTail)) << c.name << "\n" << screen();
     const std::string logTail = c.screenTail.substr(0, c.screenTail.size() - 13);
     EXPECT_TRUE(endsWith(log(), logTail)) << c.name << "\n" << log();
@@ -215,7 +237,12 @@ TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
        "record 2 \\(log file name\\): the deck ends before this record", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT(run(c.deck), ::testing::ExitedWithCode(2), c.stderrPattern) << c.name;
+    {
+    const Ended e = run(c.deck);
+    EXPECT_EQ(e.status, 2) << c.name;
+    EXPECT_EQ(e.end, RunEnd::Aborted) << c.name;
+    EXPECT_THAT(e.errors, ::testing::ContainsRegex(c.stderrPattern)) << c.name;
+  }
     EXPECT_EQ(progress(), " 0\n") << c.name;
     if (!c.logTail.empty()) {
       EXPECT_TRUE(endsWith(log(), c.logTail)) << c.name << "\n" << log();
@@ -225,8 +252,12 @@ TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
 
 TEST_F(DriverRun, MissingCoefficientFileEndsAbnormallyBeforeTheLog) {
   coefDir = dir + "nowhere/";
-  EXPECT_EXIT(run(std::string(kEchoDeck) + "0 X 0 0\n"), ::testing::ExitedWithCode(2),
-              "SCOEF\\.95A");
+  {
+    const Ended e = run(std::string(kEchoDeck) + "0 X 0 0\n");
+    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.end, RunEnd::Aborted);
+    EXPECT_THAT(e.errors, ::testing::ContainsRegex("SCOEF\\.95A"));
+  }
   EXPECT_EQ(progress(), " 0\n");
   bool logWritten = true;
   readFile(wd() + "run.log", &logWritten);
@@ -236,9 +267,12 @@ TEST_F(DriverRun, MissingCoefficientFileEndsAbnormallyBeforeTheLog) {
 TEST_F(DriverRun, LongSampleDescriptionMovesToItsOwnLine) {
   // Two items: the description would reach column 80 after its label.
   const std::string desc(60, 'd');
-  EXPECT_EXIT(run("run.log\n" + desc + "   \nHE 4 2 20 2 0.5 5 5.2 0\n"
-                  "SI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n0\n"),
-              ::testing::ExitedWithCode(0), "");
+  {
+    const Ended e = run("run.log\n" + desc + "   \nHE 4 2 20 2 0.5 5 5.2 0\n"
+                  "SI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n0\n");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.errors, "");
+  }
   const std::string want = "\n Sample description: \n " + desc + "\n\n";
   EXPECT_NE(screen().find(want), std::string::npos) << screen();
   EXPECT_NE(log().find(want), std::string::npos);
@@ -257,9 +291,12 @@ TEST_F(DriverRun, UnknownElementTypeStopsBeforeConverting) {
   spectrum("MON.SPE", 50);
   spectrum("O.SPE", 20);
   spectrum("SI.SPE", 20);
-  EXPECT_EXIT(run(std::string(kConvDeckHead) + "SI 27.977 14 30 1 AL 0 16 100 0 EDR SI.SPE\n" +
-                  "0 XXXXX 0 0\n"),
-              ::testing::ExitedWithCode(0), "");
+  {
+    const Ended e = run(std::string(kConvDeckHead) + "SI 27.977 14 30 1 AL 0 16 100 0 EDR SI.SPE\n" +
+                  "0 XXXXX 0 0\n");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.errors, "");
+  }
   EXPECT_TRUE(endsWith(log(), "HAS BEEN WRITTEN\n UNKNOWN EXPERIMENT TYPE 'EDR' FOR IELE  2\n"))
       << log();
   EXPECT_TRUE(endsWith(screen(), " TOFELE =  0 NSTRATA= 0\n RUN STOPPED\n"));
@@ -277,9 +314,10 @@ TEST_F(DriverRun, MonitorWindowWithoutCountsStopsTheRun) {
   spectrum("MON.SPE", 0);
   spectrum("O.SPE", 20);
   spectrum("SI.SPE", 20);
-  EXPECT_EXIT(run(std::string(kConvDeckHead) + "SI 27.977 14 30 1 AL 0 16 100 0 ERD SI.SPE\n" +
-                  "3 XXXXX 0 0\n"),
-              ::testing::ExitedWithCode(0), "");
+  const Ended e = run(std::string(kConvDeckHead) + "SI 27.977 14 30 1 AL 0 16 100 0 ERD SI.SPE\n" +
+                      "3 XXXXX 0 0\n");
+  EXPECT_EQ(e.end, RunEnd::Stopped);
+  EXPECT_EQ(e.status, 0);
   EXPECT_TRUE(endsWith(log(), " going into energy_cal\n\n          NO COUNTS IN THE MONITOR WINDOW;"
                               " NORMALIZATION ERROR; EXITING PROGRAM\n"))
       << log();
@@ -297,8 +335,11 @@ TEST_F(DriverRun, ModeZeroSucceedsAndModeBelowMinusThreeStopsAfterConversion) {
   spectrum("O.SPE", 20);
   spectrum("SI.SPE", 20);
   const std::string si = "SI 27.977 14 30 1 AL 0 16 100 0 ERD SI.SPE\n";
-  EXPECT_EXIT(run(std::string(kConvDeckHead) + si + "0 XXXXX 0 0\n"),
-              ::testing::ExitedWithCode(0), "");
+  {
+    const Ended e = run(std::string(kConvDeckHead) + si + "0 XXXXX 0 0\n");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.errors, "");
+  }
   EXPECT_EQ(progress(), " 101\n");
   EXPECT_TRUE(endsWith(screen(), " TOFELE =  0 NSTRATA= 0\n"));
   const std::string lg = log();
@@ -310,8 +351,11 @@ TEST_F(DriverRun, ModeZeroSucceedsAndModeBelowMinusThreeStopsAfterConversion) {
   readFile(wd() + "0SI.PRO", &s);
   EXPECT_TRUE(o && s);
 
-  EXPECT_EXIT(run(std::string(kConvDeckHead) + si + "-4 XXXXX 0 0\n"),
-              ::testing::ExitedWithCode(0), "");
+  {
+    const Ended e = run(std::string(kConvDeckHead) + si + "-4 XXXXX 0 0\n");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.errors, "");
+  }
   EXPECT_TRUE(endsWith(screen(), " TOFELE =  0 NSTRATA= 0\n\n          ITERATION 1 STARTING\n"
                                  " RUN STOPPED\n"))
       << screen();

@@ -159,14 +159,17 @@ TEST_F(ChannelFiles, ProfileIsWrittenWithDepthColumnAndReadBack) {
   EXPECT_EQ(back, v);
 }
 
-TEST_F(ChannelFiles, MalformedCountEndsTheRunAbnormally) {
+TEST_F(ChannelFiles, MalformedCountAbortsTheRun) {
   std::string text = spectrum(1024);
   text.replace(text.find("\n5 15\n"), 6, "\n5 1.5\n");
   writeFile("c.spe", text);
   Arr1<int, kChannels> v{};
   int isuc = -1;
-  EXPECT_EXIT(disque(*t.s, "c.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
-              "malformed number in record 5 \\(line 5\\) of file .*c\\.spe");
+  disque(*t.s, "c.spe", v, 1, isuc, 0);
+  EXPECT_EQ(isuc, 0);
+  EXPECT_EQ(t.s->outcome.end, RunEnd::Aborted);
+  EXPECT_EQ(t.s->outcome.diagnostic, "tarvex: malformed number in record 5 (line 5) of file " +
+                                         channelFilePath(*t.s, "c.spe"));
 }
 
 // A name that leaves a folder (an empty name, or the name of a subfolder) is

@@ -1,7 +1,8 @@
-// Bounded random and truncated input for the deck reader and the channel
-// file reader: whatever the text, they return a status, keep every index in
-// its array (checked under the sanitizers) and accept only decks inside the
-// limits. Seeds are fixed so that a failure repeats.
+// Bounded random and truncated input for the deck reader, the channel file
+// reader and the coefficient-table reader: whatever the text, they return a
+// status, keep every index in its array (checked under the sanitizers) and
+// accept only decks inside the limits. Seeds are fixed so that a failure
+// repeats.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,9 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "coefcheck.h"
 #include "deck.h"
 #include "disque.h"
 #include "state.h"
+#include "stopping.h"
 
 namespace erd {
 namespace {
@@ -154,6 +157,30 @@ TEST(Fuzz, ChannelReaderOnMutatedSpectra) {
   });
   EXPECT_GT(runs, 50);
   EXPECT_GT(complete, 0);
+}
+
+TEST(Fuzz, CoefficientReaderOnMutatedTables) {
+  std::ifstream in(std::string(OMBREL_SHARED_DATA) + "/SCOEF.95A", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string base = ss.str();
+  ASSERT_FALSE(base.empty());
+  std::mt19937 rng(95);
+  auto s = std::make_unique<State>();
+  int read = 0;
+  const int runs = forAWhile(1.0, 2000, [&](int) {
+    *s = State();
+    std::istringstream text(mutate(base, rng));
+    std::string diag;
+    if (readCoefStream(*s, text, "SCOEF.95A", 1, 16, diag)) {
+      ++read;
+      checkStoppingCoefficients(*s, diag);  // whatever the numbers: no memory or arithmetic fault
+    } else {
+      EXPECT_FALSE(diag.empty());
+    }
+  });
+  EXPECT_GT(runs, 20);
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace

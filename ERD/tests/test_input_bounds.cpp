@@ -4,20 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
+#include "tarvex_child.h"
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "deck.h"
 #include "disque.h"
+#include "simulator.h"
 #include "state.h"
 #include "stopping.h"
 #include "textio.h"
@@ -68,6 +67,14 @@ TEST(FreeReaderBounds, LineCapAndInputCap) {
   }
 }
 
+TEST(FreeReaderBounds, SimulatorSampleLinesAreCapped) {
+  std::istringstream in("element SI 28\n# " + std::string(5000, 'x') + "\nsubstrate 1\n");
+  sim::Sample sample;
+  std::string error;
+  EXPECT_FALSE(sim::parseSample(in, sample, error));
+  EXPECT_EQ(error, "line 2: longer than 4096 characters");
+}
+
 class BoundedFiles : public ::testing::Test {
  protected:
   std::string dir = erd_test::scratchDir();
@@ -89,11 +96,21 @@ TEST_F(BoundedFiles, ChannelFileWithNegativeCountOrOverlongLineEndsTheRun) {
   std::ofstream(dir + "long.spe", std::ios::binary) << longLine;
   Arr1<int, kChannels> v{};
   int isuc = -1;
-  EXPECT_EXIT(disque(*s, "neg.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
-              "^tarvex: negative count -5 in record 7 \\(line 7\\) of file " + dir + "neg\\.spe\n");
-  EXPECT_EXIT(disque(*s, "long.spe", v, 1, isuc, 0), ::testing::ExitedWithCode(2),
-              "^tarvex: line longer than 4096 characters in record 3 \\(line 3\\) of file " + dir +
-                  "long\\.spe\n");
+  struct Case {
+    const char* file;
+    std::string diagnostic;
+  } cases[] = {
+      {"neg.spe", "tarvex: negative count -5 in record 7 (line 7) of file " + dir + "neg.spe"},
+      {"long.spe", "tarvex: line longer than 4096 characters in record 3 (line 3) of file " + dir +
+                       "long.spe"},
+  };
+  for (const Case& c : cases) {
+    s->outcome = RunOutcome{};
+    disque(*s, c.file, v, 1, isuc, 0);
+    EXPECT_EQ(isuc, 0) << c.file;
+    EXPECT_EQ(s->outcome.end, RunEnd::Aborted) << c.file;
+    EXPECT_EQ(s->outcome.diagnostic, c.diagnostic);
+  }
 }
 
 TEST_F(BoundedFiles, FifoAndDeviceAreNoChannelFiles) {
@@ -127,42 +144,21 @@ TEST_F(BoundedFiles, CoefficientTableMustBeARegularFileOfShortLines) {
   EXPECT_EQ(diag, "line 3 of " + dir + "SCOEF.95A is longer than 4096 characters");
 }
 
-// Runs tarvex in `dir` with its standard input from `input` (a file or a
-// device) and returns its exit status; its error stream goes to dir/stderr.
-int runTarvex(const std::string& dir, const std::string& input, int seconds) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(101);
-    const int in = open(input.c_str(), O_RDONLY);
-    const int err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int out = open("/dev/null", O_WRONLY);
-    if (in < 0 || err < 0 || out < 0) _exit(102);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    alarm(static_cast<unsigned>(seconds));  // a hang fails the test instead of blocking it
-    execl(TARVEX_BIN, TARVEX_BIN, static_cast<char*>(nullptr));
-    _exit(103);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 TEST_F(BoundedFiles, DeckFromAStreamThatDoesNotEndFails) {
   const std::string data = std::string(OMBREL_SHARED_DATA) + "/";
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"})
     std::ofstream(dir + f, std::ios::binary) << readFile(data + f);
   // A device of endless NULs: one line without end.
-  EXPECT_EQ(runTarvex(dir, "/dev/zero", 20), 2);
-  EXPECT_EQ(readFile(dir + "stderr"),
+  std::string err;
+  EXPECT_EQ(erd_test::runTarvexIn(dir, "/dev/zero", &err, 20), 2);
+  EXPECT_EQ(err,
             "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
             "characters\n");
   // Blank lines without end, after the header records.
   std::ofstream(dir + "blanks", std::ios::binary)
       << dir << "\nrun.log\nsample\n" << std::string(kMaxDeckBytes, '\n');
-  EXPECT_EQ(runTarvex(dir, dir + "blanks", 20), 2);
-  EXPECT_EQ(readFile(dir + "stderr"),
+  EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "blanks", &err, 20), 2);
+  EXPECT_EQ(err,
             "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is longer "
             "than 1048576 characters\n");
   EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -80,6 +81,21 @@ TEST(AtomicFiles, CommitReplacesAndAFailedWriteKeepsTheTarget) {
   EXPECT_EQ(readFile(target), "first\n");
   EXPECT_EQ(tree(dir).size(), 1u);  // no temporary file left
 
+  // A link keeps pointing at the replaced file; a FIFO is written, not replaced.
+  fs::create_symlink(target, dir + "link");
+  ASSERT_TRUE(writeFileAtomically(dir + "link", "third\n", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir + "link"));
+  EXPECT_EQ(readFile(target), "third\n");
+  fs::remove(dir + "link");
+  ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
+  std::string fromFifo;
+  std::thread reader([&] { fromFifo = readFile(dir + "fifo"); });
+  EXPECT_TRUE(writeFileAtomically(dir + "fifo", "through\n", error)) << error;
+  reader.join();
+  EXPECT_EQ(fromFifo, "through\n");
+  EXPECT_TRUE(fs::is_fifo(dir + "fifo"));
+  fs::remove(dir + "fifo");
+
   EXPECT_FALSE(writeFileAtomically(dir + "no/such/folder", "x", error));
   EXPECT_EQ(error, "cannot create " + dir + "no/such/folder: No such file or directory");
   fs::remove_all(dir);
@@ -117,7 +133,7 @@ class EngineRun : public ::testing::Test {
     if (pid == 0) {
       if (chdir(dir.c_str()) != 0) _exit(101);
       const int in = open("deck", O_RDONLY);
-      const int out = open("/dev/null", O_WRONLY);
+      const int out = open("screen", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0) _exit(102);
       dup2(in, 0);
       dup2(out, 1);
@@ -144,7 +160,7 @@ class EngineRun : public ::testing::Test {
   // The outputs of a run, the log's time stamps masked.
   std::map<std::string, std::string> outputs() {
     std::map<std::string, std::string> files = tree(dir);
-    for (const char* input : {"deck", "SCOEF.95A", "SCOEF.95B", "wd/H.SPE", "wd/O.SPE",
+    for (const char* input : {"deck", "screen", "SCOEF.95A", "SCOEF.95B", "wd/H.SPE", "wd/O.SPE",
                               "wd/SI.SPE"})
       files.erase(input);
     static const std::regex stamp("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}");

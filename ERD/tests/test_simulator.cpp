@@ -372,8 +372,19 @@ TEST(SimulatorModel, AParticleStoppedInItsAbsorberFailsTheRun) {
   // inside the calibration's absorber walk (pulse-height-defect table).
   std::string deck = kHsiDeck;
   deck.replace(deck.find("HX 1.008 1 20 1 AL 0 2 0 0"), 26, "HX 1.008 1 20 1 AL 100000 2 0 0.1");
-  EXPECT_EXIT(simulateText(deck, kHsiSample, Options{}), ::testing::ExitedWithCode(1),
-              "erdsim: a particle stops inside its absorber");
+  Result r;
+  std::string error;
+  Deck d;
+  Sample sample;
+  std::istringstream din(deck), sin(kHsiSample);
+  ASSERT_TRUE(parseDeck(din, d, error)) << error;
+  ASSERT_TRUE(parseSample(sin, sample, error)) << error;
+  Options o;
+  o.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  EXPECT_FALSE(simulate(d, sample, o, r, error));
+  EXPECT_EQ(error,
+            "a particle stops inside its absorber (negative energy in the stopping table); no "
+            "spectra written");
 }
 
 TEST(SimulatorModel, ARecoilStoppedInTheSampleEndsItsTable) {
@@ -737,6 +748,7 @@ TEST(SimulatorCommandLine, RejectsBadArgumentsAndWritesTheSpectra) {
       {{"--seed", "1.5", "d", "s"}, "erdsim: --seed needs a non-negative integer\n"},
       {{"--fwhm-of", "H.SPE"}, "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n"},
       {{"d", "s"}, "erdsim: cannot open the deck d\n"},
+      {{"/dev/zero", "s"}, "erdsim: the deck /dev/zero is not a regular file\n"},
   };
   for (const auto& b : bad) {
     EXPECT_NE(run(b.args, out, err), 0) << b.message;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "runio.h"
 #include "stopping.h"
 
 namespace {
@@ -106,20 +107,33 @@ TEST(Stopping, AtomDensityUnitIsOneHundredthOfTheCrossSection) {
                    erd::stop96(*s, 17, s->scoef96.coef[17][3], 14, 30000));
 }
 
-TEST(StoppingDeathTest, AtomicNumberOutsideTableStopsTheRun) {
-  auto s = loadedState(1);
-  const std::string progress = erd_test::scratchDir() + "progress_stop96.erd";
-  std::remove(progress.c_str());
-  s->io.progressPath = progress;
-  std::ostringstream log, screen;
-  s->io.log = &log;
-  s->io.screen = &screen;
-  EXPECT_EXIT(erd::stop96(*s, 17, 34.969, 0, 1000), testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(erd::stop96(*s, 93, 0, 14, 1000), testing::ExitedWithCode(0), "");
-  std::ifstream in(progress);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, " -1");
+TEST(Stopping, AtomicNumberOutsideTableStopsTheRun) {
+  struct Case {
+    int z1, z2;
+    const char* record;
+  } cases[] = {
+      {17, 0, " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 17 Z2= 0 OUTSIDE 1 TO 92\n"},
+      {93, 14, " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 93 Z2= 14 OUTSIDE 1 TO 92\n"},
+  };
+  for (const Case& c : cases) {
+    auto s = loadedState(1);
+    const std::string progress = erd_test::scratchDir() + "progress_stop96.erd";
+    s->io.progressPath = progress;
+    std::ostringstream log, screen;
+    s->io.log = &log;
+    s->io.screen = &screen;
+    EXPECT_EQ(erd::stop96(*s, c.z1, 34.969, c.z2, 1000), 0);
+    EXPECT_EQ(s->outcome.end, erd::RunEnd::Stopped);
+    EXPECT_EQ(erd::stop96(*s, 17, 34.969, 14, 1000), 0);  // nothing after the stop
+    EXPECT_EQ(log.str(), c.record);
+    std::ostringstream errors;
+    EXPECT_EQ(erd::finishRun(*s, s->outcome, errors), 0);
+    EXPECT_EQ(screen.str(), " RUN STOPPED\n");
+    std::ifstream in(progress);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, " -1");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "stopping.h"
+#include "runio.h"
 #include "stoptable.h"
 
 namespace {
@@ -139,25 +140,27 @@ TEST_F(TableFixture, DumpToTheCharacter) {
   EXPECT_EQ(out.str(), expected);
 }
 
-TEST_F(TableFixture, NegativeEnergyStopsWithItsRecord) {
+TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
   const std::string dir = erd_test::scratchDir();
-  const std::string logPath = dir + "dedx_negative.log";
   const std::string progress = dir + "dedx_negative.erd";
-  const std::string screenPath = dir + "dedx_negative.screen";
   for (int j : {2, 12}) {
-    std::remove(logPath.c_str());
     std::remove(progress.c_str());
-    EXPECT_EXIT(
-        {
-          std::ofstream flog(logPath);
-          std::ofstream fscreen(screenPath);
-          s->io.log = &flog;
-          s->io.screen = &fscreen;
-          s->io.progressPath = progress;
-          erd::dedx(*s, -1.5, 3, j);
-        },
-        testing::ExitedWithCode(0), "");
-    const std::string text = slurp(logPath);
+    std::ostringstream flog, fscreen;
+    s->io.log = &flog;
+    s->io.screen = &fscreen;
+    s->io.progressPath = progress;
+    s->outcome = erd::RunOutcome{};
+    EXPECT_EQ(erd::dedx(*s, -1.5, 3, j), 0);
+    EXPECT_EQ(s->outcome.end, erd::RunEnd::Halted);
+    // The run has ended: nothing more is evaluated or written.
+    const long calls = s->stoppingCalls;
+    EXPECT_EQ(erd::dedx(*s, 2.0, 3, j), 0);
+    EXPECT_EQ(erd::dedx(*s, -1.0, 3, j), 0);
+    EXPECT_EQ(s->stoppingCalls, calls);
+    std::ostringstream errors;
+    EXPECT_EQ(erd::finishRun(*s, s->outcome, errors), 0);
+    EXPECT_EQ(errors.str(), "");
+    const std::string text = flog.str();
     // An empty line, 10 blanks and the 30-character time stamp, then the
     // message with the component in a one-character field.
     ASSERT_EQ(text.size(), 1u + 41u + 87u) << text;
@@ -166,7 +169,7 @@ TEST_F(TableFixture, NegativeEnergyStopsWithItsRecord) {
     EXPECT_EQ(text.substr(42), std::string("          ENERGY= -1.500 INPUT TO DEDX FOR ITABLE(3,") +
                                    (j < 10 ? "2" : "*") + ") IS NEGATIVE. EXECUTION STOPPED.\n");
     EXPECT_EQ(slurp(progress), " -1\n");
-    EXPECT_EQ(slurp(screenPath), "");  // no "RUN STOPPED"
+    EXPECT_EQ(fscreen.str(), "");  // no "RUN STOPPED"
   }
 }
 
@@ -198,24 +201,18 @@ TEST(Dedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
     int nele, tofele;
     const char* component;
   } cases[] = {{2, 0, "1"}, {2, 2, "3"}};
-  const std::string dir = erd_test::scratchDir();
   for (const Case& c : cases) {
-    const std::string logPath = dir + "neg.log", progress = dir + "neg.erd";
     s->el.nele = c.nele;
     s->el.tofele = c.tofele;
-    EXPECT_EXIT(
-        {
-          std::ofstream flog(logPath);
-          s->io.log = &flog;
-          s->io.progressPath = progress;
-          erd::dedxit(*s, -0.25, 3, 100);
-        },
-        testing::ExitedWithCode(0), "");
-    const std::string text = slurp(logPath);
+    std::ostringstream flog;
+    s->io.log = &flog;
+    s->outcome = erd::RunOutcome{};
+    EXPECT_EQ(erd::dedxit(*s, -0.25, 3, 100), 0);
+    EXPECT_EQ(s->outcome.end, erd::RunEnd::Halted);
+    const std::string text = flog.str();
     ASSERT_GE(text.size(), 42u) << text;
     EXPECT_EQ(text.substr(42), std::string("          ENERGY= -0.250 INPUT TO DEDX FOR ITABLE(3,") +
                                    c.component + ") IS NEGATIVE. EXECUTION STOPPED.\n");
-    EXPECT_EQ(slurp(progress), " -1\n");
   }
 }
 

@@ -1,8 +1,11 @@
 // Full repaint of a 1024 x 768 graph with 30 data sets of 1024 points each,
-// lines and symbols: what one change of data or size costs. Run with
-// -median 21 for a stable figure. Not part of the test suite.
+// lines and symbols: what one change of data or size costs. The repaint goes
+// into a 32-bit image as the widget's own off-screen buffer, or into a pixmap
+// (any other paint device takes the same general path). Run with -median 21
+// for a stable figure. Not part of the test suite.
 #include "LvGraph.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QtTest>
@@ -28,15 +31,28 @@ class BenchGraph : public QObject {
         }
     }
 
-    static void repaint(LvGraph& g, QPixmap& buffer)
+    template <class Buffer>
+    static void repaint(LvGraph& g, Buffer& buffer)
     {
         buffer.fill(Qt::white);
         QPainter p(&buffer);
         g.drawGraph(&p);
     }
 
+    // The widget's buffer: an RGB32 image of the widget's size.
+    static QImage imageBuffer() { return QImage(1024, 768, QImage::Format_RGB32); }
+
 private slots:
     void fullRepaintLinesAndSymbols()
+    {
+        LvGraph g;
+        g.resize(1024, 768);
+        fill(g, 30, 1024, true);
+        QImage buffer = imageBuffer();
+        QBENCHMARK { repaint(g, buffer); }
+    }
+
+    void fullRepaintLinesAndSymbolsOnPixmap()
     {
         LvGraph g;
         g.resize(1024, 768);
@@ -61,7 +77,7 @@ private slots:
         LvGraph g;
         g.resize(1024, 768);
         fill(g, 30, 1024, true, kind);
-        QPixmap buffer(1024, 768);
+        QImage buffer = imageBuffer();
         QBENCHMARK { repaint(g, buffer); }
     }
 
@@ -70,7 +86,7 @@ private slots:
         LvGraph g;
         g.resize(1024, 768);
         fill(g, 30, 1024, false);
-        QPixmap buffer(1024, 768);
+        QImage buffer = imageBuffer();
         QBENCHMARK { repaint(g, buffer); }
     }
 
@@ -78,7 +94,7 @@ private slots:
     {
         LvGraph g;
         g.resize(1024, 768);
-        QPixmap buffer(1024, 768);
+        QImage buffer = imageBuffer();
         QBENCHMARK { repaint(g, buffer); }
     }
 

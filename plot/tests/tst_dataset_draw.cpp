@@ -5,7 +5,10 @@
 #include "tst_draw_common.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QtTest>
+
+#include <functional>
 
 using PointList = QList<QPoint>;
 Q_DECLARE_METATYPE(PointList)
@@ -75,33 +78,94 @@ private slots:
         }
     }
 
+    // Symbols painted on a white 200 x 200 target: 0 an RGB32 image, 1 a
+    // premultiplied ARGB32 image, 2 a pixmap; the painter shifted and clipped
+    // to (50, 45, 90, 100) when asked. The picture as an RGB32 image.
+    static QImage paintSymbols(int target, const QPoint& shift, bool clipped,
+                               const std::function<void(QPainter&)>& draw)
+    {
+        QImage image(200, 200, target == 1 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPixmap pixmap(200, 200);
+        pixmap.fill(Qt::white);
+        {
+            QPainter p;
+            if (target == 2)
+                p.begin(&pixmap);
+            else
+                p.begin(&image);
+            p.translate(shift);
+            if (clipped)
+                p.setClipRect(QRect(50, 45, 90, 100));
+            draw(p);
+        }
+        return (target == 2 ? pixmap.toImage() : image).convertToFormat(QImage::Format_RGB32);
+    }
+
+    static QPolygon scattered()
+    {
+        QVector<QPoint> pts;
+        for (int i = 0; i < 64; ++i)
+            pts << QPoint(40 + (i * 37) % 120, 40 + (i * 53) % 120);
+        return QPolygon(pts);
+    }
+
     // Many symbols on an image are stamped from one drawn copy; the pixels must
-    // be those of drawing every symbol on its own, also where a clip cuts them.
-    // (Shapes that cross the image border itself may differ by a corner pixel:
-    // the direct path then takes the rasteriser's clipped route.)
+    // be those of drawing every symbol on its own, also where a clip cuts them
+    // and under a shifted painter. (Shapes that cross the image border, or with
+    // a pen wider than one pixel a clip, may differ by a pixel there: the
+    // rasteriser clips wide lines before it draws them, the stamp after.)
+    void stampedSymbolsEqualSymbolsDrawnOneByOne_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QPoint>("shift");
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<int>("penWidth");
+        QTest::newRow("image, clip") << 0 << QPoint() << true << 1;
+        QTest::newRow("image, shifted, clip") << 0 << QPoint(3, -5) << true << 1;
+        QTest::newRow("image, shifted, wide pen") << 0 << QPoint(-4, 7) << false << 3;
+        QTest::newRow("premultiplied image, shifted, clip") << 1 << QPoint(-4, 7) << true << 1;
+        QTest::newRow("premultiplied image, wide pen") << 1 << QPoint() << false << 2;
+        QTest::newRow("pixmap, clip") << 2 << QPoint() << true << 1;
+        QTest::newRow("pixmap, shifted, wide pen") << 2 << QPoint(6, 2) << false << 3;
+    }
+
     void stampedSymbolsEqualSymbolsDrawnOneByOne()
     {
+        QFETCH(int, target);
+        QFETCH(QPoint, shift);
+        QFETCH(bool, clipped);
+        QFETCH(int, penWidth);
+        const QPolygon poly = scattered();
         for (int kind = 0; kind <= 11; ++kind) {
-            for (double size : {3.0, 5.0, 10.0}) {
-                QVector<QPoint> pts;
-                for (int i = 0; i < 64; ++i)
-                    pts << QPoint(40 + (i * 37) % 120, 40 + (i * 53) % 120);
-                const QPolygon poly(pts);
-                LvDataSet d(QStringLiteral("s"), QPen(), kind, size, QPen(QColor(200, 30, 60), 1));
-                QImage many = whiteImage(200, 200);
-                QImage single = whiteImage(200, 200);
-                {
-                    QPainter p(&many);
-                    p.setClipRect(QRect(50, 45, 90, 100));
-                    d.drawSymbols(&p, poly, poly.size(), 29.56);
-                }
-                {
-                    QPainter p(&single);
-                    p.setClipRect(QRect(50, 45, 90, 100));
-                    for (const QPoint& q : pts)
+            for (double size : {0.5, 3.0, 5.0, 10.0, 23.0}) {
+                LvDataSet d(QStringLiteral("s"), QPen(), kind, size, QPen(QColor(200, 30, 60), penWidth));
+                const QImage many = paintSymbols(target, shift, clipped,
+                                                 [&](QPainter& p) { d.drawSymbols(&p, poly, poly.size(), 29.56); });
+                const QImage single = paintSymbols(target, shift, clipped, [&](QPainter& p) {
+                    for (const QPoint& q : poly)
                         d.drawSymbols(&p, QPolygon(QVector<QPoint>{q}), 1, 29.56);
-                }
+                });
                 QVERIFY2(many == single, qPrintable(QString("kind %1 size %2").arg(kind).arg(size)));
+            }
+        }
+    }
+
+    // On a 32-bit image the stamps are written into the pixels; elsewhere they
+    // are blended by the painter. Both give the same picture, for every pen.
+    void stampsWrittenIntoAnImageEqualStampsBlendedOntoAPixmap()
+    {
+        const QPolygon poly = scattered();
+        for (int kind = 1; kind <= 10; ++kind) {
+            for (double size : {3.0, 10.0, 23.0}) {
+                for (int penWidth : {1, 2, 3}) {
+                    LvDataSet d(QStringLiteral("s"), QPen(), kind, size, QPen(QColor(20, 130, 60), penWidth));
+                    const auto draw = [&](QPainter& p) { d.drawSymbols(&p, poly, poly.size(), 29.56); };
+                    const QImage blended = paintSymbols(2, QPoint(3, -5), true, draw);
+                    const QString what = QString("kind %1 size %2 pen %3").arg(kind).arg(size).arg(penWidth);
+                    QVERIFY2(paintSymbols(0, QPoint(3, -5), true, draw) == blended, qPrintable(what));
+                    QVERIFY2(paintSymbols(1, QPoint(3, -5), true, draw) == blended, qPrintable(what));
+                }
             }
         }
     }

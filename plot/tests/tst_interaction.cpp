@@ -96,6 +96,7 @@ private slots:
     void axisDialogZooms();
     void typedLimitsKeptExactly();
     void unzoomShowsTheSignal();
+    void axisDialogShowsTheDataRangeBeforeAnyPaint();
     void legendDialogAppliesToAxes();
     void fitPolynomialWithSpot();
     void fitErrors();
@@ -608,6 +609,32 @@ void TestInteraction::unzoomShowsTheSignal()
     profiles.grab();
     QCOMPARE(profiles.xAxis()->min(), -25.0);
     QCOMPARE(profiles.xAxis()->max(), 5000.0);
+}
+
+// x from 0.5 to 2000 on a logarithmic X axis: decades -1..4, so the extrema
+// fields read 0.1 and 10000; y from 0 to 7 on a linear axis: ticks 0..8.
+// The graph was never painted.
+void TestInteraction::axisDialogShowsTheDataRangeBeforeAnyPaint()
+{
+    FakePrompt prompt;
+    LvGraph g;
+    g.addDataSet(makeSet(QStringLiteral("d"), {0.5, 30, 2000}, {0, 7, 3}));
+    g.toggleXAxis();
+    QString minText, maxText;
+    prompt.onDialog = [&](LvModalDialog* d) {
+        LvEditAxis* e = static_cast<LvEditAxis*>(d);
+        minText = e->minEdit()->text();
+        maxText = e->maxEdit()->text();
+        return pressOk(d);
+    };
+    g.editXAxis();
+    QCOMPARE(minText, QStringLiteral("0.1"));
+    QCOMPARE(maxText, QStringLiteral("10000"));
+    QVERIFY(!g.isZoomed()); // OK without touching the extrema
+    g.editYAxis();
+    QCOMPARE(minText, QStringLiteral("0"));
+    QCOMPARE(maxText, QStringLiteral("8"));
+    QVERIFY(!g.isZoomed());
 }
 
 void TestInteraction::legendDialogAppliesToAxes()

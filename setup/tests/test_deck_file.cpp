@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QTemporaryDir>
 
 #include "DeckFile.h"
@@ -116,6 +118,24 @@ TEST_F(DeckFileTest, ReadingBackGivesTheSameExperiment) {
   EXPECT_EQ(read.paramsByZ(8), read.pages[1]);
   EXPECT_TRUE(fake.calls.isEmpty());
   // And the deck written from what was read is the same deck.
+  EXPECT_EQ(deckText(read, read.monitorPage()), QString(fixtures::exampleDeck()));
+}
+
+// With the shipped atoms table, whose masses are none of the deck's (Cl 35
+// is 34.9689, O 16 is 15.9949, natural Si 28.0855): every mass is kept as
+// the deck has it, the monitor's included, and written back unchanged.
+TEST_F(DeckFileTest, MassesAreKeptAsTheDeckHasThem) {
+  QFile ion(QStringLiteral(OMBREL_SOURCE_DIR "/setup/data/ombrel.ion"));
+  ASSERT_TRUE(ion.open(QIODevice::ReadOnly));
+  AtomTable shipped;
+  ASSERT_EQ(shipped.parse(ion.readAll()), AtomTable::ReadResult::Ok);
+  ExperimentModel read;
+  readDeckText(fixtures::exampleDeck(), shipped, read);
+  EXPECT_EQ(read.settings.beamMass, "35");
+  EXPECT_EQ(read.monitor.mass, 28.086);
+  ASSERT_EQ(read.pages.size(), 3);
+  EXPECT_EQ(read.pages[1].element.mass, 16);
+  EXPECT_EQ(read.pages[2].element.mass, 28);
   EXPECT_EQ(deckText(read, read.monitorPage()), QString(fixtures::exampleDeck()));
 }
 

@@ -93,6 +93,9 @@ class TestSetupChecks : public QObject {
         "Conversion parameters, alpha slope (keV/ch): \"0\"; allowed: a number greater than 0");
     row("negative step", -1, "StepSizeEdit", "-10",
         "Conversion parameters, step size (x1E16 at/cm\u00B2): \"-10\"; allowed: a number greater than 0");
+    row("lowest energy above the beam's", -1, "MinEnergyEdit", "31",
+        "Conversion parameters, minimum energy (MeV): \"31\"; allowed: a number of 0 or more, below "
+        "the beam energy (30)");
     row("empty log name", -1, "LogFileNameEdit", "",
         "Sample, log file name: \"\" (empty); allowed: a file name");
     row("emptied slope", 0, "slope", "",

@@ -57,8 +57,6 @@ TEST(DeckScan, DepthUnitAndCalibrationItems) {
   EXPECT_NE(ug.atomUnits, other.atomUnits);
   EXPECT_EQ(other.elements[1].slope, 7.5);
   EXPECT_EQ(other.elements[1].zero, -125.0);
-  EXPECT_EQ(depthUnitTitle(true), QStringLiteral("10^{16} at/cm^{2}"));
-  EXPECT_EQ(depthUnitTitle(false), QString::fromUtf8("\u00b5g/cm^{2}"));
 }
 
 TEST(DeckScan, PipeIsNotRead) {

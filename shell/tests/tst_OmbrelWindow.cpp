@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ExperimentalSetupImpl.h"
+#include "LvAxis.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
@@ -32,6 +33,7 @@ class TestOmbrelWindow : public QObject {
   void firstStartInstallsDefaults();
   void setupDialogIsAModalChildForOneUse();
   void undoInTheEditMenuAndQuitWithEdits();
+  void plotsKeepTheirOwnAxisTitles();
 };
 
 static QSize desktopSize() {
@@ -74,7 +76,16 @@ void TestOmbrelWindow::menus() {
         {"&Show ERD output", {}},
         {"Sur&face energies", {}}}},
       {"&View",
-       {{"&Logarithmic counts", QKeySequence(Qt::CTRL | Qt::Key_L)},
+       {{"Depth in the deck's &unit", {}},
+        {"Depth in 1E15 &at/cm2", {}},
+        {"Depth in u&g/cm2", {}},
+        {"Depth in &nm (with the sample's density)", {}},
+        {"Sample &density (g/cm3)", {}},
+        {"", {}},
+        {"Concentrations in at.% of the &detected elements", {}},
+        {"&Uncertainty band", {}},
+        {"", {}},
+        {"&Logarithmic counts", QKeySequence(Qt::CTRL | Qt::Key_L)},
         {"&Unzoom both plots", {}}}},
       {"&Window",
        {{"&Tile", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
@@ -264,6 +275,32 @@ void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
   QVERIFY(!w.profilePlot()->hasUnsavedEdits());
   QVERIFY(w.close());
   QCOMPARE(fake.messages(), QStringList());
+}
+
+// The two plots are created from their settings files and titled: a first
+// start shows titles with units (the depth in the default unit when there is
+// no deck), a later start the ones the user stored.
+void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
+  RecordingPrompt quiet;
+  ScopedPrompt use(&quiet);
+  ScratchDir scratch;
+  {
+    OmbrelWindow first;
+    QCOMPARE(first.spectrumPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+    QCOMPARE(first.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+    QCOMPARE(first.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
+    QCOMPARE(first.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
+    first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
+    first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
+  }
+  OmbrelWindow second;
+  QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
+  QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+  QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
+  QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
+  QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));
+  QCOMPARE(second.profilePlot()->title(), QStringLiteral("Depth profiles"));
+  QCOMPARE(quiet.messages(), QStringList());
 }
 
 QTEST_MAIN(TestOmbrelWindow)

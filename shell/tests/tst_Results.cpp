@@ -193,7 +193,7 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
   QVERIFY(writeTextFile(s.file("wd/O.SPE"), "1 5\n2 6\n3 7\n"));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
-  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (10^{16} at/cm^{2})"));
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (E16 at/cm2)"));
   w.profilePlot()->addDataSet(dataSet("OX", {-5, 0, 5}, {0, 0.6, 1.0 / 3.0}));
   fake.fileAnswers << s.file("p.csv");
   w.writeDepthProfilesCsv();
@@ -210,7 +210,7 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
       QFileInfo(s.file("wd/O.SPE")).lastModified().toOffsetFromUtc(QFileInfo(s.file("wd/O.SPE")).lastModified().offsetFromUtc()).toString(Qt::ISODate).toLatin1();
   QCOMPARE(lines[4], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
   QCOMPARE(lines[5], QByteArray("# spectrum SI.SPE, missing"));
-  QCOMPARE(lines[6], QByteArray("Depth (1E16 at/cm2),OX (at. fraction)"));
+  QCOMPARE(lines[6], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
   QCOMPARE(lines[7], QByteArray("-5,0"));
   QCOMPARE(lines[8], QByteArray("0,0.6"));
   QCOMPARE(lines[9], QByteArray("5,0.3333333333333333"));

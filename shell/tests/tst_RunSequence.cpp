@@ -3,7 +3,9 @@
 // start the real tarvex; stand-in engines (small shell scripts started as
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -11,8 +13,11 @@
 #include <sys/stat.h>
 #include <QTimer>
 #include <QtTest>
+#include <QRegularExpression>
+#include <cmath>
 
 #include "DataSetColor.h"
+#include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
@@ -99,6 +104,7 @@ class TestRunSequence : public QObject {
   void tooManyIterationsAreRefused();
   void missingProfileKeepsTheOtherColours();
   void anySpectrumNameWorks();
+  void failedCheckIsReportedAndTheRunStillEnds();
   void zeroElementsStillRunTheEngine();
   void staleStatusFileDoesNotPassForSuccess();
   void deckInTheCurrentDirectoryIsNotRewritten();
@@ -111,6 +117,8 @@ class TestRunSequence : public QObject {
   void refusedBeforeTheEngine_data();
   void refusedBeforeTheEngine();
   void archiveIsTheDeckTheEngineRead();
+  void roadFromSetupToResults();
+  void windowClosedDuringARunEndsTheEngine();
 
  private:
   RecordingPrompt fake;
@@ -142,8 +150,12 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
 
   const QStringList elements = {"HX", "OX", "SI"};
   const QStringList spectra = {"H.SPE", "O.SPE", "SI.SPE"};
-  QCOMPARE(namesOf(w.spectrumPlot()), elements);
-  QList<LvDataSet*> sets = dataSetsOf(w.spectrumPlot());
+  // The measured spectra, then the spectra the final profiles predict (the
+  // check of the run; H's profile is empty, so it has no compared channels).
+  QCOMPARE(namesOf(w.spectrumPlot()).mid(0, 3), elements);
+  QCOMPARE(namesOf(w.spectrumPlot()).size(), 6);
+  QCOMPARE(namesOf(w.spectrumPlot())[3], QStringLiteral("HX simulated, chi2/N -"));
+  QList<LvDataSet*> sets = dataSetsOf(w.spectrumPlot()).mid(0, 3);
   checkPens(sets, {0, 1, 2});
   for (int i = 0; i < 3; ++i) {
     QCOMPARE(sets[i]->count(), 1024);
@@ -165,22 +177,30 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Clear energy spectrum graph?", "Clear profile graph?"}));
   for (const RecordingPrompt::Call& c : fake.calls) QCOMPARE(c.caption, QStringLiteral("Ombrel"));
-  // The spectra kept from the first run say so in the legend; the new ones
-  // take the next colours.
+  // The spectra kept from the first run (with the first check's simulated
+  // spectra) say so in the legend; the new ones take the next colours.
   const QStringList previous = {"HX (previous run)", "OX (previous run)", "SI (previous run)"};
-  QCOMPARE(namesOf(w.spectrumPlot()), previous + elements);
-  checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 3, 4, 5});
+  const QStringList names = namesOf(w.spectrumPlot());
+  QCOMPARE(names.size(), 12);
+  QCOMPARE(names.mid(0, 3), previous);
+  QCOMPARE(names.mid(6, 3), elements);
+  const QList<LvDataSet*> all = dataSetsOf(w.spectrumPlot());
+  checkPens(all.mid(0, 3) + all.mid(6, 3), {0, 1, 2, 6, 7, 8});
+  // An element keeps one colour through the run: its profile takes its spectrum's.
   QCOMPARE(namesOf(w.profilePlot()), elements);
-  checkPens(dataSetsOf(w.profilePlot()), {0, 1, 2});
-  // A third run keeping everything: no two curves share a name or a colour.
+  checkPens(dataSetsOf(w.profilePlot()), {6, 7, 8});
+  // A third run keeping everything: no two curves share a name, and the new
+  // measured spectra and profiles take the colours after the kept curves.
   fake.questionAnswers = {false, false};
   QVERIFY(runToEnd(w));
-  QCOMPARE(namesOf(w.spectrumPlot()),
-           previous + QStringList({"HX (previous run) (2)", "OX (previous run) (2)", "SI (previous run) (2)"}) +
-               elements);
-  checkPens(dataSetsOf(w.spectrumPlot()), {0, 1, 2, 3, 4, 5, 6, 7, 8});
+  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) {
+    const QStringList n = namesOf(g);
+    QCOMPARE(QSet<QString>(n.begin(), n.end()).size(), n.size());
+  }
+  QCOMPARE(namesOf(w.spectrumPlot()).mid(12, 3), elements);
+  checkPens(dataSetsOf(w.spectrumPlot()).mid(12, 3), {12, 13, 14});
   QCOMPARE(namesOf(w.profilePlot()), previous + elements);
-  checkPens(dataSetsOf(w.profilePlot()), {0, 1, 2, 3, 4, 5});
+  checkPens(dataSetsOf(w.profilePlot()).mid(3, 3), {12, 13, 14});
 }
 
 void TestRunSequence::bundledExampleRun() {
@@ -202,7 +222,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
-  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX", "SI"}));
+  QCOMPARE(namesOf(w.spectrumPlot()).mid(0, 3), QStringList({"HX", "OX", "SI"}));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
   const QList<LvDataSet*> sets = dataSetsOf(w.profilePlot());
   for (int i = 0; i < 3; ++i) QCOMPARE(sets[i]->count(), 1024);
@@ -211,7 +231,7 @@ void TestRunSequence::bundledExampleRun() {
   // Titles with the deck's units, and both plots shown where the data are.
   QCOMPARE(w.spectrumPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
   QCOMPARE(w.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
-  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (10^{16} at/cm^{2})"));
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (E16 at/cm2)"));
   QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
   for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) {
     QVERIFY(!g->isZoomed());
@@ -233,8 +253,95 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(g->xAxis()->max(), std::min(last, hi + 0.05 * (hi - lo)));
   }
 
-  // A picture of the window after the run, for the documentation: as the
-  // first Go leaves it, with the counts on a logarithmic scale (key Y).
+  // The check: the simulated spectra dashed over the measured ones, chi2/N of
+  // each in its name, and the residuals of the compared channels below.
+  const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot());
+  QCOMPARE(spectra.size(), 6);
+  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+)$"));
+  QVERIFY(w.residualPlot());
+  const QList<LvDataSet*> residuals = dataSetsOf(w.residualPlot());
+  QCOMPARE(residuals.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const QRegularExpressionMatch m = simulated.match(spectra[3 + i]->name());
+    QVERIFY2(m.hasMatch(), qPrintable(spectra[3 + i]->name()));
+    QCOMPARE(m.captured(1), namesOf(w.spectrumPlot())[i]);
+    QVERIFY2(m.captured(2).toDouble() < 1.5, qPrintable(spectra[3 + i]->name()));
+    QCOMPARE(spectra[3 + i]->linePen().style(), Qt::DashLine);
+    QCOMPARE(spectra[3 + i]->linePen().color(), dataSetColor(i));
+    QVERIFY(spectra[3 + i]->count() > 100);
+    QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2));
+    QVERIFY(residuals[i]->count() > 250);
+    // Residuals as the check computes them, from the plotted spectra (the
+    // simulated one starts where it holds counts).
+    const LvDataSet* sim = spectra[3 + i];
+    const int first = static_cast<int>(sim->x(0)) - 1;
+    const int j = residuals[i]->count() / 2;
+    const int k = static_cast<int>(residuals[i]->x(j)) - 1;
+    // Outside the simulated data set the simulation holds no counts.
+    const bool inside = k >= first && k - first < sim->count();
+    if (inside) QCOMPARE(sim->x(k - first), double(k + 1));
+    const double meas = spectra[i]->y(k), expected = inside ? sim->y(k - first) : 0.0;
+    QVERIFY(qAbs(residuals[i]->y(j) - (meas - expected) / std::sqrt(std::max(expected, 1.0))) < 1e-6);
+  }
+
+  // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
+  w.setUncertaintyShown(true);
+  QCOMPARE(namesOf(w.profilePlot()),
+           QStringList({"HX", "OX", "SI", "HX-sigma", "HX+sigma", "OX-sigma", "OX+sigma", "SI-sigma",
+                        "SI+sigma"}));
+  {
+    const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
+    const int k = 30;  // in the substrate
+    QVERIFY(p[7]->y(k) < p[2]->y(k) && p[2]->y(k) < p[8]->y(k));
+    QCOMPARE(p[7]->linePen().style(), Qt::DotLine);
+  }
+  // The band goes into the plot's multi-column export, two columns per element.
+  fake.fileAnswers << s.file("profiles.txt");
+  w.writeDepthProfilesMultiColumn();
+  {
+    const QList<QByteArray> lines = readTextFile(s.file("profiles.txt")).split('\n');
+    QVERIFY(lines.size() > 1024);
+    QCOMPARE(lines[0], QByteArray("depth HX OX SI HX-sigma HX+sigma OX-sigma OX+sigma SI-sigma SI+sigma"));
+  }
+  w.setUncertaintyShown(false);
+  w.setAtomicPercent(true);
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX (at.%)", "OX (at.%)", "SI (at.%)"}));
+  {
+    const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
+    for (int k : {8, 20, 40}) QVERIFY(qAbs(p[0]->y(k) + p[1]->y(k) + p[2]->y(k) - 100) < 1e-9);
+  }
+  w.setAtomicPercent(false);
+  w.setDepthUnit(DepthUnit::UgCm2);
+  {
+    const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
+    QCOMPARE(p[0]->x(5), 0.0);
+    // The first step of 10E16 at/cm2 in the matrix of the last pass (SiO2 with H).
+    QVERIFY(p[0]->x(6) > 10 * 15 * 0.0166 && p[0]->x(6) < 10 * 28.1 * 0.0166);
+    QCOMPARE(p[1]->x(6), p[0]->x(6));
+    QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
+  }
+  QCOMPARE(readTextFile(s.file("ombrel.view")),
+           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\n"));
+  fake.calls.clear();
+  w.setDepthUnit(DepthUnit::Nm);  // no density given
+  QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
+  QCOMPARE(w.profileView().unit, DepthUnit::UgCm2);
+  // The density typed in the View menu gives nm: 1 ug/cm2 at 2.5 g/cm3 is 4 nm.
+  const double ug6 = dataSetsOf(w.profilePlot())[0]->x(6);
+  auto* density = w.findChild<QLineEdit*>(QStringLiteral("SampleDensityEdit"));
+  QVERIFY(density);
+  density->setText(QStringLiteral("2.5"));
+  emit density->editingFinished();
+  QCOMPARE(w.profileView().density, 2.5);
+  w.setDepthUnit(DepthUnit::Nm);
+  QCOMPARE(w.profileView().unit, DepthUnit::Nm);
+  QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 4) < 1e-9);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
+  QCOMPARE(readTextFile(s.file("ombrel.view")),
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+  w.setDepthUnit(DepthUnit::Deck);
+
+  // A picture of the window after the run, for the documentation.
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
   if (!shot.isEmpty()) {
     QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
@@ -445,6 +552,30 @@ void TestRunSequence::anySpectrumNameWorks() {
   QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX"}));
+}
+
+void TestRunSequence::failedCheckIsReportedAndTheRunStillEnds() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        smallDeck("wd/", 1, "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n", "0 XXXXX   0   0",
+                                  "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE")));
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO"), kProfile));
+  // A results table makes the run one to check; the folder has no stopping
+  // tables, so erdsim cannot simulate it.
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO.csv"), "depth [ug/cm2],a,b,c,d,e\n-50,,,0,0,0.1\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages().size(), 1);
+  QVERIFY2(fake.messages()[0].startsWith("The check of the run with erdsim failed: erdsim: "),
+           qPrintable(fake.messages()[0]));
+  QVERIFY2(fake.messages()[0].contains("SCOEF.95A"), qPrintable(fake.messages()[0]));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX"}));
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"OX"}));
+  QVERIFY(!w.residualPlot());
+  QVERIFY(!w.runInProgress());
 }
 
 void TestRunSequence::zeroElementsStillRunTheEngine() {
@@ -688,11 +819,13 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
+  w.spectrumPlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
   QElapsedTimer clock;
   clock.start();
   QVERIFY(!w.go());
   QVERIFY(clock.elapsed() < 5000);  // nothing blocked
-  QCOMPARE(fake.messages(), QStringList({message}));
+  QCOMPARE(fake.messages(), QStringList({message}));  // no question: the plots stay as they were
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"kept"}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
   if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
@@ -722,6 +855,77 @@ void TestRunSequence::archiveIsTheDeckTheEngineRead() {
   QCOMPARE(readTextFile(s.file("wd/OMBREL.PAR")), QByteArray("the user's own table"));
   QVERIFY(readTextFile(s.file("wd/ombrel.par")).startsWith("Z angle ratio"));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI"}));
+}
+
+// The road a user takes: the setup dialog refuses a mistake and writes
+// nothing, the corrected experiment is written back as it was read, Go runs
+// it and archives the very deck the engine read.
+void TestRunSequence::roadFromSetupToResults() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  const QByteArray deck = readTextFile(s.file("Ombrel.exp"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  QByteArray deckAtMistake;
+  bool stayedOpen = false;
+  QTimer drive;
+  drive.setInterval(20);
+  connect(&drive, &QTimer::timeout, &w, [&]() {
+    auto* d = qobject_cast<ExperimentalSetupImpl*>(QApplication::activeModalWidget());
+    if (!d) return;
+    drive.stop();
+    auto* lower = d->findChild<QLineEdit*>("LowerChannelEdit");
+    auto* ok = d->findChild<QPushButton*>("buttonOk");
+    const QString typed = lower->text();
+    lower->setText("500");
+    d->findChild<QLineEdit*>("UpperChannelEdit")->setText("300");
+    ok->click();
+    stayedOpen = d->isVisible();
+    deckAtMistake = readTextFile(s.file("Ombrel.exp"));
+    lower->setText(typed);
+    d->findChild<QLineEdit*>("UpperChannelEdit")->setText("200");
+    ok->click();
+  });
+  drive.start();
+  w.experimentalSetup();
+  QVERIFY(stayedOpen);
+  QCOMPARE(deckAtMistake, deck);
+  QCOMPARE(fake.messages().size(), 1);
+  QVERIFY2(fake.messages()[0].startsWith("These values cannot be used:\nConversion parameters, lower "
+                                         "normalization channel: \"500\""),
+           qPrintable(fake.messages()[0]));
+  QCOMPARE(readTextFile(s.file("Ombrel.exp")), deck);  // OK writes back the numbers it read
+
+  fake.clear();
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), deck);
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
+}
+
+// The engine lives no longer than the window that started it.
+void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  const QString engine =
+      fakeEngine(s, QStringLiteral("echo $$ > engine.pid\nexec sleep 60"), QString());
+  ScopedPrompt use(&fake);
+  QElapsedTimer clock;
+  clock.start();
+  {
+    OmbrelWindow w;
+    w.setEngineProgram(engine);
+    QVERIFY(w.go());
+    QTRY_VERIFY(QFile::exists(s.file("engine.pid")));
+  }
+  QVERIFY(clock.elapsed() < 20000);
+  const QByteArray pid = readTextFile(s.file("engine.pid")).trimmed();
+  QVERIFY(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
+          readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
+  QCOMPARE(fake.messages(), QStringList());
 }
 
 QTEST_MAIN(TestRunSequence)

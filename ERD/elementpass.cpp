@@ -1,0 +1,122 @@
+#include "elementpass.h"
+
+#include <cmath>
+#include <memory>
+
+#include "kinematics.h"
+
+namespace erd {
+
+namespace {
+
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+
+// The detected particle of element k: ion atomic number and mass; false for
+// an experiment type that has none.
+bool detectedParticle(const State& s, int k, int& z, double& mass) {
+  const std::string& type = s.drv.type[ix(k)];
+  if (type == "ERD") {
+    z = s.drv.izdet[ix(k)];
+    mass = s.ide.amass[ix(k)];
+    return true;
+  }
+  if (type == "RBS") {
+    z = s.d.iz1;
+    mass = s.d.mp;
+    return true;
+  }
+  return false;
+}
+
+void buildAll(const State& s, WorkPool& pool, std::vector<ReadyTable>& tables,
+              const std::vector<ReadyTable>* previous) {
+  std::vector<StopWork> works(ix(pool.threads()));
+  const int n = static_cast<int>(tables.size()) - 1;
+  pool.runJobs(n, [&](int q, int thread) {
+    const int k = q + 1;
+    ReadyTable& t = tables[ix(k)];
+    if (!t.built) return;
+    const TableResult* before = nullptr;
+    int keep = 0;
+    if (previous && ix(k) < previous->size()) {
+      const ReadyTable& p = (*previous)[ix(k)];
+      if (p.built && !p.result.fault && p.inputs.weights && t.inputs.weights &&
+          p.inputs.sameWalks(t.inputs)) {
+        before = &p.result;
+        keep = keptEntries(p.result, *p.inputs.weights, *t.inputs.weights);
+      }
+    }
+    t.result = computeTable(s.scoef96, t.inputs, works, &pool, thread, before, keep);
+  });
+}
+
+}  // namespace
+
+std::vector<ReadyTable> initialTables(const State& s, WorkPool& pool) {
+  const int nele = s.el.nele < kMaxElements ? s.el.nele : kMaxElements;
+  std::vector<ReadyTable> tables(ix(nele + 1));
+  for (int k = 1; k <= nele; ++k) {
+    int z;
+    double mass;
+    if (!detectedParticle(s, k, z, mass)) continue;
+    ReadyTable& t = tables[ix(k)];
+    const double reta2 = s.c.reta2[ix(k)] / kDegree;
+    const double p2d = s.c.pasn / std::sin(reta2);
+    const double md = s.drv.type[ix(k)] == "ERD" ? s.ide.amass[ix(k)] : s.d.mp;
+    const double fkd = cinem(s.d.mp, s.ide.amass[ix(k)], md, s.c.reta1, reta2);
+    t.inputs = pureInputs(s, fkd, s.c.p1, p2d, s.q.dxabs[ix(k)], s.c.ein, s.c.efin, k);
+    t.inputs.absorber.z1 = z;
+    t.inputs.absorber.m1 = mass;
+    t.inputs.out.z1 = z;
+    t.inputs.out.m1 = mass;
+    t.inputs.out.z2 = s.d.izmon;
+    t.built = true;
+  }
+  buildAll(s, pool, tables, nullptr);
+  return tables;
+}
+
+std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
+                                        std::vector<ReadyTable>& previous) {
+  const int nele = s.el.nele < kMaxElements ? s.el.nele : kMaxElements;
+  std::vector<ReadyTable> tables(ix(nele + 1));
+  const auto weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
+  for (int k = 1; k <= nele; ++k) {
+    ReadyTable& t = tables[ix(k)];
+    t.inputs = matrixInputs(s, s.drv.fkd[ix(k)], s.c.p1, s.c.p2d[ix(k)], s.q.dxabs[ix(k)],
+                            s.c.ein, s.c.efin, k, weights);
+    // The ion of every component's entry (3, j), as tableIons sets it.
+    const std::string& type = s.drv.type[ix(k)];
+    int z = 0;
+    double mass = 0;
+    if (type == "ERD") {
+      z = s.drv.izdet[ix(k)];
+      mass = s.drv.mddet[ix(k)];
+    } else if (type == "RBS") {
+      z = s.d.iz1;
+      mass = s.d.mp;
+    }
+    if (type == "ERD" || type == "RBS") {
+      for (int j = weights->first; j <= weights->last; ++j) {
+        t.inputs.outIn[ix(j)].z1 = z;
+        t.inputs.outIn[ix(j)].m1 = mass;
+      }
+    }
+    t.built = true;
+  }
+  buildAll(s, pool, tables, &previous);
+  previous = tables;
+  return tables;
+}
+
+void takeTable(State& s, const ReadyTable* ready, const TableInputs& now, EdTable& erd,
+               EdTable& eod) {
+  if (ready && ready->built && ready->inputs == now) {
+    commitTable(s, ready->result, erd, eod);
+    return;
+  }
+  std::vector<StopWork> works(1);
+  commitTable(s, computeTable(s.scoef96, now, works, nullptr, 0), erd, eod);
+}
+
+}  // namespace erd

@@ -1,0 +1,45 @@
+// The elements of one pass converted in parallel. Within a pass every
+// element is converted in the same matrix (the pure monitor matrix of the
+// initial conversion, or the matrix of the previous pass), so the
+// energy-depth tables, the bulk of the work, are built ahead on all threads,
+// each element with its own stopping-table entries, its own evaluations and
+// its own log records. The run then converts the elements one after the
+// other as before and takes each element's table where it would have built
+// it, provided its inputs are the ones the run has then (otherwise it builds
+// it there): log, screen and files come out as from a single thread.
+#pragma once
+
+#include <vector>
+
+#include "energydepth.h"
+#include "state.h"
+#include "workpool.h"
+
+namespace erd {
+
+// A table built ahead for one element, with the inputs it was built from.
+struct ReadyTable {
+  bool built = false;
+  TableInputs inputs;
+  TableResult result;
+};
+
+// Tables of the initial conversion, [1..nele]: each element's detected
+// particle in the pure monitor matrix, as the run sets it up for profild.
+std::vector<ReadyTable> initialTables(const State& s, WorkPool& pool);
+
+// Tables of an iteration in the current matrix, [1..nele], as the run sets
+// them up for iterad (the element's detected particle in every component).
+// `previous` holds the tables of the previous pass; an element's table
+// keeps the entries whose channels the matrix weighs as before. On return
+// it holds this pass's tables.
+std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
+                                        std::vector<ReadyTable>& previous);
+
+// The table of the inputs `now` into the run (erd, eod, log records, count,
+// a stop): the ready one when it was built from these inputs, otherwise one
+// built here.
+void takeTable(State& s, const ReadyTable* ready, const TableInputs& now, EdTable& erd,
+               EdTable& eod);
+
+}  // namespace erd

@@ -1,0 +1,141 @@
+// Results that are not finite stop the run with their message and
+// PROGRESS.ERD = -1 instead of being written as 0, 2147483647 or "INF"; a
+// damaged stopping table ends the run before anything is computed.
+#include <gtest/gtest.h>
+
+#include "scratch_dir.h"
+#include "tarvex_child.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "coefcheck.h"
+#include "resultcheck.h"
+#include "state.h"
+#include "stopping.h"
+
+namespace erd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The inputs of the mode-0 golden run in a scratch folder.
+class ResultFaults : public ::testing::Test {
+ protected:
+  const fs::path shared = OMBREL_SHARED_DATA;
+  const fs::path golden = shared / "golden" / "mode0_sio2_si";
+  std::string dir = erd_test::scratchDir();
+  std::string deck;
+
+  void SetUp() override {
+    fs::create_directory(dir + "wd");
+    for (const auto& e : fs::directory_iterator(golden / "wd"))
+      fs::copy_file(e.path(), dir + "wd/" + e.path().filename().string());
+    for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(shared / f, dir + f);
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+    deck = readFile((golden / "deck").string());
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void edit(const std::string& from, const std::string& to) {
+    const std::size_t at = deck.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    deck.replace(at, from.size(), to);
+  }
+  int run() {
+    std::ofstream(dir + "deck", std::ios::binary) << deck;
+    return erd_test::runTarvexIn(dir, dir + "deck");
+  }
+};
+
+TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> edits;
+    const char* logTail;
+    int surfaceRecords;  // after the header
+  } cases[] = {
+      {"concentration beyond the integer range",
+       {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "}},
+       "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS OUT OF RANGE;\n"
+       "          EXITING\n",
+       1},
+      {"infinite concentration",
+       {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E308 "}},
+       "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS NOT FINITE;\n"
+       "          EXITING\n",
+       1},
+      {"infinite normalisation factor",
+       {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "},
+        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 564", "SI 27.977 14 30 1E-300 AL 0 16 100 0 ERD 564"}},
+       "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n", 1},
+      {"infinite surface energy",
+       {{"CL 34.969 17 15 30 ", "CL 34.969 17 15 1E308 "}},
+       "\n          SURFACE ENERGY OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n", 0},
+  };
+  for (const Case& c : cases) {
+    deck = readFile((golden / "deck").string());
+    for (const auto& [from, to] : c.edits) edit(from, to);
+    fs::remove(dir + "SURFENER.ERD");
+    EXPECT_EQ(run(), 0) << c.name;
+    EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " -1\n") << c.name;
+    const std::string log = readFile(dir + "wd/run.log");
+    EXPECT_TRUE(endsWith(log, c.logTail)) << c.name << "\n" << log.substr(log.size() - 300);
+    const std::string surface = readFile(dir + "SURFENER.ERD");
+    EXPECT_EQ(surface.find("INF"), std::string::npos) << c.name;
+    EXPECT_EQ(std::count(surface.begin(), surface.end(), '\n'), c.surfaceRecords + 1) << c.name << surface;
+    EXPECT_FALSE(fs::exists(dir + "wd/0OX.PRO")) << c.name;  // no profile of a failed element
+  }
+}
+
+TEST_F(ResultFaults, StoppingTableOfZerosEndsTheRun) {
+  // The tables with every number set to 0, their two header lines kept.
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) {
+    std::istringstream in(readFile((shared / f).string()));
+    std::string line, out;
+    for (int n = 0; std::getline(in, line); ++n)
+      out += (n < 2 ? line : std::regex_replace(line, std::regex("[0-9.]+(E[-+]?[0-9]+)?"), "0")) + "\n";
+    std::ofstream(dir + f, std::ios::binary) << out;
+  }
+  auto s = std::make_unique<State>();
+  s->io.coefDir = dir;
+  std::string diag;
+  EXPECT_FALSE(stopcoef(*s, diag));
+  EXPECT_EQ(diag, "damaged stopping coefficients: the stopping of Z1=1 in Z2=14 at 10 keV/amu is not a number");
+  std::ofstream(dir + "deck", std::ios::binary) << deck;
+  std::string err;
+  EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "deck", &err), 2);
+  EXPECT_EQ(err, diag + "\n");
+  EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");
+}
+
+TEST(ResultChecks, ConcentrationsAProfileFileCanHold) {
+  EXPECT_TRUE(concentrationFits(0.5));
+  EXPECT_TRUE(concentrationFits(-3.0));
+  EXPECT_TRUE(concentrationFits(2147483646.0));
+  EXPECT_FALSE(concentrationFits(2147483647.0));
+  EXPECT_FALSE(concentrationFits(-2147483648.0));
+  EXPECT_FALSE(concentrationFits(1.0 / 0.0));
+  EXPECT_FALSE(concentrationFits(std::nan("")));
+}
+
+}  // namespace
+}  // namespace erd

@@ -1,0 +1,209 @@
+// The views of a run's results in the main window: the profile plot in the
+// chosen depth unit and concentration scale with its uncertainty band, and
+// the check of the run (the spectra its final profiles predict, dashed over
+// the measured ones, and the residuals in a plot below them).
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <cmath>
+#include <memory>
+
+#include "DataSetColor.h"
+#include "LvAxis.h"
+#include "LvDataSet.h"
+#include "LvGraph.h"
+#include "OmbrelWindow.h"
+#include "Prompt.h"
+#include "RunCheck.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Ombrel");
+
+std::unique_ptr<LvDataSet> curveSet(const QString& name, const QColor& colour, Qt::PenStyle style,
+                                    std::vector<double> x, std::vector<double> y) {
+  auto d = std::make_unique<LvDataSet>(name, QPen(colour, 1, style), 0, 5, QPen());
+  d->assign(std::move(x), std::move(y));
+  return d;
+}
+
+}  // namespace
+
+void OmbrelWindow::showProfiles() {
+  if (runResults.empty()) return;
+  std::vector<ElementResults> elements;
+  for (const ResultElement& r : runResults) elements.push_back(r.results);
+  const ProfileCurves curves = profileCurves(elements, view);
+  if (!curves.error.isEmpty()) {
+    prompt().warning(this, kCaption, curves.error);
+    return;
+  }
+  // The curves of the previous view of this run make room for the new ones
+  // (those the user has deleted meanwhile are gone already).
+  for (const LvDataSet* d : viewSets)
+    if (profileGraph->indexOf(d) >= 0) profileGraph->takeDataSet(d);
+  viewSets.clear();
+  for (std::size_t i = 0; i < curves.curves.size(); ++i) {
+    const ProfileCurve& c = curves.curves[i];
+    const QColor colour = dataSetColor(runResults[i].colour);
+    viewSets.push_back(profileGraph->addDataSet(curveSet(c.name, colour, Qt::SolidLine, c.x, c.y)));
+  }
+  if (view.uncertainty) {
+    // The band of one standard deviation, dotted in the element's colour.
+    for (std::size_t i = 0; i < curves.curves.size(); ++i) {
+      const ProfileCurve& c = curves.curves[i];
+      const QColor colour = dataSetColor(runResults[i].colour);
+      viewSets.push_back(profileGraph->addDataSet(
+          curveSet(c.name + QStringLiteral("-sigma"), colour, Qt::DotLine, c.x, c.lower)));
+      viewSets.push_back(profileGraph->addDataSet(
+          curveSet(c.name + QStringLiteral("+sigma"), colour, Qt::DotLine, c.x, c.upper)));
+    }
+  }
+  if (!curves.xTitle.isEmpty()) profileGraph->xAxis()->setTitle(curves.xTitle);
+  profileGraph->redraw();
+}
+
+bool OmbrelWindow::startCheck(const QString& deckFile) {
+  // Only a run that wrote its results tables can be checked (an engine that
+  // is not tarvex leaves none).
+  bool tables = false;
+  for (const ResultElement& r : runResults) tables = tables || r.results.haveTable;
+  if (!tables) return false;
+  const QString simulator = findSimulator(QCoreApplication::applicationDirPath());
+  if (simulator.isEmpty()) return false;  // the check is an addition; without erdsim there is none
+  auto* check = new SimulatorCheck(this);
+  connect(check, &SimulatorCheck::finished, this, [this, check](bool ok, const QString& error) {
+    check->deleteLater();
+    finishCheck(ok, error);
+  });
+  statusBar()->showMessage(QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
+  check->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath());
+  return true;
+}
+
+void OmbrelWindow::finishCheck(bool ok, const QString& error) {
+  statusBar()->clearMessage();
+  if (!ok) {
+    prompt().warning(this, kCaption, QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
+  } else {
+    showCheck();
+  }
+  setRunning(false);
+  emit runFinished(true);
+}
+
+void OmbrelWindow::showCheck() {
+  if (!residualGraph) {
+    residualGraph = addPlot(QStringLiteral("residuals.agr"),
+                            QStringLiteral("Residuals (measured - simulated)/sqrt(simulated)"));
+    // Titles of their own unless the settings file gave others.
+    if (residualGraph->xAxis()->title() == QLatin1String("X"))
+      residualGraph->xAxis()->setTitle(QStringLiteral("channel"));
+    if (residualGraph->yAxis()->title() == QLatin1String("Y"))
+      residualGraph->yAxis()->setTitle(QStringLiteral("residual"));
+    tilePlots();
+  }
+  residualGraph->clear();  // the residuals of one run at a time
+  for (const ResultElement& r : runResults) {
+    LvDataSet measured(r.results.label, QPen(), 0, 1, QPen());
+    ElementCheck check;
+    if (!measured.readColumns(r.spectrumFile, 1, 2) ||
+        !checkElement(r.spectrumFile + QStringLiteral(".sim"), measured.yValues(), check))
+      continue;
+    const QColor colour = dataSetColor(r.colour);
+    // The simulated spectrum where it holds counts (a logarithmic axis would
+    // draw its empty channels down to the axis).
+    std::vector<double> channels, counts;
+    std::size_t first = 0, last = check.simulated.size();
+    while (first < last && !(check.simulated[first] > 0)) ++first;
+    while (last > first && !(check.simulated[last - 1] > 0)) --last;
+    for (std::size_t k = first; k < last; ++k) {
+      channels.push_back(static_cast<double>(k + 1));
+      counts.push_back(check.simulated[k]);
+    }
+    const QString label = r.results.label + QStringLiteral(" simulated, ") + check.summary;
+    spectrumGraph->addDataSet(curveSet(label, colour, Qt::DashLine, channels, counts));
+    // Residuals of the compared channels only.
+    std::vector<double> x, y;
+    for (std::size_t k = 0; k < check.residuals.size(); ++k)
+      if (std::isfinite(check.residuals[k])) {
+        x.push_back(static_cast<double>(k + 1));
+        y.push_back(check.residuals[k]);
+      }
+    residualGraph->addDataSet(curveSet(r.results.label + QStringLiteral(" ") + check.summary,
+                                       colour, Qt::SolidLine, std::move(x), std::move(y)));
+  }
+  residualGraph->redraw();
+}
+
+void OmbrelWindow::setDepthUnit(DepthUnit unit) {
+  const ProfileView before = view;
+  view.unit = unit;
+  if (!runResults.empty()) {
+    std::vector<ElementResults> elements;
+    for (const ResultElement& r : runResults) elements.push_back(r.results);
+    const ProfileCurves test = profileCurves(elements, view);
+    if (!test.error.isEmpty()) {
+      prompt().warning(this, kCaption, test.error);
+      view = before;
+      syncViewActions();
+      return;
+    }
+  } else if (unit == DepthUnit::Nm && !(view.density > 0)) {
+    prompt().warning(this, kCaption, QStringLiteral("A depth in nm needs the density of the sample."));
+    view = before;
+    syncViewActions();
+    return;
+  }
+  writeProfileView(viewPath, view);
+  syncViewActions();
+  showProfiles();
+}
+
+void OmbrelWindow::setAtomicPercent(bool on) {
+  view.atomicPercent = on;
+  writeProfileView(viewPath, view);
+  syncViewActions();
+  showProfiles();
+}
+
+void OmbrelWindow::setUncertaintyShown(bool on) {
+  view.uncertainty = on;
+  writeProfileView(viewPath, view);
+  syncViewActions();
+  showProfiles();
+}
+
+void OmbrelWindow::setSampleDensity(double gPerCm3) {
+  view.density = gPerCm3 > 0 && std::isfinite(gPerCm3) ? gPerCm3 : 0;
+  if (view.unit == DepthUnit::Nm && view.density == 0) view.unit = DepthUnit::Deck;
+  writeProfileView(viewPath, view);
+  syncViewActions();
+  showProfiles();
+}
+
+void OmbrelWindow::syncViewActions() {
+  if (densityEdit) {
+    const QSignalBlocker block(densityEdit);
+    densityEdit->setText(view.density > 0 ? QLocale::c().toString(view.density, 'g', 6) : QString());
+  }
+  const DepthUnit units[] = {DepthUnit::Deck, DepthUnit::E15AtCm2, DepthUnit::UgCm2, DepthUnit::Nm};
+  for (int i = 0; i < unitActions.size() && i < 4; ++i) {
+    const QSignalBlocker block(unitActions[i]);
+    unitActions[i]->setChecked(view.unit == units[i]);
+  }
+  if (atomicPercentAction) {
+    const QSignalBlocker block(atomicPercentAction);
+    atomicPercentAction->setChecked(view.atomicPercent);
+  }
+  if (uncertaintyAction) {
+    const QSignalBlocker block(uncertaintyAction);
+    uncertaintyAction->setChecked(view.uncertainty);
+  }
+}

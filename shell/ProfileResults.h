@@ -1,0 +1,83 @@
+// The profile plot's views of a run's results: the engine's results tables
+// (tarvex --csv, "<profile file>.csv") read back, and from them and the
+// profile files the curves the plot shows: depth in the deck's unit, in
+// 10^15 at/cm2, in ug/cm2 or, with a density, in nm; concentrations relative
+// to the monitor (as the engine writes them) or normalised so that the
+// detected elements sum to 100 at.% at each depth; the counting uncertainty
+// as a band below and above each curve. The view is remembered in a small
+// settings file. Plain logic (Qt core only), tested without a display.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+struct ResultsTableRow {
+  double depth = 0;          // deck's unit
+  double atcm2 = 0, ugcm2 = 0;
+  bool haveAt = false, haveUg = false;
+  double conc = 0;           // fraction of the monitor
+  double counts = 0;
+  double sigma = 0;          // fraction of the monitor
+};
+
+struct ResultsTable {
+  QString depthUnit;  // the deck's unit as the header names it ("E16 at/cm2", "ug/cm2")
+  std::vector<ResultsTableRow> rows;  // depth channels 1, 2, ... in order
+};
+
+// False when the file is missing or holds no header line.
+bool readResultsTable(const QString& path, ResultsTable& out);
+
+enum class DepthUnit { Deck, E15AtCm2, UgCm2, Nm };
+
+struct ProfileView {
+  DepthUnit unit = DepthUnit::Deck;
+  bool atomicPercent = false;  // normalised to 100 at.% of the detected elements
+  bool uncertainty = false;    // the band of one standard deviation
+  double density = 0;          // g/cm3 of the sample, for nm; 0 = none
+
+  bool operator==(const ProfileView& o) const {
+    return unit == o.unit && atomicPercent == o.atomicPercent && uncertainty == o.uncertainty &&
+           density == o.density;
+  }
+};
+
+// "ombrel.view": lines "depth deck|1e15|ug|nm", "at-percent 0|1",
+// "uncertainty 0|1", "density <g/cm3>". Unknown or missing lines keep the
+// defaults.
+ProfileView readProfileView(const QString& path);
+bool writeProfileView(const QString& path, const ProfileView& view);
+
+// One detected element of a run: its profile file's 1024 records and, when
+// the run wrote it, its results table.
+struct ElementResults {
+  QString label;
+  std::vector<double> depth;  // profile file, column 1 (deck's unit)
+  std::vector<double> value;  // profile file, column 2 (fraction x 10000)
+  bool haveTable = false;
+  ResultsTable table;
+};
+
+struct ProfileCurve {
+  QString name;
+  std::vector<double> x, y, lower, upper;  // one point per profile record
+};
+
+struct ProfileCurves {
+  std::vector<ProfileCurve> curves;  // in element order
+  QString xTitle;                    // "Depth (...)"; empty: unknown unit
+  QString error;                     // why the view cannot be made (then no curves)
+};
+
+// The curves of a view. Concentrations are the profile files' (value /
+// 10000, as the plot has always shown them; the tables hold them with full
+// precision), uncertainties the results tables' (none without them). Depths
+// other than the
+// deck's unit come from the tables (the matrix of the last pass), shared by
+// every element, and continue beyond the deepest converted channel with the
+// last step.
+ProfileCurves profileCurves(const std::vector<ElementResults>& elements, const ProfileView& view);
+
+// The legend name of an element's curve: the label for concentrations
+// relative to the monitor, "label (at.%)" when normalised.
+QString curveName(const QString& label, const ProfileView& view);

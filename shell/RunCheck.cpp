@@ -1,0 +1,65 @@
+#include "RunCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "spectrumcheck.h"
+
+QString findSimulator(const QString& applicationDir) {
+  const QFileInfo beside(QDir(applicationDir).filePath(QStringLiteral("erdsim")));
+  if (beside.isFile() && beside.isExecutable()) return beside.absoluteFilePath();
+  return QStandardPaths::findExecutable(QStringLiteral("erdsim"));
+}
+
+SimulatorCheck::SimulatorCheck(QObject* parent) : QObject(parent) {
+  connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+    if (status == QProcess::NormalExit && code == 0) {
+      end(true, QString());
+      return;
+    }
+    QString error = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
+    if (error.isEmpty())
+      error = status == QProcess::NormalExit ? QStringLiteral("erdsim ended with status %1").arg(code)
+                                             : QStringLiteral("erdsim crashed");
+    end(false, error);
+  });
+  connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) end(false, process_.errorString());
+  });
+}
+
+SimulatorCheck::~SimulatorCheck() {
+  if (process_.state() != QProcess::NotRunning) {
+    process_.kill();
+    process_.waitForFinished(-1);
+  }
+}
+
+void SimulatorCheck::start(const QString& program, const QString& deckFile, const QString& folder) {
+  process_.setProgram(program);
+  process_.setArguments({QStringLiteral("--profiles"), QStringLiteral("--quiet"), deckFile});
+  process_.setWorkingDirectory(folder);
+  process_.start();
+}
+
+void SimulatorCheck::end(bool ok, const QString& error) {
+  if (ended_) return;
+  ended_ = true;
+  emit finished(ok, error);
+}
+
+bool checkElement(const QString& simFile, const std::vector<double>& measured, ElementCheck& out) {
+  out = ElementCheck{};
+  std::vector<bool> compared;
+  if (!erd::readSimulatedSpectrum(QFile::encodeName(simFile).toStdString(), out.simulated, compared))
+    return false;
+  const erd::SpectrumCheck check(measured, out.simulated, compared);
+  out.residuals = check.residuals();
+  out.compared = check.comparedChannels();
+  out.chi2PerChannel = check.chi2PerChannel();
+  out.summary = QString::fromStdString(check.summary());
+  return true;
+}

@@ -1,0 +1,46 @@
+// The check of a finished run in the application: erdsim --profiles started
+// as a child process (no command shell), then each detected element's
+// simulated spectrum ("<spectrum file>.sim") read back and compared with the
+// measured one (erd::SpectrumCheck, shared with erdsim).
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// erdsim beside the application, else on the search path; empty when none.
+QString findSimulator(const QString& applicationDir);
+
+// program --profiles on the deck, in folder (the folder tarvex ran in,
+// holding the stopping tables), as a child process driven by its signals:
+// start() returns at once, finished() tells the end (error: the simulator's
+// message, or why it could not run; empty on success).
+class SimulatorCheck : public QObject {
+  Q_OBJECT
+ public:
+  explicit SimulatorCheck(QObject* parent);
+  ~SimulatorCheck() override;
+  void start(const QString& program, const QString& deckFile, const QString& folder);
+
+ signals:
+  void finished(bool ok, const QString& error);
+
+ private:
+  void end(bool ok, const QString& error);
+  QProcess process_;
+  bool ended_ = false;
+};
+
+struct ElementCheck {
+  std::vector<double> simulated;  // channel i + 1
+  std::vector<double> residuals;  // NaN where not compared
+  int compared = 0;
+  double chi2PerChannel = 0;      // NaN without compared channels
+  QString summary;                // "chi2/N 0.97"
+};
+
+// The check of one spectrum from its .sim file and the measured counts;
+// false when the file cannot be read.
+bool checkElement(const QString& simFile, const std::vector<double>& measured, ElementCheck& out);
