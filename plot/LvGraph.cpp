@@ -24,10 +24,12 @@ const QColor kSpotGrey(223, 223, 223);
 QPen selectionPen() { return QPen(kSelectionGrey, 1, Qt::DotLine); }
 
 // The legend font shrinks no further than this many pixels.
-const int kSmallestLegendPixels = 7;
+const int kSmallestLegendPixels = 8;
 
 // Margin added on both sides of the span that carries a signal, as a fraction of it.
 const double kSignalMargin = 0.05;
+// Smallest positive value shown on a logarithmic axis, relative to the largest.
+const double kSignalDecades = 1e-5;
 
 // The twelve fields of one axis in the settings file.
 struct AxisBlock {
@@ -291,8 +293,10 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
     if (!first) {
         *yMin = yl;
         *yMax = yh;
+        // On a logarithmic scale at most five decades below the largest value:
+        // the far tails of a simulated spectrum carry no information.
         if (yp > 0.0)
-            *yPos = yp;
+            *yPos = yh > 0.0 ? std::max(yp, yh * kSignalDecades) : yp;
     }
 }
 
@@ -418,7 +422,10 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
         m_legendColumns = (count + m_legendRows - 1) / m_legendRows;
         const int width = widthOf(m_legendColumns);
         const int pixels = QFontInfo(font).pixelSize();
-        if (width <= roomWidth || m_legendColumns == 1 || pixels <= kSmallestLegendPixels)
+        // Done when the columns fit the width and cover at most half the
+        // height, or the font is as small as it gets.
+        const bool fits = width <= roomWidth && (m_legendColumns == 1 || m_legendRows * m_entryHeight <= roomHeight / 2);
+        if (fits || pixels <= kSmallestLegendPixels)
             break;
         font.setPixelSize(std::max(kSmallestLegendPixels, pixels * 9 / 10));
         squeezed = true;

@@ -579,6 +579,14 @@ void TestInteraction::unzoomShowsTheSignal()
     QCOMPARE(g.xAxis()->max(), 510.0);
     QCOMPARE(g.yAxis()->min(), 0.0);
     QCOMPARE(g.yAxis()->max(), 106.0);
+    QCOMPARE(g.yAxis()->minPositive(), 100.0);
+    // A tail far below the counts does not stretch a logarithmic scale over
+    // more than five decades below the largest value.
+    std::vector<double> tx{400, 401}, ty{1e-9, 5e4};
+    g.addDataSet(makeSet("tail", tx, ty));
+    g.autoscale();
+    QCOMPARE(g.yAxis()->minPositive(), 5e4 * 1e-5);
+    g.takeDataSet(g.dataSet(1));
     // A drag zoom, then Unzoom: back to the signal, not to all channels.
     g.xAxis()->setMin(400);
     g.xAxis()->setMax(420);
