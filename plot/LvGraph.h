@@ -245,6 +245,9 @@ protected:
     static bool confirmOverwrite(const QString& fileName);
 
 private:
+    struct ScreenLayout;
+    ScreenLayout screenLayout() const;
+    void restoreLayout(const ScreenLayout& layout);
     LvFitRequest fitRequest(int type, int order, bool interpolate, bool extrapolate) const;
     void setUp();
     void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;

@@ -16,12 +16,54 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 QString suffixOf(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
 
 } // namespace
+
+// The layout of the last paint on the screen (what mouse clicks are matched
+// against), kept while a picture of another size is painted.
+struct LvGraph::ScreenLayout
+{
+    double scale;
+    QRect plotRect;
+    int legendX, legendY, legendWidth, legendHeight, entryHeight, columns, rows, columnWidth;
+    QFont legendFont;
+    std::vector<QRect> entries;
+};
+
+LvGraph::ScreenLayout LvGraph::screenLayout() const
+{
+    ScreenLayout l{m_scale,        m_plotRect,     m_legendX,       m_legendY,    m_legendWidth,
+                   m_legendHeight, m_entryHeight,  m_legendColumns, m_legendRows, m_legendColumnWidth,
+                   m_legendDrawFont, {}};
+    for (const auto& d : m_dataSets)
+        l.entries.push_back(d->legendRect());
+    return l;
+}
+
+void LvGraph::restoreLayout(const ScreenLayout& l)
+{
+    m_scale = l.scale;
+    m_plotRect = l.plotRect;
+    m_legendX = l.legendX;
+    m_legendY = l.legendY;
+    m_legendWidth = l.legendWidth;
+    m_legendHeight = l.legendHeight;
+    m_entryHeight = l.entryHeight;
+    m_legendColumns = l.columns;
+    m_legendRows = l.rows;
+    m_legendColumnWidth = l.columnWidth;
+    m_legendDrawFont = l.legendFont;
+    for (size_t i = 0; i < m_dataSets.size() && i < l.entries.size(); ++i)
+        m_dataSets[i]->setLegendRect(l.entries[i]);
+    // The axes' pixel maps follow the screen's plot rectangle again.
+    m_xAxis->setPixelRange(m_plotRect);
+    m_yAxis->setPixelRange(m_plotRect);
+}
 
 bool LvGraph::exportImage(const QString& fileName, const QSize& requested)
 {
@@ -33,8 +75,7 @@ bool LvGraph::exportImage(const QString& fileName, const QSize& requested)
     // get the screen's resolution.
     const int dpi = std::max(1, logicalDpiY());
     // Geometry of the picture must not disturb the one of the screen.
-    const double scale = m_scale;
-    const QRect plotRect = m_plotRect;
+    const ScreenLayout screen = screenLayout();
     bool ok = false;
     if (suffix == QLatin1String("svg")) {
         QSvgGenerator svg;
@@ -72,9 +113,7 @@ bool LvGraph::exportImage(const QString& fileName, const QSize& requested)
         p.end();
         ok = image.save(fileName, suffix.isEmpty() ? "PNG" : nullptr);
     }
-    m_scale = scale;
-    m_plotRect = plotRect;
-    redraw(); // the screen picture is laid out for the widget again
+    restoreLayout(screen);
     return ok;
 }
 
@@ -113,12 +152,9 @@ bool LvGraph::printTo(QPrinter* printer)
     const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
     const double f = std::min(page.width() / size.width(), page.height() / size.height());
     p.scale(f, f);
-    const double scale = m_scale;
-    const QRect plotRect = m_plotRect;
+    const ScreenLayout screen = screenLayout();
     drawGraph(&p, size);
-    m_scale = scale;
-    m_plotRect = plotRect;
-    redraw();
+    restoreLayout(screen);
     return p.end();
 }
 

@@ -71,12 +71,20 @@ void TestExport::picturesOpenInStandardViewers()
     g.show();
     g.grab();
     const QRect screenPlot = g.plotRect();
+    const QRect screenEntry = g.dataSet(1)->legendRect();
+    const int screenPixel = g.xAxis()->toPixel(7500);
     for (const char* suffix : {"png", "svg", "pdf"}) {
         const QString file = dir.filePath(QStringLiteral("plot.") + QLatin1String(suffix));
         QVERIFY(g.exportImage(file));
         QVERIFY(QFile(file).size() > 1000);
     }
-    QCOMPARE(g.plotRect(), screenPlot); // the screen's layout is left alone
+    // The screen's layout is left alone: clicks still find the legend entries.
+    QCOMPARE(g.plotRect(), screenPlot);
+    QCOMPARE(g.dataSet(1)->legendRect(), screenEntry);
+    QCOMPARE(g.xAxis()->toPixel(7500), screenPixel);
+    QVERIFY(g.exportImage(dir.filePath(QStringLiteral("large.png")), QSize(1600, 1000)));
+    QCOMPARE(g.dataSet(1)->legendRect(), screenEntry);
+    QCOMPARE(g.xAxis()->toPixel(7500), screenPixel);
 
     // The PNG at the plot's size, with the curves' colours in it.
     const QImage png(dir.filePath(QStringLiteral("plot.png")));
