@@ -20,19 +20,21 @@ namespace {
 constexpr int kSlots = 16;
 constexpr std::size_t kPathMax = 4096;
 char g_temp[kSlots][kPathMax];
-std::atomic<bool> g_used[kSlots];
+// Per slot: 0 free, 1 being filled in (by one thread), 2 holding a path.
+std::atomic<int> g_slot[kSlots];
+
+void removeTemps() {
+  for (int i = 0; i < kSlots; ++i)
+    if (g_slot[i].load() == 2) ::unlink(g_temp[i]);
+}
 
 extern "C" void removeTempsAndDie(int sig) {
-  for (int i = 0; i < kSlots; ++i)
-    if (g_used[i].load()) ::unlink(g_temp[i]);
+  removeTemps();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
-extern "C" void removeTempsAtExit() {
-  for (int i = 0; i < kSlots; ++i)
-    if (g_used[i].load()) ::unlink(g_temp[i]);
-}
+extern "C" void removeTempsAtExit() { removeTemps(); }
 
 }  // namespace
 
@@ -56,16 +58,17 @@ namespace {
 int claimSlot(const std::string& temp) {
   if (temp.size() >= kPathMax) return -1;
   for (int i = 0; i < kSlots; ++i) {
-    if (g_used[i].load()) continue;
+    int free = 0;
+    if (!g_slot[i].compare_exchange_strong(free, 1)) continue;
     std::memcpy(g_temp[i], temp.c_str(), temp.size() + 1);
-    g_used[i].store(true);
+    g_slot[i].store(2);
     return i;
   }
-  return -1;
+  return -1;  // all taken: the file is still written, only not removed on SIGTERM
 }
 
 void releaseSlot(int& slot) {
-  if (slot >= 0) g_used[slot].store(false);
+  if (slot >= 0) g_slot[slot].store(0);
   slot = -1;
 }
 

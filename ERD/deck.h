@@ -23,8 +23,7 @@ struct DeckOutcome {
 };
 
 constexpr std::size_t kMaxNameLength = 1022;  // file names in the deck
-constexpr int kMaxIterations = 9;
-constexpr int kMaxElementsInRun = 20;  // all elements, modes other than 0
+// kMaxIterations, kMaxElementsInRun, kMaxStrata: deckrules.h.
 // The whole deck: a few dozen lines of at most a few kilobytes each in any
 // set-up; more is a stream that does not end.
 constexpr std::size_t kMaxDeckBytes = 1 << 20;

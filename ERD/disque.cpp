@@ -16,9 +16,7 @@ std::string channelFilePath(const State& s, const std::string& name) {
 }
 
 std::string profileName(char prefix, const std::string& spectrumName) {
-  const std::string base = rtrim(spectrumName);
-  const std::size_t keep = base.size() > 4 ? base.size() - 4 : 0;
-  return std::string(1, prefix) + base.substr(0, keep) + ".PRO";
+  return profileFileName(std::string(1, prefix), spectrumName);
 }
 
 ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,

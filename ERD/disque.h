@@ -32,8 +32,8 @@ ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
 // trailing blanks, with nothing between them.
 std::string channelFilePath(const State& s, const std::string& name);
 
-// Profile file name of a spectrum: the prefix character, the spectrum name
-// (trailing blanks dropped) without its last four characters, then ".PRO".
+// Profile file name of a spectrum with a one-character prefix (the rule:
+// profileFileName in deckrules.h).
 std::string profileName(char prefix, const std::string& spectrumName);
 
 }  // namespace erd

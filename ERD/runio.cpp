@@ -54,8 +54,26 @@ bool finishRunLog(State& s) {
   return false;
 }
 
+namespace {
+// A log that could not be written: the run ends abnormally, the temporary
+// file is removed and the earlier log stays.
+void logFailed(State& s, int error) {
+  const std::string reason = error ? std::string(": ") + std::strerror(error) : "";
+  std::string path;
+  if (g_runLog && s.io.log == &g_runLog->stream()) {
+    path = " " + g_runLog->path();
+    g_runLog.reset();
+  }
+  s.io.log = nullptr;
+  abortRun(s, "tarvex: cannot write the log file" + path + reason);
+}
+}  // namespace
+
 void logWrite(State& s, const std::string& lines) {
-  if (s.io.log && !s.ended()) *s.io.log << lines;
+  if (!s.io.log || s.ended()) return;
+  errno = 0;
+  *s.io.log << lines;
+  if (!*s.io.log) logFailed(s, errno);
 }
 
 void screenWrite(State& s, const std::string& lines) {
@@ -66,16 +84,7 @@ void flushLog(State& s) {
   if (!s.io.log) return;
   errno = 0;
   s.io.log->flush();
-  if (!*s.io.log) {
-    const std::string reason = errno ? std::string(": ") + std::strerror(errno) : "";
-    std::string path;
-    if (g_runLog && s.io.log == &g_runLog->stream()) {
-      path = " " + g_runLog->path();
-      g_runLog.reset();  // the temporary file is removed; the earlier log stays
-    }
-    s.io.log = nullptr;
-    abortRun(s, "tarvex: cannot write the log file" + path + reason);
-  }
+  if (!*s.io.log) logFailed(s, errno);
 }
 
 bool writeProgress(State& s, int value) {

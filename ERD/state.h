@@ -9,13 +9,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "deckrules.h"
+
 namespace erd {
 
 struct ResultsTable;  // resultstable.h
 
-constexpr int kMaxElements = 30;   // element indices 1..30
+constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
 constexpr int kChannels = 1024;    // channels 1..1024
-constexpr int kMaxStrata = 15;
 constexpr int kTableSize = 500;    // energy-depth table entries 1..500
 constexpr int kIonTypes = 5;       // stopping-table ion types 1..5
 
@@ -27,48 +28,67 @@ struct El {  // element counts
   int tofele = 0;  // matrix elements (modes -1..-3)
 };
 
-struct C {  // geometry and energies
-  double reta1 = 0, retam = 0;
-  Arr1<double, kMaxElements> reta2{};
-  double p1 = 0, p2m = 0;
-  Arr1<double, kMaxElements> p2d{};
-  double pasn = 0, ein = 0, efin = 0;
+// Angles, paths per depth step and beam energies (record block c).
+struct Geometry {
+  double reta1 = 0;  // beam incidence from the surface, radians
+  double retam = 0;  // monitor detector angle: degrees as read, radians from phase 10 on
+  Arr1<double, kMaxElements> reta2{};  // detector angles: degrees as read, radians from
+                                       // the element's initial conversion on
+  double p1 = 0;   // beam path per depth step (depth unit)
+  double p2m = 0;  // monitor particle's path per depth step (depth unit)
+  Arr1<double, kMaxElements> p2d{};  // detected particle's path per depth step (depth unit)
+  double pasn = 0;  // depth step (depth unit: ug/cm2 or E16 at/cm2)
+  double ein = 0;   // beam energy, MeV
+  double efin = 0;  // lowest energy converted, MeV
 };
 
-struct D {  // masses and atomic numbers
-  double mp = 0, mcmon = 0, mdmon = 0, mc = 0, md = 0;
-  int iz1 = 0, izmon = 0, izdmon = 0, iz2 = 0, izd = 0;
+// Masses (amu) and atomic numbers of the beam, the monitor and the element
+// being converted (record block d).
+struct Particles {
+  double mp = 0;     // projectile mass
+  double mcmon = 0;  // monitor target atom mass
+  double mdmon = 0;  // monitor's detected particle mass
+  double mc = 0;     // current element's target atom mass
+  double md = 0;     // current element's detected particle mass
+  int iz1 = 0, izmon = 0, izdmon = 0, iz2 = 0, izd = 0;  // the same atoms' atomic numbers
 };
 
-struct Q {
-  Arr1<double, kMaxElements> ratio{};
-  Arr1<double, kMaxElements> dxabs{};
+// Per detected element: solid-angle ratio and absorber (record block q).
+struct DetectorFactors {
+  Arr1<double, kMaxElements> ratio{};  // solid angle: as read, then relative to the
+                                       // monitor's from the initial conversion on
+  Arr1<double, kMaxElements> dxabs{};  // absorber thickness (depth unit)
 };
 
-struct M {  // normalisation and linear calibrations (MeV after conversion)
-  Arr1<double, kMaxElements> rnorm{};
-  double emon = 0, dmon = 0;
-  Arr1<double, kMaxElements> slope{};
-  Arr1<double, kMaxElements> zero{};
-  double slopem = 0, zerom = 0;
+// Monitor normalisation and linear calibrations (record block m).
+struct Normalisation {
+  Arr1<double, kMaxElements> rnorm{};  // normalisation factor of each element
+  double emon = 0;  // mean beam energy in the monitor window, MeV
+  double dmon = 0;  // beam path across the monitor window (depth unit)
+  Arr1<double, kMaxElements> slope{};  // linear calibration, keV/channel (as read)
+  Arr1<double, kMaxElements> zero{};   // keV (as read)
+  double slopem = 0;  // the monitor's, keV/channel (as read)
+  double zerom = 0;   // keV (as read)
 };
 
 struct Cal {  // non-linear calibration tables, ecal[channel][element]
   std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};
   Arr1<double, kChannels> ecalm{};
   Arr1<int, kMaxElements> ichan{};
-  Arr1<double, kMaxElements> arho{};
-  double arhom = 0;
-  double alpha_slope = 0;
+  Arr1<double, kMaxElements> arho{};  // pulse-height-defect parameter (0: linear calibration)
+  double arhom = 0;                   // the monitor's
+  double alpha_slope = 0;  // alpha calibration, keV/channel (as read)
 };
 
 struct Ide {  // sample matrix, conc[depth channel][element]
-  std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};
-  Arr1<double, kMaxElements> amass{};
+  std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};  // atomic fraction x 10000
+  Arr1<double, kMaxElements> amass{};                          // atom masses, amu
 };
 
 struct Edge {  // composition edges
-  Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};
+  Arr1<int, kMaxElements> ledge{};  // depth channel of the plateau's start
+  Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x 10000
+  Arr1<int, kMaxElements> lcut{};   // depth channel from which the element is absent
   // Deepest depth channel the element's last conversion filled from its
   // energy-depth table (0 before any conversion); deeper channels are 0
   // because the table ended there, not because the element is absent.
@@ -115,17 +135,23 @@ struct StopMemo {
   int vfColumn = 0;          // Fermi-velocity grid column of min(e, 9999)
 };
 
-struct Prom {
-  double sigmon = 0;
-  long nmon = 0;
+// The monitor's counts and cross section (record block prom).
+struct MonitorCounts {
+  double sigmon = 0;  // cross section at emon, mb/sr
+  long nmon = 0;      // counts in the monitor window
 };
 
-struct It {
-  double emit = 0, dmit = 0;
+// The monitor window in the current matrix (record block it).
+struct IterationMonitor {
+  double emit = 0;  // mean beam energy, MeV
+  double dmit = 0;  // beam path across the window (depth unit)
 };
 
-struct N {
-  double fkm = 0, eupm = 0, elowm = 0;
+// The monitor window's energies at the detector (record block n).
+struct MonitorWindow {
+  double fkm = 0;    // monitor kinematic factor
+  double eupm = 0;   // upper window edge before the absorber, MeV
+  double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
 // Deck items and run counters the driver keeps for the whole run; the
@@ -179,10 +205,10 @@ struct RunOutcome {
 
 struct State {
   El el;
-  C c;
-  D d;
-  Q q;
-  M m;
+  Geometry c;
+  Particles d;
+  DetectorFactors q;
+  Normalisation m;
   Cal cal;
   Ide ide;
   Edge edge;
@@ -190,9 +216,9 @@ struct State {
   Spec spec;
   Tadedx tadedx;
   Scoef96 scoef96;
-  Prom prom;
-  It it;
-  N n;
+  MonitorCounts prom;
+  IterationMonitor it;
+  MonitorWindow n;
   Drv drv;
   Io io;
   RunOutcome outcome;

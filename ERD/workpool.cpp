@@ -4,11 +4,20 @@
 
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace erd {
 
 WorkPool::WorkPool(int threads) : threads_(threads < 1 ? 1 : threads) {
-  for (int t = 1; t < threads_; ++t) workers_.emplace_back([this, t] { workerLoop(t); });
+  // A thread the system refuses (a process limit) leaves the pool smaller.
+  for (int t = 1; t < threads_; ++t) {
+    try {
+      workers_.emplace_back([this, t] { workerLoop(t); });
+    } catch (const std::system_error&) {
+      threads_ = t;
+      break;
+    }
+  }
 }
 
 WorkPool::~WorkPool() {

@@ -15,9 +15,6 @@ namespace {
 
 int truncToInt(double v) { return int(std::trunc(v)); }
 
-// Pixel coordinates stay far inside the range of int and of the rasteriser.
-const double kPixelLimit = double(1 << 22);
-
 // Most major ticks one paint draws, whatever the range and tick count.
 const int kMaxMajorTicks = 10000;
 const int kMaxMinorTicks = 100;
@@ -167,16 +164,6 @@ bool LvAxis::setPixelRange(const QRect& rect)
     m_offset = p1 - m_scale * m_tickStart;
     m_mapFromRange = true;
     return true;
-}
-
-int LvAxis::toPixel(double v, bool allowLog) const
-{
-    if (allowLog && m_logarithmic)
-        v = v > 0.0 ? std::log10(v) : std::log10(m_minPositive);
-    const double p = v * m_scale + m_offset;
-    if (std::isnan(p))
-        return 0;
-    return truncToInt(std::clamp(p, -kPixelLimit, kPixelLimit));
 }
 
 double LvAxis::fromPixel(int p, bool allowLog) const

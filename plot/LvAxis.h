@@ -8,6 +8,9 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 class QPainter;
 
 // One axis of a graph, horizontal (X) or vertical (Y): the range shown, the
@@ -18,6 +21,9 @@ class QPainter;
 // right edge (Y). Frame, title and labels each take a set of sides.
 class LvAxis {
 public:
+    // Pixel coordinates stay far inside the range of int and of the rasteriser.
+    static constexpr double kPixelLimit = double(1 << 22);
+
     // Sides of the plot rectangle, as a bit set (Side1 | Side2 = BothSides).
     enum Sides : int { NoSide = 0, Side1 = 1, Side2 = 2, BothSides = 3 };
     // Where the tick marks point from the frame, as a bit set.
@@ -39,7 +45,16 @@ public:
 
     // Pixel map for the plot rectangle; false (map kept) when tickStart = tickEnd.
     bool setPixelRange(const QRect& plotRect);
-    int toPixel(double v, bool allowLog = true) const;
+    // (Inline: a repaint maps every point of every data set.)
+    int toPixel(double v, bool allowLog = true) const
+    {
+        if (allowLog && m_logarithmic)
+            v = v > 0.0 ? std::log10(v) : std::log10(m_minPositive);
+        const double p = v * m_scale + m_offset;
+        if (std::isnan(p))
+            return 0;
+        return int(std::trunc(std::clamp(p, -kPixelLimit, kPixelLimit)));
+    }
     double fromPixel(int p, bool allowLog = true) const;
 
     // Room needed outside side 1 (width) and side 2 (height).

@@ -472,8 +472,9 @@ QImage* writableTarget(QPainter* painter, QPoint* offset, QRect* clip)
     *offset = QPoint(int(painter->deviceTransform().dx()), int(painter->deviceTransform().dy()));
     *clip = image->rect();
     if (painter->hasClipping()) {
+        // A clip of whole pixels only: one rectangle, the same as a region.
         const QRegion region = painter->clipRegion();
-        if (region.rectCount() != 1)
+        if (region.rectCount() != 1 || QRectF(region.boundingRect()) != painter->clipBoundingRect())
             return nullptr;
         *clip &= region.boundingRect().translated(*offset);
     }
@@ -487,16 +488,23 @@ void writeStamps(QImage* image, const QPoint& offset, const QRect& clip, const S
         return;
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    // The runs as pixel offsets from the position, for stamps inside the clip.
+    struct Span {
+        qsizetype start;
+        int length;
+    };
+    std::vector<Span> spans;
+    spans.reserve(s.runs.size());
+    for (const Stamp::Run& run : s.runs)
+        spans.push_back({run.dy * (stride / qsizetype(sizeof(QRgb))) + run.x0, run.x1 - run.x0});
     const QRect extent(s.offset, s.image.size());
     for (int i = 0; i < n; ++i) {
         const QPoint at = pt[i] + offset;
         const QRect placed = extent.translated(at);
         if (clip.contains(placed)) {
-            for (const Stamp::Run& run : s.runs) {
-                QRgb* row = reinterpret_cast<QRgb*>(bits + (at.y() + run.dy) * stride) + at.x();
-                for (int x = run.x0; x < run.x1; ++x)
-                    row[x] = s.value;
-            }
+            QRgb* origin = reinterpret_cast<QRgb*>(bits + at.y() * stride) + at.x();
+            for (const Span& span : spans)
+                std::fill_n(origin + span.start, span.length, s.value);
             continue;
         }
         if (!clip.intersects(placed))

@@ -306,7 +306,7 @@ QString lvFitSummaryText(const LvFitSummary& summary, bool xLog, bool yLog)
     return text;
 }
 
-QString lvFitName(const QString& dataSetName, int type, int order)
+QString lvFitName(const QString& dataSetName, LvFitType type, int order)
 {
     const char* method = type == LvFitBoxcar ? "boxcar" : type == LvFitSpline ? "spline" : "poly";
     return QStringLiteral("%1 %2 %3").arg(dataSetName, QLatin1String(method)).arg(order);

@@ -41,7 +41,7 @@ void lvBoxcar(int n, double* y, const char* mask, int order);
 
 struct LvFitRequest
 {
-    int type = LvFitPolynomial;
+    LvFitType type = LvFitPolynomial;
     int order = 0;            // degree (polynomial) or number of nodes (spline)
     bool xLog = false;        // fit and evaluate log10 of x
     bool yLog = false;        // fit and evaluate log10 of y
@@ -78,4 +78,4 @@ QString lvFitSummaryText(const LvFitSummary& summary, bool xLog, bool yLog);
 
 // Name of a fit's data set: the data set's name, the method and its order
 // ("O boxcar 10", "O poly 5", "O spline 12").
-QString lvFitName(const QString& dataSetName, int type, int order);
+QString lvFitName(const QString& dataSetName, LvFitType type, int order);

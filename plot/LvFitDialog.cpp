@@ -103,13 +103,13 @@ void LvFitDialog::accept()
     LvModalDialog::accept();
 }
 
-int LvFitDialog::type() const
+LvFitType LvFitDialog::type() const
 {
     if (boxcar->isChecked())
-        return 1;
+        return LvFitBoxcar;
     if (spline->isChecked())
-        return 3;
-    return 2;
+        return LvFitSpline;
+    return LvFitPolynomial;
 }
 
 int LvFitDialog::order() const

@@ -2,6 +2,7 @@
 // The choice of smoothing or fit for the selected data set: boxcar average,
 // polynomial or spline, its order, and where a fit within spots is evaluated.
 
+#include "LvFit.h"
 #include "LvPrompt.h"
 
 #include <functional>
@@ -17,13 +18,13 @@ class LvFitDialog : public LvModalDialog
 public:
     explicit LvFitDialog(bool hasSpots, QWidget* parent = nullptr, const char* name = nullptr);
 
-    // 1 boxcar, 2 polynomial, 3 spline.
-    int type() const;
+    // The checked kind: boxcar, polynomial or spline.
+    LvFitType type() const;
     // The order field as an integer, 0 when empty (OK refuses an empty field).
     int order() const;
     // Shown under the fields and recomputed whenever a choice changes: the
     // text of the fit the current choices give (coefficients, reduced chi-square).
-    using Preview = std::function<QString(int type, int order, bool interpolate, bool extrapolate)>;
+    using Preview = std::function<QString(LvFitType type, int order, bool interpolate, bool extrapolate)>;
     void setPreview(const Preview& preview);
     QLabel* resultLabel() const { return result; }
     QLabel* orderLabel() const { return orderCaption; }

@@ -33,7 +33,7 @@ int LvGraph::selectionMask(char* mask)
                            m_xAxis->isLogarithmic(), m_yAxis->isLogarithmic(), mask);
 }
 
-LvFitRequest LvGraph::fitRequest(int type, int order, bool interpolate, bool extrapolate) const
+LvFitRequest LvGraph::fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const
 {
     LvFitRequest request;
     request.type = type;
@@ -65,7 +65,7 @@ void LvGraph::fit()
 
     LvFitDialog dialog(!m_spots.empty(), this);
     // The dialog shows what the fit gives while the user chooses.
-    dialog.setPreview([this, d, &mask, m, n](int type, int order, bool interpolate, bool extrapolate) {
+    dialog.setPreview([this, d, &mask, m, n](LvFitType type, int order, bool interpolate, bool extrapolate) {
         if (m == 0)
             return lvFitErrorText(LvFitNoData);
         if (type == LvFitBoxcar)
@@ -82,7 +82,7 @@ void LvGraph::fit()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int order = dialog.order();
-    const int type = dialog.type();
+    const LvFitType type = dialog.type();
     const bool interpolate = dialog.interpolate();
     const bool extrapolate = dialog.extrapolate();
 

@@ -15,12 +15,12 @@
 
 #include "LvAxis.h"
 #include "LvDataSet.h"
+#include "LvFit.h"
 #include "LvOperation.h"
 #include "LvSpot.h"
 #include "LvUndo.h"
 
 class QPainter;
-struct LvFitRequest;
 class QPrinter;
 
 // The plot widget: two axes, a list of data sets, a legend, spots and markers,
@@ -248,7 +248,7 @@ private:
     struct ScreenLayout;
     ScreenLayout screenLayout() const;
     void restoreLayout(const ScreenLayout& layout);
-    LvFitRequest fitRequest(int type, int order, bool interpolate, bool extrapolate) const;
+    LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const;
     void setUp();
     void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
     bool m_autoscaleToSignal = false;

@@ -16,6 +16,7 @@
 
 #include "AtomEntry.h"
 #include "ElementParam.h"
+#include "deckrules.h"
 
 struct ExperimentSettings {
   QString workingDir;         // ends with "/" when chosen; used as a plain prefix
@@ -34,8 +35,8 @@ struct ExperimentSettings {
 
   static constexpr int kMaxTextLength = 1000;  // the three header texts
   // Refinement passes the engine can run: it names each pass's profile files
-  // with one digit.
-  static constexpr int kMaxIterations = 9;
+  // with one digit (the deck's limits: deckrules.h).
+  static constexpr int kMaxIterations = erd::kMaxIterations;
 };
 
 class ExperimentModel {
@@ -43,7 +44,7 @@ class ExperimentModel {
   static constexpr int kParamSlots = 110;  // paramsByZ index 0 ... 109
   static constexpr int kFirstStoredZ = 1;  // rows of ombrel.par: 1 ... 109
   static constexpr int kLastStoredZ = 109;
-  static constexpr int kMaxPages = 30;
+  static constexpr int kMaxPages = erd::kMaxDetectedElements;
 
   ExperimentSettings settings;
   AtomEntry beam;

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "deckrules.h"
+
 namespace {
 
 // Free-format record reader over the lines of a deck.
@@ -165,5 +167,6 @@ QString finalProfilePrefix(int mode) {
 }
 
 QString profileFileName(const QString& prefix, const QString& spectrumFile) {
-  return prefix + spectrumFile.left(qMax(0, int(spectrumFile.size()) - 4)) + QStringLiteral(".PRO");
+  return QString::fromStdString(
+      erd::profileFileName(prefix.toStdString(), spectrumFile.toStdString()));
 }

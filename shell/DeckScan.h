@@ -47,7 +47,8 @@ DeckScan scanDeckFile(const QString& fileName);
 // -3. Empty for modes the engine cannot name (above 9, below -3).
 QString finalProfilePrefix(int mode);
 
-// The engine's profile file name for a spectrum file: the prefix, the spectrum
-// file name without its last four characters (its extension with the dot, as
-// in si.dat), then ".PRO".
+// The engine's profile file name for a spectrum file (erd::profileFileName,
+// on the name's UTF-8 bytes as the engine reads them from the deck): the
+// prefix, the spectrum file name without trailing blanks and its last four
+// characters (its extension with the dot, as in si.dat), then ".PRO".
 QString profileFileName(const QString& prefix, const QString& spectrumFile);

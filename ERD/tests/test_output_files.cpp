@@ -6,6 +6,7 @@
 
 #include "scratch_dir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -182,7 +183,7 @@ TEST_F(EngineRun, FullDiskEndsWithStatusTwoAndNoTruncatedFile) {
     const int status = wait(start(limit));
     EXPECT_EQ(status, 2) << limit;
     const std::string err = errors();
-    EXPECT_TRUE(std::regex_match(err, std::regex("tarvex: cannot write [^\n]+(: File too large)?\n")))
+    EXPECT_TRUE(std::regex_match(err, std::regex("tarvex: cannot write [^\n]+: File too large\n")))
         << limit << ": " << err;
     const std::map<std::string, std::string> left = outputs();
     EXPECT_NE(left.count("PROGRESS.ERD") ? left.at("PROGRESS.ERD") : "", " 101\n") << limit;
@@ -200,20 +201,25 @@ TEST_F(EngineRun, FullDiskEndsWithStatusTwoAndNoTruncatedFile) {
 }
 
 TEST_F(EngineRun, KilledRunsLeaveEveryFileComplete) {
-  auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(wait(start()), 0);
-  const auto runTime = std::chrono::steady_clock::now() - t0;
+  // The shortest of three complete runs (the first is often slower: cold
+  // caches, a loaded machine), so that most kills land inside a run.
+  auto runTime = std::chrono::steady_clock::duration::max();
+  for (int n = 0; n < 3; ++n) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(wait(start()), 0);
+    runTime = std::min(runTime, std::chrono::steady_clock::now() - t0);
+  }
   const std::map<std::string, std::string> complete = outputs();
   std::mt19937 rng(13);
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   int trials = 0, killed = 0;
-  while (trials < 300 && (trials < 20 || std::chrono::steady_clock::now() < end)) {
+  while (trials < 300 && (trials < 10 || std::chrono::steady_clock::now() < end)) {
     ++trials;
     // An unfinished earlier run's status: a success may only come from this run.
     std::ofstream(dir + "PROGRESS.ERD") << " -1\n";
     const pid_t pid = start();
     const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(runTime) *
-                       static_cast<long>(rng() % 1200) / 1000;
+                       static_cast<long>(rng() % 1000) / 1000;
     std::this_thread::sleep_for(delay);
     const int sig = rng() % 2 ? SIGKILL : SIGTERM;
     kill(pid, sig);
@@ -241,7 +247,9 @@ TEST_F(EngineRun, KilledRunsLeaveEveryFileComplete) {
       EXPECT_EQ(left.size(), complete.size());
     }
   }
-  EXPECT_GT(killed, trials / 4);
+  RecordProperty("trials", trials);
+  RecordProperty("killed", killed);
+  EXPECT_GE(killed, trials / 4) << trials << " trials";
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ TEST(Fit, DegenerateData)
     EXPECT_EQ(lvFitErrorCaption(LvFitNoData), QStringLiteral("fit error"));
     EXPECT_EQ(lvFitErrorText(LvFitNoData), QStringLiteral("no data to fit"));
     // All y equal: the constant, for the polynomial and for the spline.
-    for (int type : {LvFitPolynomial, LvFitSpline}) {
+    for (LvFitType type : {LvFitPolynomial, LvFitSpline}) {
         request.type = type;
         request.order = type == LvFitSpline ? 6 : 1;
         const double xs[8] = {0, 1, 2, 3, 4, 5, 6, 7}, ys[8] = {5, 5, 5, 5, 5, 5, 5, 5};

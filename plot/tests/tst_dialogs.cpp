@@ -315,7 +315,7 @@ void TestDialogs::editLegendResults()
 void TestDialogs::fitDialogPolateBoxes()
 {
     LvFitDialog noSpots(false);
-    QCOMPARE(noSpots.type(), 2);
+    QCOMPARE(noSpots.type(), LvFitPolynomial);
     QCOMPARE(noSpots.order(), 0);
     // Room for the fit's coefficients under the fields.
     QVERIFY(noSpots.minimumWidth() >= 250);
@@ -332,14 +332,14 @@ void TestDialogs::fitDialogPolateBoxes()
     QVERIFY(spots.interpolateBox()->isEnabled());
     spots.extrapolateBox()->click();
     spots.splineButton()->click();
-    QCOMPARE(spots.type(), 3);
+    QCOMPARE(spots.type(), LvFitSpline);
     QVERIFY(!spots.extrapolateBox()->isEnabled());
     QVERIFY(spots.extrapolate()); // a disabled box keeps its state and is read
     spots.polynomialButton()->click();
     QVERIFY(spots.interpolateBox()->isEnabled());
     QVERIFY(spots.extrapolateBox()->isEnabled());
     spots.boxcarButton()->click();
-    QCOMPARE(spots.type(), 1);
+    QCOMPARE(spots.type(), LvFitBoxcar);
     QVERIFY(!spots.interpolateBox()->isEnabled());
     typeInto(spots.orderEdit(), QStringLiteral("12"));
     QCOMPARE(spots.order(), 12);
@@ -419,7 +419,7 @@ void TestDialogs::pictures()
     picture(&legend, "legend");
     LvFitDialog fit(true);
     // With the preview a graph gives it: a quadratic through counts.
-    fit.setPreview([](int, int order, bool, bool) {
+    fit.setPreview([](LvFitType, int order, bool, bool) {
         LvFitSummary s;
         s.coefficients = {412.5, -0.8125, 0.000625};
         s.coefficients.resize(static_cast<size_t>(order + 1), 0.0);
