@@ -119,7 +119,7 @@ class OmbrelWindow : public QMainWindow {
     ElementResults results;
   };
   std::vector<ResultElement> runResults;
-  std::vector<const LvDataSet*> viewSets;  // curves the view put into the profile plot
+  std::vector<quint64> viewSets;  // serials of the curves the view put into the profile plot
   ProfileView view;
   QString viewPath;  // ombrel.view beside ombrel.ini
   LvGraph* residualGraph = nullptr;

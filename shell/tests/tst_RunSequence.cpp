@@ -133,7 +133,7 @@ void TestRunSequence::init() {
 void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
@@ -402,7 +402,7 @@ void TestRunSequence::twentyElementRunPicture() {
 void TestRunSequence::matrixPassLoadsTheMatrixProfiles() {
   if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   // A deck written by hand for one pass over a matrix of uniform composition.
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   deck.replace("3 XXXXX   0   0\n", "-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n");
@@ -717,7 +717,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
   QFETCH(QString, reason);
   QFETCH(QString, words);
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   if (!withTables)
     for (const char* t : {"SCOEF.95A", "SCOEF.95B"}) QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
@@ -863,7 +863,7 @@ void TestRunSequence::archiveIsTheDeckTheEngineRead() {
 void TestRunSequence::roadFromSetupToResults() {
   if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   const QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
