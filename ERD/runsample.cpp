@@ -116,7 +116,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   std::ostringstream sink;
   s.io.log = &sink;
   s.io.screen = &sink;
-  s.io.progressPath = "/dev/null";
+  s.io.progressPath.clear();  // no status file
   s.io.coefDir = coefDir;
   std::string diagnostic;
   if (!stopcoef(s, diagnostic)) {

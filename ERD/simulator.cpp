@@ -654,7 +654,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
   std::ostringstream log;  // the engine routines' log records are not kept
   s.io.log = &log;
   s.io.screen = &log;
-  s.io.progressPath = "/dev/null";
+  s.io.progressPath.clear();  // no status file
   s.io.coefDir = options.coefDir;
   std::string diagnostic;
   if (!stopcoef(s, diagnostic)) {

@@ -178,7 +178,7 @@ struct Drv {
 struct Io {
   std::ostream* log = nullptr;
   std::ostream* screen = nullptr;
-  std::string progressPath = "PROGRESS.ERD";  // current directory
+  std::string progressPath = "PROGRESS.ERD";  // current directory; "" = none
   std::string surfenerPath = "SURFENER.ERD";
   std::string coefDir;                        // folder of SCOEF.95A/B ("" = current)
   int threads = 0;  // threads converting the elements of a pass (0 = one)
