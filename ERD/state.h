@@ -7,6 +7,7 @@
 
 #include <array>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "deckrules.h"
@@ -14,6 +15,7 @@
 namespace erd {
 
 struct ResultsTable;  // resultstable.h
+struct StopPairs;     // stopping.h
 
 constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
 constexpr int kChannels = 1024;    // channels 1..1024
@@ -121,6 +123,11 @@ struct Scoef96 {
   // 22..39) is non-decreasing, so that it can be searched by bisection.
   bool loaded = false;
   bool qGridSorted = false;
+  // Set by stopcoef with the table: the terms of every ion/target pair that
+  // do not depend on the energy. Never changed once made (the threads of a
+  // pass read it together); null when the coefficients were written
+  // otherwise, and the formulas then compute those terms at each evaluation.
+  std::shared_ptr<const StopPairs> pairs;
 };
 
 // Work of the stopping formulas kept between evaluations, valid for the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "coefcheck.h"
@@ -131,6 +132,7 @@ double vfCorrection(const Scoef96& sc, int z2, double eion) {
 bool stopcoef(State& s, std::string& diagnostic) {
   s.stopMemo = StopMemo{};
   s.scoef96.loaded = false;
+  s.scoef96.pairs = nullptr;
   if (!readCoefFile(s, "SCOEF.95A", 1, 16, diagnostic) ||
       !readCoefFile(s, "SCOEF.95B", 17, 38, diagnostic))
     return false;
@@ -139,6 +141,7 @@ bool stopcoef(State& s, std::string& diagnostic) {
   for (int c = 22; c < 39; ++c) sorted = sorted && grid[c] <= grid[c + 1];
   s.scoef96.qGridSorted = sorted;
   s.scoef96.loaded = true;
+  s.scoef96.pairs = makeStopPairs(s.scoef96);
   return checkStoppingCoefficients(s, diagnostic);
 }
 
@@ -166,7 +169,10 @@ double pstop(const Scoef96& sc, int z2, double e) {
   return sp;
 }
 
-double helium(const Scoef96& sc, int z2, double e) {
+namespace {
+
+// helium with the pair's target term.
+double heliumOf(const Scoef96& sc, int z2, double e, double heliumTarget) {
   const double he = e >= 1 ? e : 1;
   const double b = std::log(he);
   double a = 0.2865 + 0.1266 * b - 0.001429 * b * b + 0.02402 * b * b * b -
@@ -174,7 +180,7 @@ double helium(const Scoef96& sc, int z2, double e) {
   if (a > 30) a = 30;
   double heh = 1 - std::exp(-a);
   const double t = 7.6 - std::log(he);
-  a = 1 + (0.007 + 0.00005 * z2) * std::exp(-(t * t));
+  a = 1 + heliumTarget * std::exp(-(t * t));
   heh = heh * a * a;
   const double sp = pstop(sc, z2, he);
   double sh = 4 * sp * heh;
@@ -182,20 +188,21 @@ double helium(const Scoef96& sc, int z2, double e) {
   return sh;
 }
 
-double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1, int z2) {
+// heavy with the pair's terms p (p.vfermi the Fermi velocity).
+double heavyOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, double e, int z1, int z2) {
   const double yrmin = 0.13;
-  double vrmin = 1.0;
+  const double vfermi = p.vfermi;
   const double z23 = kZPowers.p6667[z1];
   const double v = std::sqrt(e / 25) / vfermi;
   double vr;
   if (v < 1) {
-    vr = (3 * vfermi / 4) * (1 + 2 * v * v / 3 - v * v * v * v / 15);
+    vr = p.vrLow * (1 + 2 * v * v / 3 - v * v * v * v / 15);
   } else {
     vr = v * vfermi * (1 + 1 / (5 * v * v));
   }
   double yr = vr / z23;
   if (yr < yrmin) yr = yrmin;
-  if (yr < vrmin / z23) yr = vrmin / z23;
+  if (yr < p.yrFloor) yr = p.yrFloor;
   double a = 1.3167 * std::pow(yr, 0.6) + 0.38157 * yr + 0.008983 * yr * yr -
              0.803 * std::pow(yr, 0.3);
   if (a > 50) a = 50;
@@ -225,7 +232,7 @@ double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1,
   const double l = lambda / kZPowers.p33333[z1];
 
   const double w = 4 * l * vfermi / 1.919;
-  const double zeta0 = q + (1 / (2 * vfermi * vfermi)) * (1 - q) * std::log(1 + w * w);
+  const double zeta0 = q + p.zetaScale * (1 - q) * std::log(1 + w * w);
   // Terms of the energy alone: the same for every component of a matrix.
   double zetaExp;
   int vfj;
@@ -244,29 +251,58 @@ double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1,
       memo.vfColumn = vfj;
     }
   }
-  const double zeta = zeta0 * (1 + (0.08 + 0.0015 * z2) * zetaExp /
-                                       (static_cast<double>(z1) * static_cast<double>(z1)));
-  a = vrmin / z23;
-  if (a < yrmin) a = yrmin;
+  const double zeta = zeta0 * (1 + p.zetaTarget * zetaExp / p.z1Squared);
 
   const double zz = z1 * zeta;
-  if (yr > a) {  // fast ion
+  if (yr > p.fastAbove) {  // fast ion
     const double sp = pstop(sc, z2, e);
     double sh = sp * (zz * zz);
     const double eion = e > 9999 ? 9999 : e;
     sh = sh * vfInterpolate(sc, z2, eion, vfj);
     return sh;
   }
-  // slow ion
+  // slow ion: the stopping at the minimum velocity, scaled by the energy
+  return p.spSlow * (zz * zz) * std::pow(e / p.eee, p.power);
+}
+
+// The terms of pair z1, z2 from the table kept with the coefficients, or
+// computed into `local` when there is none (or the pair is outside it).
+const StopPair& pairOf(const Scoef96& sc, int z1, int z2, double vfermi, StopPair& local) {
+  if (sc.pairs && stopTableCovers(z1, z2)) {
+    const StopPair& p = sc.pairs->at(z1, z2);
+    if (std::memcmp(&p.vfermi, &vfermi, sizeof vfermi) == 0) return p;
+  }
+  local = stopPair(sc, z1, z2, vfermi);
+  return local;
+}
+
+}  // namespace
+
+StopPair stopPair(const Scoef96& sc, int z1, int z2, double vfermi) {
+  const double yrmin = 0.13;
+  double vrmin = 1.0;
+  const double z23 = kZPowers.p6667[z1];
+  StopPair p;
+  p.vfermi = vfermi;
+  p.vrLow = 3 * vfermi / 4;
+  p.yrFloor = vrmin / z23;
+  double a = vrmin / z23;
+  if (a < yrmin) a = yrmin;
+  p.fastAbove = a;
+  p.zetaScale = 1 / (2 * vfermi * vfermi);
+  p.zetaTarget = 0.08 + 0.0015 * z2;
+  p.z1Squared = static_cast<double>(z1) * static_cast<double>(z1);
+  // The slow ion's minimum velocity and the stopping there.
   a = yrmin * z23;
   if (vrmin < a) vrmin = a;
   a = vrmin * vrmin - 0.8 * vfermi * vfermi;
   if (a < 0) a = 0;
   const double vmin = 0.5 * (vrmin + std::sqrt(a));
-  const double eee = 25 * vmin * vmin;
-  double sp = pstop(sc, z2, eee);
-  const double eion = eee > 9999 ? 9999 : eee;
+  p.eee = 25 * vmin * vmin;
+  double sp = pstop(sc, z2, p.eee);
+  const double eion = p.eee > 9999 ? 9999 : p.eee;
   sp = sp * vfCorrection(sc, z2, eion);
+  p.spSlow = sp;
   double power = 0.47;
   if (z1 == 3) {
     power = 0.55;
@@ -274,26 +310,66 @@ double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1,
     power = 0.375;
   }
   if (z1 <= 17 && (z2 == 14 || z2 == 32)) power = 0.375;
-  return sp * (zz * zz) * std::pow(e / eee, power);
+  p.power = power;
+  p.heliumTarget = 0.007 + 0.00005 * z2;
+  return p;
 }
 
-double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2,
-                 double energy_keV) {
+std::shared_ptr<const StopPairs> makeStopPairs(const Scoef96& sc) {
+  auto t = std::make_shared<StopPairs>();
+  for (int z1 = 1; z1 <= 92; ++z1)
+    for (int z2 = 1; z2 <= 92; ++z2)
+      t->pair[static_cast<std::size_t>(z1 * 93 + z2)] = stopPair(sc, z1, z2, sc.coef[z2][7]);
+  return t;
+}
+
+double helium(const Scoef96& sc, int z2, double e) {
+  StopPair local;
+  const StopPair& p = pairOf(sc, 2, z2, sc.coef[z2][7], local);
+  return heliumOf(sc, z2, e, p.heliumTarget);
+}
+
+double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1, int z2) {
+  StopPair local;
+  return heavyOf(sc, memo, pairOf(sc, z1, z2, vfermi, local), e, z1, z2);
+}
+
+namespace {
+
+// stopPower with the pair's terms p.
+inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, int z1,
+                          double m1, int z2, double energy_keV) {
   const auto& coef = sc.coef;
   double m = m1;
   if (m == 0) m = coef[z1][3];
-  const double vfermi = coef[z2][7];
   const double e = energy_keV / m;
   double se;
   if (z1 == 1) {
     se = pstop(sc, z2, e);
   } else if (z1 == 2) {
-    se = helium(sc, z2, e);
+    se = heliumOf(sc, z2, e, p.heliumTarget);
   } else {
-    se = heavy(sc, memo, vfermi, e, z1, z2);
+    se = heavyOf(sc, memo, p, e, z1, z2);
   }
   if (sc.iunit == 0) return se * coef[z2][6] / coef[z2][5] * 1.0E-24;
   return se * 0.01;
+}
+
+// stopPower with the pair's terms computed here, for coefficients without
+// the table; kept out of line, away from the evaluations with the table.
+[[gnu::noinline]] double stopPowerComputed(const Scoef96& sc, StopMemo& memo, int z1, double m1,
+                                           int z2, double energy_keV) {
+  return stopPowerOf(sc, memo, stopPair(sc, z1, z2, sc.coef[z2][7]), z1, m1, z2, energy_keV);
+}
+
+}  // namespace
+
+double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2,
+                 double energy_keV) {
+  // The table was made from these coefficients: its Fermi velocity is coef[z2][7].
+  if (sc.pairs && stopTableCovers(z1, z2))
+    return stopPowerOf(sc, memo, sc.pairs->at(z1, z2), z1, m1, z2, energy_keV);
+  return stopPowerComputed(sc, memo, z1, m1, z2, energy_keV);
 }
 
 double stop96(State& s, int z1, double m1, int z2, double energy_keV) {

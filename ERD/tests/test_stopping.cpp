@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -94,6 +95,32 @@ TEST(Stopping, SlowHeavyIonPowerLaw) {
     const double vf = s->scoef96.coef[c.z2][7];
     const double r = erd::heavy(*s, vf, 0.2, c.z1, c.z2) / erd::heavy(*s, vf, 0.8, c.z1, c.z2);
     EXPECT_NEAR(r, std::pow(0.25, c.power), 1e-12) << c.z1 << " in " << c.z2;
+  }
+}
+
+// The terms of each pair kept with the coefficients give the values the
+// formulas compute without them, bit for bit: every ion formula, the fast and
+// the slow heavy ion, both depth units, ion and target taken apart.
+TEST(Stopping, PairTermsKeptWithTheCoefficientsChangeNoValue) {
+  for (int iunit : {0, 1}) {
+    auto s = loadedState(iunit);
+    ASSERT_TRUE(s->scoef96.pairs);
+    erd::Scoef96 bare = s->scoef96;
+    bare.pairs = nullptr;
+    erd::StopMemo kept, computed;
+    const int ions[] = {1, 2, 3, 8, 17, 53, 92};
+    const int targets[] = {1, 6, 8, 14, 32, 79, 92};
+    // keV/amu from the slow heavy ion to above the high-energy proton formula
+    const double energies[] = {0.05, 0.9, 1, 7, 10, 300, 9999, 10000, 20000};
+    for (int z1 : ions)
+      for (int z2 : targets)
+        for (double e : energies) {
+          const double m1 = s->scoef96.coef[z1][3];
+          const double a = erd::stopPower(s->scoef96, kept, z1, 0, z2, e * m1);
+          const double b = erd::stopPower(bare, computed, z1, 0, z2, e * m1);
+          EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+              << z1 << " in " << z2 << " at " << e << " keV/amu: " << a << " " << b;
+        }
   }
 }
 
