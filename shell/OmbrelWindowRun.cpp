@@ -97,6 +97,26 @@ bool OmbrelWindow::go() {
                          .arg(kDeck, deck.error));
     return false;
   }
+  // The engine appends file names to the working directory as they stand:
+  // "wd" would make it write "wdexample.log" beside the folder.
+  const QString dirLine = QString::fromLocal8Bit(deckBytes).section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (!dirLine.isEmpty() && !dirLine.endsWith(QLatin1Char('/')) && !dirLine.endsWith(QDir::separator())) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The working directory \"%1\" on line 1 of %2 does not end with \"/\": "
+                                    "Tarvex would write its files beside it, as \"%1%3\".\n"
+                                    "The conversion is not started.")
+                         .arg(dirLine, kDeck, deck.logName));
+    return false;
+  }
+  if (deck.mode < -3) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The input deck asks for analysis mode %1; Tarvex knows 0 (conversion only), "
+                                    "1 to %2 iterations and the matrix modes -1, -2 and -3.\n"
+                                    "The conversion is not started.")
+                         .arg(deck.mode)
+                         .arg(ExperimentSettings::kMaxIterations));
+    return false;
+  }
   if (deck.mode > ExperimentSettings::kMaxIterations) {
     prompt().warning(this, kCaption,
                      QStringLiteral("The input deck asks for %1 iterations; Tarvex can do at most %2.\n"
@@ -114,6 +134,26 @@ bool OmbrelWindow::go() {
                                     "The conversion is not started.")
                          .arg(dir, kDeck));
     return false;
+  }
+
+  // Every spectrum is read before anything changes: a missing one, or a
+  // pipe or a device (which would block the window), stops Go with the plots,
+  // the status file and the working directory as they were.
+  std::vector<std::unique_ptr<LvDataSet>> spectra;
+  for (int i = 0; i < deck.elements.size(); ++i) {
+    const ScannedElement& e = deck.elements.at(i);
+    const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
+    if (spectrum.exists() && !spectrum.isFile()) {
+      prompt().warning(this, kCaption,
+                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
+      return false;
+    }
+    std::unique_ptr<LvDataSet> set = elementDataSet(e.label, i);
+    if (!set->readColumns(spectrum.filePath(), 1, 2)) {
+      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
+      return false;
+    }
+    spectra.push_back(std::move(set));
   }
 
   // The status file of an earlier run must not pass for this run's: it goes
@@ -146,32 +186,11 @@ bool OmbrelWindow::go() {
     program = found.program;
   }
 
-  // Only regular files are read as spectra: a pipe or a device would block
-  // the window. Checked before the plots change.
-  for (const ScannedElement& e : deck.elements) {
-    const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
-    if (spectrum.exists() && !spectrum.isFile()) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
-      return false;
-    }
-  }
-
   if (spectrumGraph->dataSetCount() != 0 &&
       prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
     spectrumGraph->clear();
   markPreviousRun(spectrumGraph);
-
-  for (int i = 0; i < deck.elements.size(); ++i) {
-    const ScannedElement& e = deck.elements.at(i);
-    const QString file = resolveFileCase(dir + e.spectrumFile);
-    std::unique_ptr<LvDataSet> spectrum = elementDataSet(e.label, i);
-    if (!spectrum->readColumns(file, 1, 2)) {
-      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
-      return false;
-    }
-    spectrumGraph->addDataSet(std::move(spectrum));
-  }
+  for (std::unique_ptr<LvDataSet>& set : spectra) spectrumGraph->addDataSet(std::move(set));
 
   // A copy of the deck and the parameter table in the working directory,
   // unless the working directory is the current one (the deck is there).
@@ -194,6 +213,10 @@ bool OmbrelWindow::go() {
   runElements.clear();
   for (const ScannedElement& e : deck.elements) runElements.append({e.label, e.spectrumFile});
   runMode = deck.mode;
+  // The log as it stands before the run: on failure, a log the engine did
+  // not write is not shown as this run's.
+  const QFileInfo logBefore(resolveFileCase(logFile));
+  logBeforeRun = logBefore.isFile() ? logBefore.lastModified() : QDateTime();
   auto* run = new EngineRun(this);
   engine = run;
   connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
@@ -247,8 +270,14 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     failure.errorTail = run->errorTail();
     failure.screenTail = run->screenTail();
     failure.logFile = logFile;
-    if (!logFile.isEmpty()) failure.logText = readLogText(resolveFileCase(logFile));
-    if (prompt().warningWithAction(this, kCaption, runFailureMessage(failure), QStringLiteral("Show log")))
+    const QFileInfo log(resolveFileCase(logFile));
+    failure.logStale = !logFile.isEmpty() && log.isFile() && logBeforeRun.isValid() &&
+                       log.lastModified() == logBeforeRun;
+    if (!logFile.isEmpty() && !failure.logStale) failure.logText = readLogText(log.filePath());
+    // The button would only open an earlier run's log.
+    if (failure.logStale)
+      prompt().warning(this, kCaption, runFailureMessage(failure));
+    else if (prompt().warningWithAction(this, kCaption, runFailureMessage(failure), QStringLiteral("Show log")))
       showERDoutput();
     return false;
   }
