@@ -66,7 +66,10 @@ QString deckText(const ExperimentModel& model, int monitorPage) {
     items << textItem(p.file.toUpper());
     out += items.join(QLatin1Char(' ')) + QLatin1Char('\n');
   }
-  out += QString::number(s.iterations) + QStringLiteral(" XXXXX   0   0\n");
+  if (!s.matrixRecords.isEmpty())
+    out += s.matrixRecords;
+  else
+    out += QString::number(s.iterations) + QStringLiteral(" XXXXX   0   0\n");
   return out;
 }
 
@@ -84,6 +87,7 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
   DeckReadInfo result;
   ExperimentSettings& s = model.settings;
   DeckTokens in(DeckTokens::splitLines(contents));
+  in.setCommaSeparates(true);
   bool ok = true;  // false from the first item that cannot be read on
 
   QString* headers[] = {&s.workingDir, &s.logFileName, &s.sampleDescription};
@@ -169,6 +173,13 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
   int iterations = 0;
   ok = ok && in.integer(iterations);
   if (ok) s.iterations = std::clamp(iterations, 0, ExperimentSettings::kMaxIterations);
+  s.matrixRecords.clear();
+  if (ok && iterations < 0 && iterations >= -3) {
+    // The mode's line and the matrix records below it, as they stand.
+    const QStringList tail = in.lines().mid(in.lineIndex());
+    if (!tail.isEmpty() && tail.first().trimmed().startsWith(QString::number(iterations)))
+      s.matrixRecords = tail.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  }
   result.complete = ok;
 
   model.updateParams();

@@ -256,6 +256,16 @@ void ExperimentalSetupImpl::showModel() {
   if (pageCount() > 0) tabElementList->setCurrentIndex(0);
 
   IterationSpinBox->setValue(s.iterations);
+  // A matrix analysis is written back as the deck has it: the iterations are
+  // not its to set.
+  if (iterationsTip_.isNull()) iterationsTip_ = IterationSpinBox->toolTip();
+  IterationSpinBox->setEnabled(s.matrixRecords.isEmpty());
+  IterationSpinBox->setToolTip(
+      s.matrixRecords.isEmpty()
+          ? iterationsTip_
+          : QStringLiteral("The deck runs a one-pass matrix analysis (mode %1), which OK writes back as "
+                           "the deck has it; edit the deck to change it.")
+                .arg(s.matrixRecords.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)));
 }
 
 void ExperimentalSetupImpl::appendPage(const ElementParam& p) {

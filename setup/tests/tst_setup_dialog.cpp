@@ -578,6 +578,48 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
   }
 
+  // A deck's one-pass matrix analysis is written back by OK as it stands; the
+  // iteration box is not its to set.
+  void matrixDeckKeptByOk() {
+    QByteArray deck(kExampleDeck);
+    deck.replace("3 XXXXX   0   0\n", "-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n");
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    auto* iterations = gui::child<QSpinBox>(&d, "IterationSpinBox");
+    QVERIFY(!iterations->isEnabled());
+    QVERIFY2(iterations->toolTip().contains("matrix analysis (mode -2)"), qPrintable(iterations->toolTip()));
+    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), deck);
+    QCOMPARE(quiet.calls.size(), 0);
+    // Another deck read in gives the box back.
+    gui::writeText(cwd->path("other.exp"), kExampleDeck);
+    QVERIFY(d.readDeck(cwd->path("other.exp")));
+    QVERIFY(iterations->isEnabled());
+    QCOMPARE(iterations->value(), 3);
+  }
+
+  // OK with a deck that cannot be written: said so, the dialog stays open with
+  // the user's values, the parameter table as it was.
+  void okWithUnwritableDeck() {
+    auto cwd = folder(kExampleDeck);
+    const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
+    ExperimentalSetupImpl d;
+    QVERIFY(QFile::remove(cwd->path("Ombrel.exp")));
+    QVERIFY(QDir(cwd->dir()).mkpath("Ombrel.exp/kept"));  // stays whatever one does
+    gui::child<QLineEdit>(&d, "SampleDescEdit")->setText("changed");
+    quiet.watched = &d;
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
+    QCOMPARE(quiet.messages(), QStringList{"Error writing input deck Ombrel.exp"});
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("changed"));
+    QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
+  }
+
   void cancel() {
     auto cwd = folder(kExampleDeck);
     const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
