@@ -264,7 +264,6 @@ void runPhases(State& s, std::istream& deck) {
   // 5. Beam.
   if (!checkDeck(s, readBeamRecord(s, rd))) return;
   echoBeam(s);
-  s.cal.alpha_slope /= 1000.0;
   s.dsk.dstep = s.c.pasn;
 
   // 6. Monitor.

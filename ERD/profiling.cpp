@@ -198,8 +198,10 @@ int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Cha
 }
 
 int profilm(State& s, int bsup, int binf, double dxabsm) {
-  s.m.slopem = s.m.slopem / 1000;
-  s.m.zerom = s.m.zerom / 1000;
+  // The deck's calibration in MeV (the deck's items stay as read, in keV).
+  const double alpha = s.cal.alpha_slope / 1000;  // MeV per channel
+  const double slopem = s.m.slopem / 1000;        // MeV per channel
+  const double zerom = s.m.zerom / 1000;          // MeV
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specm, det, 1, isuc, 0);
@@ -222,12 +224,12 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   s.n.fkm = cinem(d.mp, d.mcmon, d.mdmon, s.c.reta1, s.c.retam);
   CalColumn ecalm = CalColumn::monitor(s.cal);
   int edge = 0;
-  energy_cal(s, s.cal.alpha_slope, 1, d.izdmon, d.mdmon, s.m.slopem, s.m.zerom, s.n.fkm, dxabsm,
+  energy_cal(s, alpha, 1, d.izdmon, d.mdmon, slopem, zerom, s.n.fkm, dxabsm,
              5, s.cal.arhom, ecalm, edge);
   if (s.ended()) return 0;
 
   const double eup =
-      s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * s.m.slopem + s.m.zerom;
+      s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * slopem + zerom;
   s.n.eupm = absorberWalk(s, eup, dxabsm, 5, 1, +1);
   double ersup = 0, dsup = 0;
   erdx1(s, s.n.fkm, s.n.eupm, ersup, dsup);
@@ -251,7 +253,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
     return 0;
   }
   const double elow =
-      s.cal.arhom > 0 ? tableEdge(ecalm, binf - 1) : (binf - 0.5) * s.m.slopem + s.m.zerom;
+      s.cal.arhom > 0 ? tableEdge(ecalm, binf - 1) : (binf - 0.5) * slopem + zerom;
   s.n.elowm = absorberWalk(s, elow, dxabsm, 5, 1, +1);
   double erinf = 0, dinf = 0;
   erdx1(s, s.n.fkm, s.n.elowm, erinf, dinf);
@@ -281,8 +283,10 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
 }
 
 int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready) {
-  s.m.slope[iele] = s.m.slope[iele] / 1000;
-  s.m.zero[iele] = s.m.zero[iele] / 1000;
+  // The deck's calibration in MeV (the deck's items stay as read, in keV).
+  const double alpha = s.cal.alpha_slope / 1000;  // MeV per channel
+  const double slope = s.m.slope[iele] / 1000;    // MeV per channel
+  const double zero = s.m.zero[iele] / 1000;      // MeV
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
@@ -311,14 +315,14 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
     logWrite(s, normalisationFault(iele, s.m.rnorm[iele]));
     return 0;
   }
-  energy_cal(s, s.cal.alpha_slope, iele, d.izd, d.md, s.m.slope[iele], s.m.zero[iele], fkd,
+  energy_cal(s, alpha, iele, d.izd, d.md, slope, zero, fkd,
              s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
   if (s.ended()) return 0;
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
   double badValue = 0;
-  const int bad = abonde(s, s.m.rnorm[iele], erd, eod, det, s.m.slope[iele], s.m.zero[iele],
+  const int bad = abonde(s, s.m.rnorm[iele], erd, eod, det, slope, zero,
                          s.c.reta1, s.c.reta2[iele], iele, &badValue);
   if (bad != 0) {
     logWrite(s, concentrationFault(iele, bad, badValue));

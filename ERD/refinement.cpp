@@ -290,8 +290,9 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
     return 0;
   }
   double badValue = 0;
-  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele], s.m.zero[iele], s.c.reta1,
-                         s.c.reta2[iele], iele, &badValue);
+  // The deck's linear calibration in MeV (its items stay as read, in keV).
+  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele] / 1000, s.m.zero[iele] / 1000,
+                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
   if (bad != 0) {
     logWrite(s, concentrationFault(iele, bad, badValue));
     stopRun(s);

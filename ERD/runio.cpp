@@ -89,6 +89,7 @@ void flushLog(State& s) {
 
 bool writeProgress(State& s, int value) {
   if (s.ended()) return false;
+  if (s.io.progressPath.empty()) return true;  // a run without a status file
   std::string error;
   if (writeFileAtomically(s.io.progressPath, FreeRecord().integer(value).str(), error))
     return true;
@@ -120,7 +121,8 @@ int finishRun(State& s, const RunOutcome& o, std::ostream& errors) {
     return 2;
   }
   std::string error;
-  if (!writeFileAtomically(s.io.progressPath,
+  if (!s.io.progressPath.empty() &&
+      !writeFileAtomically(s.io.progressPath,
                            FreeRecord().integer(end.end == RunEnd::None ? 101 : -1).str(),
                            error)) {
     errors << "tarvex: " << error << std::endl;

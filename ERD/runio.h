@@ -19,7 +19,7 @@ void screenWrite(State& s, const std::string& lines);
 // file is dropped and the log of an earlier run stays.
 void flushLog(State& s);
 
-// Rewrites PROGRESS.ERD (s.io.progressPath) with one free-format integer
+// Rewrites PROGRESS.ERD (s.io.progressPath; none when it is empty) with one free-format integer
 // record, replaced whole (temporary file and rename). A file that cannot be
 // written aborts the run (false). The final values, -1 and 101, are written
 // by finishRun after the complete log has been put in place.

@@ -116,7 +116,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   std::ostringstream sink;
   s.io.log = &sink;
   s.io.screen = &sink;
-  s.io.progressPath = "/dev/null";
+  s.io.progressPath.clear();  // no status file
   s.io.coefDir = coefDir;
   std::string diagnostic;
   if (!stopcoef(s, diagnostic)) {
@@ -130,7 +130,6 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   if (!deckOk(readHeaderRecords(s, rd), error) || !deckOk(readBeamRecord(s, rd), error) ||
       !deckOk(readMonitorRecord(s, rd), error))
     return false;
-  s.cal.alpha_slope /= 1000.0;
   s.dsk.dstep = s.c.pasn;
   setTarget(s, 5, 1, izelem(s, s.drv.abselem), s.drv.abselem);
   if (!deckOk(readElementCount(s, rd), error)) return false;

@@ -647,7 +647,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
   std::ostringstream log;  // the engine routines' log records are not kept
   s.io.log = &log;
   s.io.screen = &log;
-  s.io.progressPath = "/dev/null";
+  s.io.progressPath.clear();  // no status file
   s.io.coefDir = options.coefDir;
   std::string diagnostic;
   if (!stopcoef(s, diagnostic)) {
@@ -667,7 +667,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
   s.d.iz1 = deck.iz1;
   s.d.mcmon = deck.monitor.amass;
   s.d.izmon = deck.monitor.iz;
-  s.cal.alpha_slope = deck.alphaSlope / 1000;
+  s.cal.alpha_slope = deck.alphaSlope;  // keV per channel, as the deck has it
 
   // The sample's matrix: components 2..ns+1 (index 1 holds the detector being
   // simulated), with their edges.
@@ -787,7 +787,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int k = 1; k <= kChannels; ++k) ecal[k] = 0;
     if (d.arho > 0) {
       int ichan = 0;
-      energy_cal(s, s.cal.alpha_slope, 1, particle.z, particle.m, cal.slope, cal.zero, fk,
+      energy_cal(s, s.cal.alpha_slope / 1000, 1, particle.z, particle.m, cal.slope, cal.zero, fk,
                  d.dxabs, job.monitor ? 5 : 4, d.arho, ecal, ichan);
       if (s.ended()) {
         error = kStoppedInAbsorber;

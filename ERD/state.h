@@ -65,10 +65,10 @@ struct Normalisation {
   Arr1<double, kMaxElements> rnorm{};  // normalisation factor of each element
   double emon = 0;  // mean beam energy in the monitor window, MeV
   double dmon = 0;  // beam path across the monitor window (depth unit)
-  Arr1<double, kMaxElements> slope{};  // keV/channel as read, MeV/channel after profild
-  Arr1<double, kMaxElements> zero{};   // keV as read, MeV after profild
-  double slopem = 0;  // monitor: keV/channel as read, MeV/channel after profilm
-  double zerom = 0;   // monitor: keV as read, MeV after profilm
+  Arr1<double, kMaxElements> slope{};  // linear calibration, keV/channel (as read)
+  Arr1<double, kMaxElements> zero{};   // keV (as read)
+  double slopem = 0;  // the monitor's, keV/channel (as read)
+  double zerom = 0;   // keV (as read)
 };
 
 struct Cal {  // non-linear calibration tables, ecal[channel][element]
@@ -77,7 +77,7 @@ struct Cal {  // non-linear calibration tables, ecal[channel][element]
   Arr1<int, kMaxElements> ichan{};
   Arr1<double, kMaxElements> arho{};  // pulse-height-defect parameter (0: linear calibration)
   double arhom = 0;                   // the monitor's
-  double alpha_slope = 0;  // alpha calibration: keV/channel as read, MeV/channel from phase 5 on
+  double alpha_slope = 0;  // alpha calibration, keV/channel (as read)
 };
 
 struct Ide {  // sample matrix, conc[depth channel][element]
@@ -180,7 +180,7 @@ struct Drv {
 struct Io {
   std::ostream* log = nullptr;
   std::ostream* screen = nullptr;
-  std::string progressPath = "PROGRESS.ERD";  // current directory
+  std::string progressPath = "PROGRESS.ERD";  // current directory; "" = none
   std::string surfenerPath = "SURFENER.ERD";
   std::string coefDir;                        // folder of SCOEF.95A/B ("" = current)
   int threads = 0;  // threads converting the elements of a pass (0 = one)

@@ -93,8 +93,13 @@ void LvAxis::computeTicks()
             const double range = niceNumber(m_max - m_min, false);
             m_step = niceNumber(range / (m_tickCount - 1), true);
             if (m_step > 0.0) {
-                m_tickStart = std::floor(m_min / m_step) * m_step;
-                m_tickEnd = std::ceil(m_max / m_step) * m_step;
+                if (m_exactLimits) {
+                    m_tickStart = m_min;
+                    m_tickEnd = m_max;
+                } else {
+                    m_tickStart = std::floor(m_min / m_step) * m_step;
+                    m_tickEnd = std::ceil(m_max / m_step) * m_step;
+                }
                 if (m_step / powerOfTen(truncToInt(std::log10(m_step))) == 5.0)
                     m_minorStep = m_step / 5.0;
                 else
@@ -114,8 +119,25 @@ void LvAxis::computeTicks()
         m_tickStart = std::isfinite(lo) ? std::floor(lo) : 0.0;
         m_tickEnd = std::isfinite(hi) ? std::ceil(hi) : 0.0;
         m_step = 1.0;
+        if (m_exactLimits && m_min > 0.0 && m_max > m_min && std::isfinite(lo) && std::isfinite(hi)) {
+            m_tickStart = lo;
+            m_tickEnd = hi;
+        }
         if (m_tickEnd == m_tickStart)
             m_tickEnd += 1.0;
+    }
+    // The first multiple of the step at or above the start (a rounding error
+    // below a multiple counts as the multiple).
+    m_firstTick = m_tickStart;
+    if (m_exactLimits && m_step > 0.0) {
+        const double k = std::ceil(m_tickStart / m_step - 1e-9);
+        const double first = k * m_step;
+        if (std::isfinite(first))
+            m_firstTick = std::max(first, m_tickStart);
+        if (std::fabs(first - m_tickStart) <= m_step * 1e-9)
+            m_firstTick = m_tickStart;
+        if (std::fabs(first) < m_step * 1e-9 && m_tickStart <= 0.0)
+            m_firstTick = 0.0;
     }
     const double d = std::log10((std::fabs(m_tickEnd) + std::fabs(m_tickStart)) / m_step);
     m_digits = std::isfinite(d) ? std::clamp(truncToInt(d) + 4, 1, 17) : 4;
@@ -167,12 +189,55 @@ QString LvAxis::labelText(double value, int precision, bool removeTrailingPoint)
     return text;
 }
 
+QString LvAxis::readableNumber(const QString& gText)
+{
+    const int e = gText.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return gText;
+    QString mantissa = gText.left(e);
+    QString exponent = gText.mid(e + 1);
+    bool negative = false;
+    if (exponent.startsWith(QLatin1Char('+')) || exponent.startsWith(QLatin1Char('-'))) {
+        negative = exponent.at(0) == QLatin1Char('-');
+        exponent.remove(0, 1);
+    }
+    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+        exponent.remove(0, 1);
+    static const QChar superscripts[10] = {QChar(0x2070), QChar(0x00B9), QChar(0x00B2), QChar(0x00B3), QChar(0x2074),
+                                           QChar(0x2075), QChar(0x2076), QChar(0x2077), QChar(0x2078), QChar(0x2079)};
+    QString power = QStringLiteral("10");
+    if (negative)
+        power += QChar(0x207B);
+    for (QChar c : exponent) {
+        const int digit = c.unicode() - '0';
+        if (digit < 0 || digit > 9)
+            return gText; // not a %g exponent
+        power += superscripts[digit];
+    }
+    if (mantissa.endsWith(QLatin1Char('.')))
+        mantissa.chop(1);
+    if (mantissa == QLatin1String("1"))
+        return power;
+    if (mantissa == QLatin1String("-1"))
+        return QLatin1Char('-') + power;
+    return mantissa + QChar(0x00D7) + power;
+}
+
 QString LvAxis::tickLabel(double v, bool removeTrailingPoint) const
 {
     if (m_logarithmic)
-        return labelText(powerOfTen(truncToInt(v)), 4, removeTrailingPoint);
-    const bool nearZero = !(std::fabs(v) > std::fabs(m_tickStart) / 1e10 || std::fabs(v) > std::fabs(m_tickEnd) / 1e10);
-    return labelText(nearZero ? 0.0 : v, m_digits, removeTrailingPoint);
+        return readableNumber(labelText(powerOfTen(truncToInt(std::floor(v + 1e-9))), 4, removeTrailingPoint));
+    const double lo = m_exactLimits ? m_step : std::fabs(m_tickStart);
+    const double hi = m_exactLimits ? m_step : std::fabs(m_tickEnd);
+    const bool nearZero = !(std::fabs(v) > lo / 1e10 || std::fabs(v) > hi / 1e10);
+    if (nearZero)
+        return labelText(0.0, m_digits, removeTrailingPoint);
+    // Below a million the digits are written out ("15000", not "1.5×10⁴").
+    int precision = m_digits;
+    const int e = int(std::floor(std::log10(std::fabs(v))));
+    if (e >= 0 && e < 6)
+        precision = std::max(precision, e + 1);
+    return readableNumber(labelText(v, precision, removeTrailingPoint));
 }
 
 QFont LvAxis::scaledFont(const QFont& font, double scale)
@@ -250,7 +315,7 @@ QSize LvAxis::margins(QPainter* painter, double scale) const
         labelRoom = labelMetrics.height();
     } else if (m_labelSides != NoSide) {
         int n = 0;
-        for (double v = m_tickStart; v <= m_tickEnd && n < kMaxMajorTicks; v += m_step, ++n) {
+        for (double v = m_firstTick; v <= m_tickEnd + m_step / 1e10 && n < kMaxMajorTicks; v += m_step, ++n) {
             labelRoom = std::max(labelRoom, labelMetrics.horizontalAdvance(tickLabel(v, false)));
             if (v + m_step == v)
                 break;
@@ -261,6 +326,28 @@ QSize LvAxis::margins(QPainter* painter, double scale) const
     if (m_labelSides & Side2)
         s2 += labelRoom;
     return QSize(s1, s2);
+}
+
+QSize LvAxis::labelOverhang(QPainter* painter, double scale, int length) const
+{
+    if (m_labelSides == 0 || !(m_step > 0.0) || m_tickEnd <= m_tickStart)
+        return QSize(0, 0);
+    QPaintDevice* device = painter ? painter->device() : nullptr;
+    const QFont font = scaledFont(m_labelFont, scale);
+    const QFontMetrics fm = device ? QFontMetrics(font, device) : QFontMetrics(font);
+    const double steps = std::floor((m_tickEnd - m_firstTick) / m_step + 1e-9);
+    const double last = m_firstTick + std::max(0.0, steps) * m_step;
+    auto half = [&](double v) {
+        return m_horizontal ? (fm.horizontalAdvance(tickLabel(v, true)) + truncToInt(scale / 5.0)) / 2
+                            : fm.height() / 2;
+    };
+    // Only labels that sit at an end reach beyond it.
+    const double span = m_tickEnd - m_tickStart;
+    const double startDistance = (m_firstTick - m_tickStart) / span;
+    const double endDistance = (m_tickEnd - last) / span;
+    const int a = std::max(0, half(m_firstTick) - truncToInt(startDistance * length));
+    const int b = std::max(0, half(last) - truncToInt(endDistance * length));
+    return QSize(a, b);
 }
 
 void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
@@ -289,10 +376,15 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
     };
 
     int n = 0;
-    for (double v = m_tickStart; v <= m_tickEnd + m_step / 1e10 && n < kMaxMajorTicks; v += m_step, ++n) {
+    // With exact limits the walk starts one step before the first major tick,
+    // for the minor ticks between the axis start and that tick.
+    const bool before = m_exactLimits && m_firstTick - m_step < m_tickStart;
+    const double walkStart = m_exactLimits && m_firstTick > m_tickStart ? m_firstTick - m_step : m_firstTick;
+    for (double v = walkStart; v <= m_tickEnd + m_step / 1e10 && n < kMaxMajorTicks; v += m_step, ++n) {
         int off1 = 0, off2 = 0;
         const int p = toPixel(v, false);
-        const bool inner = m_tickStart < v && v < m_tickEnd;
+        const bool major = !before || v >= m_tickStart - m_step * 1e-9;
+        const bool inner = major && m_tickStart < v && v < m_tickEnd;
 
         painter->setPen(m_gridPen);
         if (m_grid && inner) {
@@ -316,16 +408,25 @@ void LvAxis::draw(QPainter* painter, double scale, const QRect& rect)
 
         if (m_logarithmic) {
             const double decade = std::pow(10.0, v);
+            const double firstValue = std::pow(10.0, m_tickStart);
             const double last = std::pow(10.0, m_tickEnd);
             for (double m = 2.0 * decade; m <= 9.00001 * decade && m <= last; m += decade)
-                tickMark(toPixel(std::log10(m), false), in, out);
+                if (m >= firstValue)
+                    tickMark(toPixel(std::log10(m), false), in, out);
         } else if (m_minorStep > 0.0) {
             int k = 0;
             for (double m = v + m_minorStep;
-                 m <= v + m_step - m_minorStep + m_step / 1e10 && m <= m_tickEnd - m_minorStep + m_step / 1e10
+                 m <= v + m_step - m_minorStep + m_step / 1e10
+                 && m <= (m_exactLimits ? m_tickEnd : m_tickEnd - m_minorStep) + m_step / 1e10
                  && k < kMaxMinorTicks;
                  m += m_minorStep, ++k)
-                tickMark(toPixel(m, false), in, out);
+                if (m > m_tickStart)
+                    tickMark(toPixel(m, false), in, out);
+        }
+        if (!major) {
+            if (v + m_step == v)
+                break;
+            continue;
         }
 
         painter->setFont(labelFont);

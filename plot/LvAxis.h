@@ -31,8 +31,15 @@ public:
 
     LvAxis(bool horizontal, const QString& title = QString());
 
-    // Tick values from min, max, tickCount and logarithmic.
+    // Tick values from min, max, tickCount and logarithmic. With exact limits
+    // the axis spans min .. max as they stand and the major ticks are the
+    // multiples of the step inside them; otherwise the span is rounded
+    // outward to whole steps.
     void computeTicks();
+    bool exactLimits() const { return m_exactLimits; }
+    void setExactLimits(bool exact) { m_exactLimits = exact; }
+    // The first major tick (tickStart() unless the limits are exact).
+    double firstTick() const { return m_firstTick; }
     static double niceNumber(double x, bool rounded);
     static double powerOfTen(int n);
 
@@ -53,15 +60,23 @@ public:
     // Room needed outside side 1 (width) and side 2 (height).
     QSize margins(QPainter* painter, double scale) const;
     void draw(QPainter* painter, double scale, const QRect& plotRect);
+    // How far the first and the last major tick labels reach beyond the axis
+    // start (width) and end (height), in pixels along an axis of the given
+    // length in pixels.
+    QSize labelOverhang(QPainter* painter, double scale, int length) const;
 
     void toggleLog() { m_logarithmic = !m_logarithmic; }
 
     // Label text of a tick value: printf %g with the given significant digits,
     // a trailing "." removed when asked.
     static QString labelText(double value, int precision, bool removeTrailingPoint = true);
+    // A %g text made readable: "1.5e+04" becomes "1.5×10⁴", "1e-05" "10⁻⁵";
+    // texts without an exponent are returned as they are.
+    static QString readableNumber(const QString& gText);
     // Label of the major tick at v (an exponent on a logarithmic axis): 10^v on
-    // a logarithmic axis with 4 digits, else v with digits() digits, a rounding
-    // error next to zero printed as 0.
+    // a logarithmic axis with 4 digits, else v with digits() digits (all its
+    // integer digits below a million), a rounding error next to zero printed
+    // as 0; exponents shown as powers of ten (readableNumber).
     QString tickLabel(double v, bool removeTrailingPoint = true) const;
     // Font scaled by the graph's size factor: point size = trunc(size * scale / 20)
     // when that is positive, where size is the pixel size when the font has one,
@@ -138,6 +153,8 @@ private:
     double m_minPositive = 0.1;
     double m_tickStart = 0.0;
     double m_tickEnd = 1.0;
+    double m_firstTick = 0.0;
+    bool m_exactLimits = false;
     double m_step = 0.2;
     double m_minorStep = 0.1;
     int m_digits = 4;

@@ -9,6 +9,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -21,6 +22,12 @@ int truncToInt(double v) { return int(std::trunc(v)); }
 std::string localPath(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 } // namespace
+
+quint64 LvDataSet::nextSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
 
 LvDataSet::LvDataSet(const QString& name, const QPen& linePen, int symbolKind, double symbolSize,
                      const QPen& symbolPen)

@@ -79,6 +79,10 @@ public:
     int symbolKind() const { return m_symbolKind; }
     double symbolSize() const { return m_symbolSize; }
 
+    // A number no other data set of this process has had, copies included: it
+    // names a data set safely even after the data set has been deleted.
+    quint64 serial() const { return m_serial; }
+
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
     QPen linePen() const { return m_linePen; }
@@ -104,6 +108,9 @@ public:
     void setYMinPositive(double v) { m_yMinPositive = v; }
 
 private:
+    static quint64 nextSerial();
+
+    quint64 m_serial = nextSerial();
     QString m_name;
     QPen m_linePen;
     QPen m_symbolPen;

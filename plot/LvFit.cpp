@@ -3,6 +3,7 @@
 #include "LvQrSolver.h"
 #include "LvSpline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -95,10 +96,14 @@ bool fitCoordinate(double value, bool logarithmic, double* out)
 } // namespace
 
 LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask,
-                       const LvFitRequest& request, std::vector<double>* fx, std::vector<double>* fy)
+                       const LvFitRequest& request, std::vector<double>* fx, std::vector<double>* fy,
+                       LvFitSummary* summary)
 {
     fx->clear();
     fy->clear();
+    LvFitSummary local;
+    LvFitSummary& sum = summary ? *summary : local;
+    sum = LvFitSummary();
     const bool spline = request.type == LvFitSpline;
     const int order = request.order;
 
@@ -159,8 +164,23 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
         fy->push_back(py);
     };
 
+    sum.points = m;
+    sum.parameters = r;
+    sum.poisson = !request.yLog;
+    for (double v : vs)
+        sum.poisson = sum.poisson && v >= 0.0 && v == std::floor(v);
+    // The squared residual of a point in the fit's coordinates, weighted.
+    auto residual = [&](double v, double f) {
+        const double w = sum.poisson ? 1.0 / std::max(v, 1.0) : 1.0;
+        return (v - f) * (v - f) * w;
+    };
+
     if (yspan == 0.0) {
         // All selected y are equal: the best curve of either kind is that constant.
+        if (!spline) {
+            sum.coefficients.assign(static_cast<size_t>(r), 0.0);
+            sum.coefficients[0] = ymin;
+        }
         for (double a : at)
             append((a - xmin) / xspan, 0.0);
         return LvFitOk;
@@ -208,6 +228,45 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
         if (!std::isfinite(c[t]))
             return LvFitSingular;
 
+    // The model at a normalised abscissa u, normalised (NaN outside a spline's knots).
+    auto model = [&](double u) {
+        double v = 0.0;
+        if (spline) {
+            double B[4];
+            const int k = splineBasis(r - 2, u, B);
+            if (k < 0 || k + 3 >= r)
+                return std::nan("");
+            for (int t = 0; t < 4; ++t)
+                v += c[static_cast<size_t>(k + t)] * B[t];
+        } else {
+            double w = 1.0;
+            for (int t = 0; t < r; ++t) {
+                v += c[static_cast<size_t>(t)] * w;
+                w *= u;
+            }
+        }
+        return v;
+    };
+    for (int p = 0; p < m; ++p) {
+        const double f = model((us[static_cast<size_t>(p)] - xmin) / xspan);
+        if (std::isfinite(f))
+            sum.chiSquare += residual(vs[static_cast<size_t>(p)], ymin + yspan * f);
+    }
+    if (!spline) {
+        // y = ymin + yspan * sum c_t u^t with u = a + b x: the powers of x.
+        const double a0 = -xmin / xspan, b0 = 1.0 / xspan;
+        sum.coefficients.assign(static_cast<size_t>(r), 0.0);
+        for (int t = 0; t < r; ++t) {
+            double binomial = 1.0; // C(t, k)
+            for (int k = 0; k <= t; ++k) {
+                sum.coefficients[static_cast<size_t>(k)] +=
+                    yspan * c[static_cast<size_t>(t)] * binomial * std::pow(a0, t - k) * std::pow(b0, k);
+                binomial = binomial * (t - k) / (k + 1);
+            }
+        }
+        sum.coefficients[0] += ymin;
+    }
+
     for (double a : at) {
         const double u = (a - xmin) / xspan;
         double v = 0.0;
@@ -228,4 +287,27 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
         append(u, v);
     }
     return LvFitOk;
+}
+
+QString lvFitSummaryText(const LvFitSummary& summary, bool xLog, bool yLog)
+{
+    QString text;
+    const QString x = xLog ? QStringLiteral("log\u2081\u2080 x") : QStringLiteral("x");
+    const QString y = yLog ? QStringLiteral("log\u2081\u2080 y") : QStringLiteral("y");
+    if (!summary.coefficients.empty()) {
+        text += QStringLiteral("%1 = \u03a3 a\u2096 (%2)\u1d4f\n").arg(y, x);
+        for (size_t k = 0; k < summary.coefficients.size(); ++k)
+            text += QStringLiteral("a%1 = %2\n").arg(k).arg(summary.coefficients[k], 0, 'g', 8);
+    }
+    text += QStringLiteral("\u03c7\u00b2/\u03bd = %1 (\u03bd = %2, %3 weights)")
+                .arg(summary.reducedChiSquare(), 0, 'g', 5)
+                .arg(summary.points - summary.parameters)
+                .arg(summary.poisson ? QStringLiteral("Poisson") : QStringLiteral("unit"));
+    return text;
+}
+
+QString lvFitName(const QString& dataSetName, LvFitType type, int order)
+{
+    const char* method = type == LvFitBoxcar ? "boxcar" : type == LvFitSpline ? "spline" : "poly";
+    return QStringLiteral("%1 %2 %3").arg(dataSetName, QLatin1String(method)).arg(order);
 }

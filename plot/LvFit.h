@@ -51,7 +51,31 @@ struct LvFitRequest
     bool extrapolate = false; // evaluate at every point of the data set
 };
 
+// How well a fit went, in the coordinates it was made in (log10 on logarithmic axes).
+struct LvFitSummary
+{
+    // Polynomial: a[k] of y = sum a[k] x^k; empty for a spline.
+    std::vector<double> coefficients;
+    int points = 0;           // selected points the fit used
+    int parameters = 0;       // coefficients of the fit
+    double chiSquare = 0.0;   // sum of the weighted squared residuals
+    bool poisson = false;     // weights 1 / max(y, 1): every y a count (an integer >= 0, linear y)
+    // chiSquare / (points - parameters).
+    double reducedChiSquare() const { return points > parameters ? chiSquare / (points - parameters) : 0.0; }
+};
+
 // Least-squares polynomial or spline through the selected points, evaluated at the
 // x of the points chosen by the request (in point order); the curve goes to fx, fy.
+// summary, when given, receives the coefficients and the chi-square.
 LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask,
-                       const LvFitRequest& request, std::vector<double>* fx, std::vector<double>* fy);
+                       const LvFitRequest& request, std::vector<double>* fx, std::vector<double>* fy,
+                       LvFitSummary* summary = nullptr);
+
+// The dialog's text for a summary: the coefficients one a line ("a0 = 1.5",
+// with "x" and "y" read as log10 on logarithmic axes) and the reduced chi-square
+// with its weights.
+QString lvFitSummaryText(const LvFitSummary& summary, bool xLog, bool yLog);
+
+// Name of a fit's data set: the data set's name, the method and its order
+// ("O boxcar 10", "O poly 5", "O spline 12").
+QString lvFitName(const QString& dataSetName, LvFitType type, int order);

@@ -37,7 +37,9 @@ LvFitDialog::LvFitDialog(bool spots, QWidget* parent, const char* name)
     QWidget* orderRow = new QWidget(this);
     QHBoxLayout* orderLayout = new QHBoxLayout(orderRow);
     orderLayout->setContentsMargins(5, 5, 5, 5);
-    orderLayout->addWidget(new QLabel(QStringLiteral("Order "), orderRow));
+    orderCaption = new QLabel(orderRow);
+    orderCaption->setObjectName(QStringLiteral("orderLabel"));
+    orderLayout->addWidget(orderCaption);
     orderField = new QLineEdit(orderRow);
     orderField->setObjectName(QStringLiteral("orderEdit"));
     orderField->setValidator(new QIntValidator(0, 20, orderField));
@@ -51,9 +53,54 @@ LvFitDialog::LvFitDialog(bool spots, QWidget* parent, const char* name)
     layout->addWidget(interpolateCheck);
     layout->addWidget(extrapolateCheck);
 
+    result = new QLabel(this);
+    result->setObjectName(QStringLiteral("resultLabel"));
+    result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    result->setWordWrap(true);
+    layout->addWidget(result);
+
     layout->addStretch(1);
     layout->addWidget(makeButtonRow());
-    setFixedSize(250, 300);
+    for (QRadioButton* b : {boxcar, polynomial, spline})
+        connect(b, &QRadioButton::toggled, this, &LvFitDialog::refresh);
+    connect(orderField, &QLineEdit::textChanged, this, &LvFitDialog::refresh);
+    connect(interpolateCheck, &QCheckBox::toggled, this, &LvFitDialog::refresh);
+    connect(extrapolateCheck, &QCheckBox::toggled, this, &LvFitDialog::refresh);
+    refresh();
+    setMinimumWidth(280);
+}
+
+void LvFitDialog::setPreview(const Preview& p)
+{
+    preview = p;
+    refresh();
+}
+
+void LvFitDialog::refresh()
+{
+    // The field's meaning and range with the method.
+    if (spline->isChecked())
+        orderCaption->setText(QStringLiteral("Nodes (6\u201320) "));
+    else if (boxcar->isChecked())
+        orderCaption->setText(QStringLiteral("Order (1\u201320) "));
+    else
+        orderCaption->setText(QStringLiteral("Order (0\u201320) "));
+    if (!preview || orderField->text().isEmpty()) {
+        result->clear();
+        return;
+    }
+    result->setText(preview(type(), order(), interpolate(), extrapolate()));
+}
+
+void LvFitDialog::accept()
+{
+    if (orderField->text().trimmed().isEmpty()) {
+        LvPrompt::instance()->warning(QStringLiteral("Fit"),
+                                      spline->isChecked() ? QStringLiteral("Enter the number of nodes.")
+                                                          : QStringLiteral("Enter the order."));
+        return;
+    }
+    LvModalDialog::accept();
 }
 
 LvFitType LvFitDialog::type() const

@@ -5,7 +5,10 @@
 #include "LvFit.h"
 #include "LvPrompt.h"
 
+#include <functional>
+
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -17,8 +20,16 @@ public:
 
     // The checked kind: boxcar, polynomial or spline.
     LvFitType type() const;
-    // The order field as an integer, 0 when empty.
+    // The order field as an integer, 0 when empty (OK refuses an empty field).
     int order() const;
+    // Shown under the fields and recomputed whenever a choice changes: the
+    // text of the fit the current choices give (coefficients, reduced chi-square).
+    using Preview = std::function<QString(LvFitType type, int order, bool interpolate, bool extrapolate)>;
+    void setPreview(const Preview& preview);
+    QLabel* resultLabel() const { return result; }
+    QLabel* orderLabel() const { return orderCaption; }
+
+    void accept() override;
     // "Interpolate between markers" and "Extrapolate to whole dataset range", enabled or not.
     bool interpolate() const;
     bool extrapolate() const;
@@ -33,6 +44,7 @@ public:
 private slots:
     void enablePolate();
     void disablePolate();
+    void refresh();
 
 private:
     bool hasSpots;
@@ -42,4 +54,7 @@ private:
     QLineEdit* orderField;
     QCheckBox* interpolateCheck;
     QCheckBox* extrapolateCheck;
+    QLabel* orderCaption;
+    QLabel* result;
+    Preview preview;
 };

@@ -1,5 +1,6 @@
-// LvGraph's fit slot: the dialog, the selection by spots, the messages, and the
-// new "_fit" data set; the numbers come from LvFit.
+// LvGraph's fit slot: the dialog with its preview, the selection by spots, the
+// messages, and the new data set named after the method ("O poly 5"); the
+// numbers come from LvFit.
 
 #include "LvGraph.h"
 
@@ -32,34 +33,8 @@ int LvGraph::selectionMask(char* mask)
                            m_xAxis->isLogarithmic(), m_yAxis->isLogarithmic(), mask);
 }
 
-void LvGraph::fit()
+LvFitRequest LvGraph::fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const
 {
-    LvDataSet* d = m_selected;
-    if (!d)
-        return;
-    LvFitDialog dialog(!m_spots.empty(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int order = dialog.order();
-    const LvFitType type = dialog.type();
-    const bool interpolate = dialog.interpolate();
-    const bool extrapolate = dialog.extrapolate();
-
-    const int n = d->count();
-    std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
-    const int m = selectionMask(mask.data());
-    if (m == 0) {
-        LvPrompt::instance()->warning(lvFitErrorCaption(LvFitNoData), lvFitErrorText(LvFitNoData));
-        return;
-    }
-    if (type == LvFitBoxcar) {
-        std::vector<double> y = d->yValues();
-        lvBoxcar(n, y.data(), mask.data(), order);
-        d->assign(d->xValues(), std::move(y));
-        redraw();
-        return;
-    }
-
     LvFitRequest request;
     request.type = type;
     request.order = order;
@@ -76,14 +51,65 @@ void LvGraph::fit()
             request.hi = std::max({request.hi, s.x1, s.x2});
         }
     }
-    std::vector<double> fx, fy;
-    const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(), request, &fx, &fy);
-    if (status != LvFitOk) {
-        LvPrompt::instance()->warning(lvFitErrorCaption(status), lvFitErrorText(status));
+    return request;
+}
+
+void LvGraph::fit()
+{
+    LvDataSet* d = m_selected;
+    if (!d)
+        return;
+    const int n = d->count();
+    std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
+    const int m = selectionMask(mask.data());
+
+    LvFitDialog dialog(!m_spots.empty(), this);
+    // The dialog shows what the fit gives while the user chooses.
+    dialog.setPreview([this, d, &mask, m, n](LvFitType type, int order, bool interpolate, bool extrapolate) {
+        if (m == 0)
+            return lvFitErrorText(LvFitNoData);
+        if (type == LvFitBoxcar)
+            return QString();
+        std::vector<double> fx, fy;
+        LvFitSummary summary;
+        const LvFitRequest request = fitRequest(type, order, interpolate, extrapolate);
+        const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(), request,
+                                              &fx, &fy, &summary);
+        if (status != LvFitOk)
+            return lvFitErrorText(status);
+        return lvFitSummaryText(summary, request.xLog, request.yLog);
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int order = dialog.order();
+    const LvFitType type = dialog.type();
+    const bool interpolate = dialog.interpolate();
+    const bool extrapolate = dialog.extrapolate();
+
+    if (m == 0) {
+        LvPrompt::instance()->warning(lvFitErrorCaption(LvFitNoData), lvFitErrorText(LvFitNoData));
         return;
     }
-    auto result = std::make_unique<LvDataSet>(d->name() + QStringLiteral("_fit"), QPen(Qt::blue, 1, Qt::SolidLine), 0, 5, QPen());
-    result->assign(std::move(fx), std::move(fy));
+    // The result in the colour of its data set, dashed.
+    const QColor colour = d->linePen().color().isValid() ? d->linePen().color() : QColor(Qt::blue);
+    auto result = std::make_unique<LvDataSet>(uniqueName(lvFitName(d->name(), type, order)),
+                                              QPen(colour, 1, Qt::DashLine), 0, 5, QPen());
+    if (type == LvFitBoxcar) {
+        // A smoothed copy; the measured data stay as they are.
+        std::vector<double> y = d->yValues();
+        lvBoxcar(n, y.data(), mask.data(), order);
+        result->assign(d->xValues(), std::move(y));
+    } else {
+        std::vector<double> fx, fy;
+        const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(),
+                                              fitRequest(type, order, interpolate, extrapolate), &fx, &fy);
+        if (status != LvFitOk) {
+            LvPrompt::instance()->warning(lvFitErrorCaption(status), lvFitErrorText(status));
+            return;
+        }
+        result->assign(std::move(fx), std::move(fy));
+    }
+    recordEdit(type == LvFitBoxcar ? QStringLiteral("Boxcar") : QStringLiteral("Fit"));
     addDataSet(std::move(result));
     redraw();
 }

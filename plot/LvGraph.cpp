@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +22,14 @@ const QColor kSelectionGrey(128, 128, 128);
 const QColor kSpotGrey(223, 223, 223);
 
 QPen selectionPen() { return QPen(kSelectionGrey, 1, Qt::DotLine); }
+
+// The legend font shrinks no further than this many pixels.
+const int kSmallestLegendPixels = 8;
+
+// Margin added on both sides of the span that carries a signal, as a fraction of it.
+const double kSignalMargin = 0.05;
+// Smallest positive value shown on a logarithmic axis, relative to the largest.
+const double kSignalDecades = 1e-5;
 
 // The twelve fields of one axis in the settings file.
 struct AxisBlock {
@@ -176,6 +185,9 @@ void LvGraph::clear()
     const bool hadDataSets = !m_dataSets.empty();
     m_selected = nullptr;
     m_dataSets.clear();
+    if (m_undo.canUndo() || m_undo.canRedo())
+        clearHistory();
+    m_unsavedEdits = false;
     if (hadDataSets)
         redraw();
 }
@@ -221,6 +233,8 @@ void LvGraph::autoscale()
         xPos = std::min(xPos, d->xMinPositive());
         yPos = std::min(yPos, d->yMinPositive());
     }
+    if (m_autoscaleToSignal)
+        signalRange(&xMin, &xMax, &yMin, &yMax, &yPos);
     m_xAxis->setMin(xMin);
     m_xAxis->setMax(xMax);
     m_yAxis->setMin(yMin);
@@ -229,6 +243,78 @@ void LvGraph::autoscale()
         m_xAxis->setMinPositive(xPos);
     if (yPos > 0.0)
         m_yAxis->setMinPositive(yPos);
+}
+
+void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const
+{
+    // The x span of the points with a non-zero y in any data set.
+    bool any = false;
+    double lo = 0.0, hi = 0.0;
+    for (const auto& d : m_dataSets) {
+        for (int i = 0; i < d->count(); ++i) {
+            const double x = d->x(i), y = d->y(i);
+            if (y == 0.0 || !std::isfinite(y) || !std::isfinite(x))
+                continue;
+            if (!any) {
+                lo = hi = x;
+                any = true;
+            } else {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+    }
+    if (!any)
+        return; // nothing but zeros: the whole range
+    const double margin = hi > lo ? kSignalMargin * (hi - lo) : std::max(1.0, std::fabs(lo) * kSignalMargin);
+    lo = std::max(*xMin, lo - margin);
+    hi = std::min(*xMax, hi + margin);
+    // y over the points inside that span.
+    bool first = true;
+    double yl = 0.0, yh = 0.0, yp = 0.0;
+    for (const auto& d : m_dataSets) {
+        for (int i = 0; i < d->count(); ++i) {
+            const double x = d->x(i), y = d->y(i);
+            if (!(x >= lo && x <= hi) || !std::isfinite(y))
+                continue;
+            if (first) {
+                yl = yh = y;
+                first = false;
+            } else {
+                yl = std::min(yl, y);
+                yh = std::max(yh, y);
+            }
+            if (y > 0.0 && (yp == 0.0 || y < yp))
+                yp = y;
+        }
+    }
+    *xMin = lo;
+    *xMax = hi;
+    if (!first) {
+        *yMin = yl;
+        *yMax = yh;
+        // On a logarithmic scale at most five decades below the largest value:
+        // the far tails of a simulated spectrum carry no information.
+        if (yp > 0.0)
+            *yPos = yh > 0.0 ? std::max(yp, yh * kSignalDecades) : yp;
+    }
+}
+
+QString LvGraph::uniqueName(const QString& name) const
+{
+    auto taken = [this](const QString& n) {
+        for (const auto& d : m_dataSets)
+            if (d->name() == n)
+                return true;
+        return false;
+    };
+    if (!taken(name))
+        return name;
+    for (int k = 2;; ++k) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(k);
+        if (!taken(candidate))
+            return candidate;
+    }
 }
 
 QString LvGraph::copyName(const QString& sourceName)
@@ -299,48 +385,100 @@ QFont LvGraph::scaledLegendFont() const
 
 bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
 {
-    if (m_legendPosition == LegendNone)
-        return false;
-    const QFont font = scaledLegendFont();
-    painter->setFont(font);
-    const QFontMetrics fm(font, painter->device());
     m_legendWidth = 0;
     m_legendHeight = 0;
-    m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
-    if (m_dataSets.empty()) {
-        m_legendWidth = truncToInt(2.0 * m_scale); // room for the sample only
+    m_legendColumns = 0;
+    m_legendRows = 0;
+    m_entryHeight = 0;
+    // An empty plot shows no legend box.
+    if (m_legendPosition == LegendNone || m_dataSets.empty())
         return false;
+    const int roomHeight = plotRect.height() - truncToInt(m_scale);
+    const int roomWidth = m_legendPosition == LegendOutsideRight ? std::max(1, plotRect.width() / 2)
+                                                                  : std::max(1, plotRect.width() - truncToInt(3.0 * m_scale));
+    const int gap = std::max(1, truncToInt(m_scale));
+    QFont font = scaledLegendFont();
+    bool squeezed = false;
+    int columnWidth = 0;
+    // Entries wrap into columns; when the columns are too wide for the plot
+    // the font shrinks, down to a size that still reads.
+    for (;;) {
+        const QFontMetrics fm(font, painter->device());
+        m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
+        int nameWidth = 0;
+        for (const auto& d : m_dataSets)
+            nameWidth = std::max(nameWidth, fm.horizontalAdvance(d->displayName()));
+        columnWidth = nameWidth + truncToInt(2.0 * m_scale);
+        const int count = dataSetCount();
+        const int most = std::min(count, std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight)));
+        auto widthOf = [&](int columns) { return columns * columnWidth + (columns - 1) * gap; };
+        // As few columns as fit the height; more, while they fit the width,
+        // until the legend covers at most half the plot's height.
+        m_legendColumns = (count + most - 1) / most;
+        while (m_legendColumns < count && ((count + m_legendColumns - 1) / m_legendColumns) * m_entryHeight > roomHeight / 2
+               && widthOf(m_legendColumns + 1) <= roomWidth)
+            ++m_legendColumns;
+        m_legendRows = (count + m_legendColumns - 1) / m_legendColumns;
+        m_legendColumns = (count + m_legendRows - 1) / m_legendRows;
+        const int width = widthOf(m_legendColumns);
+        const int pixels = QFontInfo(font).pixelSize();
+        // Done when the columns fit the width and cover at most half the
+        // height, or the font is as small as it gets.
+        const bool fits = width <= roomWidth && (m_legendColumns == 1 || m_legendRows * m_entryHeight <= roomHeight / 2);
+        if (fits || pixels <= kSmallestLegendPixels)
+            break;
+        font.setPixelSize(std::max(kSmallestLegendPixels, pixels * 9 / 10));
+        squeezed = true;
     }
-    for (const auto& d : m_dataSets)
-        m_legendWidth = std::max(m_legendWidth, fm.horizontalAdvance(d->displayName()));
-    const int room = plotRect.height() - truncToInt(m_scale);
+    painter->setFont(font);
+    m_legendDrawFont = font;
+    // Still too wide: as many columns as fit, the entries squeezed in height.
+    if (m_legendColumns > 1 && m_legendColumns * columnWidth + (m_legendColumns - 1) * gap > roomWidth) {
+        m_legendColumns = std::max(1, (roomWidth + gap) / (columnWidth + gap));
+        m_legendRows = (dataSetCount() + m_legendColumns - 1) / m_legendColumns;
+    }
     int shrink = truncToInt(m_scale / 10.0);
     if (shrink <= 0)
         shrink = 1;
-    bool squeezed = false;
-    m_legendHeight = dataSetCount() * m_entryHeight;
+    m_legendHeight = m_legendRows * m_entryHeight;
     // Entries never shrink below one pixel, however small the plot.
-    while (m_legendHeight >= room && m_entryHeight > 1) {
+    while (m_legendHeight >= roomHeight && m_entryHeight > 1) {
         m_entryHeight = std::max(1, m_entryHeight - shrink);
-        m_legendHeight = dataSetCount() * m_entryHeight;
+        m_legendHeight = m_legendRows * m_entryHeight;
         squeezed = true;
     }
-    m_legendWidth += truncToInt(2.0 * m_scale);
+    m_legendColumnWidth = columnWidth + gap;
+    m_legendWidth = m_legendColumns * columnWidth + (m_legendColumns - 1) * gap;
     return squeezed;
 }
 
 QRect LvGraph::legendBox() const
 {
-    if (m_legendPosition == LegendNone)
+    if (m_legendPosition == LegendNone || m_legendColumns == 0)
         return QRect();
     return QRect(truncToInt(m_legendX - m_scale / 2.0), m_legendY, m_legendWidth + truncToInt(m_scale),
                  m_legendHeight + truncToInt(m_scale));
 }
 
+void LvGraph::setLegendVisible(bool visible)
+{
+    if (visible == (m_legendPosition != LegendNone))
+        return;
+    if (visible) {
+        m_legendPosition = m_hiddenLegendPosition != LegendNone ? m_hiddenLegendPosition : LegendInsideRight;
+    } else {
+        m_hiddenLegendPosition = m_legendPosition;
+        m_legendPosition = LegendNone;
+    }
+    redraw();
+}
+
 void LvGraph::drawLegend(QPainter* painter)
 {
+    if (m_legendColumns == 0)
+        return;
     painter->save();
-    const QFont font = scaledLegendFont();
+    const QFont font = m_legendDrawFont;
     painter->setFont(font);
     painter->setPen(m_legendFramePen);
     painter->setBrush(Qt::white);
@@ -349,22 +487,31 @@ void LvGraph::drawLegend(QPainter* painter)
     painter->drawPolygon(corners, 4);
 
     const int h = QFontMetrics(font, painter->device()).height();
-    int y = m_legendY + truncToInt(m_scale / 2.0);
+    const int entryWidth = m_legendColumns > 1 ? m_legendColumnWidth - std::max(1, truncToInt(m_scale)) : m_legendWidth;
     QPolygon sample(1);
+    int index = 0;
     for (const auto& d : m_dataSets) {
+        const int entry = index++;
+        const int column = entry / m_legendRows;
+        const int row = entry % m_legendRows;
+        if (column >= m_legendColumns) {
+            d->setLegendRect(QRect());
+            continue;
+        }
+        const int x = m_legendX + column * m_legendColumnWidth;
+        const int y = m_legendY + truncToInt(m_scale / 2.0) + row * m_entryHeight;
         const int mid = y + h / 2;
         if (d->linePen().width() > 0) {
             painter->setPen(d->linePen());
-            painter->drawLine(m_legendX, mid, m_legendX + truncToInt(1.8 * m_scale), mid);
+            painter->drawLine(x, mid, x + truncToInt(1.8 * m_scale), mid);
         } else {
             painter->setPen(d->symbolPen());
         }
-        sample.setPoint(0, m_legendX + truncToInt(0.9 * m_scale), mid);
+        sample.setPoint(0, x + truncToInt(0.9 * m_scale), mid);
         d->drawSymbols(painter, sample, 1, m_scale);
-        painter->drawText(QRect(m_legendX + truncToInt(2.0 * m_scale), y, m_legendWidth, h),
-                          Qt::AlignLeft | Qt::AlignVCenter, d->displayName());
-        d->setLegendRect(QRect(m_legendX, y - (m_entryHeight - h) / 2, m_legendWidth, m_entryHeight));
-        y += m_entryHeight;
+        painter->drawText(QRect(x + truncToInt(2.0 * m_scale), y, entryWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
+                          d->displayName());
+        d->setLegendRect(QRect(x, y - (m_entryHeight - h) / 2, entryWidth, m_entryHeight));
     }
     if (m_selected) {
         painter->setPen(selectionPen());
@@ -376,8 +523,13 @@ void LvGraph::drawLegend(QPainter* painter)
 
 void LvGraph::drawGraph(QPainter* painter)
 {
-    const int W = width();
-    const int H = height();
+    drawGraph(painter, size());
+}
+
+void LvGraph::drawGraph(QPainter* painter, const QSize& size)
+{
+    const int W = size.width();
+    const int H = size.height();
     m_scale = std::sqrt(double(W) * double(H)) / 30.0;
     if (!m_zoomed)
         autoscale();
@@ -388,8 +540,22 @@ void LvGraph::drawGraph(QPainter* painter)
     QRect plotRect(ym.width() + 10, xm.height() + 10, W - ym.width() - ym.height() - 20,
                    H - xm.width() - xm.height() - 20);
     layoutLegend(painter, plotRect);
-    if (m_legendPosition == LegendOutsideRight && m_legendWidth != 0)
+    int rightEdge = W - 2;
+    if (m_legendPosition == LegendOutsideRight && m_legendWidth != 0) {
         plotRect.setWidth(plotRect.width() - (m_legendWidth + truncToInt(2.0 * m_scale)));
+        rightEdge = plotRect.right() + ym.height() + 2;
+    }
+    // Tick labels at the ends of the axes stay inside the picture.
+    const QSize xo = m_xAxis->labelOverhang(painter, m_scale, plotRect.width());
+    const QSize yo = m_yAxis->labelOverhang(painter, m_scale, plotRect.height());
+    if (plotRect.right() + xo.height() > rightEdge)
+        plotRect.setRight(rightEdge - xo.height());
+    if (plotRect.left() - xo.width() < 1)
+        plotRect.setLeft(1 + xo.width());
+    if (plotRect.top() - yo.height() < 1)
+        plotRect.setTop(1 + yo.height());
+    if (plotRect.bottom() + yo.width() > H - 2)
+        plotRect.setBottom(H - 2 - yo.width());
     m_plotRect = plotRect;
     m_xAxis->setPixelRange(plotRect);
     m_yAxis->setPixelRange(plotRect);
@@ -410,6 +576,8 @@ void LvGraph::drawGraph(QPainter* painter)
     m_xAxis->draw(painter, m_scale, plotRect);
     m_yAxis->draw(painter, m_scale, plotRect);
 
+    for (const auto& d : m_dataSets)
+        d->setLegendRect(QRect());
     switch (m_legendPosition) {
     case LegendInsideLeft:
         m_legendX = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
@@ -425,6 +593,25 @@ void LvGraph::drawGraph(QPainter* painter)
         break;
     default:
         break;
+    }
+    if (m_legendColumns > 0 && (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight)) {
+        // Moved by the user, and never outside the plot frame.
+        const int baseX = m_legendX, baseY = m_legendY;
+        m_legendX += truncToInt(m_legendShift.x() * plotRect.width());
+        m_legendY += truncToInt(m_legendShift.y() * plotRect.height());
+        const int wantedX = m_legendX, wantedY = m_legendY;
+        const int half = truncToInt(m_scale / 2.0);
+        const int boxWidth = m_legendWidth + truncToInt(m_scale);
+        const int boxHeight = m_legendHeight + truncToInt(m_scale);
+        m_legendX = std::min(m_legendX, plotRect.right() - boxWidth + half - 1);
+        m_legendX = std::max(m_legendX, plotRect.left() + half + 1);
+        m_legendY = std::min(m_legendY, plotRect.bottom() - boxHeight - 1);
+        m_legendY = std::max(m_legendY, plotRect.top() + 1);
+        // A shift that pushed the box against the frame is kept where the box stopped.
+        if (m_legendX != wantedX)
+            m_legendShift.setX(double(m_legendX - baseX) / std::max(1, plotRect.width()));
+        if (m_legendY != wantedY)
+            m_legendShift.setY(double(m_legendY - baseY) / std::max(1, plotRect.height()));
     }
 
     painter->save();

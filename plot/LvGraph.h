@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPen>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -14,10 +15,13 @@
 
 #include "LvAxis.h"
 #include "LvDataSet.h"
+#include "LvFit.h"
 #include "LvOperation.h"
 #include "LvSpot.h"
+#include "LvUndo.h"
 
 class QPainter;
+class QPrinter;
 
 // The plot widget: two axes, a list of data sets, a legend, spots and markers,
 // painted into an off-screen image that is repainted only when something
@@ -51,17 +55,49 @@ public:
     // Hands data set d back to the caller; the selection moves to the next
     // data set, else to the previous one. Null when the graph does not hold d.
     std::unique_ptr<LvDataSet> takeDataSet(const LvDataSet* d);
-    // Deletes every data set.
+    // Deletes every data set; the undo history goes with them.
     void clear();
+
+    // Undo and redo of the user's edits (at least 20 steps are kept).
+    bool canUndo() const { return m_undo.canUndo(); }
+    bool canRedo() const { return m_undo.canRedo(); }
+    QString undoText() const { return m_undo.undoText(); }
+    QString redoText() const { return m_undo.redoText(); }
+    int undoCount() const { return m_undo.undoCount(); }
+    // Keeps the data sets as they are now as the state before an edit named what.
+    void recordEdit(const QString& what);
+    void recordEdit(LvGraphState before);
+    // Copies of the data sets and the selection.
+    LvGraphState state(const QString& what) const;
+    // Edits since the data were last saved or exported as a whole.
+    bool hasUnsavedEdits() const { return m_unsavedEdits; }
+    void markSaved() { m_unsavedEdits = false; }
     // Marks the off-screen picture dirty and schedules a repaint.
     void redraw();
-    // Axis extremes from the data sets (markers excluded).
+    // Axis extremes from the data sets (markers excluded); with autoscale to
+    // the signal, x spans the points where any data set is non-zero plus a
+    // margin, and y the points inside that span.
     void autoscale();
+    bool autoscaleToSignal() const { return m_autoscaleToSignal; }
+    void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
     void addSpot(double x1, double y1, double x2, double y2);
 
     // Paints the whole graph for the current widget size (what goes into the
     // off-screen picture). Also usable on a printer or image painter.
     void drawGraph(QPainter* painter);
+    void drawGraph(QPainter* painter, const QSize& size);
+
+    // The name itself when no data set of this graph has it, else the name
+    // with the first free number from 2: "O" -> "O (2)", "O (3)", ...
+    QString uniqueName(const QString& name) const;
+
+    // Writes the graph as a picture of the given size (the widget's when not
+    // valid): SVG for ".svg", PDF for ".pdf" (a page of that many pixels at
+    // the screen's resolution), else a raster
+    // image in the format of the suffix (PNG when none). False when not written.
+    bool exportImage(const QString& fileName, const QSize& size = QSize());
+    // Paints the graph at the widget's size onto a printer, fitted to its page.
+    bool printTo(QPrinter* printer);
 
     // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
     static QString copyName(const QString& sourceName);
@@ -83,6 +119,14 @@ public:
     LegendPosition legendPosition() const { return m_legendPosition; }
     // False and unchanged for a value outside the enumeration (read from a file).
     bool setLegendPosition(LegendPosition position);
+    // Hiding keeps the position for showing again.
+    bool legendVisible() const { return m_legendPosition != LegendNone; }
+    void setLegendVisible(bool visible);
+    // The user's shift of an inside legend, in fractions of the plot size.
+    QPointF legendShift() const { return m_legendShift; }
+    void setLegendShift(const QPointF& shift) { m_legendShift = shift; redraw(); }
+    int legendColumns() const { return m_legendColumns; }
+    int legendRows() const { return m_legendRows; }
     QFont legendFont() const { return m_legendFont; }
     void setLegendFont(const QFont& f) { m_legendFont = f; }
     QPen legendFramePen() const { return m_legendFramePen; }
@@ -113,6 +157,15 @@ public:
     bool isDragging() const { return m_zooming || m_spotSelecting; }
 
 public slots:
+    void undo();
+    void redo();
+    // Forgets every step.
+    void clearHistory();
+    // The chooser (PNG, SVG, PDF), the question before replacing a file, the
+    // size dialog, then exportImage.
+    void exportImageAs();
+    // The print dialog, then printTo.
+    void print();
     void clearMarkers();
     void loadFile();
     void saveSelectedDataSet();
@@ -122,6 +175,8 @@ public slots:
     void sortSelectedDataSet();
     void swapSelectedDataSet();
     void editLegend();
+    // Hides the legend, or shows it again where it was.
+    void toggleLegend();
     void editSelectedDataSet();
     void editYAxis();
     void editXAxis();
@@ -136,6 +191,8 @@ public slots:
 signals:
     // A marker point was added by a Shift-click.
     void spotCreated();
+    // An edit was recorded, undone or redone, or the history was cleared.
+    void editsChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -184,8 +241,30 @@ protected:
     QRect m_plotRect;
     int m_bufferPaints = 0;
 
+    // True when the file does not exist or the user allows replacing it.
+    static bool confirmOverwrite(const QString& fileName);
+
 private:
+    struct ScreenLayout;
+    ScreenLayout screenLayout() const;
+    void restoreLayout(const ScreenLayout& layout);
+    LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const;
     void setUp();
+    void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
+    bool m_autoscaleToSignal = false;
+    void restore(LvGraphState s);
+    LvUndoStack m_undo{50};
+    bool m_unsavedEdits = false;
+    QFont m_legendDrawFont;
+    int m_legendColumns = 0;
+    int m_legendRows = 0;
+    int m_legendColumnWidth = 0;
+    LegendPosition m_hiddenLegendPosition = LegendInsideRight;
+    QPointF m_legendShift;
+    bool m_legendDragging = false;
+    bool m_legendMoved = false;
+    QPoint m_legendDragStart;
+    QPointF m_legendShiftAtStart;
     void refreshTicks();
 };
 

@@ -8,6 +8,7 @@
 #include "LvEditLegend.h"
 #include "LvPrompt.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -102,7 +103,17 @@ void LvGraph::mousePressEvent(QMouseEvent* event)
         showContextMenu(pos, event->globalPosition().toPoint(), hit);
         return;
     }
-    if (event->button() != Qt::LeftButton || hit)
+    if (event->button() == Qt::LeftButton && hit) {
+        // A drag from a legend entry moves an inside legend.
+        if (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight) {
+            m_legendDragging = true;
+            m_legendMoved = false;
+            m_legendDragStart = pos;
+            m_legendShiftAtStart = m_legendShift;
+        }
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
         return;
 
     const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -126,6 +137,17 @@ void LvGraph::mousePressEvent(QMouseEvent* event)
 void LvGraph::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (m_legendDragging) {
+        const QPoint moved = pos - m_legendDragStart;
+        if (m_legendMoved || moved.manhattanLength() > 3) {
+            m_legendMoved = true;
+            const double w = std::max(1, m_plotRect.width());
+            const double h = std::max(1, m_plotRect.height());
+            m_legendShift = m_legendShiftAtStart + QPointF(moved.x() / w, moved.y() / h);
+            redraw();
+        }
+        return;
+    }
     if (m_zooming) {
         m_zoomRect = dragFrom(m_zoomStart, pos).rect;
         update();
@@ -138,6 +160,10 @@ void LvGraph::mouseMoveEvent(QMouseEvent* event)
 void LvGraph::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
+    if (m_legendDragging) {
+        m_legendDragging = false;
+        return;
+    }
     if (m_zooming) {
         m_zooming = false;
         const Drag drag = dragFrom(m_zoomStart, pos);
@@ -214,10 +240,20 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
         } else {
             if (readOnly)
                 note(QStringLiteral("(Read-Only graph, no modification to data allowed...)"));
+            item(canUndo() ? QStringLiteral("&Undo %1").arg(undoText()) : QStringLiteral("&Undo"), &LvGraph::undo,
+                 !readOnly && canUndo());
+            item(canRedo() ? QStringLiteral("&Redo %1").arg(redoText()) : QStringLiteral("&Redo"), &LvGraph::redo,
+                 !readOnly && canRedo());
             item(QStringLiteral("&Load file"), &LvGraph::loadFile, !readOnly);
             item(QStringLiteral("&Unzoom"), &LvGraph::unZoom, m_zoomed);
             item(QStringLiteral("Clear &markers"), &LvGraph::clearMarkers, !m_spots.empty() || m_markers->count() > 0);
             item(QStringLiteral("Edit &legend"), &LvGraph::editLegend, !readOnly);
+            item(legendVisible() ? QStringLiteral("&Hide legend") : QStringLiteral("Show le&gend"),
+                 &LvGraph::toggleLegend, true);
+            item(m_yAxis->isLogarithmic() ? QStringLiteral("Linear &Y axis") : QStringLiteral("Logarithmic &Y axis"),
+                 &LvGraph::toggleYAxis, true);
+            item(QStringLiteral("E&xport image..."), &LvGraph::exportImageAs, true);
+            item(QStringLiteral("&Print..."), &LvGraph::print, true);
         }
     }
 
@@ -247,6 +283,19 @@ void LvGraph::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Y: toggleYAxis(); break;
         default: event->ignore(); return;
         }
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Z && (event->modifiers() & Qt::ControlModifier)) {
+        if (event->modifiers() & Qt::ShiftModifier)
+            redo();
+        else
+            undo();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Y && (event->modifiers() & Qt::ControlModifier)) {
+        redo();
         event->accept();
         return;
     }
@@ -290,8 +339,10 @@ void LvGraph::loadFile()
     if (fileName.isEmpty())
         return;
     auto d = std::make_unique<LvDataSet>(baseName(fileName), QPen(Qt::black, 1, Qt::SolidLine), 0, 5, QPen());
-    if (d->readColumns(fileName, 1, 2))
+    if (d->readColumns(fileName, 1, 2)) {
+        recordEdit(QStringLiteral("Load file"));
         addDataSet(std::move(d));
+    }
     redraw();
 }
 
@@ -300,15 +351,25 @@ void LvGraph::saveSelectedDataSet()
     if (!m_selected)
         return;
     const QString fileName = LvPrompt::instance()->saveFileName(nullptr);
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || !confirmOverwrite(fileName))
         return;
     m_selected->writeFile(fileName, false); // a failed write is not reported
     redraw();
 }
 
+bool LvGraph::confirmOverwrite(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return true;
+    return LvPrompt::instance()->question(QStringLiteral("Save"),
+                                          QStringLiteral("The file %1 already exists.\nOverwrite it?").arg(fileName));
+}
+
 void LvGraph::unZoom()
 {
     m_zoomed = false;
+    m_xAxis->setExactLimits(false);
+    m_yAxis->setExactLimits(false);
     redraw();
 }
 
@@ -316,6 +377,8 @@ void LvGraph::deleteSelectedDataSet()
 {
     if (!m_selected)
         return;
+    // Nothing asked: the deletion can be undone.
+    recordEdit(QStringLiteral("Delete"));
     takeDataSet(m_selected); // the selection moves on; the data set is deleted here
     redraw();
 }
@@ -324,6 +387,7 @@ void LvGraph::copySelectedDataSet()
 {
     if (!m_selected)
         return;
+    recordEdit(QStringLiteral("Copy"));
     auto copy = std::make_unique<LvDataSet>(*m_selected);
     copy->setName(copyName(m_selected->name()));
     copy->setModified(true);
@@ -335,6 +399,7 @@ void LvGraph::sortSelectedDataSet()
 {
     if (!m_selected)
         return;
+    recordEdit(QStringLiteral("Sort"));
     m_selected->sortByX();
     redraw();
 }
@@ -343,14 +408,20 @@ void LvGraph::swapSelectedDataSet()
 {
     if (!m_selected)
         return;
+    recordEdit(QStringLiteral("Swap"));
     m_selected->swapXY();
     redraw();
 }
 
 void LvGraph::editSelectedDataSet()
 {
-    if (m_selected && LvEditDataSet::edit(m_selected, this))
+    if (!m_selected)
+        return;
+    LvGraphState before = state(QStringLiteral("Edit"));
+    if (LvEditDataSet::edit(m_selected, this)) {
+        recordEdit(std::move(before));
         redraw();
+    }
 }
 
 // The axes' ranges and ticks as the next paint makes them, so that the axis
@@ -368,8 +439,11 @@ void LvGraph::editXAxis()
     refreshTicks();
     bool edited = false;
     if (LvEditAxis::edit(m_xAxis.get(), &edited, this)) {
-        if (edited)
+        if (edited) {
+            // Typed limits are shown as typed, the ticks inside them.
+            m_xAxis->setExactLimits(true);
             m_zoomed = true;
+        }
         redraw();
     }
 }
@@ -379,8 +453,11 @@ void LvGraph::editYAxis()
     refreshTicks();
     bool edited = false;
     if (LvEditAxis::edit(m_yAxis.get(), &edited, this)) {
-        if (edited)
+        if (edited) {
+            // Typed limits are shown as typed, the ticks inside them.
+            m_yAxis->setExactLimits(true);
             m_zoomed = true;
+        }
         redraw();
     }
 }
@@ -395,6 +472,11 @@ void LvGraph::toggleYAxis()
 {
     m_yAxis->toggleLog();
     redraw();
+}
+
+void LvGraph::toggleLegend()
+{
+    setLegendVisible(!legendVisible());
 }
 
 void LvGraph::editLegend()

@@ -40,6 +40,7 @@ void LvGraph::operation(LvArithmetic arithmetic, LvOperand operand)
     if (m == 0)
         return;
 
+    recordEdit(QStringLiteral("Operation"));
     const std::vector<LvOperationIssue> issues = lvApplyOperation(selected, mask.data(), m, request);
     if (!issues.empty()) {
         QString text;

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QMessageBox>
 
@@ -35,7 +36,21 @@ QString LvPrompt::openFileName(QWidget* parent)
 
 QString LvPrompt::saveFileName(QWidget* parent)
 {
-    return QFileDialog::getSaveFileName(parent);
+    // The graph asks before replacing a file itself.
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), QString(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString LvPrompt::saveFileName(QWidget* parent, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+bool LvPrompt::printSetup(QPrinter* printer, QWidget* parent)
+{
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QColor LvPrompt::color(const QColor& initial, QWidget* parent)

@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QPoint;
+class QPrinter;
 class QWidget;
 
 class LvModalDialog;
@@ -28,6 +29,10 @@ public:
     // File choosers without start directory and filter; empty when cancelled.
     virtual QString openFileName(QWidget* parent);
     virtual QString saveFileName(QWidget* parent);
+    // The save chooser with a filter ("PNG image (*.png);;...").
+    virtual QString saveFileName(QWidget* parent, const QString& filter);
+    // The print dialog on printer; true when the user chose to print.
+    virtual bool printSetup(QPrinter* printer, QWidget* parent);
     // Colour chooser; an invalid colour when cancelled.
     virtual QColor color(const QColor& initial, QWidget* parent);
     // Font chooser; true and *font replaced when the user accepted.

@@ -15,6 +15,7 @@
 #include "DeckText.h"
 #include "ElementParamWidget.h"
 #include "NumberText.h"
+#include "OverwriteCheck.h"
 #include "ParFile.h"
 #include "ParameterFiles.h"
 #include "Prompt.h"
@@ -107,7 +108,7 @@ void ExperimentalSetupImpl::saveParameterFilesAs() {
   const QString dir = WorkingDirEdit->text();
   const QString suggested = dir.isEmpty() ? kDeckName : dir + kDeckName;
   const QString chosen = prompt().saveFileName(nullptr, QString(), suggested, QString());
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty() || !confirmOverwrite(this, QStringLiteral("Ombrel"), chosen)) return;
   saveParameterFiles(chosen);
 }
 

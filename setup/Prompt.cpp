@@ -37,7 +37,9 @@ class DialogPrompt : public Prompt {
   }
   QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    // Callers ask before replacing a file themselves (confirmOverwrite), so
+    // that the question is the same with every chooser and testable.
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
   }
   QString directory(QWidget* parent, const QString& caption, const QString& start,
                     const QString& objectName) override {

@@ -47,7 +47,8 @@ class Prompt {
 
   // File choosers. Each returns the chosen path, or a null/empty string when
   // the user cancels. dir is the start directory (open) or the suggested file
-  // name (save); filter as for QFileDialog, empty for none.
+  // name (save); filter as for QFileDialog, empty for none. The save chooser
+  // does not ask about an existing file: see confirmOverwrite (OverwriteCheck.h).
   virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                const QString& filter) = 0;
   virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,

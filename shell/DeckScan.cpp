@@ -1,6 +1,7 @@
 #include "DeckScan.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "deckrules.h"
@@ -125,6 +126,8 @@ DeckScan scanDeckText(const QString& text) {
   QString sample;
   if (!r.textRecord(sample)) return malformed(d, QStringLiteral("the sample description (line 3)"));
   if (!r.freeRecord(9, items, slash)) return malformed(d, QStringLiteral("the beam record"));
+  int units = 0;
+  if (items.size() == 9 && parseInteger(items.at(8), units)) d.atomUnits = units != 0;
   if (!r.freeRecord(14, items, slash)) return malformed(d, QStringLiteral("the monitor record"));
   if (!r.freeRecord(1, items, slash) || items.size() != 1 || !parseInteger(items.at(0), d.elementCount) ||
       d.elementCount < 0)
@@ -132,7 +135,12 @@ DeckScan scanDeckText(const QString& text) {
   for (int i = 0; i < d.elementCount; ++i) {
     if (!r.freeRecord(12, items, slash) || items.size() != 12)
       return malformed(d, QStringLiteral("the record of detected element %1").arg(i + 1));
-    d.elements.append(ScannedElement{items.at(0), items.at(11)});
+    ScannedElement e{items.at(0), items.at(11)};
+    // Calibration items in the engine's notation (a D exponent is an E).
+    QString slope = items.at(7), zero = items.at(8);
+    e.slope = slope.replace(QLatin1Char('D'), QLatin1Char('E'), Qt::CaseInsensitive).toDouble();
+    e.zero = zero.replace(QLatin1Char('D'), QLatin1Char('E'), Qt::CaseInsensitive).toDouble();
+    d.elements.append(e);
   }
   if (!r.freeRecord(1, items, slash) || items.size() != 1 || !parseInteger(items.at(0), d.mode))
     return malformed(d, QStringLiteral("the analysis mode (number of iterations)"));
@@ -141,6 +149,8 @@ DeckScan scanDeckText(const QString& text) {
 }
 
 DeckScan scanDeckFile(const QString& fileName) {
+  // Only regular files: reading a pipe or a device would block.
+  if (!QFileInfo(fileName).isFile()) return DeckScan();
   QFile f(fileName);
   if (!f.open(QIODevice::ReadOnly)) return DeckScan();
   return scanDeckText(QString::fromLocal8Bit(f.readAll()));

@@ -10,6 +10,8 @@
 struct ScannedElement {
   QString label;         // record 7 item 1, the element symbol (e.g. SI)
   QString spectrumFile;  // record 7 item 12, the spectrum file name
+  double slope = 0.0;    // record 7 item 8, calibration slope (keV per channel)
+  double zero = 0.0;     // record 7 item 9, calibration zero offset (keV)
 };
 
 struct DeckScan {
@@ -22,6 +24,7 @@ struct DeckScan {
   QString error;        // for Malformed: what could not be read
   QString workingDir;   // record 1, trailing blanks dropped, ends with "/" (empty: current dir)
   QString logName;      // record 2, trailing blanks dropped
+  bool atomUnits = false;  // record 4 item 9: depths in 1E16 at/cm2 (else ug/cm2)
   int elementCount = 0;  // record 6
   QList<ScannedElement> elements;
   int mode = 0;          // record 8 item 1: iterations (0..9) or -1, -2, -3
@@ -35,7 +38,8 @@ struct DeckScan {
 // inside) and a "/" ends the record early. The rest of the last line used is
 // ignored.
 DeckScan scanDeckText(const QString& text);
-// Opens and reads a deck file; CannotOpen when it does not open.
+// Opens and reads a deck file; CannotOpen when it is not a regular file or
+// does not open.
 DeckScan scanDeckFile(const QString& fileName);
 
 // The prefix the engine gives the final profile files of a run in the given

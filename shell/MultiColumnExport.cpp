@@ -1,5 +1,8 @@
 #include "MultiColumnExport.h"
 
+#include <algorithm>
+#include <charconv>
+
 SameX checkSameXValues(const QList<ExportColumn>& columns) {
   if (columns.isEmpty()) return SameX::NoData;
   const QVector<double>& first = columns.first().x;
@@ -15,19 +18,97 @@ QString exportNumber(double v) {
   return QString::asprintf("%g", v);
 }
 
+QList<ExportGroup> groupBySameX(const QList<ExportColumn>& columns) {
+  QList<ExportGroup> groups;
+  for (int i = 0; i < columns.size(); ++i) {
+    const ExportColumn& c = columns.at(i);
+    bool placed = false;
+    for (ExportGroup& g : groups) {
+      if (g.x == c.x && c.y.size() == c.x.size()) {
+        g.members.append(i);
+        placed = true;
+        break;
+      }
+    }
+    if (!placed) groups.append(ExportGroup{c.x, {i}});
+  }
+  return groups;
+}
+
+namespace {
+
+int longestGroup(const QList<ExportGroup>& groups) {
+  int n = 0;
+  for (const ExportGroup& g : groups) n = std::max(n, int(g.x.size()));
+  return n;
+}
+
+QString csvField(const QString& text) {
+  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))) return text;
+  QString quoted = text;
+  quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+}  // namespace
+
 QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& columns) {
-  QString out = headerWord;
-  for (const ExportColumn& c : columns) out += QLatin1Char(' ') + c.name;
+  const QList<ExportGroup> groups = groupBySameX(columns);
+  QString out;
+  for (int k = 0; k < groups.size(); ++k) {
+    if (k > 0) out += QLatin1Char(' ');
+    out += headerWord;
+    for (int m : groups.at(k).members) out += QLatin1Char(' ') + columns.at(m).name;
+  }
+  if (groups.isEmpty()) out += headerWord;
   out += QLatin1Char('\n');
-  if (columns.isEmpty()) return out;
-  const int n = columns.first().x.size();
+  const int n = longestGroup(groups);
   for (int j = 0; j < n; ++j) {
-    out += exportNumber(columns.first().x.at(j));
-    for (const ExportColumn& c : columns) {
-      out += QLatin1Char(' ');
-      out += j < c.y.size() ? exportNumber(c.y.at(j)) : QString();
+    for (int k = 0; k < groups.size(); ++k) {
+      const ExportGroup& g = groups.at(k);
+      if (k > 0) out += QLatin1Char(' ');
+      const bool has = j < g.x.size();
+      out += has ? exportNumber(g.x.at(j)) : QStringLiteral("nan");
+      for (int m : g.members) {
+        out += QLatin1Char(' ');
+        const QVector<double>& y = columns.at(m).y;
+        out += has && j < y.size() ? exportNumber(y.at(j)) : QStringLiteral("nan");
+      }
     }
     out += QLatin1Char('\n');
+  }
+  return out;
+}
+
+QString exactNumber(double v) {
+  char buf[64];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+  return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+
+QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<ExportColumn>& columns,
+                  const QStringList& comments) {
+  QString out;
+  for (const QString& c : comments) out += QStringLiteral("# ") + c + QLatin1Char('\n');
+  const QList<ExportGroup> groups = groupBySameX(columns);
+  QStringList header;
+  for (const ExportGroup& g : groups) {
+    header << csvField(xHeader);
+    for (int m : g.members) header << csvField(QStringLiteral("%1 (%2)").arg(columns.at(m).name, yUnit));
+  }
+  out += header.join(QLatin1Char(',')) + QLatin1Char('\n');
+  const int n = longestGroup(groups);
+  for (int j = 0; j < n; ++j) {
+    QStringList row;
+    for (const ExportGroup& g : groups) {
+      const bool has = j < g.x.size();
+      row << (has ? exactNumber(g.x.at(j)) : QString());
+      for (int m : g.members) {
+        const QVector<double>& y = columns.at(m).y;
+        row << (has && j < y.size() ? exactNumber(y.at(j)) : QString());
+      }
+    }
+    out += row.join(QLatin1Char(',')) + QLatin1Char('\n');
   }
   return out;
 }

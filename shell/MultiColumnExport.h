@@ -1,10 +1,13 @@
 // The multi-column text file that holds all data sets of one plot: a header
 // line with a word and the data sets' display names, then one line per point
-// with the common x value and every data set's y value.
+// with the common x value and every data set's y value. Data sets on other x
+// values (a fit over part of a spectrum) get a column pair of their own.
+// Also the same table as CSV for spreadsheets, with units and provenance.
 #pragma once
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct ExportColumn {
@@ -24,11 +27,31 @@ enum class SameX {
 // number of points and exactly the same x values.
 SameX checkSameXValues(const QList<ExportColumn>& columns);
 
-// The file's text for columns that passed checkSameXValues: the header word,
-// then " " and each name; then for every point of the first column its x
-// value and " " and each column's y value. Numbers print like %g with six
-// significant digits; every line ends with a line feed.
+// The columns in groups of the same x values, in the order of their first
+// columns; members are indices into columns.
+struct ExportGroup {
+  QVector<double> x;
+  QList<int> members;
+};
+QList<ExportGroup> groupBySameX(const QList<ExportColumn>& columns);
+
+// The file's text: for each group of the same x the header word, then " "
+// and each name; then line by line for every group its x value and " " and
+// each column's y value, groups separated by " ". A group shorter than the
+// longest writes "nan" for its x and y. Numbers print like %g with six
+// significant digits; every line ends with a line feed. With all columns on
+// the same x this is one x column and the y columns.
 QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& columns);
+
+// The same table as CSV: first the comment lines, each as "# " and the line;
+// then the header, for every group xHeader and a column per member named
+// "<name> (<yUnit>)"; then the rows, fields separated by commas, numbers in the
+// shortest form that reads back to the same double, missing values empty.
+// Fields holding a comma or a quote are quoted (a quote doubled).
+QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<ExportColumn>& columns,
+                  const QStringList& comments);
+// A double in the shortest text that reads back to the same value ("0.1", "1e-05", "1234567").
+QString exactNumber(double v);
 
 // A number as the exports and the data set files print it (%g, 6 digits).
 QString exportNumber(double v);

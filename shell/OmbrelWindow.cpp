@@ -10,6 +10,7 @@
 #include <QWidgetAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QKeySequence>
 #include <QMdiArea>
@@ -26,7 +27,12 @@
 #include "DefaultFiles.h"
 #include "ExperimentalSetupImpl.h"
 #include "Icons.h"
+#include "DeckScan.h"
+#include "FileLookup.h"
+#include "LvAxis.h"
 #include "LvGraph.h"
+#include "PlotTitles.h"
+#include "Prompt.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -62,6 +68,9 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   buildToolBar();
   spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
   profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
+  // Titles with units; the depth unit is the one of the deck in the current directory.
+  const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+  applyDefaultTitles(spectrumGraph, profileGraph, deck.status == DeckScan::Status::Ok && deck.atomUnits);
 
   setCentralWidget(mdi);
   resize(settings.width, settings.height);
@@ -109,6 +118,8 @@ OmbrelWindow::~OmbrelWindow() {
 LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title) {
   // The axes keep the titles of the settings file, or the plot's own defaults.
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
+  // Unzoomed, the plots show where the spectra have counts and the profiles are non-zero.
+  graph->setAutoscaleToSignal(true);
   QMdiSubWindow* sub = mdi->addSubWindow(graph, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   // The two plots live as long as the window: closing one would lose its data
   // sets and leave a run nowhere to show its results.
@@ -147,10 +158,29 @@ void OmbrelWindow::buildMenus() {
   file->addAction(QStringLiteral("&Read ERD depth profile"), this, [this]() { readDepthProfiles(); });
   file->addAction(QStringLiteral("&Write depth profiles in a single file"), this,
                   &OmbrelWindow::writeDepthProfilesMultiColumn);
+  file->addAction(QStringLiteral("Write energy spectra as &CSV"), this, &OmbrelWindow::writeEnergySpectraCsv);
+  file->addAction(QStringLiteral("Write depth profiles as CS&V"), this, &OmbrelWindow::writeDepthProfilesCsv);
   file->addSeparator();
-  QAction* exitAction = file->addAction(QStringLiteral("E&xit"), qApp, &QCoreApplication::quit);
+  file->addAction(QStringLiteral("Export spectra &plot..."), this, [this]() { spectrumGraph->exportImageAs(); });
+  file->addAction(QStringLiteral("Export pro&files plot..."), this, [this]() { profileGraph->exportImageAs(); });
+  file->addAction(QStringLiteral("&Print spectra plot..."), this, [this]() { spectrumGraph->print(); });
+  file->addAction(QStringLiteral("Pri&nt profiles plot..."), this, [this]() { profileGraph->print(); });
+  file->addSeparator();
+  // Through close(), which asks about plot edits that are not saved.
+  QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   file->addAction(QStringLiteral("&About"), this, &OmbrelWindow::about);
+
+  auto* edit = new QMenu(QStringLiteral("&Edit"), this);
+  undoAction = edit->addAction(QStringLiteral("&Undo"), this, [this]() {
+    if (LvGraph* g = editedPlot(true)) g->undo();
+  });
+  undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoAction = edit->addAction(QStringLiteral("&Redo"), this, [this]() {
+    if (LvGraph* g = editedPlot(false)) g->redo();
+  });
+  redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  connect(edit, &QMenu::aboutToShow, this, &OmbrelWindow::updateEditActions);
 
   auto* conversion = new QMenu(QStringLiteral("&Conversion"), this);
   QAction* setupAction =
@@ -207,6 +237,20 @@ void OmbrelWindow::buildMenus() {
   uncertaintyAction->setCheckable(true);
   connect(uncertaintyAction, &QAction::toggled, this, &OmbrelWindow::setUncertaintyShown);
   syncViewActions();
+  viewMenu->addSeparator();
+  logCountsAction = viewMenu->addAction(QStringLiteral("&Logarithmic counts"), this, [this](bool on) {
+    // Kept in the spectra's settings file with the rest of the axis.
+    if (spectrumGraph->yAxis()->isLogarithmic() != on) spectrumGraph->toggleYAxis();
+  });
+  logCountsAction->setCheckable(true);
+  logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
+    spectrumGraph->unZoom();
+    profileGraph->unZoom();
+  });
+  // The key Y in the plot toggles the same scale.
+  connect(viewMenu, &QMenu::aboutToShow, this,
+          [this]() { logCountsAction->setChecked(spectrumGraph->yAxis()->isLogarithmic()); });
 
   auto* window = new QMenu(QStringLiteral("&Window"), this);
   QAction* tile = window->addAction(QStringLiteral("&Tile"), mdi, &QMdiArea::tileSubWindows);
@@ -216,6 +260,7 @@ void OmbrelWindow::buildMenus() {
 
   menu = menuBar();
   menu->addMenu(file);
+  menu->addMenu(edit);
   menu->addMenu(conversion);
   menu->addMenu(viewMenu);
   menu->addMenu(window);
@@ -250,6 +295,39 @@ void OmbrelWindow::buildToolBar() {
     }
     bar->addAction(action);
   }
+}
+
+LvGraph* OmbrelWindow::editedPlot(bool forUndo) const {
+  auto able = [forUndo](LvGraph* g) { return g && (forUndo ? g->canUndo() : g->canRedo()); };
+  // The plot the user works in, else the other one when only it can.
+  LvGraph* active = nullptr;
+  if (QMdiSubWindow* sub = mdi->activeSubWindow()) active = qobject_cast<LvGraph*>(sub->widget());
+  if (able(active)) return active;
+  for (LvGraph* g : {spectrumGraph, profileGraph})
+    if (able(g)) return g;
+  return nullptr;
+}
+
+void OmbrelWindow::updateEditActions() {
+  LvGraph* u = editedPlot(true);
+  LvGraph* r = editedPlot(false);
+  undoAction->setEnabled(u != nullptr);
+  redoAction->setEnabled(r != nullptr);
+  undoAction->setText(u ? QStringLiteral("&Undo %1").arg(u->undoText()) : QStringLiteral("&Undo"));
+  redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
+}
+
+void OmbrelWindow::closeEvent(QCloseEvent* event) {
+  QStringList edited;
+  for (LvGraph* g : {spectrumGraph, profileGraph})
+    if (g && g->hasUnsavedEdits()) edited << g->title();
+  if (!edited.isEmpty() &&
+      !prompt().question(this, QStringLiteral("Ombrel"),
+                         QStringLiteral("Plot edits are not saved (%1).\nQuit anyway?").arg(edited.join(QStringLiteral(", "))))) {
+    event->ignore();
+    return;
+  }
+  event->accept();
 }
 
 void OmbrelWindow::experimentalSetup() {

@@ -58,6 +58,8 @@ class OmbrelWindow : public QMainWindow {
   bool readDepthProfiles(const QString& fileName, const QPen& pen, double depthFactor);
   void writeDepthProfilesMultiColumn();
   void writeEnergySpectraMultiColumn();
+  void writeDepthProfilesCsv();
+  void writeEnergySpectraCsv();
   void saveEnergySpectrumAsInt();
   void showERDoutput();
   void calibView();
@@ -76,14 +78,22 @@ class OmbrelWindow : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Asks before the window closes while a plot holds edits not saved.
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
-  // True when all data sets of the plot have the same x values; tells the
-  // user otherwise.
-  bool checkSameX(LvGraph* graph);
+  // True when the plot holds a data set; tells the user otherwise.
+  bool checkHasData(LvGraph* graph);
+  // The save chooser, then the question before an existing file is replaced;
+  // empty when cancelled or not to be replaced.
+  QString chooseExportFile(const QString& filter);
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
+  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit);
   void buildMenus();
+  // The plot Undo (Redo) works on: the active one when it can, else the other.
+  LvGraph* editedPlot(bool forUndo) const;
+  void updateEditActions();
   void buildToolBar();
   LvGraph* addPlot(const QString& settingsFile, const QString& title);
   // Tiles the two plots, the spectra first.
@@ -110,7 +120,7 @@ class OmbrelWindow : public QMainWindow {
     ElementResults results;
   };
   std::vector<ResultElement> runResults;
-  std::vector<const LvDataSet*> viewSets;  // curves the view put into the profile plot
+  std::vector<quint64> viewSets;  // serials of the curves the view put into the profile plot
   ProfileView view;
   QString viewPath;  // ombrel.view beside ombrel.ini
   LvGraph* residualGraph = nullptr;
@@ -131,6 +141,10 @@ class OmbrelWindow : public QMainWindow {
   QString engineProgram;
   QAction* goAction = nullptr;  // the menu item
   QAction* goButton = nullptr;  // the tool bar button
+  int runColourBase = 0;  // colour index of the first element of the run
+  QAction* logCountsAction = nullptr;
+  QAction* undoAction = nullptr;
+  QAction* redoAction = nullptr;
   bool running = false;
   // The run in progress: what go() found in the deck for finishRun().
   struct RunElement {

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -46,13 +47,16 @@ void OmbrelWindow::showProfiles() {
   }
   // The curves of the previous view of this run make room for the new ones
   // (those the user has deleted meanwhile are gone already).
-  for (const LvDataSet* d : viewSets)
-    if (profileGraph->indexOf(d) >= 0) profileGraph->takeDataSet(d);
+  for (int i = profileGraph->dataSetCount() - 1; i >= 0; --i) {
+    const LvDataSet* d = profileGraph->dataSet(i);
+    if (std::find(viewSets.begin(), viewSets.end(), d->serial()) != viewSets.end())
+      profileGraph->takeDataSet(d);
+  }
   viewSets.clear();
   for (std::size_t i = 0; i < curves.curves.size(); ++i) {
     const ProfileCurve& c = curves.curves[i];
     const QColor colour = dataSetColor(runResults[i].colour);
-    viewSets.push_back(profileGraph->addDataSet(curveSet(c.name, colour, Qt::SolidLine, c.x, c.y)));
+    viewSets.push_back(profileGraph->addDataSet(curveSet(c.name, colour, Qt::SolidLine, c.x, c.y))->serial());
   }
   if (view.uncertainty) {
     // The band of one standard deviation, dotted in the element's colour.
@@ -60,9 +64,9 @@ void OmbrelWindow::showProfiles() {
       const ProfileCurve& c = curves.curves[i];
       const QColor colour = dataSetColor(runResults[i].colour);
       viewSets.push_back(profileGraph->addDataSet(
-          curveSet(c.name + QStringLiteral("-sigma"), colour, Qt::DotLine, c.x, c.lower)));
+          curveSet(c.name + QStringLiteral("-sigma"), colour, Qt::DotLine, c.x, c.lower))->serial());
       viewSets.push_back(profileGraph->addDataSet(
-          curveSet(c.name + QStringLiteral("+sigma"), colour, Qt::DotLine, c.x, c.upper)));
+          curveSet(c.name + QStringLiteral("+sigma"), colour, Qt::DotLine, c.x, c.upper))->serial());
     }
   }
   if (!curves.xTitle.isEmpty()) profileGraph->xAxis()->setTitle(curves.xTitle);

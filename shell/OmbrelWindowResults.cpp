@@ -1,6 +1,7 @@
-// Results outside a run: a single-column depth profile read into the profile
-// plot, the multi-column exports of both plots, the selected spectrum saved
+// Results outside a run: a depth profile file read into the profile plot, the
+// multi-column and CSV exports of both plots, the selected spectrum saved
 // with integer values, the engine log in a text window, the calibration view.
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -11,12 +12,18 @@
 #include <vector>
 
 #include "CalibView.h"
+#include "DataSetColor.h"
+#include "DeckScan.h"
 #include "EngineFiles.h"
+#include "ExportProvenance.h"
 #include "FileLookup.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "MultiColumnExport.h"
+#include "OverwriteCheck.h"
 #include "OmbrelWindow.h"
+#include "PlotTitles.h"
+#include "ProfileFile.h"
 #include "Prompt.h"
 
 namespace {
@@ -60,47 +67,45 @@ bool isMonospaced(const QFont& font) {
 bool OmbrelWindow::readDepthProfiles() {
   const QString file = prompt().openFileName(nullptr, QString(), QString(), QString());
   if (file.isEmpty()) return false;
-  return readDepthProfiles(file, QPen(QColor(0, 0, 255), 1, Qt::SolidLine), 1.0);
+  return readDepthProfiles(file, QPen(dataSetColor(profileGraph->dataSetCount()), 1, Qt::SolidLine), 1.0);
 }
 
 bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, double depthFactor) {
   const QString file = resolveFileCase(fileName);
   if (!QFileInfo(file).isFile()) return false;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const ProfilePoints points = parseProfileText(QString::fromLocal8Bit(f.readAll()), depthFactor);
   // Named after the file without its directory (3si.PRO).
-  auto profile = std::make_unique<LvDataSet>(QFileInfo(fileName).fileName(), pen, 0, 1, QPen());
-  profile->readValues(file);
-  std::vector<double> x = profile->xValues();
-  std::vector<double> y = profile->yValues();
-  for (size_t k = 0; k < x.size(); ++k) {
-    x[k] = (x[k] - 6) * depthFactor;
-    y[k] /= 10000.0;
-  }
-  profile->assign(std::move(x), std::move(y));
+  auto profile = std::make_unique<LvDataSet>(profileGraph->uniqueName(QFileInfo(fileName).fileName()), pen, 0, 1, QPen());
+  profile->assign(std::vector<double>(points.depth.begin(), points.depth.end()),
+                  std::vector<double>(points.concentration.begin(), points.concentration.end()));
+  profileGraph->recordEdit(QStringLiteral("Read profile"));  // undoable like a file loaded in the plot
   profileGraph->addDataSet(std::move(profile));
   profileGraph->redraw();
   return true;
 }
 
-bool OmbrelWindow::checkSameX(LvGraph* graph) {
-  switch (checkSameXValues(columnsOf(graph))) {
-    case SameX::Yes:
-      return true;
-    case SameX::NoData:
-      prompt().warning(this, kCaption, QStringLiteral("Graph contains no data."));
-      return false;
-    case SameX::Different:
-      prompt().warning(this, kCaption, QStringLiteral("Data must have same x coordinates."));
-      return false;
-  }
+bool OmbrelWindow::checkHasData(LvGraph* graph) {
+  if (graph->dataSetCount() > 0) return true;
+  prompt().warning(this, kCaption, QStringLiteral("Graph contains no data."));
   return false;
 }
 
+QString OmbrelWindow::chooseExportFile(const QString& filter) {
+  const QString file = prompt().saveFileName(nullptr, QString(), QString(), filter);
+  if (file.isEmpty() || !confirmOverwrite(this, kCaption, file)) return QString();
+  return file;
+}
+
 void OmbrelWindow::writeMultiColumn(LvGraph* graph, const QString& headerWord) {
-  if (!checkSameX(graph)) return;
-  const QString file = prompt().saveFileName(nullptr, QString(), QString(), QString());
+  if (!checkHasData(graph)) return;
+  const QString file = chooseExportFile(QString());
   if (file.isEmpty()) return;
   if (!writeText(file, formatMultiColumn(headerWord, columnsOf(graph))))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  else
+    graph->markSaved();
 }
 
 void OmbrelWindow::writeEnergySpectraMultiColumn() {
@@ -111,12 +116,56 @@ void OmbrelWindow::writeDepthProfilesMultiColumn() {
   writeMultiColumn(profileGraph, QStringLiteral("depth"));
 }
 
+void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit) {
+  if (!checkHasData(graph)) return;
+  const QString file = chooseExportFile(QStringLiteral("CSV files (*.csv);;All files (*)"));
+  if (file.isEmpty()) return;
+  const QStringList comments = exportProvenance(what, QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime());
+  if (!writeText(file, formatCsv(xHeader, yUnit, columnsOf(graph), comments)))
+    prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  else
+    graph->markSaved();
+}
+
+void OmbrelWindow::writeEnergySpectraCsv() {
+  writeCsv(spectrumGraph, QStringLiteral("energy spectra"), QStringLiteral("Energy (channel)"),
+           QStringLiteral("counts"));
+}
+
+void OmbrelWindow::writeDepthProfilesCsv() {
+  // The units of the profile plot's current view.
+  QString depth;
+  switch (view.unit) {
+    case DepthUnit::Deck: {
+      const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+      depth = profileDepthTitle(deck.status == DeckScan::Status::Ok && deck.atomUnits);
+      break;
+    }
+    case DepthUnit::E15AtCm2:
+      depth = QStringLiteral("Depth (1E15 at/cm2)");
+      break;
+    case DepthUnit::UgCm2:
+      depth = QStringLiteral("Depth (ug/cm2)");
+      break;
+    case DepthUnit::Nm:
+      depth = QStringLiteral("Depth (nm)");
+      break;
+  }
+  writeCsv(profileGraph, QStringLiteral("depth profiles"), depth,
+           view.atomicPercent ? QStringLiteral("at.%") : QStringLiteral("at. fraction"));
+}
+
 void OmbrelWindow::saveEnergySpectrumAsInt() {
   LvDataSet* spectrum = spectrumGraph->selectedDataSet();
   if (!spectrum) return;
-  const QString file = prompt().saveFileName(nullptr, QString(), QString(), QString());
+  const QString file = chooseExportFile(QString());
   if (file.isEmpty()) return;
-  if (!spectrum->writeFile(file, true)) prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  // Rounding changes the values: an edit that can be undone.
+  LvGraphState before = spectrumGraph->state(QStringLiteral("Save as integer"));
+  if (!spectrum->writeFile(file, true))
+    prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  else
+    spectrumGraph->recordEdit(std::move(before));
   spectrumGraph->redraw();
 }
 

@@ -22,6 +22,7 @@
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
+#include "PlotTitles.h"
 #include "ParFile.h"
 #include "ParameterFiles.h"
 #include "Prompt.h"
@@ -50,7 +51,7 @@ bool sameFile(const QString& a, const QString& b) {
 void markPreviousRun(LvGraph* graph) {
   for (int i = 0; i < graph->dataSetCount(); ++i) {
     LvDataSet* d = graph->dataSet(i);
-    if (!d->name().endsWith(kPreviousRun)) d->setName(d->name() + kPreviousRun);
+    if (!d->name().endsWith(kPreviousRun)) d->setName(graph->uniqueName(d->name() + kPreviousRun));
   }
   graph->redraw();
 }
@@ -186,11 +187,23 @@ bool OmbrelWindow::go() {
     program = found.program;
   }
 
+  applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
   if (spectrumGraph->dataSetCount() != 0 &&
       prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
     spectrumGraph->clear();
   markPreviousRun(spectrumGraph);
-  for (std::unique_ptr<LvDataSet>& set : spectra) spectrumGraph->addDataSet(std::move(set));
+  // Kept curves: the new ones get colours of their own, the same for an
+  // element's spectrum, profile and simulated spectrum of this run.
+  const int spectraKept = spectrumGraph->dataSetCount();
+  runColourBase = spectraKept;
+  for (int i = 0; i < int(spectra.size()); ++i) {
+    std::unique_ptr<LvDataSet>& set = spectra[i];
+    set->setName(spectrumGraph->uniqueName(deck.elements.at(i).label));
+    set->setLinePen(QPen(dataSetColor(spectraKept + i), 1, Qt::SolidLine));
+    spectrumGraph->addDataSet(std::move(set));
+  }
+  spectrumGraph->unZoom();        // onto the channels with counts
+  spectrumGraph->clearHistory();  // undo covers the edits made in the plot since the run
 
   // A copy of the deck and the parameter table in the working directory,
   // unless the working directory is the current one (the deck is there).
@@ -301,7 +314,7 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     // The curves in the chosen view (showProfiles): concentrations are the
     // profile file's, the engine's atomic fractions times 10000.
     ResultElement r;
-    r.colour = i;
+    r.colour = runColourBase + i;
     r.spectrumFile = resolveFileCase(runDir + e.spectrumFile);
     r.results.label = e.label;
     r.results.depth = columns.xValues();
@@ -310,5 +323,7 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     runResults.push_back(std::move(r));
   }
   showProfiles();
+  profileGraph->unZoom();  // onto the depths where a profile is non-zero
+  profileGraph->clearHistory();
   return true;
 }

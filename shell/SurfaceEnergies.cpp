@@ -30,3 +30,17 @@ QString calibrationText(double energyKeV, const QString& channelText) {
   if (!ok || c == 0) return QStringLiteral("0");
   return QString::asprintf("%g", energyKeV / c);
 }
+
+bool calibrationSlope(double energyKeV, double zeroKeV, const QString& channelText, double& slope) {
+  bool ok = false;
+  const int c = channelText.toInt(&ok, 10);
+  if (!ok || c == 0) return false;
+  slope = (energyKeV - zeroKeV) / c;
+  return true;
+}
+
+QString calibrationWithZeroText(double energyKeV, double zeroKeV, const QString& channelText) {
+  double slope = 0;
+  if (!calibrationSlope(energyKeV, zeroKeV, channelText, slope)) return QStringLiteral("0");
+  return QString::asprintf("%g", slope);
+}

@@ -34,3 +34,10 @@ SurfaceEnergies parseSurfaceEnergies(const QString& text);
 // text is 0 or not an integer, else energy / channel with six significant
 // digits.
 QString calibrationText(double energyKeV, const QString& channelText);
+
+// The slope that puts the typed channel at the surface energy with the
+// detector's zero offset, (E - zero) / channel; false when the channel text
+// is 0 or not an integer.
+bool calibrationSlope(double energyKeV, double zeroKeV, const QString& channelText, double& slope);
+// Its text as the view shows it: "0" when there is none, else six significant digits.
+QString calibrationWithZeroText(double energyKeV, double zeroKeV, const QString& channelText);

@@ -112,7 +112,7 @@ struct ProfileFixture : testing::Test {
     s->d.mcmon = s->d.mdmon = s->d.mc = s->d.md = 28;
     s->d.iz1 = 17;
     s->d.izmon = s->d.izdmon = s->d.iz2 = s->d.izd = 14;
-    s->cal.alpha_slope = 0.0052;
+    s->cal.alpha_slope = 5.2;  // keV per channel, as read
     s->m.slopem = 7.5;  // keV, as read
     s->m.zerom = 120;
     s->spec.specm = "mon_test.spe";

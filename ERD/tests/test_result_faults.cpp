@@ -40,7 +40,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 class ResultFaults : public ::testing::Test {
  protected:
   const fs::path shared = OMBREL_SHARED_DATA;
-  const fs::path golden = shared / "golden" / "mode0_sio2_si";
+  const fs::path golden = shared / "golden-next" / "mode0_sio2_si";
   std::string dir = erd_test::scratchDir();
   std::string deck;
 
@@ -85,7 +85,7 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
        1},
       {"infinite normalisation factor",
        {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "},
-        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 564", "SI 27.977 14 30 1E-300 AL 0 16 100 0 ERD 564"}},
+        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575", "SI 27.977 14 30 1E-300 AL 0 16 100 0 ERD 575"}},
        "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n", 1},
       {"infinite surface energy",
        {{"CL 34.969 17 15 30 ", "CL 34.969 17 15 1E308 "}},

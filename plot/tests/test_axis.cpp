@@ -88,7 +88,7 @@ TEST(AxisTicks, Logarithmic)
     EXPECT_EQ(a.tickStart(), -1);
     EXPECT_EQ(a.tickEnd(), 4);
     EXPECT_EQ(a.step(), 1);
-    const char* labels[] = {"0.1", "1", "10", "100", "1000", "1e+04"};
+    const char* labels[] = {"0.1", "1", "10", "100", "1000", "10\u2074"};
     int i = 0;
     for (double v = a.tickStart(); v <= a.tickEnd(); v += a.step(), ++i)
         EXPECT_EQ(a.tickLabel(v).toStdString(), labels[i]) << v;
@@ -225,6 +225,50 @@ TEST(AxisTicks, DegenerateRangesStayFinite)
     EXPECT_TRUE(std::isfinite(b.tickStart()) && b.tickEnd() > b.tickStart());
 }
 
+TEST(AxisLabels, ExponentsReadAsPowersOfTen)
+{
+    struct Case { const char* g; const char* shown; };
+    const Case cases[] = {{"15000", "15000"},           {"1.5e+04", "1.5\u00d710\u2074"}, {"1e-05", "10\u207b\u2075"},
+                          {"-2.5e+10", "-2.5\u00d710\u00b9\u2070"}, {"-1e+06", "-10\u2076"},
+                          {"1e+100", "10\u00b9\u2070\u2070"}, {"0.25", "0.25"}, {"inf", "inf"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LvAxis::readableNumber(QString::fromLatin1(c.g)).toStdString(), c.shown) << c.g;
+    // Tick labels of a wide linear axis.
+    LvAxis a(true);
+    a.setMin(0);
+    a.setMax(2.5e7);
+    a.computeTicks();
+    EXPECT_EQ(a.tickLabel(1e7).toStdString(), "10\u2077");
+    EXPECT_EQ(a.tickLabel(1.5e7).toStdString(), "1.5\u00d710\u2077");
+    a.setMax(1e12);
+    a.computeTicks();
+    EXPECT_EQ(a.tickLabel(2e11).toStdString(), "2\u00d710\u00b9\u00b9");
+}
+
+TEST(AxisTicks, ExactLimitsKeepTheTypedRange)
+{
+    struct Case { double min, max; bool log; double start, end, first, step; };
+    const Case cases[] = {
+        {-50, 700, false, -50, 700, 0, 200},
+        {-50, 700, false, -200, 800, -200, 200}, // not exact: rounded outward
+        {3, 5000, true, std::log10(3.0), std::log10(5000.0), 1, 1},
+        {0.1, 100, true, -1, 2, -1, 1},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        LvAxis a(true);
+        a.setExactLimits(i != 1);
+        a.setLogarithmic(c.log);
+        a.setMin(c.min);
+        a.setMax(c.max);
+        a.computeTicks();
+        EXPECT_NEAR(a.tickStart(), c.start, 1e-12) << i;
+        EXPECT_NEAR(a.tickEnd(), c.end, 1e-12) << i;
+        EXPECT_NEAR(a.firstTick(), c.first, 1e-12) << i;
+        EXPECT_EQ(a.step(), c.step) << i;
+    }
+}
+
 namespace {
 
 // Switches LC_NUMERIC to the first installed locale with a decimal comma.
@@ -272,5 +316,5 @@ TEST(AxisLabels, PointNotCommaUnderACommaLocale)
     a.setMax(2000);
     a.computeTicks();
     EXPECT_EQ(a.tickLabel(-1).toStdString(), "0.1");
-    EXPECT_EQ(a.tickLabel(4).toStdString(), "1e+04");
+    EXPECT_EQ(a.tickLabel(4).toStdString(), "10\u2074");
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -375,4 +376,19 @@ TEST(DataSetObject, SymbolSettersCheckTheirRange)
     EXPECT_EQ(d.symbolSize(), 5.0);
     EXPECT_TRUE(d.setSymbolSize(0));
     EXPECT_EQ(d.symbolSize(), 0.0);
+}
+
+// A serial outlives its data set: a caller that remembers one can never mistake
+// a later data set (which may take the same address) or a copy for it.
+TEST(DataSetSerial, NewSetsAndCopiesNeverRepeatOne)
+{
+    std::vector<quint64> seen;
+    for (int i = 0; i < 3; ++i) {
+        auto d = std::make_unique<LvDataSet>(QStringLiteral("d"), QPen(), 0, 5.0, QPen());
+        const LvDataSet copy(*d);
+        seen.push_back(d->serial());
+        seen.push_back(copy.serial());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }

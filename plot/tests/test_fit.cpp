@@ -337,3 +337,69 @@ TEST(SplineFit, NegativeLargestXStillFitsEveryPoint)
     ASSERT_EQ(fx.size(), 30u);
     EXPECT_NEAR(fy.back(), y.back(), 1e-8);
 }
+
+TEST(FitSummary, CoefficientsInDataUnitsAndChiSquare)
+{
+    // An exact cubic far from the origin: the coefficients come back in x, not
+    // in the normalised abscissa the fit works in.
+    std::vector<double> x, y;
+    for (int i = 0; i < 30; ++i) {
+        const double v = 100 + i;
+        x.push_back(v);
+        y.push_back(7 - 0.5 * v + 0.01 * v * v);
+    }
+    std::vector<char> mask(x.size(), 1);
+    LvFitRequest request;
+    request.type = LvFitPolynomial;
+    request.order = 2;
+    std::vector<double> fx, fy;
+    LvFitSummary s;
+    ASSERT_EQ(lvFitCurve(int(x.size()), x.data(), y.data(), mask.data(), request, &fx, &fy, &s), LvFitOk);
+    ASSERT_EQ(s.coefficients.size(), 3u);
+    EXPECT_NEAR(s.coefficients[0], 7, 1e-6);
+    EXPECT_NEAR(s.coefficients[1], -0.5, 1e-8);
+    EXPECT_NEAR(s.coefficients[2], 0.01, 1e-10);
+    EXPECT_EQ(s.points, 30);
+    EXPECT_EQ(s.parameters, 3);
+    EXPECT_NEAR(s.reducedChiSquare(), 0, 1e-12);
+    EXPECT_FALSE(s.poisson);
+
+    // Counts scattered by their square root about a constant: Poisson weights,
+    // reduced chi-square near 1.
+    std::vector<double> cx, cy;
+    for (int i = 0; i < 400; ++i) {
+        cx.push_back(i);
+        cy.push_back(i % 2 ? 110 : 90); // 100 +- 10 = sqrt(100)
+    }
+    std::vector<char> all(cx.size(), 1);
+    request.order = 0;
+    ASSERT_EQ(lvFitCurve(int(cx.size()), cx.data(), cy.data(), all.data(), request, &fx, &fy, &s), LvFitOk);
+    EXPECT_TRUE(s.poisson);
+    EXPECT_NEAR(s.coefficients[0], 100, 1e-9);
+    // sum over 200 points of 100/90 and 200 of 100/110, over 399.
+    EXPECT_NEAR(s.reducedChiSquare(), (200 * 100.0 / 90 + 200 * 100.0 / 110) / 399, 1e-9);
+
+    // A spline has no coefficients to show, only its chi-square.
+    request.type = LvFitSpline;
+    request.order = 8;
+    ASSERT_EQ(lvFitCurve(int(x.size()), x.data(), y.data(), mask.data(), request, &fx, &fy, &s), LvFitOk);
+    EXPECT_TRUE(s.coefficients.empty());
+    EXPECT_EQ(s.parameters, 8);
+    EXPECT_LT(s.reducedChiSquare(), 1e-6);
+}
+
+TEST(FitSummary, NamesCarryTheMethod)
+{
+    EXPECT_EQ(lvFitName(QStringLiteral("O"), LvFitBoxcar, 10), QStringLiteral("O boxcar 10"));
+    EXPECT_EQ(lvFitName(QStringLiteral("O"), LvFitPolynomial, 5), QStringLiteral("O poly 5"));
+    EXPECT_EQ(lvFitName(QStringLiteral("O"), LvFitSpline, 12), QStringLiteral("O spline 12"));
+    LvFitSummary s;
+    s.coefficients = {1.5, -2};
+    s.points = 10;
+    s.parameters = 2;
+    s.chiSquare = 4;
+    s.poisson = true;
+    EXPECT_EQ(lvFitSummaryText(s, false, true),
+              QString::fromUtf8("log\u2081\u2080 y = \u03a3 a\u2096 (x)\u1d4f\na0 = 1.5\na1 = -2\n"
+                                "\u03c7\u00b2/\u03bd = 0.5 (\u03bd = 8, Poisson weights)"));
+}

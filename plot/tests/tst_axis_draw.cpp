@@ -130,10 +130,12 @@ private slots:
         QCOMPARE(inkCount(img, QRect(101, 40, 6, 9)), 0);
         // Labels right-aligned left of the frame, vertically centred on the ticks.
         const int gap = 4;
-        // The widest label, "1e+04", is far from the title (centred at 250).
-        const QRect top = inkBox(img, QRect(0, 40, 97, 21));
+        // The widest label, "1000", is far from the title (centred at 250); the
+        // top one reads "10⁴".
+        const QRect top = inkBox(img, QRect(0, 120, 97, 21));
         const QRect one = inkBox(img, QRect(0, 360, 97, 21));
         QVERIFY(top.width() > 2 * one.width());
+        QCOMPARE(y.tickLabel(4), QString::fromUtf8("10\u2074"));
         for (int py : {450, 370, 290, 210, 130, 50}) {
             const QRect ink = inkBox(img, QRect(top.left(), py - 15, 100 - gap + 1 - top.left(), 31));
             QVERIFY2(!ink.isNull(), qPrintable(QString::number(py)));

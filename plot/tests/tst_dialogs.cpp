@@ -6,6 +6,7 @@
 #include "LvEditAxis.h"
 #include "LvEditDataSet.h"
 #include "LvEditLegend.h"
+#include "LvFit.h"
 #include "LvFitDialog.h"
 #include "LvLineEditDouble.h"
 #include "LvOpDialog.h"
@@ -316,7 +317,9 @@ void TestDialogs::fitDialogPolateBoxes()
     LvFitDialog noSpots(false);
     QCOMPARE(noSpots.type(), LvFitPolynomial);
     QCOMPARE(noSpots.order(), 0);
-    QCOMPARE(noSpots.size(), QSize(250, 300));
+    // Room for the fit's coefficients under the fields.
+    QVERIFY(noSpots.minimumWidth() >= 250);
+    QVERIFY(noSpots.resultLabel()->text().isEmpty());
     for (QRadioButton* b : {noSpots.boxcarButton(), noSpots.splineButton(), noSpots.polynomialButton()}) {
         b->click();
         QVERIFY(!noSpots.interpolateBox()->isEnabled());
@@ -415,6 +418,18 @@ void TestDialogs::pictures()
     LvEditLegend legend(LvGraph::LegendInsideRight, QFont(QStringLiteral("helvetica"), 12), QPen(Qt::black, 1));
     picture(&legend, "legend");
     LvFitDialog fit(true);
+    // With the preview a graph gives it: a quadratic through counts.
+    fit.setPreview([](LvFitType, int order, bool, bool) {
+        LvFitSummary s;
+        s.coefficients = {412.5, -0.8125, 0.000625};
+        s.coefficients.resize(static_cast<size_t>(order + 1), 0.0);
+        s.points = 200;
+        s.parameters = order + 1;
+        s.chiSquare = 1.07 * (s.points - s.parameters);
+        s.poisson = true;
+        return lvFitSummaryText(s, false, false);
+    });
+    QTest::keyClicks(fit.orderEdit(), "2");
     picture(&fit, "fit");
     LvDataSet e(QStringLiteral("O"), QPen(), 0, 5, QPen());
     LvOpDialog op(LvArithmetic::Add, LvOperand::DataSets, {&d, &e});

@@ -137,9 +137,11 @@ private slots:
         LvGraph g;
         g.resize(600, 600);
         paint(g);
-        // The legend is an empty box, as wide as the room for a sample.
-        QCOMPARE(g.legendWidth(), 40);
+        // No data sets, no legend box.
+        QVERIFY(g.legendBox().isNull());
+        QCOMPARE(g.legendWidth(), 0);
         QCOMPARE(g.legendHeight(), 0);
+        QVERIFY(isWhite(paint(g), g.plotRect().right() - 40, g.plotRect().top() + 25));
         for (LvAxis* a : {g.xAxis(), g.yAxis()}) {
             QCOMPARE(a->min(), 0.1);
             QCOMPARE(a->max(), 10.0);
@@ -317,26 +319,42 @@ private slots:
         }
     }
 
-    void legendEntriesShrinkToFitThePlot()
+    void legendWrapsIntoColumnsInsideTheFrame()
     {
+        // 40 entries do not fit one column: they wrap, and the box stays in the frame.
         LvGraph g;
         g.resize(600, 600);
         for (int i = 0; i < 40; ++i)
             g.addDataSet(line(QStringLiteral("set_%1").arg(i), Qt::black, 0, 0, 1, 1));
         const QImage img = paint(g);
-        const int initial = legendLineHeight(g, img) + 10;
-        const int room = g.plotRect().height() - 20;
-        QVERIFY(g.entryHeight() < initial);
-        QCOMPARE((initial - g.entryHeight()) % 2, 0); // steps of trunc(scale / 10)
-        QCOMPARE(g.legendHeight(), 40 * g.entryHeight());
-        QVERIFY(g.legendHeight() < room);
-        QVERIFY(40 * (g.entryHeight() + 2) >= room); // the first step that fits
+        QVERIFY(g.legendColumns() > 1);
+        QCOMPARE(g.legendColumns(), (40 + g.legendRows() - 1) / g.legendRows());
+        const QRect frame = g.plotRect();
+        QVERIFY2(frame.contains(g.legendBox()), qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                               .arg(g.legendBox().left())
+                                                               .arg(g.legendBox().top())
+                                                               .arg(g.legendBox().right())
+                                                               .arg(g.legendBox().bottom())));
+        for (int i = 0; i < g.dataSetCount(); ++i)
+            QVERIFY(g.legendBox().contains(g.dataSet(i)->legendRect()));
+        // The entry of set 0 is in the first column, the last one in the last.
+        QVERIFY(g.firstDataSet()->legendRect().left() < g.dataSet(39)->legendRect().left());
+        Q_UNUSED(img);
 
-        // A few entries keep their height.
+        // Long names on a small plot: the font shrinks, the box still fits.
+        LvGraph small;
+        small.resize(400, 300);
+        for (int i = 0; i < 30; ++i)
+            small.addDataSet(line(QStringLiteral("a rather long data set name %1").arg(i), Qt::black, 0, 0, 1, 1));
+        paint(small);
+        QVERIFY(small.plotRect().contains(small.legendBox()));
+
+        // A few entries keep one column and their height.
         LvGraph few;
         few.resize(600, 600);
         few.addDataSet(line(QStringLiteral("a"), Qt::black, 0, 0, 1, 1));
         const QImage img2 = paint(few);
+        QCOMPARE(few.legendColumns(), 1);
         QCOMPARE(few.entryHeight(), legendLineHeight(few, img2) + 10);
 
         // A graph too small for one entry still paints and ends.
@@ -345,6 +363,34 @@ private slots:
         tiny.addDataSet(line(QStringLiteral("a"), Qt::black, 0, 0, 1, 1));
         paint(tiny);
         QVERIFY(tiny.entryHeight() >= 1);
+    }
+
+    void legendMovesAndHides()
+    {
+        LvGraph g;
+        g.resize(600, 600);
+        g.addDataSet(line(QStringLiteral("Si"), Qt::red, 0, 0, 10, 10));
+        paint(g);
+        const QRect home = g.legendBox();
+        // Dragged by an entry to the left: the box follows.
+        const QPoint grip = g.firstDataSet()->legendRect().center();
+        QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(&g, grip - QPoint(200, -100));
+        QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, grip - QPoint(200, -100));
+        paint(g);
+        QVERIFY(qAbs(g.legendBox().left() - (home.left() - 200)) <= 2);
+        QVERIFY(qAbs(g.legendBox().top() - (home.top() + 100)) <= 2);
+        // Pushed far out it stops at the frame.
+        g.setLegendShift(QPointF(-5.0, 5.0));
+        paint(g);
+        QVERIFY(g.plotRect().contains(g.legendBox()));
+        // Hidden and shown again at its position.
+        g.setLegendPosition(LvGraph::LegendInsideLeft);
+        g.setLegendVisible(false);
+        paint(g);
+        QVERIFY(g.legendBox().isNull());
+        g.setLegendVisible(true);
+        QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideLeft));
     }
 
     void spotsAndMarkers()

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,11 +94,15 @@ private slots:
     void deleting();
     void loadAndSave();
     void axisDialogZooms();
+    void typedLimitsKeptExactly();
+    void unzoomShowsTheSignal();
     void axisDialogShowsTheDataRangeBeforeAnyPaint();
     void legendDialogAppliesToAxes();
     void fitPolynomialWithSpot();
     void fitErrors();
-    void boxcarInPlace();
+    void boxcarMakesASmoothedCopy();
+    void fitDialogShowsCoefficientsAndChiSquare();
+    void emptyOrderIsRefused();
     void operationWithConstant();
     void operationWithDataSetsAndMessage();
     void picture();
@@ -122,7 +127,9 @@ void TestInteraction::legendClickSelects()
     t.paint();
     t.rightClick(t.legendCentre(2));
     QCOMPARE(t.g.selectedDataSet(), t.set(1));
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend"}));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Undo", "&Redo", "&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
+                                               "Show le&gend", "Logarithmic &Y axis", "E&xport image...",
+                                               "&Print..."}));
 }
 
 void TestInteraction::dataSetMenu()
@@ -170,7 +177,9 @@ void TestInteraction::graphMenuEnabledStates()
 {
     Graph t;
     t.rightClick(t.inside());
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Load file", "&Unzoom", "Clear &markers", "Edit &legend"}));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"&Undo", "&Redo", "&Load file", "&Unzoom", "Clear &markers", "Edit &legend",
+                                                 "&Hide legend", "Logarithmic &Y axis", "E&xport image...",
+                                                 "&Print..."}));
     QVERIFY(t.prompt.menuItemEnabled("&Load file"));
     QVERIFY(!t.prompt.menuItemEnabled("&Unzoom"));
     QVERIFY(!t.prompt.menuItemEnabled("Clear &markers"));
@@ -193,8 +202,9 @@ void TestInteraction::graphMenuEnabledStates()
     t.g.readOnly = true;
     t.prompt.menuChoice.clear();
     t.rightClick(t.inside());
-    QCOMPARE(t.prompt.menuTexts(), (QStringList{"(Read-Only graph, no modification to data allowed...)", "&Load file",
-                                                 "&Unzoom", "Clear &markers", "Edit &legend"}));
+    QCOMPARE(t.prompt.menuTexts(), (QStringList{"(Read-Only graph, no modification to data allowed...)", "&Undo", "&Redo", "&Load file",
+                                                 "&Unzoom", "Clear &markers", "Edit &legend", "&Hide legend",
+                                                 "Logarithmic &Y axis", "E&xport image...", "&Print..."}));
     QVERIFY(!t.prompt.menuItemEnabled("&Load file"));
     QVERIFY(!t.prompt.menuItemEnabled("Edit &legend"));
 }
@@ -511,6 +521,104 @@ void TestInteraction::axisDialogZooms()
     QVERIFY(!t.g.isZoomed());
 }
 
+void TestInteraction::typedLimitsKeptExactly()
+{
+    Graph t;
+    t.g.clear();
+    std::vector<double> x, y;
+    for (int i = 0; i < 200; ++i) {
+        x.push_back(-100 + 5 * i);
+        y.push_back(i);
+    }
+    t.g.addDataSet(makeSet("depth", x, y));
+    struct Case { const char* min; const char* max; double first; double step; };
+    const Case cases[] = {{"-50", "700", 0, 200}, {"0.13", "0.87", 0.2, 0.2}, {"-3.3e4", "1.7e4", -30000, 10000}};
+    for (const Case& c : cases) {
+        t.prompt.onDialog = [&c](LvModalDialog* d) {
+            LvEditAxis* e = static_cast<LvEditAxis*>(d);
+            e->minEdit()->selectAll();
+            QTest::keyClicks(e->minEdit(), c.min);
+            e->maxEdit()->selectAll();
+            QTest::keyClicks(e->maxEdit(), c.max);
+            return pressOk(d);
+        };
+        t.g.editXAxis();
+        t.paint();
+        const LvAxis* a = t.g.xAxis();
+        QCOMPARE(a->tickStart(), QString::fromLatin1(c.min).toDouble());
+        QCOMPARE(a->tickEnd(), QString::fromLatin1(c.max).toDouble());
+        QVERIFY2(std::fabs(a->firstTick() - c.first) < 1e-12, c.min);
+        QVERIFY2(std::fabs(a->step() - c.step) < 1e-12, c.min);
+        // The frame runs from the typed minimum to the typed maximum.
+        QCOMPARE(a->toPixel(a->tickStart(), false), t.g.plotRect().left());
+        QVERIFY(std::abs(a->toPixel(a->tickEnd(), false) - t.g.plotRect().right()) <= 1);
+    }
+    t.g.unZoom();
+    t.paint();
+    QVERIFY(!t.g.xAxis()->exactLimits());
+    QCOMPARE(t.g.xAxis()->tickStart(), -200.0);
+}
+
+void TestInteraction::unzoomShowsTheSignal()
+{
+    // A spectrum of 1024 channels with counts in 300 .. 500 and a profile
+    // that is non-zero from depth 0 to 400 over rows down to 5000.
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(600, 600);
+    g.setAutoscaleToSignal(true);
+    std::vector<double> x, y;
+    for (int c = 1; c <= 1024; ++c) {
+        x.push_back(c);
+        y.push_back(c >= 300 && c <= 500 ? 100 + (c % 7) : 0);
+    }
+    g.addDataSet(makeSet("O", x, y));
+    g.show();
+    g.grab();
+    QCOMPARE(g.xAxis()->min(), 290.0); // 5% of the 200 channels on each side
+    QCOMPARE(g.xAxis()->max(), 510.0);
+    QCOMPARE(g.yAxis()->min(), 0.0);
+    QCOMPARE(g.yAxis()->max(), 106.0);
+    QCOMPARE(g.yAxis()->minPositive(), 100.0);
+    // A tail far below the counts does not stretch a logarithmic scale over
+    // more than five decades below the largest value.
+    std::vector<double> tx{400, 401}, ty{1e-9, 5e4};
+    g.addDataSet(makeSet("tail", tx, ty));
+    g.autoscale();
+    QCOMPARE(g.yAxis()->minPositive(), 5e4 * 1e-5);
+    g.takeDataSet(g.dataSet(1));
+    // A drag zoom, then Unzoom: back to the signal, not to all channels.
+    g.xAxis()->setMin(400);
+    g.xAxis()->setMax(420);
+    QTest::keyClick(&g, Qt::Key_U);
+    g.grab();
+    QCOMPARE(g.xAxis()->min(), 290.0);
+    QCOMPARE(g.xAxis()->max(), 510.0);
+
+    LvGraph profiles;
+    profiles.resize(600, 600);
+    profiles.setAutoscaleToSignal(true);
+    std::vector<double> d, c1, c2;
+    for (int k = 1; k <= 1024; ++k) {
+        d.push_back((k - 6) * 5.0);
+        c1.push_back(k >= 6 && k <= 46 ? 0.6 : 0.0);  // depth 0 .. 200
+        c2.push_back(k >= 26 && k <= 86 ? 0.3 : 0.0); // depth 100 .. 400
+    }
+    profiles.addDataSet(makeSet("O", d, c1));
+    profiles.addDataSet(makeSet("H", d, c2));
+    profiles.show();
+    profiles.grab();
+    QCOMPARE(profiles.xAxis()->min(), -20.0);
+    QCOMPARE(profiles.xAxis()->max(), 420.0);
+    QCOMPARE(profiles.yAxis()->max(), 0.6);
+    // Nothing but zeros: every point counts.
+    profiles.clear();
+    profiles.addDataSet(makeSet("zero", {-25, 5000}, {0, 0}));
+    profiles.grab();
+    QCOMPARE(profiles.xAxis()->min(), -25.0);
+    QCOMPARE(profiles.xAxis()->max(), 5000.0);
+}
+
 // x from 0.5 to 2000 on a logarithmic X axis: decades -1..4, so the extrema
 // fields read 0.1 and 10000; y from 0 to 7 on a linear axis: ticks 0..8.
 // The graph was never painted.
@@ -597,14 +705,16 @@ void TestInteraction::fitPolynomialWithSpot()
     g.fit();
     QCOMPARE(g.dataSetCount(), 2);
     LvDataSet* fit = g.dataSet(1);
-    QCOMPARE(fit->name(), QStringLiteral("spectrum_fit"));
-    QCOMPARE(fit->linePen().color(), QColor(Qt::blue));
+    QCOMPARE(fit->name(), QStringLiteral("spectrum poly 1"));
+    QCOMPARE(fit->linePen().color(), QColor(Qt::black)); // the data set's colour, dashed
+    QCOMPARE(fit->linePen().style(), Qt::DashLine);
     QCOMPARE(fit->count(), 10);
     QCOMPARE(fit->x(0), 10.0);
     QVERIFY(std::fabs(fit->y(0) - 23) < 1e-9);
     extrapolate = true;
     g.fit();
     LvDataSet* whole = g.dataSet(2);
+    QCOMPARE(whole->name(), QStringLiteral("spectrum poly 1 (2)"));
     QCOMPARE(whole->count(), 20);
     QVERIFY(std::fabs(whole->y(0) - 3) < 1e-9); // the line continued to x = 0
     QVERIFY(prompt.warnings.empty());
@@ -643,9 +753,10 @@ void TestInteraction::fitErrors()
     }
 }
 
-void TestInteraction::boxcarInPlace()
+void TestInteraction::boxcarMakesASmoothedCopy()
 {
     Graph t;
+    t.g.firstDataSet()->setLinePen(QPen(QColor(200, 0, 0), 2));
     t.prompt.onDialog = [](LvModalDialog* d) {
         LvFitDialog* f = static_cast<LvFitDialog*>(d);
         f->boxcarButton()->click();
@@ -653,9 +764,66 @@ void TestInteraction::boxcarInPlace()
         return pressOk(d);
     };
     t.g.fit();
-    QCOMPARE(t.g.dataSetCount(), 3);
-    QCOMPARE(ysOf(t.set(0)), (std::vector<double>{5, 10, 20, 30, 35}));
+    QCOMPARE(t.g.dataSetCount(), 4);
+    QCOMPARE(ysOf(t.set(0)), (std::vector<double>{0, 10, 20, 30, 40})); // the data stay
+    QCOMPARE(t.set(3)->name(), QStringLiteral("a boxcar 2"));
+    QCOMPARE(ysOf(t.set(3)), (std::vector<double>{5, 10, 20, 30, 35}));
+    QCOMPARE(xsOf(t.set(3)), xsOf(t.set(0)));
+    QCOMPARE(t.set(3)->linePen().color(), QColor(200, 0, 0));
+    QCOMPARE(t.set(3)->linePen().style(), Qt::DashLine);
     QVERIFY(!t.set(0)->isModified());
+}
+
+void TestInteraction::fitDialogShowsCoefficientsAndChiSquare()
+{
+    FakePrompt prompt;
+    LvGraph g;
+    g.resize(600, 600);
+    std::vector<double> x, y;
+    for (int i = 0; i < 11; ++i) {
+        x.push_back(i);
+        y.push_back(2 - 3 * i + 0.5 * i * i + (i % 2 ? 0.25 : -0.25)); // a parabola, +-0.25
+    }
+    g.addDataSet(makeSet("O", x, y));
+    QString shown, label, splineLabel, empty;
+    prompt.onDialog = [&](LvModalDialog* d) {
+        LvFitDialog* f = static_cast<LvFitDialog*>(d);
+        QTest::keyClicks(f->orderEdit(), "2");
+        shown = f->resultLabel()->text();
+        label = f->orderLabel()->text();
+        f->splineButton()->click();
+        splineLabel = f->orderLabel()->text();
+        f->polynomialButton()->click();
+        f->orderEdit()->clear();
+        empty = f->resultLabel()->text();
+        QTest::keyClicks(f->orderEdit(), "2");
+        return pressOk(d);
+    };
+    g.fit();
+    QCOMPARE(label, QString::fromUtf8("Order (0\u201320) "));
+    QCOMPARE(splineLabel, QString::fromUtf8("Nodes (6\u201320) "));
+    QVERIFY(empty.isEmpty());
+    // y = a0 + a1 x + a2 x^2 with the residuals +-0.25 about it (not integers:
+    // unit weights); chi-square 11 * 0.0625 less what the fit absorbs, over 8.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(std::fabs(lines[1].mid(5).toDouble() - 2) < 0.2, qPrintable(shown));
+    QVERIFY2(std::fabs(lines[2].mid(5).toDouble() + 3) < 0.1, qPrintable(shown));
+    QVERIFY2(std::fabs(lines[3].mid(5).toDouble() - 0.5) < 0.01, qPrintable(shown));
+    QVERIFY2(lines[4].startsWith(QString::fromUtf8("\u03c7\u00b2/\u03bd = 0.0")), qPrintable(shown));
+    QVERIFY2(lines[4].endsWith(QStringLiteral("(\u03bd = 8, unit weights)")), qPrintable(shown));
+    QCOMPARE(g.dataSetCount(), 2);
+    QCOMPARE(g.dataSet(1)->name(), QStringLiteral("O poly 2"));
+}
+
+void TestInteraction::emptyOrderIsRefused()
+{
+    Graph t;
+    t.prompt.onDialog = [](LvModalDialog* d) { return pressOk(d); }; // nothing typed
+    t.g.fit();
+    QCOMPARE(int(t.prompt.warnings.size()), 1);
+    QCOMPARE(t.prompt.warnings[0].second, QStringLiteral("Enter the order."));
+    QCOMPARE(t.g.dataSetCount(), 3);
 }
 
 void TestInteraction::operationWithConstant()

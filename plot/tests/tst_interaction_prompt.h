@@ -35,6 +35,16 @@ public:
     }
     QString openFileName(QWidget*) override { return take(openFiles); }
     QString saveFileName(QWidget*) override { return take(saveFiles); }
+    QString saveFileName(QWidget*, const QString& filter) override
+    {
+        saveFilters << filter;
+        return take(saveFiles);
+    }
+    bool printSetup(QPrinter* printer, QWidget*) override
+    {
+        ++printDialogs;
+        return onPrint ? onPrint(printer) : false;
+    }
     QColor color(const QColor& initial, QWidget*) override
     {
         colorAsked = initial;
@@ -84,6 +94,9 @@ public:
 
     std::vector<std::pair<QString, QString>> warnings;
     QStringList openFiles, saveFiles;
+    QStringList saveFilters;
+    int printDialogs = 0;
+    std::function<bool(QPrinter*)> onPrint;
     QColor colorAnswer;
     QColor colorAsked;
     QFont fontAnswer;

@@ -3,6 +3,11 @@
 
 #include "DeckScan.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
 namespace {
 
 // The deck of the parameter-file example, with the working directory wd/.
@@ -32,6 +37,34 @@ TEST(DeckScan, ReadsDirectoryLogElementsAndMode) {
   EXPECT_EQ(d.elements[2].label, QStringLiteral("SI"));
   EXPECT_EQ(d.elements[2].spectrumFile, QStringLiteral("SI.SPE"));
   EXPECT_EQ(d.mode, 3);
+  // Calibration items and the depth unit, for the calibration view and the titles.
+  EXPECT_EQ(d.elements[1].slope, 7.5);
+  EXPECT_EQ(d.elements[1].zero, 120.0);
+}
+
+TEST(DeckScan, DepthUnitAndCalibrationItems) {
+  QString deck = QString::fromLatin1(kDeck);
+  const DeckScan ug = scanDeckText(deck);
+  deck.replace(QStringLiteral("OX 16 8 45 1 AL 0 7.5 120"), QStringLiteral("OX 16 8 45 1 AL 0 7.5D0 -1.25E+02"));
+  const QStringList lines = deck.split(QLatin1Char('\n'));
+  QStringList beam = lines[3].split(QLatin1Char(' '));
+  const bool atomsFirst = beam.value(8) == QLatin1String("1");
+  beam[8] = atomsFirst ? QStringLiteral("0") : QStringLiteral("1");
+  QStringList changed = lines;
+  changed[3] = beam.join(QLatin1Char(' '));
+  const DeckScan other = scanDeckText(changed.join(QLatin1Char('\n')));
+  ASSERT_EQ(other.status, DeckScan::Status::Ok);
+  EXPECT_NE(ug.atomUnits, other.atomUnits);
+  EXPECT_EQ(other.elements[1].slope, 7.5);
+  EXPECT_EQ(other.elements[1].zero, -125.0);
+}
+
+TEST(DeckScan, PipeIsNotRead) {
+  // A named pipe would block the window that reads it.
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("Ombrel.exp"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_EQ(scanDeckFile(fifo).status, DeckScan::Status::CannotOpen);
 }
 
 TEST(DeckScan, DirectoryLineGetsOneTrailingSlash) {

@@ -1,6 +1,7 @@
 // File formats of the results: the multi-column exports, the surface-energy
 // table of the calibration view, the engine's status file and log, the main
 // window's settings file, the data set colours.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include "DataSetColor.h"
 #include "EngineFiles.h"
 #include "MultiColumnExport.h"
+#include "ProfileFile.h"
 #include "SurfaceEnergies.h"
 #include "WindowSettings.h"
 
@@ -37,6 +39,64 @@ TEST(MultiColumnExport, SeveralDataSetsShareTheXColumn) {
                            "-50 0 0 1\n"
                            "0 0.3456 -0.000123457 0.1\n"
                            "10 1e-05 100000 1e+06\n"));
+}
+
+TEST(MultiColumnExport, OtherXGetsItsOwnColumnPair) {
+  // A spectrum, a second one on the same channels, and a fit over part of them.
+  const QList<ExportColumn> cols = {column("OX", {1, 2, 3, 4}, {5, 6, 7, 8}),
+                                    column("OX poly 1", {2, 3}, {6.5, 7.5}),
+                                    column("SI", {1, 2, 3, 4}, {1, 2, 3, 4})};
+  const QList<ExportGroup> groups = groupBySameX(cols);
+  ASSERT_EQ(groups.size(), 2);
+  EXPECT_EQ(groups[0].members, QList<int>({0, 2}));
+  EXPECT_EQ(groups[1].members, QList<int>({1}));
+  EXPECT_EQ(formatMultiColumn(QStringLiteral("energy"), cols),
+            QStringLiteral("energy OX SI energy OX poly 1\n"
+                           "1 5 1 2 6.5\n"
+                           "2 6 2 3 7.5\n"
+                           "3 7 3 nan nan\n"
+                           "4 8 4 nan nan\n"));
+}
+
+TEST(CsvExport, HeaderWithUnitsFullPrecisionAndProvenance) {
+  const QList<ExportColumn> cols = {column("HX", {-50, 0.1, 10}, {0, 0.123456789012345678, 1e-05}),
+                                    column("O, fit", {0.1}, {1.0 / 3.0})};
+  EXPECT_EQ(formatCsv(QStringLiteral("Depth (1E16 at/cm2)"), QStringLiteral("at. fraction"), cols,
+                      {QStringLiteral("Ombrel 1.0, depth profiles"), QStringLiteral("deck /x/Ombrel.exp")}),
+            QStringLiteral("# Ombrel 1.0, depth profiles\n"
+                           "# deck /x/Ombrel.exp\n"
+                           "Depth (1E16 at/cm2),HX (at. fraction),Depth (1E16 at/cm2),\"O, fit (at. fraction)\"\n"
+                           "-50,0,0.1,0.3333333333333333\n"
+                           "0.1,0.12345678901234568,,\n"
+                           "10,1e-05,,\n"));
+  // Every number reads back to the same double.
+  for (double v : {0.1, 1.0 / 3.0, 6.02214076e23, -1.5e-300, 1234567.0, 0.0})
+    EXPECT_EQ(exactNumber(v).toDouble(), v) << exactNumber(v).toStdString();
+  EXPECT_EQ(exactNumber(1234567), QStringLiteral("1234567"));
+}
+
+TEST(ProfileFile, EngineTwoColumnsAndPlainLists) {
+  // The engine's profile file: depth, concentration times 10000, free format.
+  const ProfilePoints two =
+      parseProfileText(QStringLiteral(" -50. 0.\n -45. 0.\n 0. 6000.\n 5. 1.5D+03\n 10. 2.5E-01\n"), 7.0);
+  EXPECT_EQ(two.layout, ProfilePoints::Layout::DepthAndConcentration);
+  EXPECT_EQ(two.depth, QVector<double>({-50, -45, 0, 5, 10}));
+  EXPECT_EQ(two.concentration, QVector<double>({0, 0, 0.6, 0.15, 0.000025}));
+
+  struct Case { const char* name; const char* text; QVector<double> depth; QVector<double> concentration; };
+  const Case lists[] = {
+      {"one value a line", "0\n10000\n5000\n", {-12, -10, -8}, {0, 1, 0.5}},
+      {"several on a line", "0 0 10\n20000\n", {-12, -10, -8, -6}, {0, 0, 0.001, 2}},
+      {"three items on a line is a list", "1 2 3\n4 5\n", {-12, -10, -8, -6, -4}, {1e-4, 2e-4, 3e-4, 4e-4, 5e-4}},
+      {"ends at a word", "1\n2\nend\n3\n", {-12, -10}, {1e-4, 2e-4}},
+      {"empty", "", {}, {}},
+  };
+  for (const Case& c : lists) {
+    const ProfilePoints p = parseProfileText(QString::fromLatin1(c.text), 2.0);
+    EXPECT_EQ(p.layout, ProfilePoints::Layout::Concentrations) << c.name;
+    EXPECT_EQ(p.depth, c.depth) << c.name;
+    EXPECT_EQ(p.concentration, c.concentration) << c.name;
+  }
 }
 
 TEST(MultiColumnExport, CheckSameX) {
@@ -163,22 +223,46 @@ TEST(WindowSettings, ParseAndFormat) {
   EXPECT_EQ(parseWindowSettings(QString(1200, QLatin1Char('a')) + QStringLiteral("\n1 2 3 4\n")).dir.size(), 999);
 }
 
-TEST(DataSetColor, HueSaturationValueSteps) {
+// CIE 1976 colour difference of two colours on a white screen (sRGB, D65).
+double labDistance(const QColor& a, const QColor& b) {
+  auto lab = [](const QColor& c, double out[3]) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double r = lin(c.redF()), g = lin(c.greenF()), bl = lin(c.blueF());
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    out[0] = 116 * f(y) - 16;
+    out[1] = 500 * (f(x) - f(y));
+    out[2] = 200 * (f(y) - f(z));
+  };
+  double p[3], q[3];
+  lab(a, p);
+  lab(b, q);
+  return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+TEST(DataSetColor, TwentyFourDistinctColoursThenHueSteps) {
+  // Every pair of the palette apart by more than a glance needs, none washed out on white.
+  for (int i = 0; i < kPaletteSize; ++i) {
+    EXPECT_LT(dataSetColor(i).lightnessF(), 0.85) << i;
+    for (int j = 0; j < i; ++j) EXPECT_GT(labDistance(dataSetColor(i), dataSetColor(j)), 25.0) << i << " " << j;
+  }
+  EXPECT_EQ(dataSetColor(-1).rgb(), qRgb(0, 0, 0));
+  EXPECT_EQ(dataSetColor(0).rgb(), qRgb(0x1f, 0x77, 0xb4));
+  EXPECT_EQ(dataSetColor(19).rgb(), qRgb(0xff, 0x99, 0x77));
+
   struct Case { int index; int hue, saturation, value; };
   const Case cases[] = {{0, 0, 170, 170},    {1, 120, 170, 170}, {2, 240, 170, 170},
                         {3, 60, 170, 170},   {4, 180, 170, 170}, {6, 30, 170, 170},
                         {47, 352, 170, 170}, {48, 0, 255, 170},  {96, 0, 85, 170},
                         {144, 0, 170, 255},  {145, 120, 170, 255}};
   for (const Case& c : cases) {
-    const QColor col = dataSetColor(c.index);
+    const QColor col = dataSetColor(kPaletteSize + c.index);
     EXPECT_EQ(col.hsvHue(), c.hue) << c.index;
     EXPECT_EQ(col.hsvSaturation(), c.saturation) << c.index;
     EXPECT_EQ(col.value(), c.value) << c.index;
   }
-  EXPECT_EQ(dataSetColor(-1).rgb(), qRgb(0, 0, 0));
-  EXPECT_EQ(dataSetColor(0).rgb(), qRgb(170, 57, 57));  // red
-  EXPECT_EQ(dataSetColor(1).rgb(), qRgb(57, 170, 57));  // green
-  EXPECT_EQ(dataSetColor(2).rgb(), qRgb(57, 57, 170));  // blue
 }
 
 }  // namespace

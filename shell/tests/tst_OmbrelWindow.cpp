@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <memory>
+
 #include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "LvGraph.h"
@@ -30,6 +32,7 @@ class TestOmbrelWindow : public QObject {
   void unreadableGeometryLineFallsBack();
   void firstStartInstallsDefaults();
   void setupDialogIsAModalChildForOneUse();
+  void undoInTheEditMenuAndQuitWithEdits();
   void plotsKeepTheirOwnAxisTitles();
 };
 
@@ -54,9 +57,19 @@ void TestOmbrelWindow::menus() {
         {"Write energy &spectra in a single file", {}},
         {"&Read ERD depth profile", {}},
         {"&Write depth profiles in a single file", {}},
+        {"Write energy spectra as &CSV", {}},
+        {"Write depth profiles as CS&V", {}},
         {"", {}},  // separator
+        {"Export spectra &plot...", {}},
+        {"Export pro&files plot...", {}},
+        {"&Print spectra plot...", {}},
+        {"Pri&nt profiles plot...", {}},
+        {"", {}},
         {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"&About", {}}}},
+      {"&Edit",
+       {{"&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}},
       {"&Conversion",
        {{"&Experimental parameters", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"&Go", QKeySequence(Qt::CTRL | Qt::Key_G)},
@@ -70,7 +83,10 @@ void TestOmbrelWindow::menus() {
         {"Sample &density (g/cm3)", {}},
         {"", {}},
         {"Concentrations in at.% of the &detected elements", {}},
-        {"&Uncertainty band", {}}}},
+        {"&Uncertainty band", {}},
+        {"", {}},
+        {"&Logarithmic counts", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"&Unzoom both plots", {}}}},
       {"&Window",
        {{"&Tile", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
         {"&Cascade", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},
@@ -221,26 +237,66 @@ void TestOmbrelWindow::setupDialogIsAModalChildForOneUse() {
   QCOMPARE(fake.messages(), QStringList());
 }
 
-// The two plots are created from their settings files and titled, and
-// nothing else is put on them: a first start shows the plot's own axis
-// titles, a later start the ones the user stored.
+void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
+  ScratchDir scratch;
+  RecordingPrompt fake;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto set = std::make_unique<LvDataSet>(QStringLiteral("OX"), QPen(Qt::red), 0, 5, QPen());
+  set->assign({1, 2, 3}, {4, 5, 6});
+  w.profilePlot()->addDataSet(std::move(set));
+  // Nothing edited: the window closes without a question.
+  QVERIFY(!w.profilePlot()->hasUnsavedEdits());
+  // Delete the profile in the plot, then take it back from the Edit menu.
+  w.profilePlot()->deleteSelectedDataSet();
+  QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  QMenu* edit = w.menuBar()->actions().at(1)->menu();
+  QCOMPARE(edit->title(), QStringLiteral("&Edit"));
+  emit edit->aboutToShow();
+  QCOMPARE(edit->actions().at(0)->text(), QStringLiteral("&Undo Delete"));
+  QVERIFY(!edit->actions().at(1)->isEnabled());
+  edit->actions().at(0)->trigger();
+  QCOMPARE(w.profilePlot()->dataSetCount(), 1);
+  QCOMPARE(w.profilePlot()->firstDataSet()->name(), QStringLiteral("OX"));
+  emit edit->aboutToShow();
+  QCOMPARE(edit->actions().at(1)->text(), QStringLiteral("&Redo Delete"));
+
+  // Quit with the edit not saved asks; No keeps the window.
+  fake.questionAnswers << false;
+  QVERIFY(!w.close());
+  QCOMPARE(fake.messages(), QStringList({"Plot edits are not saved (Depth profiles).\nQuit anyway?"}));
+  QVERIFY(w.isVisible());
+  // Written as one file: saved, and the window closes without a question.
+  fake.clear();
+  fake.fileAnswers << scratch.file("all.txt");
+  w.writeDepthProfilesMultiColumn();
+  QVERIFY(!w.profilePlot()->hasUnsavedEdits());
+  QVERIFY(w.close());
+  QCOMPARE(fake.messages(), QStringList());
+}
+
+// The two plots are created from their settings files and titled: a first
+// start shows titles with units (the depth in the default unit when there is
+// no deck), a later start the ones the user stored.
 void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
   RecordingPrompt quiet;
   ScopedPrompt use(&quiet);
   ScratchDir scratch;
   {
     OmbrelWindow first;
-    for (LvGraph* g : {first.spectrumPlot(), first.profilePlot()}) {
-      QCOMPARE(g->xAxis()->title(), QStringLiteral("X"));
-      QCOMPARE(g->yAxis()->title(), QStringLiteral("Y"));
-    }
+    QCOMPARE(first.spectrumPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+    QCOMPARE(first.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+    QCOMPARE(first.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
+    QCOMPARE(first.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
     first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
     first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
   }
   OmbrelWindow second;
   QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
-  QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Y"));
-  QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("X"));
+  QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+  QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
   QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));
   QCOMPARE(second.profilePlot()->title(), QStringLiteral("Depth profiles"));

@@ -3,11 +3,18 @@
 // plot, the log viewer, and the calibration view. Files and messages are
 // compared to the character.
 #include <QLabel>
+#include <functional>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include "CalibView.h"
+#include "DeckScan.h"
+#include "DefaultFiles.h"
+#include "DataSetColor.h"
+#include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "ShellTestSupport.h"
@@ -32,12 +39,16 @@ class TestResults : public QObject {
   void exportWritesAllDataSets();
   void exportOfSpectraReadFromFiles();
   void exportThatCannotBeWrittenIsReported();
+  void exportsAskBeforeOverwriting();
+  void csvExportNamesUnitsAndProvenance();
+  void readTwoColumnProfile();
   void saveSpectrumAsIntegers();
   void saveAsIntegersWithoutSelectionOrFile();
   void readSingleColumnProfile();
   void logViewer();
   void calibViewComputesKeVPerChannel();
   void calibViewRowLimits();
+  void calibViewWithZeroOffsetWritesTheSlope();
   void calibViewWithoutFile();
   void calibViewShowsTheLatestRun();
 
@@ -126,9 +137,91 @@ void TestResults::exportOfSpectraReadFromFiles() {
   w.spectrumPlot()->addDataSet(std::move(d));
   fake.fileAnswers << s.file("three.txt");
   w.writeEnergySpectraMultiColumn();
-  QCOMPARE(fake.messages(), QStringList({"Data must have same x coordinates."}));
-  QVERIFY(!QFile::exists(s.file("three.txt")));
-  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).size(), 1);
+  // The shorter spectrum gets its own channel column.
+  QCOMPARE(fake.messages(), QStringList());
+  const QList<QByteArray> three = readTextFile(s.file("three.txt")).split('\n');
+  QCOMPARE(three.size(), 1026);
+  QCOMPARE(three[0], QByteArray("energy a.spe b.spe energy half.spe"));
+  QCOMPARE(three[1], QByteArray("1 1 10 1 1"));
+  QCOMPARE(three[513], QByteArray("513 2 5130 nan nan"));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).size(), 2);
+}
+
+void TestResults::exportsAskBeforeOverwriting() {
+  ScratchDir s;
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.spectrumPlot()->addDataSet(dataSet("SI", {1, 2}, {7, 8}));
+  w.profilePlot()->addDataSet(dataSet("SI", {0, 5}, {1, 0.5}));
+  const QString old = s.file("old.txt");
+  struct Case { const char* name; std::function<void()> run; };
+  const Case cases[] = {
+      {"spectrum as integers", [&w] { w.saveEnergySpectrumAsInt(); }},
+      {"spectra in one file", [&w] { w.writeEnergySpectraMultiColumn(); }},
+      {"profiles in one file", [&w] { w.writeDepthProfilesMultiColumn(); }},
+      {"spectra as CSV", [&w] { w.writeEnergySpectraCsv(); }},
+      {"profiles as CSV", [&w] { w.writeDepthProfilesCsv(); }},
+  };
+  for (const Case& c : cases) {
+    QVERIFY(writeTextFile(old, "keep me\n"));
+    fake.clear();
+    fake.fileAnswers << old;
+    fake.questionAnswers << false;  // No: the file stays
+    c.run();
+    QCOMPARE(fake.messages(), QStringList({"The file " + old + " already exists.\nOverwrite it?"}));
+    QCOMPARE(fake.calls.last().caption, QStringLiteral("Ombrel"));
+    QVERIFY2(readTextFile(old) == "keep me\n", c.name);
+    fake.fileAnswers << old;
+    fake.questionAnswers << true;  // Yes: replaced
+    c.run();
+    QVERIFY2(readTextFile(old) != "keep me\n", c.name);
+  }
+  // A new file is written without a question.
+  fake.clear();
+  fake.fileAnswers << s.file("new.csv");
+  w.writeDepthProfilesCsv();
+  QCOMPARE(fake.messages(), QStringList());
+  QVERIFY(QFile::exists(s.file("new.csv")));
+}
+
+void TestResults::csvExportNamesUnitsAndProvenance() {
+  ScratchDir s;
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        "wd/\nrun.log\nsample\nCL 35 17 15 30 1 10 5.2 1\n"
+                        "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE\n2\n"
+                        "OX 16 8 30 1 AL 0 15 120 0 ERD O.SPE\nSI 28 14 30 1 AL 0 16 120 0 ERD SI.SPE\n0\n"));
+  QVERIFY(writeTextFile(s.file("wd/O.SPE"), "1 5\n2 6\n3 7\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (E16 at/cm2)"));
+  w.profilePlot()->addDataSet(dataSet("OX", {-5, 0, 5}, {0, 0.6, 1.0 / 3.0}));
+  fake.fileAnswers << s.file("p.csv");
+  w.writeDepthProfilesCsv();
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).value(0).filter,
+           QStringLiteral("CSV files (*.csv);;All files (*)"));
+  const QList<QByteArray> lines = readTextFile(s.file("p.csv")).split('\n');
+  QCOMPARE(lines.size(), 11);
+  QCOMPARE(lines[0], QByteArray("# Ombrel 1.0, depth profiles"));
+  QVERIFY(lines[1].startsWith("# exported 20"));
+  QCOMPARE(lines[2], "# deck " + QFileInfo(s.file("Ombrel.exp")).absoluteFilePath().toLocal8Bit());
+  QCOMPARE(lines[3], "# working directory " + QFileInfo(s.file("wd")).absoluteFilePath().toLocal8Bit());
+  const QByteArray modified =
+      QFileInfo(s.file("wd/O.SPE")).lastModified().toOffsetFromUtc(QFileInfo(s.file("wd/O.SPE")).lastModified().offsetFromUtc()).toString(Qt::ISODate).toLatin1();
+  QCOMPARE(lines[4], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
+  QCOMPARE(lines[5], QByteArray("# spectrum SI.SPE, missing"));
+  QCOMPARE(lines[6], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
+  QCOMPARE(lines[7], QByteArray("-5,0"));
+  QCOMPARE(lines[8], QByteArray("0,0.6"));
+  QCOMPARE(lines[9], QByteArray("5,0.3333333333333333"));
+
+  w.spectrumPlot()->addDataSet(dataSet("OX", {1, 2}, {5, 6}));
+  fake.fileAnswers << s.file("e.csv");
+  w.writeEnergySpectraCsv();
+  const QList<QByteArray> e = readTextFile(s.file("e.csv")).split('\n');
+  QCOMPARE(e[0], QByteArray("# Ombrel 1.0, energy spectra"));
+  QCOMPARE(e[6], QByteArray("Energy (channel),OX (counts)"));
+  QCOMPARE(e[7], QByteArray("1,5"));
 }
 
 void TestResults::exportThatCannotBeWrittenIsReported() {
@@ -209,15 +302,41 @@ void TestResults::readSingleColumnProfile() {
   QVERIFY(!w.readDepthProfiles(s.file("none.PRO"), QPen(), 1.0));
   QCOMPARE(w.profilePlot()->dataSetCount(), 2);
 
-  // From the menu: the chooser's file in blue with depth factor 1.
+  // From the menu: the chooser's file in the next colour of the palette with
+  // depth factor 1, named apart from the one already shown.
   fake.fileAnswers << s.file("3si.PRO");
   QVERIFY(w.readDepthProfiles());
   const LvDataSet* m = dataSetsOf(w.profilePlot()).value(2);
-  QCOMPARE(m->linePen().color(), QColor(0, 0, 255));
+  QCOMPARE(m->name(), QStringLiteral("3si.PRO (2)"));
+  QCOMPARE(m->linePen().color(), dataSetColor(2));
   QCOMPARE(m->linePen().width(), 1);
   QCOMPARE(m->x(0), -6.0);
   QCOMPARE(m->x(9), 3.0);
   QVERIFY(!w.readDepthProfiles());  // cancelled
+  QCOMPARE(fake.messages(), QStringList());
+}
+
+void TestResults::readTwoColumnProfile() {
+  ScratchDir s;
+  // As the engine writes them: depth in the deck's unit, concentration times 10000.
+  QByteArray pro;
+  for (int k = 1; k <= 1024; ++k)
+    pro += " " + QByteArray::number((k - 6) * 5) + ". " + QByteArray::number(k > 5 && k < 60 ? 6000 + k : 0) + ".\n";
+  QVERIFY(writeTextFile(s.file("3O.PRO"), pro));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  fake.fileAnswers << s.file("3O.PRO");
+  QVERIFY(w.readDepthProfiles());
+  const LvDataSet* d = w.profilePlot()->firstDataSet();
+  QCOMPARE(d->count(), 1024);
+  for (int k = 1; k <= 1024; ++k) {
+    QCOMPARE(d->x(k - 1), (k - 6) * 5.0);
+    QCOMPARE(d->y(k - 1), (k > 5 && k < 60 ? 6000 + k : 0) / 10000.0);
+  }
+  // Shown over the depths where it is non-zero.
+  w.profilePlot()->autoscale();
+  QCOMPARE(w.profilePlot()->xAxis()->min(), -13.25);  // 0 .. 265 and 5% on each side
+  QCOMPARE(w.profilePlot()->xAxis()->max(), 278.25);
   QCOMPARE(fake.messages(), QStringList());
 }
 
@@ -290,6 +409,70 @@ void TestResults::calibViewComputesKeVPerChannel() {
   QTest::keyClicks(v.channelEntry(2), QStringLiteral("8x1.5"));
   QCOMPARE(v.channelEntry(2)->text(), QStringLiteral("815"));
   QCOMPARE(fake.calls.size(), 0);
+}
+
+void TestResults::calibViewWithZeroOffsetWritesTheSlope() {
+  ScratchDir s;
+  installDefaultFiles(QCoreApplication::applicationDirPath(), s.path());
+  QVERIFY(copyWritable(QStringLiteral(OMBREL_SOURCE_DIR "/examples/Ombrel.exp"), s.file("Ombrel.exp")));
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " HX  1  810.\n OX  8  6120.\n SI  14  10240.\n"));
+  ScopedPrompt use(&fake);
+  CalibView v;
+  QVERIFY(v.isValid());
+  QStringList texts;
+  for (const QLabel* l : v.findChildren<QLabel*>()) texts << l->text();
+  for (const QString& t : {QStringLiteral("zero (keV)"), QString::fromUtf8("(E \u2212 zero)/ch"), QStringLiteral("120")})
+    QVERIFY2(texts.contains(t), qPrintable(t));
+  QVERIFY(!v.writeButton(1)->isEnabled());  // no channel yet
+  v.channelEntry(1)->setText(QStringLiteral("400"));
+  QCOMPARE(v.calibrationLabel(1)->text(), QStringLiteral("15.3"));      // 6120 / 400
+  QCOMPARE(v.zeroCalibrationLabel(1)->text(), QStringLiteral("15"));    // (6120 - 120) / 400
+  QVERIFY(v.writeButton(1)->isEnabled());
+  QVERIFY(v.withZeroButton()->isChecked());
+  // A picture for the documentation when OMBREL_CALIB_SCREENSHOT names the file.
+  const QByteArray shot = qgetenv("OMBREL_CALIB_SCREENSHOT");
+  if (!shot.isEmpty()) {
+    v.channelEntry(0)->setText(QStringLiteral("50"));
+    v.channelEntry(2)->setText(QStringLiteral("632"));
+    v.show();
+    QTest::qWait(50);
+    QVERIFY(v.grab().save(QString::fromLocal8Bit(shot)));
+    v.hide();
+  }
+
+  // Set slope: the oxygen page of the deck and its row of the table take 15.
+  v.writeButton(1)->click();
+  QCOMPARE(fake.messages(),
+           QStringList({"Calibration slope of OX set to 15 keV/channel in Ombrel.exp and ombrel.par."}));
+  DeckScan deck = scanDeckFile(s.file("Ombrel.exp"));
+  QCOMPARE(deck.status, DeckScan::Status::Ok);
+  QCOMPARE(deck.elements.size(), 3);
+  QCOMPARE(deck.elements[0].slope, 2.0);
+  QCOMPARE(deck.elements[1].slope, 15.0);
+  QCOMPARE(deck.elements[1].zero, 120.0);
+  QCOMPARE(deck.elements[2].slope, 16.0);
+  const QList<QByteArray> par = readTextFile(s.file("ombrel.par")).split('\n');
+  QVERIFY2(par.value(8).startsWith("8 30 1 AL 0 15 120 0 ERD O.SPE"), par.value(8).constData());
+
+  // The reading without the zero offset, for silicon (a page after the monitor's).
+  fake.clear();
+  v.withoutZeroButton()->click();
+  v.channelEntry(2)->setText(QStringLiteral("640"));
+  v.writeButton(2)->click();
+  QCOMPARE(fake.messages(),
+           QStringList({"Calibration slope of SI set to 16 keV/channel in Ombrel.exp and ombrel.par."}));
+  v.channelEntry(2)->setText(QStringLiteral("512"));
+  v.writeButton(2)->click();
+  deck = scanDeckFile(s.file("Ombrel.exp"));
+  QCOMPARE(deck.elements[2].slope, 20.0);
+
+  // An element the experiment has no page for.
+  fake.clear();
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " CX  6  900.\n"));
+  CalibView other;
+  other.channelEntry(0)->setText(QStringLiteral("90"));
+  other.writeButton(0)->click();
+  QCOMPARE(fake.messages(), QStringList({"The experiment has no ERD page of CX."}));
 }
 
 void TestResults::calibViewRowLimits() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -96,6 +97,7 @@ class TestRunSequence : public QObject {
   void exampleRunShowsSpectraAndFinalProfiles();
   void bundledExampleRun();
   void matrixPassLoadsTheMatrixProfiles();
+  void twentyElementRunPicture();
   void engineErrorGivesOneMessage();
   void missingSpectrumStopsBeforeTheEngine();
   void missingDeckDoesNothing();
@@ -132,7 +134,7 @@ void TestRunSequence::init() {
 void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
@@ -177,15 +179,29 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   QCOMPARE(fake.messages(), QStringList({"Clear energy spectrum graph?", "Clear profile graph?"}));
   for (const RecordingPrompt::Call& c : fake.calls) QCOMPARE(c.caption, QStringLiteral("Ombrel"));
   // The spectra kept from the first run (with the first check's simulated
-  // spectra) say so in the legend.
+  // spectra) say so in the legend; the new ones take the next colours.
   const QStringList previous = {"HX (previous run)", "OX (previous run)", "SI (previous run)"};
   const QStringList names = namesOf(w.spectrumPlot());
   QCOMPARE(names.size(), 12);
   QCOMPARE(names.mid(0, 3), previous);
   QCOMPARE(names.mid(6, 3), elements);
   const QList<LvDataSet*> all = dataSetsOf(w.spectrumPlot());
-  checkPens(all.mid(0, 3) + all.mid(6, 3), {0, 1, 2, 0, 1, 2});
+  checkPens(all.mid(0, 3) + all.mid(6, 3), {0, 1, 2, 6, 7, 8});
+  // An element keeps one colour through the run: its profile takes its spectrum's.
   QCOMPARE(namesOf(w.profilePlot()), elements);
+  checkPens(dataSetsOf(w.profilePlot()), {6, 7, 8});
+  // A third run keeping everything: no two curves share a name, and the new
+  // measured spectra and profiles take the colours after the kept curves.
+  fake.questionAnswers = {false, false};
+  QVERIFY(runToEnd(w));
+  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) {
+    const QStringList n = namesOf(g);
+    QCOMPARE(QSet<QString>(n.begin(), n.end()).size(), n.size());
+  }
+  QCOMPARE(namesOf(w.spectrumPlot()).mid(12, 3), elements);
+  checkPens(dataSetsOf(w.spectrumPlot()).mid(12, 3), {12, 13, 14});
+  QCOMPARE(namesOf(w.profilePlot()), previous + elements);
+  checkPens(dataSetsOf(w.profilePlot()).mid(3, 3), {12, 13, 14});
 }
 
 void TestRunSequence::bundledExampleRun() {
@@ -212,6 +228,31 @@ void TestRunSequence::bundledExampleRun() {
   const QList<LvDataSet*> sets = dataSetsOf(w.profilePlot());
   for (int i = 0; i < 3; ++i) QCOMPARE(sets[i]->count(), 1024);
   checkHoldsFile(sets[2], s.file("wd/3SI.PRO"), 10000.0);
+
+  // Titles with the deck's units, and both plots shown where the data are.
+  QCOMPARE(w.spectrumPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+  QCOMPARE(w.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (E16 at/cm2)"));
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
+  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) {
+    QVERIFY(!g->isZoomed());
+    double lo = 0, hi = 0, first = 1e300, last = -1e300;
+    bool any = false;
+    for (const LvDataSet* d : dataSetsOf(g))
+      for (int i = 0; i < d->count(); ++i) {
+        first = std::min(first, d->x(i));
+        last = std::max(last, d->x(i));
+        if (d->y(i) != 0) {
+          lo = any ? std::min(lo, d->x(i)) : d->x(i);
+          hi = any ? std::max(hi, d->x(i)) : d->x(i);
+          any = true;
+        }
+      }
+    QVERIFY(any);
+    g->autoscale();
+    QCOMPARE(g->xAxis()->min(), std::max(first, lo - 0.05 * (hi - lo)));
+    QCOMPARE(g->xAxis()->max(), std::min(last, hi + 0.05 * (hi - lo)));
+  }
 
   // The check: the simulated spectra dashed over the measured ones, chi2/N of
   // each in its name, and the residuals of the compared channels below.
@@ -304,32 +345,65 @@ void TestRunSequence::bundledExampleRun() {
   // A picture of the window after the run, for the documentation.
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
   if (!shot.isEmpty()) {
-    // Dressed as a user would look at it: named axes, counts on a logarithmic
-    // scale, the depth axis zoomed by a drag onto the converted depths.
-    LvGraph* spectra = w.spectrumPlot();
-    LvGraph* profiles = w.profilePlot();
-    spectra->xAxis()->setTitle(QStringLiteral("channel"));
-    spectra->yAxis()->setTitle(QStringLiteral("counts"));
-    profiles->xAxis()->setTitle(QStringLiteral("depth (10^{16} at/cm^{2})"));
-    profiles->yAxis()->setTitle(QStringLiteral("c (at. fraction rel. to Si)"));
-    spectra->toggleYAxis();
-    QTest::qWait(200);
-    const int y0 = profiles->yAxis()->toPixel(1.4);
-    const int y1 = profiles->yAxis()->toPixel(-0.05);
-    QTest::mousePress(profiles, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(profiles->xAxis()->toPixel(-60), y0));
-    QTest::mouseMove(profiles, QPoint(profiles->xAxis()->toPixel(300), (y0 + y1) / 2));
-    QTest::mouseRelease(profiles, Qt::LeftButton, Qt::NoModifier,
-                        QPoint(profiles->xAxis()->toPixel(700), y1));
+    QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
     QTest::qWait(200);
     QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
   }
+
+  // The engine's own profile file read back: the same curve as the run's.
+  fake.fileAnswers << s.file("wd/3O.PRO");
+  QVERIFY(w.readDepthProfiles());
+  const QList<LvDataSet*> all = dataSetsOf(w.profilePlot());
+  QCOMPARE(all.size(), 4);
+  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO"));
+  QCOMPARE(all[3]->count(), all[1]->count());
+  for (int i = 0; i < all[1]->count(); ++i) {
+    QCOMPARE(all[3]->x(i), all[1]->x(i));
+    QCOMPARE(all[3]->y(i), all[1]->y(i));
+  }
+}
+
+// The benchmark's 20-element experiment (spectra simulated by erdsim), as the
+// first Go shows it: a picture for the documentation when
+// OMBREL_SCREENSHOT_20 names the file.
+void TestRunSequence::twentyElementRunPicture() {
+  const QByteArray shot = qgetenv("OMBREL_SCREENSHOT_20");
+  if (shot.isEmpty()) QSKIP("set OMBREL_SCREENSHOT_20 to write the picture of a 20-element run");
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  const QString erdsim = QFileInfo(kTarvex).dir().filePath(QStringLiteral("erdsim"));
+  ScratchDir s;
+  QProcess p;
+  p.setWorkingDirectory(s.path());
+  p.start(QStringLiteral("python3"), {QStringLiteral(OMBREL_SOURCE_DIR "/bench/make_deck.py"), s.path(),
+                                      QStringLiteral("--step"), QStringLiteral("3"), QStringLiteral("--iterations"),
+                                      QStringLiteral("1")});
+  QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+  QVERIFY(QDir(s.path()).mkpath(QStringLiteral("wd")));
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    QVERIFY(copyWritable(sharedData(QString::fromLatin1(t)), s.file(QString::fromLatin1(t))));
+  p.start(erdsim, {QStringLiteral("--quiet"), QStringLiteral("--noise"), QStringLiteral("--seed"), QStringLiteral("7"),
+                   QStringLiteral("--fwhm"), QStringLiteral("30"), QStringLiteral("bench.exp"),
+                   QStringLiteral("sample.txt")});
+  QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+  QVERIFY(QFile::rename(s.file("bench.exp"), s.file("Ombrel.exp")));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(w.profilePlot()->dataSetCount(), 20);
+  QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+  QTest::qWait(200);
+  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) QVERIFY(g->plotRect().contains(g->legendBox()));
+  QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
 }
 
 void TestRunSequence::matrixPassLoadsTheMatrixProfiles() {
   if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   // A deck written by hand for one pass over a matrix of uniform composition.
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   deck.replace("3 XXXXX   0   0\n", "-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n");
@@ -660,7 +734,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
   QFETCH(QString, words);
   QFETCH(bool, earlierLog);
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   if (!withTables)
     for (const char* t : {"SCOEF.95A", "SCOEF.95B"}) QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
@@ -837,7 +911,7 @@ void TestRunSequence::archiveIsTheDeckTheEngineRead() {
 void TestRunSequence::roadFromSetupToResults() {
   if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
   ScratchDir s;
-  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_part22_example"), s.path()));
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   const QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   ScopedPrompt use(&fake);
   OmbrelWindow w;

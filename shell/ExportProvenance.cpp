@@ -1,0 +1,65 @@
+#include "ExportProvenance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "DeckScan.h"
+#include "FileLookup.h"
+
+#ifndef OMBREL_VERSION
+#define OMBREL_VERSION "unknown"
+#endif
+
+namespace {
+
+int lineCount(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  int n = 0;
+  bool open = false;
+  char buf[8192];
+  qint64 got;
+  while ((got = f.read(buf, sizeof buf)) > 0) {
+    for (qint64 i = 0; i < got; ++i) {
+      if (buf[i] == '\n') {
+        ++n;
+        open = false;
+      } else {
+        open = true;
+      }
+    }
+  }
+  return open ? n + 1 : n;
+}
+
+}  // namespace
+
+QStringList exportProvenance(const QString& what, const QString& deckFile, const QDateTime& when) {
+  QStringList lines;
+  lines << QStringLiteral("Ombrel %1, %2").arg(QStringLiteral(OMBREL_VERSION), what);
+  lines << QStringLiteral("exported %1").arg(when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate));
+  const QString deckPath = resolveFileCase(deckFile);
+  const DeckScan deck = scanDeckFile(deckPath);
+  if (deck.status != DeckScan::Status::Ok) {
+    lines << QStringLiteral("deck %1 (not readable)").arg(deckFile);
+    return lines;
+  }
+  lines << QStringLiteral("deck %1").arg(QFileInfo(deckPath).absoluteFilePath());
+  const QString dir = deck.workingDir.isEmpty() ? QDir::currentPath() : QDir(deck.workingDir).absolutePath();
+  lines << QStringLiteral("working directory %1").arg(dir);
+  for (const ScannedElement& e : deck.elements) {
+    const QFileInfo fi(resolveFileCase(deck.workingDir + e.spectrumFile));
+    if (!fi.isFile()) {
+      lines << QStringLiteral("spectrum %1, missing").arg(e.spectrumFile);
+      continue;
+    }
+    const QDateTime modified = fi.lastModified();
+    lines << QStringLiteral("spectrum %1, %2 lines, %3 bytes, modified %4")
+                 .arg(e.spectrumFile)
+                 .arg(lineCount(fi.filePath()))
+                 .arg(fi.size())
+                 .arg(modified.toOffsetFromUtc(modified.offsetFromUtc()).toString(Qt::ISODate));
+  }
+  return lines;
+}

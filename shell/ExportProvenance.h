@@ -1,0 +1,19 @@
+// Where exported data came from, as the comment block of a CSV export: the
+// program and its version, the time of the export, the deck, the working
+// directory and every spectrum the deck names with its size and time of
+// last modification.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The lines (without a comment mark) for the deck file in the current
+// directory, at the time `when`:
+//   Ombrel <version>, <what>
+//   exported <when, ISO 8601 with offset>
+//   deck <absolute path of the deck>              ("deck <name> (not readable)" when it is not)
+//   working directory <absolute path>
+//   spectrum <file>, <n> lines, <bytes> bytes, modified <ISO 8601 with offset>
+//                                                 ("spectrum <file>, missing" when absent)
+QStringList exportProvenance(const QString& what, const QString& deckFile, const QDateTime& when);
