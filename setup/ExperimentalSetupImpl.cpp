@@ -30,9 +30,11 @@ const QString kDeckName = QStringLiteral("Ombrel.exp");
 const QString kParName = QStringLiteral("ombrel.par");
 
 // The working directory as the engine needs it: a plain prefix of file names,
-// so it ends with a separator (the current directory when empty).
-QString withTrailingSeparator(const QString& dir) {
-  if (dir.trimmed().isEmpty()) return dir;
+// so it ends with a separator (the current directory when empty). The engine
+// drops the line's trailing blanks, so the separator goes before them.
+QString withTrailingSeparator(QString dir) {
+  while (!dir.isEmpty() && dir.back().isSpace()) dir.chop(1);
+  if (dir.isEmpty()) return dir;
   if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QDir::separator())) return dir;
   return dir + QLatin1Char('/');
 }

@@ -475,6 +475,31 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->text(), shown);
   }
 
+  // A typed working directory is written by OK as the engine needs it: ending
+  // with its separator, before any trailing blanks (which the engine drops).
+  void typedWorkingDirectory_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("separator added") << "wd" << QByteArray("wd/");
+    QTest::newRow("separator kept") << "/data/run13/" << QByteArray("/data/run13/");
+    QTest::newRow("trailing blanks") << "wd/  " << QByteArray("wd/");
+    QTest::newRow("trailing blanks, no separator") << "wd  " << QByteArray("wd/");
+    QTest::newRow("blanks inside") << "my wd" << QByteArray("my wd/");
+    QTest::newRow("empty: the current directory") << "" << QByteArray("");
+    QTest::newRow("only blanks") << "   " << QByteArray("");
+  }
+
+  void typedWorkingDirectory() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+    auto cwd = folder(kExampleDeck);
+    ExperimentalSetupImpl d;
+    gui::child<QLineEdit>(&d, "WorkingDirEdit")->setText(typed);
+    QVERIFY(d.saveParameterFiles());
+    QCOMPARE(quiet.calls.size(), 0);
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")).split('\n').first(), line);
+  }
+
   // The whole experiment typed and picked in the widgets, then OK: both files
   // to the character.
   void typedExperimentSavedByOk() {
