@@ -217,8 +217,10 @@ bool OmbrelWindow::go() {
       prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + failed);
   }
 
-  // Nothing in the profile plot may pass for this run's result.
+  // Nothing in the profile plot, nor among the residuals of the last check,
+  // may pass for this run's result.
   markPreviousRun(profileGraph);
+  if (residualGraph) markPreviousRun(residualGraph);
 
   setRunning(true);
   runProgram = program;

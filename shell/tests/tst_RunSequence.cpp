@@ -361,6 +361,17 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+
+  // A run that fails: the residuals of the last check say they are the
+  // previous run's, like every other curve.
+  const QStringList checked = namesOf(w.residualPlot());
+  QVERIFY(QFile::remove(s.file("SCOEF.95A")));
+  fake.clear();
+  fake.questionAnswers = {true};  // clear the spectra
+  QVERIFY(!runToEnd(w));
+  QStringList previous;
+  for (const QString& n : checked) previous << n + QStringLiteral(" (previous run)");
+  QCOMPARE(namesOf(w.residualPlot()), previous);
 }
 
 // The benchmark's 20-element experiment (spectra simulated by erdsim), as the
