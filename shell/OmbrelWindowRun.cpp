@@ -33,6 +33,7 @@ namespace {
 const QString kCaption = QStringLiteral("Ombrel");
 const QString kDeck = QStringLiteral("Ombrel.exp");
 const QString kProgress = QStringLiteral("PROGRESS.ERD");
+const QString kSurfaceEnergies = QStringLiteral("SURFENER.ERD");
 const QString kPreviousRun = QStringLiteral(" (previous run)");
 
 std::unique_ptr<LvDataSet> elementDataSet(const QString& label, int index) {
@@ -165,6 +166,14 @@ bool OmbrelWindow::go() {
                      QStringLiteral("Can't remove the status file %1 of an earlier run from %2.\n"
                                     "The conversion is not started.")
                          .arg(kProgress, QDir::toNativeSeparators(here)));
+    return false;
+  }
+  // Nor may the surface energies of an earlier run pass for this run's.
+  if (QFileInfo::exists(kSurfaceEnergies) && !QFile::remove(kSurfaceEnergies)) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("Can't remove the surface energies %1 of an earlier run from %2.\n"
+                                    "The conversion is not started.")
+                         .arg(kSurfaceEnergies, QDir::toNativeSeparators(here)));
     return false;
   }
   if (!QFileInfo(here).isWritable()) {

@@ -818,12 +818,15 @@ void TestRunSequence::failureWhateverTheFilesSay() {
   writeSmallSpectra(s);
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   for (const char* f : {"wd/3H.PRO", "wd/3O.PRO", "wd/3SI.PRO"}) writeTextFile(s.file(QString::fromLatin1(f)), kProfile);
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), " 1 HX 12000.\n"));  // an earlier run's
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, body, status));
   QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({message}));
   QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  // The surface-energy view has nothing of an earlier run to show as this one's.
+  QVERIFY(!QFileInfo::exists(s.file("SURFENER.ERD")));
   QVERIFY(!w.runInProgress());
 }
 
@@ -835,6 +838,9 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
   const QString here = QStringLiteral("%HERE%");
   QTest::newRow("status file that cannot be removed")
       << "progress" << "Can't remove the status file PROGRESS.ERD of an earlier run from " + here +
+                           ".\nThe conversion is not started.";
+  QTest::newRow("surface energies that cannot be removed")
+      << "surfener" << "Can't remove the surface energies SURFENER.ERD of an earlier run from " + here +
                            ".\nThe conversion is not started.";
   QTest::newRow("spectrum that is a pipe") << "fifo" << "Can't open file wd/SI.SPE: it is not a regular file.";
   QTest::newRow("deck that is a pipe")
@@ -861,6 +867,8 @@ void TestRunSequence::refusedBeforeTheEngine() {
   if (mistake == "progress") {
     // A status file that stays whatever one does (even as the super-user).
     QVERIFY(QDir(s.path()).mkpath("PROGRESS.ERD/kept"));
+  } else if (mistake == "surfener") {
+    QVERIFY(QDir(s.path()).mkpath("SURFENER.ERD/kept"));
   } else {
     QVERIFY(writeTextFile(s.file("PROGRESS.ERD"), " 101\n"));  // an earlier run's, kept
   }
@@ -887,6 +895,7 @@ void TestRunSequence::refusedBeforeTheEngine() {
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
   if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
+  else if (mistake == "surfener") QVERIFY(QFileInfo::exists(s.file("SURFENER.ERD/kept")));
   else QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));
   QVERIFY(!w.runInProgress());
 }
