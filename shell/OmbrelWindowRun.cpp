@@ -230,6 +230,10 @@ bool OmbrelWindow::go() {
   // may pass for this run's result.
   markPreviousRun(profileGraph);
   if (residualGraph) markPreviousRun(residualGraph);
+  // The views (depth unit, at.%, band) show this run's results once it has
+  // them, never the earlier run's as new curves; the marked ones stay.
+  runResults.clear();
+  viewSets.clear();
 
   setRunning(true);
   runProgram = program;

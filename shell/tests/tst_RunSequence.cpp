@@ -372,6 +372,12 @@ void TestRunSequence::bundledExampleRun() {
   QStringList previous;
   for (const QString& n : checked) previous << n + QStringLiteral(" (previous run)");
   QCOMPARE(namesOf(w.residualPlot()), previous);
+  // Nor does another view bring the earlier run's profiles back as new ones.
+  const QStringList profilesBefore = namesOf(w.profilePlot());
+  for (const QString& n : profilesBefore) QVERIFY2(n.endsWith(" (previous run)"), qPrintable(n));
+  w.setAtomicPercent(true);
+  w.setUncertaintyShown(true);
+  QCOMPARE(namesOf(w.profilePlot()), profilesBefore);
 }
 
 // The benchmark's 20-element experiment (spectra simulated by erdsim), as the
