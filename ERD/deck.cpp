@@ -92,10 +92,10 @@ bool isMatrixMode(int nit) { return nit >= -3 && nit <= -1; }
 
 }  // namespace
 
-DeckOutcome readHeaderRecords(State& s, FreeReader& rd) {
+DeckOutcome readHeaderRecords(RunInput& in, FreeReader& rd) {
   static const char* const kNames[] = {"working directory", "log file name",
                                        "sample description"};
-  std::string* const targets[] = {&s.dsk.wdir, &s.drv.logname, &s.drv.sampdesc};
+  std::string* const targets[] = {&in.header.wdir, &in.header.logname, &in.header.sampdesc};
   for (int r = 0; r < 3; ++r) {
     const St st = rd.readLine(*targets[r], 1000);
     if (st != St::Ok) {
@@ -109,88 +109,92 @@ DeckOutcome readHeaderRecords(State& s, FreeReader& rd) {
   return DeckOutcome();
 }
 
-DeckOutcome readBeamRecord(State& s, FreeReader& rd) {
+DeckOutcome readBeamRecord(RunInput& in, FreeReader& rd) {
   RecordReader r(rd, "4 (beam and conversion)");
-  r.text(s.drv.proj, 2, "proj");
-  r.real(s.d.mp, "mp");
-  r.integer(s.d.iz1, "iz1");
-  r.real(s.drv.tetain, "tetain");
-  r.real(s.c.ein, "ein");
-  r.real(s.c.efin, "efin");
-  r.real(s.c.pasn, "pasn");
-  r.real(s.cal.alpha_slope, "alpha_slope");
-  r.integer(s.scoef96.iunit, "iunit");
+  BeamRecord& b = in.beam;
+  r.text(b.proj, 2, "proj");
+  r.real(b.mp, "mp");
+  r.integer(b.iz1, "iz1");
+  r.real(b.tetain, "tetain");
+  r.real(b.ein, "ein");
+  r.real(b.efin, "efin");
+  r.real(b.pasn, "pasn");
+  r.real(b.alpha_slope, "alpha_slope");
+  r.integer(b.iunit, "iunit");
   if (!r.outcome().ok()) return r.outcome();
-  return checkBeamValues(s);
+  return checkBeamValues(b);
 }
 
-DeckOutcome readMonitorRecord(State& s, FreeReader& rd) {
+DeckOutcome readMonitorRecord(RunInput& in, FreeReader& rd) {
   RecordReader r(rd, "5 (monitor)");
-  r.text(s.drv.recmon, 2, "recmon");
-  r.real(s.d.mcmon, "mcmon");
-  r.integer(s.d.izmon, "izmon");
-  r.real(s.c.retam, "retam");
-  r.real(s.drv.romegam, "romegam");
-  r.text(s.drv.abselem, 2, "abselem");
-  r.real(s.drv.dxabsm, "dxabsm");
-  r.real(s.m.slopem, "slopem");
-  r.real(s.m.zerom, "zerom");
-  r.real(s.cal.arhom, "arhom");
-  r.text(s.drv.extp, 3, "extp");
-  r.integer(s.drv.binf, "binf");
-  r.integer(s.drv.bsup, "bsup");
-  r.fileName(s.spec.specm, "specm");
+  MonitorRecord& m = in.monitor;
+  r.text(m.recmon, 2, "recmon");
+  r.real(m.mcmon, "mcmon");
+  r.integer(m.izmon, "izmon");
+  r.real(m.retam, "retam");
+  r.real(m.romegam, "romegam");
+  r.text(m.abselem, 2, "abselem");
+  r.real(m.dxabsm, "dxabsm");
+  r.real(m.slopem, "slopem");
+  r.real(m.zerom, "zerom");
+  r.real(m.arhom, "arhom");
+  r.text(m.extp, 3, "extp");
+  r.integer(m.binf, "binf");
+  r.integer(m.bsup, "bsup");
+  r.fileName(m.specm, "specm");
   if (!r.outcome().ok()) return r.outcome();
-  return checkMonitorValues(s);
+  return checkMonitorValues(m);
 }
 
-DeckOutcome readElementCount(State& s, FreeReader& rd) {
+DeckOutcome readElementCount(RunInput& in, FreeReader& rd) {
   RecordReader r(rd, "6 (number of detected elements)");
-  int nele = s.el.nele;
+  int nele = in.nele;
   r.integer(nele, "nele");
   const DeckOutcome o = r.outcome();
   if (!o.ok()) return o;
-  if (nele < 1 || nele > kMaxElements)
+  if (nele < 1 || nele > kMaxDetectedElements)
     return rejected(FreeRecord()
                         .text("NUMBER OF DETECTED ELEMENTS NELE=")
                         .integer(nele)
                         .text(" IS OUTSIDE 1 TO 30")
                         .str());
-  s.el.nele = nele;
+  in.nele = nele;
   return o;
 }
 
-DeckOutcome readElementRecord(State& s, FreeReader& rd, int ik) {
-  if (ik < 1 || ik > kMaxElements) return rejected(FreeRecord().text("ELEMENT INDEX OUT OF RANGE").str());
+DeckOutcome readElementRecord(RunInput& in, FreeReader& rd, int ik) {
+  if (ik < 1 || ik > kMaxDetectedElements) return rejected(FreeRecord().text("ELEMENT INDEX OUT OF RANGE").str());
   const auto k = static_cast<std::size_t>(ik);
   RecordReader r(rd, "7 (detected element " + std::to_string(ik) + ")");
-  r.text(s.drv.recdet[k], 2, "recdet");
-  r.real(s.ide.amass[k], "amass");
-  r.integer(s.drv.izdet[k], "izdet");
-  r.real(s.c.reta2[k], "reta2");
-  r.real(s.q.ratio[k], "ratio");
-  r.text(s.drv.abselem, 2, "abselem");
-  r.real(s.q.dxabs[k], "dxabs");
-  r.real(s.m.slope[k], "slope");
-  r.real(s.m.zero[k], "zero");
-  r.real(s.cal.arho[k], "arho");
-  r.text(s.drv.type[k], 3, "type");
-  r.fileName(s.drv.ider[k], "ider");
+  ElementRecord& e = in.element[k];
+  e.abselem = ik == 1 ? in.monitor.abselem : in.element[k - 1].abselem;
+  r.text(e.recdet, 2, "recdet");
+  r.real(e.amass, "amass");
+  r.integer(e.izdet, "izdet");
+  r.real(e.reta2, "reta2");
+  r.real(e.ratio, "ratio");
+  r.text(e.abselem, 2, "abselem");
+  r.real(e.dxabs, "dxabs");
+  r.real(e.slope, "slope");
+  r.real(e.zero, "zero");
+  r.real(e.arho, "arho");
+  r.text(e.type, 3, "type");
+  r.fileName(e.ider, "ider");
   if (!r.outcome().ok()) return r.outcome();
-  return checkElementValues(s, ik);
+  return checkElementValues(e, ik);
 }
 
-DeckOutcome readModeRecord(State& s, FreeReader& rd) {
+DeckOutcome readModeRecord(RunInput& in, FreeReader& rd) {
   RecordReader r(rd, "8 (analysis mode)");
-  int nit = s.drv.nit, tofele = s.el.tofele, nstrata = s.drv.nstrata;
-  std::string tarpro = s.drv.tarpro;
+  int nit = in.mode.nit, tofele = in.mode.tofele, nstrata = in.mode.nstrata;
+  std::string tarpro = in.mode.tarpro;
   r.integer(nit, "nit");
   r.text(tarpro, 6, "tarpro");
   r.integer(tofele, "tofele");
   r.integer(nstrata, "nstrata");
   const DeckOutcome o = r.outcome();
   if (!o.ok()) return o;
-  const int nele = s.el.nele;
+  const int nele = in.nele;
   if (nit > kMaxIterations)
     return rejected(FreeRecord()
                         .text("MODE NIT=")
@@ -205,7 +209,7 @@ DeckOutcome readModeRecord(State& s, FreeReader& rd) {
                           .text(" NEEDS MATRIX ELEMENTS; TOFELE=")
                           .integer(tofele)
                           .str());
-    if (tofele > kMaxElements - nele)
+    if (tofele > kMaxDetectedElements - nele)
       return rejected(FreeRecord()
                           .text("NELE=")
                           .integer(nele)
@@ -231,44 +235,45 @@ DeckOutcome readModeRecord(State& s, FreeReader& rd) {
                         .integer(inAll)
                         .text(" ELEMENTS IN ALL: AT MOST 20 OUTSIDE MODE 0")
                         .str());
-  s.drv.nit = nit;
-  s.drv.tarpro = tarpro;
-  s.el.tofele = tofele;
-  s.drv.nstrata = nstrata;
+  in.mode.nit = nit;
+  in.mode.tarpro = tarpro;
+  in.mode.tofele = tofele;
+  in.mode.nstrata = nstrata;
   return o;
 }
 
-DeckOutcome readModeData(State& s, FreeReader& rd) {
-  const int nit = s.drv.nit;
+DeckOutcome readModeData(RunInput& in, FreeReader& rd) {
+  const int nit = in.mode.nit;
   if (!isMatrixMode(nit)) return DeckOutcome();
-  const int nele = s.el.nele, tofele = s.el.tofele;
+  const int nele = in.nele, tofele = in.mode.tofele;
   // readModeRecord has bounded both; keep every index inside the arrays anyway.
-  if (nele < 1 || tofele < 1 || nele + tofele > kMaxElements)
+  if (nele < 1 || tofele < 1 || nele + tofele > kMaxDetectedElements)
     return rejected(FreeRecord().text("MATRIX ELEMENTS OUT OF RANGE").str());
   for (int jj = nele + 1; jj <= nele + tofele; ++jj) {
     const auto j = static_cast<std::size_t>(jj);
     RecordReader r(rd, std::to_string(9 + jj - nele - 1) + " (matrix element " +
                            std::to_string(jj - nele) + ")");
+    MatrixRecord& m = in.matrix[j];
     if (nit == -1) {
-      r.fileName(s.spec.specp[j], "profile file");
-      r.real(s.ide.amass[j], "mass");
-      r.integer(s.edge.ledge[j], "ledge");
-      r.integer(s.edge.cedge[j], "cedge");
-      r.integer(s.edge.lcut[j], "lcut");
+      r.fileName(m.specp, "profile file");
+      r.real(m.amass, "mass");
+      r.integer(m.ledge, "ledge");
+      r.integer(m.cedge, "cedge");
+      r.integer(m.lcut, "lcut");
     } else {
-      s.edge.ledge[j] = 1024;
-      s.edge.cedge[j] = 0;
-      s.edge.lcut[j] = 1024;
-      if (nit == -2) r.real(s.drv.part[j], "fraction");
-      r.real(s.ide.amass[j], "mass");
-      r.text(s.drv.recdet[j], 2, "symbol");
+      m.ledge = 1024;
+      m.cedge = 0;
+      m.lcut = 1024;
+      if (nit == -2) r.real(m.part, "fraction");
+      r.real(m.amass, "mass");
+      r.text(m.recdet, 2, "symbol");
     }
     DeckOutcome o = r.outcome();
-    if (o.ok()) o = checkMatrixValues(s, jj);
+    if (o.ok()) o = checkMatrixValues(in, jj);
     if (!o.ok()) return o;
   }
   if (nit != -3) return DeckOutcome();
-  const int nstrata = s.drv.nstrata;
+  const int nstrata = in.mode.nstrata;
   if (nstrata < 1 || nstrata > kMaxStrata)
     return rejected(FreeRecord().text("STRATA OUT OF RANGE").str());
   int record = 9 + tofele;
@@ -276,24 +281,36 @@ DeckOutcome readModeData(State& s, FreeReader& rd) {
     const auto k = static_cast<std::size_t>(st);
     const std::string name = " (stratum " + std::to_string(st) + ")";
     RecordReader r(rd, std::to_string(record++) + name);
-    r.integer(s.drv.inf[k], "inf");
-    r.integer(s.drv.sup[k], "sup");
+    StratumRecord& sr = in.stratum[k];
+    r.integer(sr.inf, "inf");
+    r.integer(sr.sup, "sup");
     const int first = tofele <= 18 ? tofele : 18;
     for (int m = 1; m <= first; ++m)
-      r.real(s.drv.comp[static_cast<std::size_t>(nele + m)][k], "fraction");
+      r.real(sr.comp[static_cast<std::size_t>(nele + m)], "fraction");
     DeckOutcome o = r.outcome();
     if (!o.ok()) return o;
     if (tofele > 18) {
       RecordReader r2(rd, std::to_string(record++) + name);
       for (int m = 19; m <= tofele; ++m)
-        r2.real(s.drv.comp[static_cast<std::size_t>(nele + m)][k], "fraction");
+        r2.real(sr.comp[static_cast<std::size_t>(nele + m)], "fraction");
       o = r2.outcome();
       if (!o.ok()) return o;
     }
-    o = checkStratumValues(s, st);
+    o = checkStratumValues(in, st);
     if (!o.ok()) return o;
   }
   return DeckOutcome();
+}
+
+DeckOutcome readDeck(RunInput& in, FreeReader& rd) {
+  DeckOutcome o = readHeaderRecords(in, rd);
+  if (o.ok()) o = readBeamRecord(in, rd);
+  if (o.ok()) o = readMonitorRecord(in, rd);
+  if (o.ok()) o = readElementCount(in, rd);
+  for (int ik = 1; o.ok() && ik <= in.nele; ++ik) o = readElementRecord(in, rd, ik);
+  if (o.ok()) o = readModeRecord(in, rd);
+  if (o.ok()) o = readModeData(in, rd);
+  return o;
 }
 
 }  // namespace erd

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "state.h"
+#include "runinput.h"
 #include "textio.h"
 
 namespace erd {
@@ -28,21 +28,28 @@ constexpr std::size_t kMaxNameLength = 1022;  // file names in the deck
 // set-up; more is a stream that does not end.
 constexpr std::size_t kMaxDeckBytes = 1 << 20;
 
+// Each reader fills its record's part of the run input. An item that a "/"
+// leaves unread keeps the value it had: zero or empty, except an absorber
+// symbol, which keeps the one of the record before (the monitor's for the
+// first element).
 // Records 1-3: working directory, log file name, sample description (text
 // records, cut at 1000 characters).
-DeckOutcome readHeaderRecords(State& s, FreeReader& rd);
+DeckOutcome readHeaderRecords(RunInput& in, FreeReader& rd);
 // Record 4: beam and conversion.
-DeckOutcome readBeamRecord(State& s, FreeReader& rd);
+DeckOutcome readBeamRecord(RunInput& in, FreeReader& rd);
 // Record 5: monitor.
-DeckOutcome readMonitorRecord(State& s, FreeReader& rd);
+DeckOutcome readMonitorRecord(RunInput& in, FreeReader& rd);
 // Record 6: number of detected elements, 1 to 30.
-DeckOutcome readElementCount(State& s, FreeReader& rd);
-// Record 7 of element index ik; the absorber symbol goes to s.drv.abselem.
-DeckOutcome readElementRecord(State& s, FreeReader& rd, int ik);
+DeckOutcome readElementCount(RunInput& in, FreeReader& rd);
+// Record 7 of element index ik (1 to in.nele).
+DeckOutcome readElementRecord(RunInput& in, FreeReader& rd, int ik);
 // Record 8: mode, with the limits on iterations, matrix elements, strata and
 // the number of elements in all.
-DeckOutcome readModeRecord(State& s, FreeReader& rd);
+DeckOutcome readModeRecord(RunInput& in, FreeReader& rd);
 // Records 9 onwards (modes -1, -2, -3 only; nothing is read otherwise).
-DeckOutcome readModeData(State& s, FreeReader& rd);
+DeckOutcome readModeData(RunInput& in, FreeReader& rd);
+// All records in order, for the programs that read a deck without the
+// engine's echo between records; stops at the first outcome that is not Ok.
+DeckOutcome readDeck(RunInput& in, FreeReader& rd);
 
 }  // namespace erd

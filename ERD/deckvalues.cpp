@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "state.h"
 #include "textio.h"
 
 namespace erd {
@@ -75,53 +76,51 @@ double maxExitAngle(const std::string& type) { return type == "ERD" ? 90 : 180; 
 
 }  // namespace
 
-DeckOutcome checkBeamValues(const State& s) {
+DeckOutcome checkBeamValues(const BeamRecord& b) {
   ValueCheck v("4 (beam and conversion)");
-  v.positive(s.d.mp, "PROJECTILE MASS MP=");
-  v.angle(s.drv.tetain, 90, "INCIDENT ANGLE TETAIN=");
-  v.positive(s.c.ein, "BEAM ENERGY EIN=");
-  v.positive(s.c.pasn, "STEP PASN=");
-  v.positive(s.cal.alpha_slope, "ALPHA SLOPE=");
+  v.positive(b.mp, "PROJECTILE MASS MP=");
+  v.angle(b.tetain, 90, "INCIDENT ANGLE TETAIN=");
+  v.positive(b.ein, "BEAM ENERGY EIN=");
+  v.positive(b.pasn, "STEP PASN=");
+  v.positive(b.alpha_slope, "ALPHA SLOPE=");
   return v.outcome();
 }
 
-DeckOutcome checkMonitorValues(const State& s) {
+DeckOutcome checkMonitorValues(const MonitorRecord& m) {
   ValueCheck v("5 (monitor)");
-  v.positive(s.d.mcmon, "MONITOR MASS MCMON=");
-  v.angle(s.c.retam, maxExitAngle(s.drv.extp), "MONITOR EXIT ANGLE RETAM=");
-  v.positive(s.drv.romegam, "MONITOR RATIO ROMEGAM=");
-  v.notNegative(s.drv.dxabsm, "ABSORBER THICKNESS DXABSM=");
-  v.positive(s.m.slopem, "MONITOR SLOPE SLOPEM=");
-  v.channel(s.drv.binf, "MONITOR WINDOW BINF=");
-  v.channel(s.drv.bsup, "MONITOR WINDOW BSUP=");
-  v.notAbove(s.drv.binf, "MONITOR WINDOW BINF=", s.drv.bsup, "BSUP=");
+  v.positive(m.mcmon, "MONITOR MASS MCMON=");
+  v.angle(m.retam, maxExitAngle(m.extp), "MONITOR EXIT ANGLE RETAM=");
+  v.positive(m.romegam, "MONITOR RATIO ROMEGAM=");
+  v.notNegative(m.dxabsm, "ABSORBER THICKNESS DXABSM=");
+  v.positive(m.slopem, "MONITOR SLOPE SLOPEM=");
+  v.channel(m.binf, "MONITOR WINDOW BINF=");
+  v.channel(m.bsup, "MONITOR WINDOW BSUP=");
+  v.notAbove(m.binf, "MONITOR WINDOW BINF=", m.bsup, "BSUP=");
   return v.outcome();
 }
 
-DeckOutcome checkElementValues(const State& s, int ik) {
-  if (ik < 1 || ik > kMaxElements) return DeckOutcome();
-  const auto k = static_cast<std::size_t>(ik);
+DeckOutcome checkElementValues(const ElementRecord& e, int ik) {
   ValueCheck v("7 (detected element " + std::to_string(ik) + ")");
-  v.positive(s.ide.amass[k], "MASS AMASS=");
-  v.angle(s.c.reta2[k], maxExitAngle(s.drv.type[k]), "EXIT ANGLE RETA2=");
-  v.positive(s.q.ratio[k], "RATIO=");
-  v.notNegative(s.q.dxabs[k], "ABSORBER THICKNESS DXABS=");
-  v.positive(s.m.slope[k], "SLOPE=");
+  v.positive(e.amass, "MASS AMASS=");
+  v.angle(e.reta2, maxExitAngle(e.type), "EXIT ANGLE RETA2=");
+  v.positive(e.ratio, "RATIO=");
+  v.notNegative(e.dxabs, "ABSORBER THICKNESS DXABS=");
+  v.positive(e.slope, "SLOPE=");
   return v.outcome();
 }
 
-DeckOutcome checkMatrixValues(const State& s, int jj) {
-  const int m = jj - s.el.nele;
-  if (jj < 1 || jj > kMaxElements || m < 1) return DeckOutcome();
-  const auto j = static_cast<std::size_t>(jj);
+DeckOutcome checkMatrixValues(const RunInput& in, int jj) {
+  const int m = jj - in.nele;
+  if (jj < 1 || jj > kMaxDetectedElements || m < 1) return DeckOutcome();
+  const MatrixRecord& r = in.matrix[static_cast<std::size_t>(jj)];
   ValueCheck v(std::to_string(9 + m - 1) + " (matrix element " + std::to_string(m) + ")");
-  if (s.drv.nit == -2) v.fraction(s.drv.part[j], "ATOMIC FRACTION=");
-  v.positive(s.ide.amass[j], "MASS=");
-  if (s.drv.nit == -1) v.notNegative(s.edge.cedge[j], "PLATEAU CEDGE=");
+  if (in.mode.nit == -2) v.fraction(r.part, "ATOMIC FRACTION=");
+  v.positive(r.amass, "MASS=");
+  if (in.mode.nit == -1) v.notNegative(r.cedge, "PLATEAU CEDGE=");
   return v.outcome();
 }
 
-DeckOutcome checkStratumValues(const State& s, int st) {
+DeckOutcome checkStratumValues(const RunInput& in, int st) {
   if (st < 1 || st > kMaxStrata) return DeckOutcome();
   const auto k = static_cast<std::size_t>(st);
   const std::string label = "STRATUM " + std::to_string(st);
@@ -129,16 +128,18 @@ DeckOutcome checkStratumValues(const State& s, int st) {
   const std::string before = "SUP OF STRATUM " + std::to_string(st - 1) + "=";
   // The record number as the mode reader counts it: the strata follow the
   // matrix records, two records each with more than 18 matrix elements.
-  const int perStratum = s.el.tofele > 18 ? 2 : 1;
-  ValueCheck v(std::to_string(9 + s.el.tofele + (st - 1) * perStratum) + " (stratum " +
+  const int tofele = in.mode.tofele, nele = in.nele;
+  const StratumRecord& r = in.stratum[k];
+  const int perStratum = tofele > 18 ? 2 : 1;
+  ValueCheck v(std::to_string(9 + tofele + (st - 1) * perStratum) + " (stratum " +
                std::to_string(st) + ")");
-  v.channel(s.drv.inf[k], inf.c_str());
-  v.channel(s.drv.sup[k], sup.c_str());
-  v.notAbove(s.drv.inf[k], inf.c_str(), s.drv.sup[k], "SUP=");
-  if (st > 1) v.above(s.drv.inf[k], inf.c_str(), s.drv.sup[k - 1], before.c_str());
-  for (int m = 1; m <= s.el.tofele && s.el.nele + m <= kMaxElements; ++m) {
+  v.channel(r.inf, inf.c_str());
+  v.channel(r.sup, sup.c_str());
+  v.notAbove(r.inf, inf.c_str(), r.sup, "SUP=");
+  if (st > 1) v.above(r.inf, inf.c_str(), in.stratum[k - 1].sup, before.c_str());
+  for (int m = 1; m <= tofele && nele + m <= kMaxDetectedElements; ++m) {
     const std::string label = "STRATUM " + std::to_string(st) + " FRACTION " + std::to_string(m) + "=";
-    v.fraction(s.drv.comp[static_cast<std::size_t>(s.el.nele + m)][k], label.c_str());
+    v.fraction(r.comp[static_cast<std::size_t>(nele + m)], label.c_str());
   }
   return v.outcome();
 }

@@ -5,26 +5,26 @@
 #pragma once
 
 #include "deck.h"
-#include "state.h"
+#include "runinput.h"
 
 namespace erd {
 
 // Record 4: mp, ein, pasn, alpha_slope positive; tetain between 0 and 90
 // degrees, both excluded.
-DeckOutcome checkBeamValues(const State& s);
+DeckOutcome checkBeamValues(const BeamRecord& b);
 // Record 5: mcmon, romegam, slopem positive; dxabsm not negative; retam
 // between 0 and 90 degrees for "ERD", 0 and 180 for "RBS" (any other type is
 // taken as "RBS"); 1 <= binf <= bsup <= 1024.
-DeckOutcome checkMonitorValues(const State& s);
+DeckOutcome checkMonitorValues(const MonitorRecord& m);
 // Record 7 of element index ik: amass, ratio, slope positive; dxabs not
 // negative; reta2 between 0 and 90 degrees for "ERD", 0 and 180 otherwise.
-DeckOutcome checkElementValues(const State& s, int ik);
+DeckOutcome checkElementValues(const ElementRecord& e, int ik);
 // Mode records of matrix element index jj (nele+1 onwards): the mass positive;
 // in mode -1 the plateau cedge not negative; in mode -2 the atomic fraction
 // inside 0 to 1.
-DeckOutcome checkMatrixValues(const State& s, int jj);
+DeckOutcome checkMatrixValues(const RunInput& in, int jj);
 // Stratum st (mode -3): 1 <= inf <= sup <= 1024, inf above the sup of the
 // stratum before, every fraction inside 0 to 1.
-DeckOutcome checkStratumValues(const State& s, int st);
+DeckOutcome checkStratumValues(const RunInput& in, int st);
 
 }  // namespace erd

@@ -15,6 +15,7 @@
 #include "kinematics.h"
 #include "profiling.h"
 #include "refinement.h"
+#include "runinput.h"
 #include "runio.h"
 #include "stopping.h"
 #include "stoptable.h"
@@ -53,26 +54,26 @@ std::string unitName(int iunit) {
 }
 
 // Phase 5.
-void echoBeam(State& s) {
-  const std::string unit = unitName(s.scoef96.iunit);
+void echoBeam(State& s, const BeamRecord& b) {
+  const std::string unit = unitName(b.iunit);
   auto line = [](const char* label) { return FixedLine().x(1).a(label, 20); };
   std::string t;
-  t += line("Projectile:").x(1).a(s.drv.proj, 2).str();
-  t += line("Projectile mass:").f(s.d.mp, 10, 6).x(1).lit("amu").str();
-  t += line("Projectile Z:").i(s.d.iz1, 3).str();
-  t += line("Incident angle:").f(s.drv.tetain, 10, 6).x(1).lit("deg").str();
-  t += line("Projectile Energy:").f(s.c.ein, 10, 6).x(1).lit("MeV").str();
-  t += line("Conversion E limit:").f(s.c.efin, 10, 6).x(1).lit("MeV").str();
-  t += line("Step size:").f(s.c.pasn, 10, 6).x(1).a(unit).str();
-  t += line("alpha slope:").f(s.cal.alpha_slope, 10, 6).x(1).lit("keV/ch").str();
+  t += line("Projectile:").x(1).a(b.proj, 2).str();
+  t += line("Projectile mass:").f(b.mp, 10, 6).x(1).lit("amu").str();
+  t += line("Projectile Z:").i(b.iz1, 3).str();
+  t += line("Incident angle:").f(b.tetain, 10, 6).x(1).lit("deg").str();
+  t += line("Projectile Energy:").f(b.ein, 10, 6).x(1).lit("MeV").str();
+  t += line("Conversion E limit:").f(b.efin, 10, 6).x(1).lit("MeV").str();
+  t += line("Step size:").f(b.pasn, 10, 6).x(1).a(unit).str();
+  t += line("alpha slope:").f(b.alpha_slope, 10, 6).x(1).lit("keV/ch").str();
   t += line("depth units:").x(1).a(unit).str();
   t += FreeRecord().str();
   both(s, t);
 }
 
 // Phase 6.
-void echoMonitor(State& s) {
-  const std::string unit = unitName(s.scoef96.iunit);
+void echoMonitor(State& s, const MonitorRecord& m, int iunit) {
+  const std::string unit = unitName(iunit);
   std::string t = FreeRecord().text("Monitor:").str();
   t += FreeRecord()
            .text("EL Mass(amu) Z angle(deg) ratio Abs dx(" + unit +
@@ -80,67 +81,66 @@ void echoMonitor(State& s) {
            .str();
   t += FixedLine()
            .x(1)
-           .a(s.drv.recmon, 2)
-           .f(s.d.mcmon, 8, 2)
-           .i(s.d.izmon, 4)
-           .f(s.c.retam, 8, 2)
+           .a(m.recmon, 2)
+           .f(m.mcmon, 8, 2)
+           .i(m.izmon, 4)
+           .f(m.retam, 8, 2)
            .x(3)
-           .f(s.drv.romegam, 6, 3)
+           .f(m.romegam, 6, 3)
            .x(1)
-           .a(s.drv.abselem, 2)
+           .a(m.abselem, 2)
            .x(2)
-           .f(s.drv.dxabsm, 7, 2)
+           .f(m.dxabsm, 7, 2)
            .x(1)
-           .f(s.m.slopem, 12, 3)
+           .f(m.slopem, 12, 3)
            .x(2)
-           .f(s.m.zerom, 12, 3)
+           .f(m.zerom, 12, 3)
            .x(1)
-           .f(s.cal.arhom, 7, 3)
+           .f(m.arhom, 7, 3)
            .x(1)
-           .a(s.drv.extp, 3)
-           .i(s.drv.binf, 6)
-           .i(s.drv.bsup, 6)
+           .a(m.extp, 3)
+           .i(m.binf, 6)
+           .i(m.bsup, 6)
            .x(2)
-           .a(rtrim(s.spec.specm))
+           .a(rtrim(m.specm))
            .str();
   t += FreeRecord().str();
   both(s, t);
 }
 
 // Phase 7, one element.
-void echoElement(State& s, int ik) {
-  const std::size_t k = ix(ik);
+void echoElement(State& s, const ElementRecord& e, int ik) {
   both(s, FixedLine()
               .x(1)
               .i(ik, 2)
               .x(1)
-              .a(s.drv.recdet[k], 2)
-              .f(s.ide.amass[k], 8, 2)
-              .i(s.drv.izdet[k], 4)
-              .f(s.c.reta2[k], 8, 2)
+              .a(e.recdet, 2)
+              .f(e.amass, 8, 2)
+              .i(e.izdet, 4)
+              .f(e.reta2, 8, 2)
               .x(3)
-              .f(s.q.ratio[k], 6, 3)
+              .f(e.ratio, 6, 3)
               .x(1)
-              .a(s.drv.abselem, 2)
+              .a(e.abselem, 2)
               .x(2)
-              .f(s.q.dxabs[k], 7, 2)
+              .f(e.dxabs, 7, 2)
               .x(1)
-              .f(s.m.slope[k], 12, 3)
+              .f(e.slope, 12, 3)
               .x(2)
-              .f(s.m.zero[k], 12, 3)
+              .f(e.zero, 12, 3)
               .x(1)
-              .f(s.cal.arho[k], 7, 3)
+              .f(e.arho, 7, 3)
               .x(1)
-              .a(s.drv.type[k], 3)
+              .a(e.type, 3)
               .x(2)
-              .a(rtrim(s.drv.ider[k]))
+              .a(rtrim(e.ider))
               .str());
 }
 
 // Phase 11.
-std::string modeMessage(const State& s) {
-  const std::string tarpro = pad(s.drv.tarpro, 6);
-  switch (s.drv.nit) {
+std::string modeMessage(const ModeRecord& mode) {
+  const std::string tarpro = pad(mode.tarpro, 6);
+  switch (mode.nit) {
     case -1:
       return FixedLine()
           .next()
@@ -183,7 +183,7 @@ std::string modeMessage(const State& s) {
           .lit(" DEDUCED STRATUM STRUCTURE")
           .str();
     default:
-      return FixedLine().next().x(10).lit(" RUN WITH ").i(s.drv.nit, 2).lit(" ITERATIONS").str();
+      return FixedLine().next().x(10).lit(" RUN WITH ").i(mode.nit, 2).lit(" ITERATIONS").str();
   }
 }
 
@@ -223,6 +223,77 @@ int progressValue(int itt, int iele, int nele, int nit) {
 
 namespace {
 
+// Phases 3 to 8: the deck read into `input`, each record echoed after its
+// read and its items applied to the working records; false at the first end
+// of the run (s.outcome).
+bool readInput(State& s, FreeReader& rd, RunInput& input) {
+  // 3. Header records; the log.
+  const DeckOutcome header = readHeaderRecords(input, rd);
+  if (!header.ok()) {
+    abortRun(s, header.message);
+    return false;
+  }
+  applyHeader(s, input.header);
+  const std::string logPath = rtrim(input.header.wdir) + rtrim(input.header.logname);
+  std::string logError;
+  if (!openRunLog(s, logPath, logError)) {
+    const std::size_t reason = logError.rfind(": ");
+    abortRun(s, "tarvex: cannot create the log file " + logPath +
+                    (reason == std::string::npos ? "" : logError.substr(reason)));
+    return false;
+  }
+
+  // 4. Banner.
+  both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
+  both(s, FreeRecord().text("Working dir: ").text(rtrim(input.header.wdir)).str());
+  both(s, FreeRecord().text("Sample description: ").text(rtrim(input.header.sampdesc)).str());
+  both(s, FreeRecord().str());
+
+  // 5. Beam.
+  if (!checkDeck(s, readBeamRecord(input, rd))) return false;
+  applyBeam(s, input.beam);
+  echoBeam(s, input.beam);
+
+  // 6. Monitor.
+  if (!checkDeck(s, readMonitorRecord(input, rd))) return false;
+  applyMonitor(s, input.monitor);
+  const std::string& monitorAbsorber = input.monitor.abselem;
+  screenWrite(s, FreeRecord().text("ABSELEM=").text(monitorAbsorber).text("*").str());
+  setTarget(s, 5, 1, izelem(s, monitorAbsorber), monitorAbsorber);
+  echoMonitor(s, input.monitor, input.beam.iunit);
+
+  // 7. Detected elements.
+  both(s, FreeRecord().text("Detected elements:").str());
+  both(s, FreeRecord()
+              .text("#  EL Mass(amu) Z angle(deg) ratio Abs dx(" + unitName(input.beam.iunit) +
+                    ") Slope(keV/ch) Zero(keV) Arho    Det SpectrumFile")
+              .str());
+  if (!checkDeck(s, readElementCount(input, rd))) return false;
+  s.el.nele = input.nele;
+  for (int ik = 1; ik <= input.nele; ++ik) {
+    if (!checkDeck(s, readElementRecord(input, rd, ik))) return false;
+    const ElementRecord& e = input.element[ix(ik)];
+    applyElement(s, e, ik);
+    setTarget(s, 4, ik, izelem(s, e.abselem), e.abselem);
+    echoElement(s, e, ik);
+  }
+  flushLog(s);
+
+  // 8. Mode.
+  if (!checkDeck(s, readModeRecord(input, rd))) return false;
+  both(s, FreeRecord().integer(input.mode.nit).text(" iterations").str());
+  both(s, FreeRecord().text("TARPRO = ").text(input.mode.tarpro).str());
+  both(s, FreeRecord()
+              .text("TOFELE = ")
+              .integer(input.mode.tofele)
+              .text(" NSTRATA=")
+              .integer(input.mode.nstrata)
+              .str());
+  if (!checkDeck(s, readModeData(input, rd))) return false;
+  applyMode(s, input);
+  return true;
+}
+
 // Phases 1 to 17; returns at the first end of the run (s.outcome).
 void runPhases(State& s, std::istream& deck) {
   // 1. Status.
@@ -238,87 +309,20 @@ void runPhases(State& s, std::istream& deck) {
       s.tadedx.tname[ix(t)][ix(j)] = "    ";
     }
 
-  // 3. Header records; the log.
+  // 3-8. The deck, read once; nothing changes it afterwards.
   FreeReader rd(deck);
   rd.setMaxBytes(kMaxDeckBytes);
-  const DeckOutcome header = readHeaderRecords(s, rd);
-  if (!header.ok()) {
-    abortRun(s, header.message);
-    return;
-  }
-  const std::string logPath = rtrim(s.dsk.wdir) + rtrim(s.drv.logname);
-  std::string logError;
-  if (!openRunLog(s, logPath, logError)) {
-    const std::size_t reason = logError.rfind(": ");
-    abortRun(s, "tarvex: cannot create the log file " + logPath +
-                    (reason == std::string::npos ? "" : logError.substr(reason)));
-    return;
-  }
+  RunInput input;
+  if (!readInput(s, rd, input)) return;
+  const RunInput& in = input;
+  const int nele = in.nele;
+  const int nit = in.mode.nit;
 
-  // 4. Banner.
-  both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
-  both(s, FreeRecord().text("Working dir: ").text(rtrim(s.dsk.wdir)).str());
-  both(s, FreeRecord().text("Sample description: ").text(rtrim(s.drv.sampdesc)).str());
-  both(s, FreeRecord().str());
-
-  // 5. Beam.
-  if (!checkDeck(s, readBeamRecord(s, rd))) return;
-  echoBeam(s);
-  s.dsk.dstep = s.c.pasn;
-
-  // 6. Monitor.
-  if (!checkDeck(s, readMonitorRecord(s, rd))) return;
-  screenWrite(s, FreeRecord().text("ABSELEM=").text(s.drv.abselem).text("*").str());
-  setTarget(s, 5, 1, izelem(s, s.drv.abselem), s.drv.abselem);
-  echoMonitor(s);
-
-  // 7. Detected elements.
-  both(s, FreeRecord().text("Detected elements:").str());
-  both(s, FreeRecord()
-              .text("#  EL Mass(amu) Z angle(deg) ratio Abs dx(" + unitName(s.scoef96.iunit) +
-                    ") Slope(keV/ch) Zero(keV) Arho    Det SpectrumFile")
-              .str());
-  if (!checkDeck(s, readElementCount(s, rd))) return;
-  const int nele = s.el.nele;
-  for (int ik = 1; ik <= nele; ++ik) {
-    if (!checkDeck(s, readElementRecord(s, rd, ik))) return;
-    setTarget(s, 4, ik, izelem(s, s.drv.abselem), s.drv.abselem);
-    echoElement(s, ik);
-  }
-  flushLog(s);
-
-  // 8. Mode.
-  if (!checkDeck(s, readModeRecord(s, rd))) return;
-  both(s, FreeRecord().integer(s.drv.nit).text(" iterations").str());
-  both(s, FreeRecord().text("TARPRO = ").text(s.drv.tarpro).str());
-  both(s, FreeRecord()
-              .text("TOFELE = ")
-              .integer(s.el.tofele)
-              .text(" NSTRATA=")
-              .integer(s.drv.nstrata)
-              .str());
-  if (!checkDeck(s, readModeData(s, rd))) return;
-  const int nit = s.drv.nit;
-
-  // 9. Monitor particle.
-  if (s.drv.extp == "ERD") {
-    s.d.mdmon = s.d.mcmon;
-    s.drv.recpar = s.drv.recmon;
-    s.d.izdmon = s.d.izmon;
-  } else {
-    s.d.mdmon = s.d.mp;
-    s.drv.recpar = s.drv.proj;
-    s.d.izdmon = s.d.iz1;
-  }
-
-  // 10. Geometry.
-  s.c.reta1 = s.drv.tetain / kDegree;
-  s.c.retam = s.c.retam / kDegree;
-  s.c.p1 = s.c.pasn / std::sin(s.c.reta1);
-  s.c.p2m = s.c.pasn / std::sin(s.c.retam);
+  // 9-10. Monitor particle and geometry.
+  applyGeometry(s, in);
 
   // 11. Mode message.
-  logWrite(s, modeMessage(s));
+  logWrite(s, modeMessage(in.mode));
 
   // 12. Stopping table, first form.
   for (int k = 1; k <= kChannels; ++k)
@@ -328,12 +332,12 @@ void runPhases(State& s, std::istream& deck) {
     setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
   }
   setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
-  setTarget(s, 1, 1, s.d.izmon, s.drv.recmon);
-  setTarget(s, 2, 1, s.d.izmon, s.drv.recmon);
+  setTarget(s, 1, 1, s.d.izmon, in.monitor.recmon);
+  setTarget(s, 2, 1, s.d.izmon, in.monitor.recmon);
   showtable(s);
 
   // 13. Monitor normalisation.
-  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0) {
+  if (profilm(s, in.monitor.bsup, in.monitor.binf, in.monitor.dxabsm) == 0) {
     stopRun(s);
     return;
   }
@@ -349,15 +353,15 @@ void runPhases(State& s, std::istream& deck) {
   for (int iele = 1; iele <= nele; ++iele) {
     const std::size_t k = ix(iele);
     s.drv.iele = iele;
-    const std::string& type = s.drv.type[k];
+    const std::string& type = in.element[k].type;
     if (type == "ERD") {
-      s.spec.specd[k] = s.drv.ider[k];
+      s.spec.specd[k] = in.element[k].ider;
       s.drv.mddet[k] = s.ide.amass[k];
       s.d.izd = s.drv.izdet[k];
       setIon(s, 3, iele, s.drv.izdet[k], s.ide.amass[k], s.drv.recdet[k]);
       setIon(s, 4, iele, s.drv.izdet[k], s.ide.amass[k], s.drv.recdet[k]);
     } else if (type == "RBS") {
-      s.spec.specd[k] = s.drv.ider[k];
+      s.spec.specd[k] = in.element[k].ider;
       s.drv.mddet[k] = s.d.mp;
       s.d.izd = s.d.iz1;
       setIon(s, 3, iele, s.d.iz1, s.d.mp, s.drv.proj);
@@ -373,11 +377,8 @@ void runPhases(State& s, std::istream& deck) {
       return;
     }
     setCurrent(s, iele);
-    setTarget(s, 3, iele, s.d.izmon, s.drv.recmon);
-    s.c.reta2[k] = s.c.reta2[k] / kDegree;
-    s.c.p2d[k] = s.c.pasn / std::sin(s.c.reta2[k]);
-    s.q.ratio[k] = s.q.ratio[k] / s.drv.romegam;
-    s.spec.specp[k] = profileName('0', s.drv.ider[k]);
+    setTarget(s, 3, iele, s.d.izmon, in.monitor.recmon);
+    s.spec.specp[k] = profileName('0', in.element[k].ider);
     showtable(s);
     s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
     if (s.ended()) return;

@@ -60,8 +60,8 @@ std::vector<ReadyTable> initialTables(const State& s, WorkPool& pool) {
     double mass;
     if (!detectedParticle(s, k, z, mass)) continue;
     ReadyTable& t = tables[ix(k)];
-    const double reta2 = s.c.reta2[ix(k)] / kDegree;
-    const double p2d = s.c.pasn / std::sin(reta2);
+    const double reta2 = s.c.reta2[ix(k)];
+    const double p2d = s.c.p2d[ix(k)];
     const double md = s.drv.type[ix(k)] == "ERD" ? s.ide.amass[ix(k)] : s.d.mp;
     const double fkd = cinem(s.d.mp, s.ide.amass[ix(k)], md, s.c.reta1, reta2);
     t.inputs = pureInputs(s, fkd, s.c.p1, p2d, s.q.dxabs[ix(k)], s.c.ein, s.c.efin, k);

@@ -15,13 +15,13 @@
 #include "stopping.h"
 #include "stoptable.h"
 #include "refinement.h"
+#include "runinput.h"
 #include "textio.h"
 
 namespace erd::sim {
 
 namespace {
 
-constexpr double kDegree = 57.2957795;
 
 std::string upper2(std::string s) {
   s = rtrim(s);
@@ -127,42 +127,30 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     for (int j = 1; j <= kMaxElements; ++j) s.tadedx.tname[t][j] = "    ";
   FreeReader rd(deckFile);
   rd.setMaxBytes(kMaxDeckBytes);
-  if (!deckOk(readHeaderRecords(s, rd), error) || !deckOk(readBeamRecord(s, rd), error) ||
-      !deckOk(readMonitorRecord(s, rd), error))
-    return false;
-  s.dsk.dstep = s.c.pasn;
-  setTarget(s, 5, 1, izelem(s, s.drv.abselem), s.drv.abselem);
-  if (!deckOk(readElementCount(s, rd), error)) return false;
-  const int nele = s.el.nele;
-  for (int ik = 1; ik <= nele; ++ik)
-    if (!deckOk(readElementRecord(s, rd, ik), error)) return false;
-  if (!deckOk(readModeRecord(s, rd), error) || !deckOk(readModeData(s, rd), error)) return false;
-  const int nit = s.drv.nit;
+  RunInput input;
+  if (!deckOk(readDeck(input, rd), error)) return false;
+  const RunInput& in = input;
+  const int nele = in.nele;
+  const int nit = in.mode.nit;
   if (nit < -3 || nit > 9) {
     error = "the deck's mode " + std::to_string(nit) + " makes no profiles to check";
     return false;
   }
-  if (s.drv.extp == "ERD") {
-    s.d.mdmon = s.d.mcmon;
-    s.drv.recpar = s.drv.recmon;
-    s.d.izdmon = s.d.izmon;
-  } else {
-    s.d.mdmon = s.d.mp;
-    s.drv.recpar = s.drv.proj;
-    s.d.izdmon = s.d.iz1;
-  }
-  s.c.reta1 = s.drv.tetain / kDegree;
-  s.c.retam = s.c.retam / kDegree;
-  s.c.p1 = s.c.pasn / std::sin(s.c.reta1);
-  s.c.p2m = s.c.pasn / std::sin(s.c.retam);
+  applyHeader(s, in.header);
+  applyBeam(s, in.beam);
+  applyMonitor(s, in.monitor);
+  setTarget(s, 5, 1, izelem(s, in.monitor.abselem), in.monitor.abselem);
+  for (int ik = 1; ik <= nele; ++ik) applyElement(s, in.element[static_cast<std::size_t>(ik)], ik);
+  applyMode(s, in);
+  applyGeometry(s, in);
   for (int j = 1; j <= kMaxElementsInRun; ++j) {
     setIon(s, 1, j, s.d.iz1, s.d.mp, s.drv.proj);
     setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
   }
   setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
-  setTarget(s, 1, 1, s.d.izmon, s.drv.recmon);
-  setTarget(s, 2, 1, s.d.izmon, s.drv.recmon);
-  if (profilm(s, s.drv.bsup, s.drv.binf, s.drv.dxabsm) == 0 || s.ended()) {
+  setTarget(s, 1, 1, s.d.izmon, in.monitor.recmon);
+  setTarget(s, 2, 1, s.d.izmon, in.monitor.recmon);
+  if (profilm(s, in.monitor.bsup, in.monitor.binf, in.monitor.dxabsm) == 0 || s.ended()) {
     error = s.outcome.end == RunEnd::Halted
                 ? std::string(kNegativeEnergy)
                 : std::string("the monitor normalisation fails, as the run's log says");
@@ -189,7 +177,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   double sigma = s.prom.sigmon, path = s.m.dmon;
   if (nit == 0) {
     MatrixComponent c;
-    c.symbol = upper2(s.drv.recmon);
+    c.symbol = upper2(in.monitor.recmon);
     c.mass = s.d.mcmon;
     c.conc.fill(10000);
     out.matrix.push_back(c);

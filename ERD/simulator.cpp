@@ -193,37 +193,41 @@ std::vector<Arr1<double, kChannels>> channelAtomsPerMass(const Sample& sample, d
 
 namespace {
 
-bool need(FreeReader::Status st, const char* what, int record, std::string& error) {
-  if (st == FreeReader::Status::Ok || st == FreeReader::Status::Slash) return true;
-  error = std::string("deck record ") + std::to_string(record) + ": " +
-          (st == FreeReader::Status::Eof       ? "the deck ends before "
-           : st == FreeReader::Status::TooLong ? "a line or the whole deck is too long, at the "
-                                               : "malformed ") +
-          what;
-  return false;
+// The engine reader's failure as one line: its diagnostic without the
+// program name, or the lines of a rejection joined.
+std::string deckError(const DeckOutcome& o) {
+  std::string text = o.message;
+  const std::string program = "tarvex: ";
+  if (text.compare(0, program.size(), program) == 0) return text.substr(program.size());
+  std::string joined;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    line = rtrim(line);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    joined += (joined.empty() ? "" : "; ") + line.substr(first);
+  }
+  return joined;
 }
 
-bool readDetector(FreeReader& r, DetectorItem& d, bool monitor, Deck& deck, int record,
-                  std::string& error) {
-  r.beginRecord();
-  if (!need(r.readText(d.symbol), "element symbol", record, error)) return false;
-  if (!need(r.readReal(d.amass), "mass", record, error)) return false;
-  if (!need(r.readInt(d.iz), "atomic number", record, error)) return false;
-  if (!need(r.readReal(d.angle), "angle", record, error)) return false;
-  if (!need(r.readReal(d.ratio), "ratio", record, error)) return false;
-  if (!need(r.readText(d.absorber), "absorber symbol", record, error)) return false;
-  if (!need(r.readReal(d.dxabs), "absorber thickness", record, error)) return false;
-  if (!need(r.readReal(d.slope), "slope", record, error)) return false;
-  if (!need(r.readReal(d.zero), "zero", record, error)) return false;
-  if (!need(r.readReal(d.arho), "Arho", record, error)) return false;
-  if (!need(r.readText(d.type), "detection type", record, error)) return false;
-  if (monitor) {
-    if (!need(r.readInt(deck.binf), "first window channel", record, error)) return false;
-    if (!need(r.readInt(deck.bsup), "last window channel", record, error)) return false;
-  }
-  if (!need(r.readText(d.file), "spectrum file name", record, error)) return false;
-  d.type = d.type.substr(0, 3);
-  return true;
+DetectorItem detectorItem(const std::string& symbol, double amass, int iz, double angle,
+                          double ratio, const std::string& absorber, double dxabs, double slope,
+                          double zero, double arho, const std::string& type,
+                          const std::string& file) {
+  DetectorItem d;
+  d.symbol = rtrim(symbol);
+  d.amass = amass;
+  d.iz = iz;
+  d.angle = angle;
+  d.ratio = ratio;
+  d.absorber = rtrim(absorber);
+  d.dxabs = dxabs;
+  d.slope = slope;
+  d.zero = zero;
+  d.arho = arho;
+  d.type = rtrim(type);
+  d.file = file;
+  return d;
 }
 
 }  // namespace
@@ -232,37 +236,40 @@ bool parseDeck(std::istream& in, Deck& out, std::string& error) {
   out = Deck{};
   FreeReader r(in);
   r.setMaxBytes(kMaxDeckBytes);
-  std::string logName, description;
-  if (!need(r.readLine(out.wdir), "the working directory", 1, error)) return false;
-  if (!need(r.readLine(logName), "the log file name", 2, error)) return false;
-  if (!need(r.readLine(description), "the sample description", 3, error)) return false;
-  out.wdir = rtrim(out.wdir);
-  r.beginRecord();
-  if (!need(r.readText(out.proj), "projectile symbol", 4, error)) return false;
-  if (!need(r.readReal(out.mp), "projectile mass", 4, error)) return false;
-  if (!need(r.readInt(out.iz1), "projectile atomic number", 4, error)) return false;
-  if (!need(r.readReal(out.tetain), "incident angle", 4, error)) return false;
-  if (!need(r.readReal(out.ein), "beam energy", 4, error)) return false;
-  if (!need(r.readReal(out.efin), "conversion limit", 4, error)) return false;
-  if (!need(r.readReal(out.pasn), "step", 4, error)) return false;
-  if (!need(r.readReal(out.alphaSlope), "alpha slope", 4, error)) return false;
-  if (!need(r.readInt(out.iunit), "depth unit", 4, error)) return false;
-  if (!readDetector(r, out.monitor, true, out, 5, error)) return false;
-  int nele = 0;
-  r.beginRecord();
-  if (!need(r.readInt(nele), "number of detected elements", 6, error)) return false;
-  if (nele < 1 || nele > kMaxElements) {
-    error = "deck record 6: the number of detected elements must be 1 to 30";
+  RunInput input;  // the engine's reader, with its limits and value checks
+  DeckOutcome o = readHeaderRecords(input, r);
+  if (o.ok()) o = readBeamRecord(input, r);
+  if (o.ok()) o = readMonitorRecord(input, r);
+  if (o.ok()) o = readElementCount(input, r);
+  for (int ik = 1; o.ok() && ik <= input.nele; ++ik) o = readElementRecord(input, r, ik);
+  if (!o.ok()) {
+    error = deckError(o);
     return false;
   }
-  for (int i = 0; i < nele; ++i) {
-    DetectorItem d;
-    if (!readDetector(r, d, false, out, 7, error)) return false;
-    out.elements.push_back(d);
+  // The mode is not needed: a mode record that is absent or beyond the
+  // engine's limits leaves 0.
+  if (readModeRecord(input, r).ok()) out.nit = input.mode.nit;
+  out.wdir = rtrim(input.header.wdir);
+  const BeamRecord& b = input.beam;
+  out.proj = rtrim(b.proj);
+  out.mp = b.mp;
+  out.iz1 = b.iz1;
+  out.tetain = b.tetain;
+  out.ein = b.ein;
+  out.efin = b.efin;
+  out.pasn = b.pasn;
+  out.alphaSlope = b.alpha_slope;
+  out.iunit = b.iunit;
+  const MonitorRecord& m = input.monitor;
+  out.monitor = detectorItem(m.recmon, m.mcmon, m.izmon, m.retam, m.romegam, m.abselem, m.dxabsm,
+                             m.slopem, m.zerom, m.arhom, m.extp, m.specm);
+  out.binf = m.binf;
+  out.bsup = m.bsup;
+  for (int ik = 1; ik <= input.nele; ++ik) {
+    const ElementRecord& e = input.element[static_cast<std::size_t>(ik)];
+    out.elements.push_back(detectorItem(e.recdet, e.amass, e.izdet, e.reta2, e.ratio, e.abselem,
+                                        e.dxabs, e.slope, e.zero, e.arho, e.type, e.ider));
   }
-  r.beginRecord();
-  int nit = 0;
-  if (r.readInt(nit) == FreeReader::Status::Ok) out.nit = nit;
   return true;
 }
 

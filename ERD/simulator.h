@@ -144,8 +144,9 @@ struct Deck {
   int nit = 0;  // analysis mode, the first item of record 8 (0 when absent)
 };
 
-// Reads deck records 1 to 7 (free format, as tarvex reads them); the mode
-// records are not needed.
+// Reads deck records 1 to 8 with the engine's reader (deck.h), its limits and
+// value checks; the mode data are not needed. The error names the record and
+// item as the engine does, without the program name.
 bool parseDeck(std::istream& in, Deck& out, std::string& error);
 bool readDeckFile(const std::string& path, Deck& out, std::string& error);
 

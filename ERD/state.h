@@ -31,9 +31,8 @@ struct El {  // element counts
 // Angles, paths per depth step and beam energies (record block c).
 struct Geometry {
   double reta1 = 0;  // beam incidence from the surface, radians
-  double retam = 0;  // monitor detector angle: degrees as read, radians from phase 10 on
-  Arr1<double, kMaxElements> reta2{};  // detector angles: degrees as read, radians from
-                                       // the element's initial conversion on
+  double retam = 0;  // monitor detector angle from the surface, radians
+  Arr1<double, kMaxElements> reta2{};  // detector angles from the surface, radians
   double p1 = 0;   // beam path per depth step (depth unit)
   double p2m = 0;  // monitor particle's path per depth step (depth unit)
   Arr1<double, kMaxElements> p2d{};  // detected particle's path per depth step (depth unit)
@@ -55,8 +54,8 @@ struct Particles {
 
 // Per detected element: solid-angle ratio and absorber (record block q).
 struct DetectorFactors {
-  Arr1<double, kMaxElements> ratio{};  // solid angle: as read, then relative to the
-                                       // monitor's from the initial conversion on
+  Arr1<double, kMaxElements> ratio{};  // detection ratio relative to the monitor's
+                                       // (the deck's ratio / romegam)
   Arr1<double, kMaxElements> dxabs{};  // absorber thickness (depth unit)
 };
 
@@ -154,12 +153,12 @@ struct MonitorWindow {
   double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
-// Deck items and run counters the driver keeps for the whole run; the
-// refinement routines read some of them (detected particle, mode data).
+// Copies of deck items that the refinement routines read (detected
+// particle, mode data; set from the run input, runinput.h) and the run's
+// counters.
 struct Drv {
-  std::string proj, recmon, abselem, extp, tarpro;
+  std::string proj;
   int binf = 0, bsup = 0, nit = 0, nstrata = 0;
-  double dxabsm = 0, romegam = 0, tetain = 0;
   Arr1<std::string, kMaxElements> recdet{};
   Arr1<int, kMaxElements> izdet{};
   Arr1<std::string, kMaxElements> type{};
@@ -172,7 +171,6 @@ struct Drv {
   Arr1<int, kMaxStrata> inf{}, sup{};
   int itt = 0, iele = 0, isuc = 0;
   double sigmit = 0, surfe = 0;
-  std::string sampdesc, logname;
 };
 
 // Where the run writes: the log (a file in the working directory) and the

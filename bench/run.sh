@@ -35,7 +35,7 @@ python3 "$root/bench/make_deck.py" "$work" --step "$step" --iterations "$iterati
 cp "$coef/SCOEF.95A" "$coef/SCOEF.95B" "$work/"
 cd "$work"
 "$build/bin/erdsim" --quiet --noise --seed 7 --fwhm 30 bench.exp sample.txt
-c++ -O2 -std=c++17 -pthread -I"$root/ERD" "$root/bench/stopcount.cpp" "$build/ERD/liberd.a" "$build/ERD/liberdcheck.a" "$build/ERD/liberdtext.a" -o stopcount
+c++ -O2 -std=c++17 -pthread -I"$root/ERD" "$root/bench/stopcount.cpp" "$build/ERD/liberd.a" "$build/ERD/liberdcheck.a" "$build/ERD/liberdtext.a" "$build/ERD/liberddeck.a" -o stopcount
 
 echo "deck: $work/bench.exp (step $step, $iterations iterations, 20 elements)"
 echo "cores: $cores (taskset -c 0..N-1, tarvex runs as many threads as it may use cores); runs: $runs each, interleaved"

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <string>
 
 #include "DeckText.h"
+#include "deckwriter.h"
 #include "FileLookup.h"
 #include "Prompt.h"
 
@@ -13,64 +15,86 @@ const QString kTooManyElements =
 
 namespace {
 
-// A header text on one line: a line break inside would shift every later record.
-QString headerLine(const QString& text) {
-  QString line = text;
-  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  return line;
-}
+std::string utf8(const QString& text) { return text.toStdString(); }
 
-QString symbolItem(const QString& symbol) { return textItem(deckSymbol(symbol)); }
-
-// Items 4 ... 11 of the monitor line and of an element line (angle to method).
-void appendDetectorItems(QStringList& items, const ElementParam& p) {
-  items << formatG(p.angle) << formatG(p.ratio) << symbolItem(p.absorber) << formatG(p.thickness)
-        << formatG(p.slope) << formatG(p.zero) << formatG(p.Arho) << textItem(p.detec.toUpper());
+// The detector items of a page record (angle to method, spectrum file) in
+// the deck's element record.
+erd::ElementRecord elementRecord(const ElementParam& p) {
+  erd::ElementRecord e;
+  e.recdet = utf8(deckSymbol(p.element.symbol));
+  e.amass = p.element.mass;
+  e.izdet = p.element.Z;
+  e.reta2 = p.angle;
+  e.ratio = p.ratio;
+  e.abselem = utf8(deckSymbol(p.absorber));
+  e.dxabs = p.thickness;
+  e.slope = p.slope;
+  e.zero = p.zero;
+  e.arho = p.Arho;
+  e.type = utf8(p.detec.toUpper());
+  e.ider = utf8(p.file.toUpper());
+  return e;
 }
 
 }  // namespace
 
-QString deckText(const ExperimentModel& model, int monitorPage) {
+erd::RunInput deckInput(const ExperimentModel& model, int monitorPage) {
   const ExperimentSettings& s = model.settings;
-  QString out;
-  out += headerLine(s.workingDir) + QLatin1Char('\n');
-  out += headerLine(s.logFileName) + QLatin1Char('\n');
-  out += headerLine(s.sampleDescription) + QLatin1Char('\n');
+  erd::RunInput in;
+  in.header.wdir = utf8(s.workingDir);
+  in.header.logname = utf8(s.logFileName);
+  in.header.sampdesc = utf8(s.sampleDescription);
 
-  QStringList beam;
-  beam << symbolItem(model.beam.symbol) << formatSingle(s.beamMass) << QString::number(model.beam.Z)
-       << formatSingle(s.beamAngle) << formatSingle(s.beamEnergy) << formatSingle(s.minEnergy)
-       << formatSingle(s.stepSize) << formatSingle(s.alphaSlope)
-       << QString::number(s.atomUnits ? 1 : 0);
-  out += beam.join(QLatin1Char(' ')) + QLatin1Char('\n');
+  erd::BeamRecord& b = in.beam;
+  b.proj = utf8(deckSymbol(model.beam.symbol));
+  b.mp = singleValue(s.beamMass);
+  b.iz1 = model.beam.Z;
+  b.tetain = singleValue(s.beamAngle);
+  b.ein = singleValue(s.beamEnergy);
+  b.efin = singleValue(s.minEnergy);
+  b.pasn = singleValue(s.stepSize);
+  b.alpha_slope = singleValue(s.alphaSlope);
+  b.iunit = s.atomUnits ? 1 : 0;
 
   const ElementParam monitorRecord = (monitorPage >= 0 && monitorPage < model.pages.size())
                                          ? model.calibrated(model.pages[monitorPage])
                                          : ElementParam();
-  QStringList monitor;
-  monitor << symbolItem(model.monitor.symbol) << formatG(model.monitor.mass)
-          << QString::number(model.monitor.Z);
-  appendDetectorItems(monitor, monitorRecord);
-  monitor << formatInt(s.lowerChannel) << formatInt(s.upperChannel)
-          << textItem(monitorRecord.file.toUpper());
-  out += monitor.join(QLatin1Char(' ')) + QLatin1Char('\n');
+  const erd::ElementRecord mr = elementRecord(monitorRecord);
+  erd::MonitorRecord& m = in.monitor;
+  m.recmon = utf8(deckSymbol(model.monitor.symbol));
+  m.mcmon = model.monitor.mass;
+  m.izmon = model.monitor.Z;
+  m.retam = mr.reta2;
+  m.romegam = mr.ratio;
+  m.abselem = mr.abselem;
+  m.dxabsm = mr.dxabs;
+  m.slopem = mr.slope;
+  m.zerom = mr.zero;
+  m.arhom = mr.arho;
+  m.extp = mr.type;
+  m.binf = intValue(s.lowerChannel);
+  m.bsup = intValue(s.upperChannel);
+  m.specm = mr.ider;
 
-  out += QString::number(model.pages.size()) + QLatin1Char('\n');
-  for (const ElementParam& page : model.pages) {
-    const ElementParam p = model.calibrated(page);
-    QStringList items;
-    items << symbolItem(p.element.symbol) << formatG(p.element.mass)
-          << QString::number(p.element.Z);
-    appendDetectorItems(items, p);
-    items << textItem(p.file.toUpper());
-    out += items.join(QLatin1Char(' ')) + QLatin1Char('\n');
+  const int pages = static_cast<int>(model.pages.size());
+  in.nele = pages < erd::kMaxDetectedElements ? pages : erd::kMaxDetectedElements;
+  for (int ik = 1; ik <= in.nele; ++ik)
+    in.element[static_cast<std::size_t>(ik)] = elementRecord(model.calibrated(model.pages[ik - 1]));
+  in.mode.nit = s.iterations;
+  in.mode.tarpro = "XXXXX";
+  return in;
+}
+
+QString deckText(const ExperimentModel& model, int monitorPage) {
+  QString text = QString::fromStdString(erd::deckText(deckInput(model, monitorPage)));
+  // A matrix analysis the deck held: its mode line and matrix records in
+  // place of the iterations line.
+  if (!model.settings.matrixRecords.isEmpty()) {
+    text.chop(1);
+    text.truncate(text.lastIndexOf(QLatin1Char('\n')) + 1);
+    text += model.settings.matrixRecords;
   }
-  if (!s.matrixRecords.isEmpty())
-    out += s.matrixRecords;
-  else
-    out += QString::number(s.iterations) + QStringLiteral(" XXXXX   0   0\n");
-  return out;
+  return text;
 }
 
 bool writeDeck(const QString& fileName, const ExperimentModel& model, int monitorPage) {

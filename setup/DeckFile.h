@@ -18,8 +18,15 @@
 
 #include "AtomTable.h"
 #include "ExperimentModel.h"
+#include "runinput.h"
 
-// The deck text for the model (pages in list order). monitorPage is the index
+// The model as the deck's records (erd::RunInput, runinput.h): symbols as
+// deckSymbol writes them, method and file upper-cased, the beam's typed texts
+// through single precision (singleValue), the channels as integers.
+erd::RunInput deckInput(const ExperimentModel& model, int monitorPage);
+
+// The deck text for the model (pages in list order), written by the deck
+// writer the engine's programs share (deckwriter.h). monitorPage is the index
 // of the page whose record fills the monitor line; -1 writes that line from an
 // empty record.
 QString deckText(const ExperimentModel& model, int monitorPage);

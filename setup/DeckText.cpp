@@ -66,17 +66,21 @@ QString formatG(double v) {
   return QString::fromLatin1(buf, static_cast<int>(end - buf));
 }
 
-QString formatSingle(const QString& text) {
+double singleValue(const QString& text) {
   float f = 0;
-  if (!parseFloating(QStringView(text).trimmed(), f)) return QStringLiteral("0");
-  return formatG(static_cast<double>(f));
+  if (!parseFloating(QStringView(text).trimmed(), f)) return 0;
+  return static_cast<double>(f);
 }
 
-QString formatInt(const QString& text) {
+int intValue(const QString& text) {
   int v = 0;
-  if (!parseInt(QStringView(text).trimmed(), v)) return QStringLiteral("0");
-  return QString::number(v);
+  if (!parseInt(QStringView(text).trimmed(), v)) return 0;
+  return v;
 }
+
+QString formatSingle(const QString& text) { return formatG(singleValue(text)); }
+
+QString formatInt(const QString& text) { return QString::number(intValue(text)); }
 
 double textToDouble(const QString& text) {
   double v = 0;

@@ -17,6 +17,10 @@ QString formatG(double v);
 QString formatSingle(const QString& text);
 // A typed text converted to an integer, else 0: "100" -> "100", "100.5" -> "0".
 QString formatInt(const QString& text);
+// The same as numbers: the typed text through single precision, or as an
+// integer; 0 when it does not convert.
+double singleValue(const QString& text);
+int intValue(const QString& text);
 
 // A field's text read as a number (C locale, surrounding blanks allowed); 0 when
 // it is not one. Used where a page or field gives its value (param()).

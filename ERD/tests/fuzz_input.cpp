@@ -28,24 +28,21 @@ erd::State& freshState() {
 }
 
 void readDeck(const std::string& text) {
-  erd::State& s = freshState();
-  std::istringstream in(text);
-  erd::FreeReader rd(in);
+  static auto input = std::make_unique<erd::RunInput>();
+  *input = erd::RunInput();
+  const erd::RunInput& in = *input;
+  std::istringstream is(text);
+  erd::FreeReader rd(is);
   rd.setMaxBytes(erd::kMaxDeckBytes);
-  erd::DeckOutcome o = erd::readHeaderRecords(s, rd);
-  if (o.ok()) o = erd::readBeamRecord(s, rd);
-  if (o.ok()) o = erd::readMonitorRecord(s, rd);
-  if (o.ok()) o = erd::readElementCount(s, rd);
-  for (int ik = 1; o.ok() && ik <= s.el.nele; ++ik) o = erd::readElementRecord(s, rd, ik);
-  if (o.ok()) o = erd::readModeRecord(s, rd);
-  if (o.ok()) o = erd::readModeData(s, rd);
+  const erd::DeckOutcome o = erd::readDeck(*input, rd);
   if (!o.ok()) {
     if (o.message.empty()) __builtin_trap();
     return;
   }
-  if (s.el.nele < 1 || s.el.nele > erd::kMaxElements) __builtin_trap();
-  if (s.drv.binf < 1 || s.drv.binf > s.drv.bsup || s.drv.bsup > erd::kChannels) __builtin_trap();
-  if (!(s.c.ein > 0) || !(s.drv.tetain > 0 && s.drv.tetain < 90)) __builtin_trap();
+  if (in.nele < 1 || in.nele > erd::kMaxElements) __builtin_trap();
+  if (in.monitor.binf < 1 || in.monitor.binf > in.monitor.bsup || in.monitor.bsup > erd::kChannels)
+    __builtin_trap();
+  if (!(in.beam.ein > 0) || !(in.beam.tetain > 0 && in.beam.tetain < 90)) __builtin_trap();
 }
 
 void readChannels(const std::string& text, bool profile) {

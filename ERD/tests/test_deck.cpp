@@ -1,11 +1,13 @@
 // The input deck's records, their free-format reading and the engine limits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "deck.h"
+#include "runinput.h"
 #include "state.h"
 
 namespace erd {
@@ -14,20 +16,20 @@ namespace {
 struct Deck {
   std::istringstream in;
   FreeReader rd;
-  std::unique_ptr<State> s = std::make_unique<State>();
+  std::unique_ptr<RunInput> s = std::make_unique<RunInput>();
   explicit Deck(const std::string& text) : in(text), rd(in) {}
 };
 
 TEST(DeckHeader, TextRecordsKeepBlanksAndAreCut) {
   Deck d("wd/dir/  \r\nrun.log\nSiO2 on Si, 'quoted' / kept\n");
   ASSERT_TRUE(readHeaderRecords(*d.s, d.rd).ok());
-  EXPECT_EQ(d.s->dsk.wdir, "wd/dir/  ");
-  EXPECT_EQ(d.s->drv.logname, "run.log");
-  EXPECT_EQ(d.s->drv.sampdesc, "SiO2 on Si, 'quoted' / kept");
+  EXPECT_EQ(d.s->header.wdir, "wd/dir/  ");
+  EXPECT_EQ(d.s->header.logname, "run.log");
+  EXPECT_EQ(d.s->header.sampdesc, "SiO2 on Si, 'quoted' / kept");
 
   Deck cut(std::string(1005, 'w') + "\nlog\ns\n");
   ASSERT_TRUE(readHeaderRecords(*cut.s, cut.rd).ok());
-  EXPECT_EQ(cut.s->dsk.wdir, std::string(1000, 'w'));
+  EXPECT_EQ(cut.s->header.wdir, std::string(1000, 'w'));
 
   Deck early("wd/\nrun.log\n");
   const DeckOutcome o = readHeaderRecords(*early.s, early.rd);
@@ -41,28 +43,28 @@ TEST(DeckRecords, BeamAndMonitorValues) {
          "SI 27.977 14 30 1 AL 0 16 100 0 ERD 564 688 'my monitor, 1.spe'\n");
   ASSERT_TRUE(readBeamRecord(*d.s, d.rd).ok());
   ASSERT_TRUE(readMonitorRecord(*d.s, d.rd).ok());
-  const State& s = *d.s;
-  EXPECT_EQ(s.drv.proj, "CL");
-  EXPECT_DOUBLE_EQ(s.d.mp, 34.969);
-  EXPECT_EQ(s.d.iz1, 17);
-  EXPECT_DOUBLE_EQ(s.drv.tetain, 15);
-  EXPECT_DOUBLE_EQ(s.c.ein, 30);
-  EXPECT_DOUBLE_EQ(s.c.efin, 1);
-  EXPECT_DOUBLE_EQ(s.c.pasn, 10);
-  EXPECT_DOUBLE_EQ(s.cal.alpha_slope, 5.2);
-  EXPECT_EQ(s.scoef96.iunit, 1);
-  EXPECT_EQ(s.drv.recmon, "SI");
-  EXPECT_DOUBLE_EQ(s.d.mcmon, 27.977);
-  EXPECT_EQ(s.d.izmon, 14);
-  EXPECT_DOUBLE_EQ(s.c.retam, 30);
-  EXPECT_DOUBLE_EQ(s.drv.romegam, 1);
-  EXPECT_EQ(s.drv.abselem, "AL");
-  EXPECT_DOUBLE_EQ(s.m.slopem, 16);
-  EXPECT_DOUBLE_EQ(s.m.zerom, 100);
-  EXPECT_EQ(s.drv.extp, "ERD");
-  EXPECT_EQ(s.drv.binf, 564);
-  EXPECT_EQ(s.drv.bsup, 688);
-  EXPECT_EQ(s.spec.specm, "my monitor, 1.spe");
+  const RunInput& s = *d.s;
+  EXPECT_EQ(s.beam.proj, "CL");
+  EXPECT_DOUBLE_EQ(s.beam.mp, 34.969);
+  EXPECT_EQ(s.beam.iz1, 17);
+  EXPECT_DOUBLE_EQ(s.beam.tetain, 15);
+  EXPECT_DOUBLE_EQ(s.beam.ein, 30);
+  EXPECT_DOUBLE_EQ(s.beam.efin, 1);
+  EXPECT_DOUBLE_EQ(s.beam.pasn, 10);
+  EXPECT_DOUBLE_EQ(s.beam.alpha_slope, 5.2);
+  EXPECT_EQ(s.beam.iunit, 1);
+  EXPECT_EQ(s.monitor.recmon, "SI");
+  EXPECT_DOUBLE_EQ(s.monitor.mcmon, 27.977);
+  EXPECT_EQ(s.monitor.izmon, 14);
+  EXPECT_DOUBLE_EQ(s.monitor.retam, 30);
+  EXPECT_DOUBLE_EQ(s.monitor.romegam, 1);
+  EXPECT_EQ(s.monitor.abselem, "AL");
+  EXPECT_DOUBLE_EQ(s.monitor.slopem, 16);
+  EXPECT_DOUBLE_EQ(s.monitor.zerom, 100);
+  EXPECT_EQ(s.monitor.extp, "ERD");
+  EXPECT_EQ(s.monitor.binf, 564);
+  EXPECT_EQ(s.monitor.bsup, 688);
+  EXPECT_EQ(s.monitor.specm, "my monitor, 1.spe");
 }
 
 TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
@@ -70,22 +72,22 @@ TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
   // name ends at its first blank; short texts are blank-padded.
   Deck d("C 12\n 6 30 1 AL 0 16 100\n 0 RB my file.spe extra\n"
          "OX 16 8 45 / 9 9 9\n");
-  d.s->q.ratio[2] = 0.5;
-  d.s->m.slope[2] = 16;
-  d.s->drv.type[2] = "ERD";
+  d.s->element[2].ratio = 0.5;
+  d.s->element[2].slope = 16;
+  d.s->element[2].type = "ERD";
   ASSERT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
   ASSERT_TRUE(readElementRecord(*d.s, d.rd, 2).ok());
-  const State& s = *d.s;
-  EXPECT_EQ(s.drv.recdet[1], "C ");
-  EXPECT_DOUBLE_EQ(s.ide.amass[1], 12);
-  EXPECT_EQ(s.drv.izdet[1], 6);
-  EXPECT_EQ(s.drv.type[1], "RB ");
-  EXPECT_EQ(s.drv.ider[1], "my");
-  EXPECT_EQ(s.drv.recdet[2], "OX");
-  EXPECT_DOUBLE_EQ(s.c.reta2[2], 45);
-  EXPECT_DOUBLE_EQ(s.q.ratio[2], 0.5);  // after the slash: unchanged
-  EXPECT_EQ(s.drv.type[2], "ERD");
-  EXPECT_EQ(s.drv.abselem, "AL");       // kept from element 1
+  const RunInput& s = *d.s;
+  EXPECT_EQ(s.element[1].recdet, "C ");
+  EXPECT_DOUBLE_EQ(s.element[1].amass, 12);
+  EXPECT_EQ(s.element[1].izdet, 6);
+  EXPECT_EQ(s.element[1].type, "RB ");
+  EXPECT_EQ(s.element[1].ider, "my");
+  EXPECT_EQ(s.element[2].recdet, "OX");
+  EXPECT_DOUBLE_EQ(s.element[2].reta2, 45);
+  EXPECT_DOUBLE_EQ(s.element[2].ratio, 0.5);  // after the slash: unchanged
+  EXPECT_EQ(s.element[2].type, "ERD");
+  EXPECT_EQ(s.element[2].abselem, "AL");  // kept from element 1
 }
 
 TEST(DeckRecords, MalformedOrMissingItemsNameRecordAndItem) {
@@ -115,7 +117,7 @@ TEST(DeckRecords, MalformedOrMissingItemsNameRecordAndItem) {
   };
   for (const Case& c : cases) {
     Deck d(c.text);
-    d.s->el.nele = 1;
+    d.s->nele = 1;
     DeckOutcome o;
     switch (c.record) {
       case 4: o = readBeamRecord(*d.s, d.rd); break;
@@ -144,7 +146,7 @@ TEST(DeckLimits, ElementCount) {
     EXPECT_EQ(o.status, c.ok ? DeckStatus::Ok : DeckStatus::Rejected) << c.text;
     EXPECT_EQ(o.message, c.message) << c.text;
     if (!c.ok) {
-      EXPECT_EQ(d.s->el.nele, 0);
+      EXPECT_EQ(d.s->nele, 0);
     }
   }
 }
@@ -173,7 +175,7 @@ TEST(DeckLimits, ModeRecord) {
   };
   for (const Case& c : cases) {
     Deck d(c.text);
-    d.s->el.nele = c.nele;
+    d.s->nele = c.nele;
     const DeckOutcome o = readModeRecord(*d.s, d.rd);
     EXPECT_EQ(o.status, c.ok ? DeckStatus::Ok : DeckStatus::Rejected) << c.text;
     EXPECT_EQ(o.message, c.message) << c.text;
@@ -185,48 +187,48 @@ TEST(DeckLimits, FileNamesUpTo1022Characters) {
   Deck d("OX 16 8 45 1 AL 0 16 100 0 ERD " + ok + "\nOX 16 8 45 1 AL 0 16 100 0 ERD '" +
          tooLong + "'\n");
   EXPECT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
-  EXPECT_EQ(d.s->drv.ider[1], ok);
+  EXPECT_EQ(d.s->element[1].ider, ok);
   const DeckOutcome o = readElementRecord(*d.s, d.rd, 2);
   EXPECT_EQ(o.status, DeckStatus::Rejected);
   EXPECT_EQ(o.message,
             " FILE NAME OF 1023 CHARACTERS IN DECK RECORD 7 (detected element 2), ITEM 12 (ider)\n"
             " FILE NAMES ARE LIMITED TO 1022 CHARACTERS; DECK REJECTED\n");
-  EXPECT_EQ(d.s->drv.ider[2], "");
+  EXPECT_EQ(d.s->element[2].ider, "");
 }
 
 TEST(DeckModeData, ProfilesCompositionAndOtherModes) {
   Deck p("'0OX.PRO' 16 100 5000 1024\n0SI.PRO 28 1024 0 1024\n");
-  p.s->el.nele = 2;
-  p.s->el.tofele = 2;
-  p.s->drv.nit = -1;
+  p.s->nele = 2;
+  p.s->mode.tofele = 2;
+  p.s->mode.nit = -1;
   ASSERT_TRUE(readModeData(*p.s, p.rd).ok());
-  EXPECT_EQ(p.s->spec.specp[3], "0OX.PRO");
-  EXPECT_DOUBLE_EQ(p.s->ide.amass[3], 16);
-  EXPECT_EQ(p.s->edge.ledge[3], 100);
-  EXPECT_EQ(p.s->edge.cedge[3], 5000);
-  EXPECT_EQ(p.s->edge.lcut[3], 1024);
-  EXPECT_EQ(p.s->spec.specp[4], "0SI.PRO");
+  EXPECT_EQ(p.s->matrix[3].specp, "0OX.PRO");
+  EXPECT_DOUBLE_EQ(p.s->matrix[3].amass, 16);
+  EXPECT_EQ(p.s->matrix[3].ledge, 100);
+  EXPECT_EQ(p.s->matrix[3].cedge, 5000);
+  EXPECT_EQ(p.s->matrix[3].lcut, 1024);
+  EXPECT_EQ(p.s->matrix[4].specp, "0SI.PRO");
 
   Deck c("0.12345 16 OX\n0.87655, 28, SI\n");
-  c.s->el.nele = 1;
-  c.s->el.tofele = 2;
-  c.s->drv.nit = -2;
+  c.s->nele = 1;
+  c.s->mode.tofele = 2;
+  c.s->mode.nit = -2;
   ASSERT_TRUE(readModeData(*c.s, c.rd).ok());
-  EXPECT_DOUBLE_EQ(c.s->drv.part[2], 0.12345);
-  EXPECT_EQ(c.s->drv.recdet[3], "SI");
+  EXPECT_DOUBLE_EQ(c.s->matrix[2].part, 0.12345);
+  EXPECT_EQ(c.s->matrix[3].recdet, "SI");
   for (int j : {2, 3}) {
-    EXPECT_EQ(c.s->edge.ledge[static_cast<std::size_t>(j)], 1024);
-    EXPECT_EQ(c.s->edge.cedge[static_cast<std::size_t>(j)], 0);
-    EXPECT_EQ(c.s->edge.lcut[static_cast<std::size_t>(j)], 1024);
+    EXPECT_EQ(c.s->matrix[static_cast<std::size_t>(j)].ledge, 1024);
+    EXPECT_EQ(c.s->matrix[static_cast<std::size_t>(j)].cedge, 0);
+    EXPECT_EQ(c.s->matrix[static_cast<std::size_t>(j)].lcut, 1024);
   }
 
   // Mode 2 with tofele 3 on record 8 reads nothing further.
   Deck m("0.5 16 OX\n");
-  m.s->el.nele = 1;
-  m.s->el.tofele = 3;
-  m.s->drv.nit = 2;
+  m.s->nele = 1;
+  m.s->mode.tofele = 3;
+  m.s->mode.nit = 2;
   ASSERT_TRUE(readModeData(*m.s, m.rd).ok());
-  EXPECT_EQ(m.s->drv.part[2], 0.0);
+  EXPECT_EQ(m.s->matrix[2].part, 0.0);
   std::string line;
   EXPECT_EQ(m.rd.readLine(line), FreeReader::Status::Ok);
   EXPECT_EQ(line, "0.5 16 OX");
@@ -240,40 +242,40 @@ TEST(DeckModeData, StrataWithNineteenMatrixElementsTakeTwoRecords) {
   text += "10 20" + fr1 + " 0.77\n0.19\n";  // 0.77 lies beyond the first record
   text += "31 40" + fr1 + "\n0.29 0.99\n";
   Deck d(text);
-  d.s->el.nele = 1;
-  d.s->el.tofele = 19;
-  d.s->drv.nit = -3;
-  d.s->drv.nstrata = 2;
+  d.s->nele = 1;
+  d.s->mode.tofele = 19;
+  d.s->mode.nit = -3;
+  d.s->mode.nstrata = 2;
   ASSERT_TRUE(readModeData(*d.s, d.rd).ok());
-  const State& s = *d.s;
-  EXPECT_DOUBLE_EQ(s.ide.amass[20], 19);
-  EXPECT_EQ(s.drv.recdet[20], "X9");
-  EXPECT_EQ(s.drv.inf[1], 10);
-  EXPECT_EQ(s.drv.sup[1], 20);
-  EXPECT_EQ(s.drv.inf[2], 31);
-  EXPECT_EQ(s.drv.sup[2], 40);
-  EXPECT_DOUBLE_EQ(s.drv.comp[2][1], 0.01);
-  EXPECT_DOUBLE_EQ(s.drv.comp[19][1], 0.08);
-  EXPECT_DOUBLE_EQ(s.drv.comp[20][1], 0.19);
-  EXPECT_DOUBLE_EQ(s.drv.comp[20][2], 0.29);
+  const RunInput& s = *d.s;
+  EXPECT_DOUBLE_EQ(s.matrix[20].amass, 19);
+  EXPECT_EQ(s.matrix[20].recdet, "X9");
+  EXPECT_EQ(s.stratum[1].inf, 10);
+  EXPECT_EQ(s.stratum[1].sup, 20);
+  EXPECT_EQ(s.stratum[2].inf, 31);
+  EXPECT_EQ(s.stratum[2].sup, 40);
+  EXPECT_DOUBLE_EQ(s.stratum[1].comp[2], 0.01);
+  EXPECT_DOUBLE_EQ(s.stratum[1].comp[19], 0.08);
+  EXPECT_DOUBLE_EQ(s.stratum[1].comp[20], 0.19);
+  EXPECT_DOUBLE_EQ(s.stratum[2].comp[20], 0.29);
 
   // With 18 or fewer the fractions follow on the same record.
   Deck few("12 OX\n28 SI\n6 10 0.4 0.6 0.9\n11 15\n 0.5 0.5\n");
-  few.s->el.nele = 2;
-  few.s->el.tofele = 2;
-  few.s->drv.nit = -3;
-  few.s->drv.nstrata = 2;
+  few.s->nele = 2;
+  few.s->mode.tofele = 2;
+  few.s->mode.nit = -3;
+  few.s->mode.nstrata = 2;
   ASSERT_TRUE(readModeData(*few.s, few.rd).ok());
-  EXPECT_DOUBLE_EQ(few.s->drv.comp[3][1], 0.4);
-  EXPECT_DOUBLE_EQ(few.s->drv.comp[4][1], 0.6);
-  EXPECT_EQ(few.s->drv.inf[2], 11);
-  EXPECT_DOUBLE_EQ(few.s->drv.comp[4][2], 0.5);
+  EXPECT_DOUBLE_EQ(few.s->stratum[1].comp[3], 0.4);
+  EXPECT_DOUBLE_EQ(few.s->stratum[1].comp[4], 0.6);
+  EXPECT_EQ(few.s->stratum[2].inf, 11);
+  EXPECT_DOUBLE_EQ(few.s->stratum[2].comp[4], 0.5);
 
   Deck early("12 OX\n28 SI\n6 10 0.4\n");
-  early.s->el.nele = 2;
-  early.s->el.tofele = 2;
-  early.s->drv.nit = -3;
-  early.s->drv.nstrata = 1;
+  early.s->nele = 2;
+  early.s->mode.tofele = 2;
+  early.s->mode.nit = -3;
+  early.s->mode.nstrata = 1;
   const DeckOutcome o = readModeData(*early.s, early.rd);
   EXPECT_EQ(o.status, DeckStatus::Abort);
   EXPECT_EQ(o.message,
@@ -291,16 +293,50 @@ TEST(DeckLimits, ModeBelowMinusThreeTakesThirtyDetectedElements) {
     bool ok;
   } cases[] = {{"-4 XXXXX 0 0", 25, true}, {"-7 XXXXX 3 2", 30, true}, {"1 XXXXX 0 0", 21, false}};
   for (const Case& c : cases) {
-    auto s = std::make_unique<erd::State>();
-    s->el.nele = c.nele;
+    auto s = std::make_unique<erd::RunInput>();
+    s->nele = c.nele;
     std::istringstream in(std::string(c.record) + "\n");
     erd::FreeReader rd(in);
     const erd::DeckOutcome o = erd::readModeRecord(*s, rd);
     EXPECT_EQ(o.ok(), c.ok) << c.record;
     if (c.ok) {
-      EXPECT_EQ(s->drv.nit, std::stoi(c.record)) << c.record;
+      EXPECT_EQ(s->mode.nit, std::stoi(c.record)) << c.record;
     }
   }
+}
+
+}  // namespace
+}  // namespace erd
+
+namespace erd {
+namespace {
+
+// The working records take radians and the ratio relative to the monitor's
+// from the input, which keeps the deck's degrees and ratios as read.
+TEST(RunInput, WorkingRecordsDerivedOnceInputKeptAsRead) {
+  std::istringstream text(
+      "wd/\nrun.log\ns\nCL 35 17 15 30 1 10 5.2 1\n"
+      "SI 28.086 14 45 2 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n1\n"
+      "OX 16 8 30 3 AL 0 7.5 120 0.1 ERD O.SPE\n0 XXXXX 0 0\n");
+  FreeReader rd(text);
+  auto input = std::make_unique<RunInput>();
+  ASSERT_TRUE(readDeck(*input, rd).ok());
+  auto s = std::make_unique<State>();
+  applyBeam(*s, input->beam);
+  applyMonitor(*s, input->monitor);
+  applyElement(*s, input->element[1], 1);
+  applyMode(*s, *input);
+  applyGeometry(*s, *input);
+  applyGeometry(*s, *input);  // derived from the input, not from itself
+  EXPECT_DOUBLE_EQ(s->c.reta1, 15 / 57.2957795);
+  EXPECT_DOUBLE_EQ(s->c.retam, 45 / 57.2957795);
+  EXPECT_DOUBLE_EQ(s->c.reta2[1], 30 / 57.2957795);
+  EXPECT_DOUBLE_EQ(s->c.p2d[1], 10 / std::sin(30 / 57.2957795));
+  EXPECT_DOUBLE_EQ(s->q.ratio[1], 1.5);
+  EXPECT_DOUBLE_EQ(input->monitor.retam, 45);
+  EXPECT_DOUBLE_EQ(input->element[1].reta2, 30);
+  EXPECT_DOUBLE_EQ(input->element[1].ratio, 3);
+  EXPECT_DOUBLE_EQ(s->m.slope[1], 7.5);  // keV per channel, as read
 }
 
 }  // namespace

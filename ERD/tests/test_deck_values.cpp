@@ -9,7 +9,7 @@
 #include <string>
 
 #include "deck.h"
-#include "state.h"
+#include "runinput.h"
 
 namespace erd {
 namespace {
@@ -33,7 +33,7 @@ struct Case {
   const char* message;  // "" = accepted
 };
 
-DeckOutcome readOne(const Case& c, State& s) {
+DeckOutcome readOne(const Case& c, RunInput& s) {
   std::string text;
   switch (c.record) {
     case 'b': text = withItem(kBeam, c.item, c.value); break;
@@ -98,7 +98,7 @@ TEST(DeckValues, NonPhysicalValuesRejectedWithRecordAndValue) {
       {'e', 9, "-300", ""},  // a negative zero offset
   };
   for (const Case& c : cases) {
-    auto s = std::make_unique<State>();
+    auto s = std::make_unique<RunInput>();
     const DeckOutcome o = readOne(c, *s);
     const std::string what = std::string(1, c.record) + " item " + std::to_string(c.item) + " = " + c.value;
     if (*c.message == '\0') {
@@ -118,11 +118,11 @@ TEST(DeckValues, BackscatteredParticlesLeaveAtAnyAngleAboveTheSurface) {
   } cases[] = {{"160", "RBS", true}, {"95", "RBS", true}, {"179.9", "XYZ", true},
                {"180", "RBS", false}, {"0", "RBS", false}, {"95", "ERD", false}};
   for (const AngleCase& c : cases) {
-    auto m = std::make_unique<State>();
+    auto m = std::make_unique<RunInput>();
     std::istringstream min(withItem(withItem(kMonitor, 4, c.angle), 11, c.type) + "\n");
     FreeReader mrd(min);
     EXPECT_EQ(readMonitorRecord(*m, mrd).ok(), c.ok) << c.angle << " " << c.type;
-    auto e = std::make_unique<State>();
+    auto e = std::make_unique<RunInput>();
     std::istringstream ein(withItem(withItem(kElement, 4, c.angle), 11, c.type) + "\n");
     FreeReader erd(ein);
     const DeckOutcome o = readElementRecord(*e, erd, 1);
@@ -165,11 +165,11 @@ TEST(DeckValues, MatrixMassesFractionsAndStrata) {
        " STRATUM 1 INF= -2147483648 IN DECK RECORD 10 (stratum 1) IS OUTSIDE 1 TO 1024"},
   };
   for (const ModeCase& c : cases) {
-    auto s = std::make_unique<State>();
-    s->el.nele = 1;
-    s->drv.nit = c.nit;
-    s->el.tofele = c.tofele;
-    s->drv.nstrata = c.nstrata;
+    auto s = std::make_unique<RunInput>();
+    s->nele = 1;
+    s->mode.nit = c.nit;
+    s->mode.tofele = c.tofele;
+    s->mode.nstrata = c.nstrata;
     std::istringstream in(c.records);
     FreeReader rd(in);
     const DeckOutcome o = readModeData(*s, rd);

@@ -28,17 +28,6 @@ std::string fixture(const char* name) {
   return ss.str();
 }
 
-// All records in the driver's order; stops at the first outcome that is not Ok.
-DeckOutcome readWholeDeck(State& s, FreeReader& rd) {
-  DeckOutcome o = readHeaderRecords(s, rd);
-  if (o.ok()) o = readBeamRecord(s, rd);
-  if (o.ok()) o = readMonitorRecord(s, rd);
-  if (o.ok()) o = readElementCount(s, rd);
-  for (int ik = 1; o.ok() && ik <= s.el.nele; ++ik) o = readElementRecord(s, rd, ik);
-  if (o.ok()) o = readModeRecord(s, rd);
-  if (o.ok()) o = readModeData(s, rd);
-  return o;
-}
 
 // A mutation of the text: flips, insertions of the notation's special
 // characters and numbers, deletions, duplicated lines, truncation.
@@ -66,22 +55,22 @@ std::string mutate(const std::string& base, std::mt19937& rng) {
   return t;
 }
 
-void checkAccepted(const State& s) {
-  EXPECT_GE(s.el.nele, 1);
-  EXPECT_LE(s.el.nele, kMaxElements);
-  EXPECT_LE(s.drv.nit, kMaxIterations);
-  if (s.drv.nit >= -3 && s.drv.nit <= -1) {
-    EXPECT_GE(s.el.tofele, 1);
-    EXPECT_LE(s.el.nele + s.el.tofele, kMaxElementsInRun);
+void checkAccepted(const RunInput& s) {
+  EXPECT_GE(s.nele, 1);
+  EXPECT_LE(s.nele, kMaxElements);
+  EXPECT_LE(s.mode.nit, kMaxIterations);
+  if (s.mode.nit >= -3 && s.mode.nit <= -1) {
+    EXPECT_GE(s.mode.tofele, 1);
+    EXPECT_LE(s.nele + s.mode.tofele, kMaxElementsInRun);
   }
-  if (s.drv.nit > 0) {
-    EXPECT_LE(s.el.nele, kMaxElementsInRun);
+  if (s.mode.nit > 0) {
+    EXPECT_LE(s.nele, kMaxElementsInRun);
   }
-  if (s.drv.nit == -3) {
-    EXPECT_GE(s.drv.nstrata, 1);
-    EXPECT_LE(s.drv.nstrata, kMaxStrata);
+  if (s.mode.nit == -3) {
+    EXPECT_GE(s.mode.nstrata, 1);
+    EXPECT_LE(s.mode.nstrata, kMaxStrata);
   }
-  EXPECT_LE(s.spec.specm.size(), kMaxNameLength);
+  EXPECT_LE(s.monitor.specm.size(), kMaxNameLength);
 }
 
 template <typename F>
@@ -100,29 +89,29 @@ TEST(Fuzz, DeckReaderOnMutatedAndTruncatedDecks) {
                                "'0OX.PRO' 16 1 2 3\n"};
   ASSERT_FALSE(bases[0].empty());
   {  // the fixture itself is a good deck
-    auto s = std::make_unique<State>();
+    auto s = std::make_unique<RunInput>();
     std::istringstream in(bases[0]);
     FreeReader rd(in);
-    ASSERT_TRUE(readWholeDeck(*s, rd).ok());
-    EXPECT_DOUBLE_EQ(s->drv.comp[4][2], 1.0);
+    ASSERT_TRUE(readDeck(*s, rd).ok());
+    EXPECT_DOUBLE_EQ(s->stratum[2].comp[4], 1.0);
   }
   // Every truncation of the good decks.
   for (const std::string& base : bases)
     for (std::size_t cut = 0; cut < base.size(); ++cut) {
-      auto s = std::make_unique<State>();
+      auto s = std::make_unique<RunInput>();
       std::istringstream in(base.substr(0, cut));
       FreeReader rd(in);
-      const DeckOutcome o = readWholeDeck(*s, rd);
+      const DeckOutcome o = readDeck(*s, rd);
       if (o.ok()) checkAccepted(*s);
     }
   std::mt19937 rng(20261220);
-  auto s = std::make_unique<State>();
+  auto s = std::make_unique<RunInput>();
   int accepted = 0;
   const int runs = forAWhile(2.0, 20000, [&](int n) {
-    *s = State();
+    *s = RunInput();
     std::istringstream in(mutate(bases[n % 2], rng));
     FreeReader rd(in);
-    const DeckOutcome o = readWholeDeck(*s, rd);
+    const DeckOutcome o = readDeck(*s, rd);
     if (o.ok()) {
       ++accepted;
       checkAccepted(*s);

@@ -214,7 +214,7 @@ TEST(SimulatorDeck, ReadsTheRecordsTarvexReads) {
 
   std::istringstream shortDeck("wd/\nrun.log\nx\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45\n");
   EXPECT_FALSE(parseDeck(shortDeck, d, error));
-  EXPECT_EQ(error, "deck record 5: the deck ends before ratio");
+  EXPECT_EQ(error, "input deck record 5 (monitor), item 5 (romegam): the deck ends before this item");
 }
 
 TEST(SimulatorNoise, PoissonIsReproducibleWithTheRightMoments) {

@@ -1,0 +1,105 @@
+#include "runinput.h"
+
+#include <cmath>
+
+#include "kinematics.h"
+#include "state.h"
+
+namespace erd {
+
+namespace {
+std::size_t ix(int i) { return static_cast<std::size_t>(i); }
+}  // namespace
+
+void applyHeader(State& s, const HeaderRecords& h) { s.dsk.wdir = h.wdir; }
+
+void applyBeam(State& s, const BeamRecord& b) {
+  s.drv.proj = b.proj;
+  s.d.mp = b.mp;
+  s.d.iz1 = b.iz1;
+  s.c.ein = b.ein;
+  s.c.efin = b.efin;
+  s.c.pasn = b.pasn;
+  s.cal.alpha_slope = b.alpha_slope;
+  s.scoef96.iunit = b.iunit;
+  s.dsk.dstep = b.pasn;
+}
+
+void applyMonitor(State& s, const MonitorRecord& m) {
+  s.d.mcmon = m.mcmon;
+  s.d.izmon = m.izmon;
+  s.m.slopem = m.slopem;
+  s.m.zerom = m.zerom;
+  s.cal.arhom = m.arhom;
+  s.drv.binf = m.binf;
+  s.drv.bsup = m.bsup;
+  s.spec.specm = m.specm;
+}
+
+void applyElement(State& s, const ElementRecord& e, int ik) {
+  if (ik < 1 || ik > kMaxElements) return;
+  const std::size_t k = ix(ik);
+  s.drv.recdet[k] = e.recdet;
+  s.ide.amass[k] = e.amass;
+  s.drv.izdet[k] = e.izdet;
+  s.q.dxabs[k] = e.dxabs;
+  s.m.slope[k] = e.slope;
+  s.m.zero[k] = e.zero;
+  s.cal.arho[k] = e.arho;
+  s.drv.type[k] = e.type;
+  s.drv.ider[k] = e.ider;
+}
+
+void applyMode(State& s, const RunInput& in) {
+  s.el.nele = in.nele;
+  s.drv.nit = in.mode.nit;
+  s.el.tofele = in.mode.tofele;
+  s.drv.nstrata = in.mode.nstrata;
+  const int nit = in.mode.nit;
+  if (nit < -3 || nit > -1) return;  // no mode records
+  const int last = in.nele + in.mode.tofele < kMaxElements ? in.nele + in.mode.tofele : kMaxElements;
+  for (int jj = in.nele + 1; jj <= last; ++jj) {
+    const std::size_t j = ix(jj);
+    const MatrixRecord& m = in.matrix[j];
+    s.ide.amass[j] = m.amass;
+    s.edge.ledge[j] = m.ledge;
+    s.edge.cedge[j] = m.cedge;
+    s.edge.lcut[j] = m.lcut;
+    if (nit == -1) s.spec.specp[j] = m.specp;
+    if (nit == -2) s.drv.part[j] = m.part;
+    if (nit != -1) s.drv.recdet[j] = m.recdet;
+  }
+  if (nit != -3) return;
+  const int nstrata = in.mode.nstrata < kMaxStrata ? in.mode.nstrata : kMaxStrata;
+  for (int st = 1; st <= nstrata; ++st) {
+    const StratumRecord& r = in.stratum[ix(st)];
+    s.drv.inf[ix(st)] = r.inf;
+    s.drv.sup[ix(st)] = r.sup;
+    for (int jj = in.nele + 1; jj <= last; ++jj) s.drv.comp[ix(jj)][ix(st)] = r.comp[ix(jj)];
+  }
+}
+
+void applyGeometry(State& s, const RunInput& in) {
+  if (in.monitor.extp == "ERD") {
+    s.d.mdmon = s.d.mcmon;
+    s.drv.recpar = in.monitor.recmon;
+    s.d.izdmon = s.d.izmon;
+  } else {
+    s.d.mdmon = s.d.mp;
+    s.drv.recpar = in.beam.proj;
+    s.d.izdmon = s.d.iz1;
+  }
+  s.c.reta1 = in.beam.tetain / kDegree;
+  s.c.retam = in.monitor.retam / kDegree;
+  s.c.p1 = s.c.pasn / std::sin(s.c.reta1);
+  s.c.p2m = s.c.pasn / std::sin(s.c.retam);
+  const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
+  for (int ik = 1; ik <= nele; ++ik) {
+    const std::size_t k = ix(ik);
+    s.c.reta2[k] = in.element[k].reta2 / kDegree;
+    s.c.p2d[k] = s.c.pasn / std::sin(s.c.reta2[k]);
+    s.q.ratio[k] = in.element[k].ratio / in.monitor.romegam;
+  }
+}
+
+}  // namespace erd
