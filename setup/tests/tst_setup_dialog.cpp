@@ -475,6 +475,32 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->text(), shown);
   }
 
+  // A deck that cannot be read whole says so when the dialog opens.
+  void deckThatCannotBeReadWhole_data() {
+    QTest::addColumn<QByteArray>("deck");
+    QTest::addColumn<bool>("told");
+    const QByteArray example(kExampleDeck);
+    QTest::newRow("whole") << example << false;
+    QTest::newRow("commas for blanks") << QByteArray(example).replace(' ', ',') << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("cut in the monitor record") << example.left(example.indexOf("ERD 100")) << true;
+    QTest::newRow("decimal comma: one item more")
+        << QByteArray(example).replace("CL 35 17 15 30 1", "CL 35 17 15 30,5 1") << true;
+    QTest::newRow("fewer element records than named")
+        << QByteArray(example).replace("OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n", "") << true;
+  }
+
+  void deckThatCannotBeReadWhole() {
+    QFETCH(QByteArray, deck);
+    QFETCH(bool, told);
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    QCOMPARE(quiet.messages(),
+             told ? QStringList{"The input deck Ombrel.exp cannot be read whole: an item is missing or does not "
+                                "fit its place.\nThe fields from there on show what they showed before."}
+                  : QStringList());
+  }
+
   // A typed working directory is written by OK as the engine needs it: ending
   // with its separator, before any trailing blanks (which the engine drops).
   void typedWorkingDirectory_data() {
