@@ -158,7 +158,7 @@ struct MonitorWindow {
 // counters.
 struct Drv {
   std::string proj;
-  int binf = 0, bsup = 0, nit = 0, nstrata = 0;
+  int binf = 0, bsup = 0, nit = 0;
   Arr1<std::string, kMaxElements> recdet{};
   Arr1<int, kMaxElements> izdet{};
   Arr1<std::string, kMaxElements> type{};
@@ -166,9 +166,6 @@ struct Drv {
   Arr1<double, kMaxElements> fkd{};
   Arr1<double, kMaxElements> mddet{};
   std::string recpar;
-  Arr1<double, kMaxElements> part{};
-  Arr1<Arr1<double, kMaxStrata>, kMaxElements> comp{};  // comp[jj][s]
-  Arr1<int, kMaxStrata> inf{}, sup{};
   int itt = 0, iele = 0, isuc = 0;
   double sigmit = 0, surfe = 0;
 };
