@@ -47,7 +47,6 @@ void applyElement(State& s, const ElementRecord& e, int ik) {
   s.m.zero[k] = e.zero;
   s.cal.arho[k] = e.arho;
   s.drv.type[k] = e.type;
-  s.drv.ider[k] = e.ider;
 }
 
 void applyMode(State& s, const RunInput& in) {
