@@ -594,3 +594,11 @@ bool LvDataSet::setSymbolSize(double size)
     m_symbolSize = size;
     return true;
 }
+
+std::unique_ptr<LvDataSet> LvDataSet::keptState(const LvDataSet& d)
+{
+    auto copy = std::make_unique<LvDataSet>(d);
+    copy->m_serial = d.m_serial;
+    copy->m_modified = d.m_modified;
+    return copy;
+}

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class LvAxis;
@@ -82,6 +83,9 @@ public:
     // A number no other data set of this process has had, copies included: it
     // names a data set safely even after the data set has been deleted.
     quint64 serial() const { return m_serial; }
+    // A copy that keeps the serial and the modified mark: the same data set as
+    // it was, for undo (the graph never holds it beside the original).
+    static std::unique_ptr<LvDataSet> keptState(const LvDataSet& d);
 
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }

@@ -13,11 +13,10 @@ LvGraphState LvGraph::state(const QString& what) const
     s.what = what;
     s.selected = indexOf(m_selected);
     s.dataSets.reserve(m_dataSets.size());
-    for (const auto& d : m_dataSets) {
-        auto copy = std::make_unique<LvDataSet>(*d);
-        copy->setModified(d->isModified());
-        s.dataSets.push_back(std::move(copy));
-    }
+    // Copies under the same serials: whoever keeps a data set's serial finds
+    // it again after an undo.
+    for (const auto& d : m_dataSets)
+        s.dataSets.push_back(LvDataSet::keptState(*d));
     return s;
 }
 

@@ -184,6 +184,11 @@ void TestUndo::newEditDropsTheRedoAndClearForgets()
     g.undo();
     QCOMPARE(g.dataSetCount(), 2);
     QCOMPARE(g.selectedDataSet()->name(), QStringLiteral("O"));
+    // The data sets come back under their serials (a view that keeps them finds them).
+    const quint64 serial = g.dataSet(1)->serial();
+    g.sortSelectedDataSet();
+    g.undo();
+    QCOMPARE(g.dataSet(1)->serial(), serial);
     g.markSaved();
     QVERIFY(!g.hasUnsavedEdits());
     g.clear();

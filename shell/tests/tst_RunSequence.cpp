@@ -340,6 +340,14 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(readTextFile(s.file("ombrel.view")),
            QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
   w.setDepthUnit(DepthUnit::Deck);
+  // A deletion in the plot taken back by Undo: the view still knows its curves.
+  w.profilePlot()->deleteSelectedDataSet();
+  QCOMPARE(w.profilePlot()->dataSetCount(), 2);
+  w.profilePlot()->undo();
+  w.setAtomicPercent(true);
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX (at.%)", "OX (at.%)", "SI (at.%)"}));
+  w.setAtomicPercent(false);
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
 
   // A picture of the window after the run, for the documentation.
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
