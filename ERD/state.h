@@ -153,22 +153,20 @@ struct MonitorWindow {
   double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
-// Copies of deck items that the refinement routines read (detected
-// particle, mode data; set from the run input, runinput.h) and the run's
-// counters.
+// Copies of deck items that the conversion and refinement routines read
+// (projectile symbol, monitor window, mode, detected elements' symbols,
+// atomic numbers and types; set once from the run input, runinput.h), what
+// the initial conversion derives per element (detected particle, kinematic
+// factor) and the run's counters.
 struct Drv {
   std::string proj;
-  int binf = 0, bsup = 0, nit = 0, nstrata = 0;
+  int binf = 0, bsup = 0, nit = 0;
   Arr1<std::string, kMaxElements> recdet{};
   Arr1<int, kMaxElements> izdet{};
   Arr1<std::string, kMaxElements> type{};
-  Arr1<std::string, kMaxElements> ider{};
   Arr1<double, kMaxElements> fkd{};
   Arr1<double, kMaxElements> mddet{};
   std::string recpar;
-  Arr1<double, kMaxElements> part{};
-  Arr1<Arr1<double, kMaxStrata>, kMaxElements> comp{};  // comp[jj][s]
-  Arr1<int, kMaxStrata> inf{}, sup{};
   int itt = 0, iele = 0, isuc = 0;
   double sigmit = 0, surfe = 0;
 };
