@@ -55,6 +55,7 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
   BeamMassComboBox->setInsertPolicy(QComboBox::NoInsert);
   BeamMassComboBox->lineEdit()->setValidator(numbers);
 
+  const AtomTable::OneMessageEach oneAtomsMessage;  // every page reads the atoms file
   readParFile();
   readDeck(kDeckName);
 

@@ -4,6 +4,7 @@
 // files that OK, Save and the run's hidden save write (checked to the character).
 #include <QButtonGroup>
 #include <QComboBox>
+#include "AtomTable.h"
 #include "NumberText.h"
 #include <QFileInfo>
 #include <QFrame>
@@ -93,6 +94,17 @@ class TestSetupDialog : public QObject {
     quiet.fileAnswers.clear();
     quiet.visibleAtMessage.clear();
     quiet.watched = nullptr;
+  }
+
+  void missingAtomsFileShownOnce() {
+    auto cwd = folder(kExampleDeck);
+    QVERIFY(QFile::remove(cwd->path("ombrel.ion")));
+    {
+      ExperimentalSetupImpl d;
+      QCOMPARE(quiet.messages(), QStringList{AtomTable::kOpenError});
+    }
+    ExperimentalSetupImpl again;  // a new dialog says it again
+    QCOMPARE(quiet.messages(), (QStringList{AtomTable::kOpenError, AtomTable::kOpenError}));
   }
 
   void form() {
