@@ -332,9 +332,12 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
 
 void OmbrelWindow::experimentalSetup() {
   // Created for one modal use; it loads Ombrel.exp and ombrel.par itself and
-  // saves them on OK.
+  // saves them on OK. The sample's density is no item of the deck: it is kept
+  // with the profile view (ombrel.view) and edited there as in the View menu.
   ExperimentalSetupImpl dialog(this, nullptr);
-  dialog.exec();
+  dialog.setSampleDensity(view.density);
+  if (dialog.exec() == QDialog::Accepted && dialog.sampleDensity() != view.density)
+    setSampleDensity(dialog.sampleDensity());
 }
 
 void OmbrelWindow::about() {

@@ -340,6 +340,36 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
            QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+  // The density typed in the setup dialog, which shows the one in use, is
+  // the same value: after OK the nm axis uses it (1 ug/cm2 at 5 g/cm3 is
+  // 2 nm); emptied, there is none and the depth goes back to the deck's unit.
+  const auto typeDensityAndOk = [&](const QString& typed) {
+    QString shown;
+    QTimer::singleShot(0, &w, [&]() {
+      auto* d = qobject_cast<ExperimentalSetupImpl*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("SampleDensityEdit"));
+      QVERIFY(edit);
+      shown = edit->text();
+      edit->setText(typed);
+      d->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+    });
+    w.experimentalSetup();
+    return shown;
+  };
+  QCOMPARE(typeDensityAndOk(QStringLiteral("5")), QStringLiteral("2.5"));
+  QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
+  QCOMPARE(w.profileView().density, 5.0);
+  QCOMPARE(w.profileView().unit, DepthUnit::Nm);
+  QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 2) < 1e-9);
+  QCOMPARE(density->text(), QStringLiteral("5"));
+  QCOMPARE(readTextFile(s.file("ombrel.view")),
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\n"));
+  QCOMPARE(typeDensityAndOk(QString()), QStringLiteral("5"));
+  QCOMPARE(w.profileView().density, 0.0);
+  QCOMPARE(w.profileView().unit, DepthUnit::Deck);
+  QCOMPARE(density->text(), QString());
+  QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
   w.setDepthUnit(DepthUnit::Deck);
   // A deletion in the plot taken back by Undo: the view still knows its curves.
   w.profilePlot()->deleteSelectedDataSet();
