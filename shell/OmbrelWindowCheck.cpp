@@ -17,6 +17,7 @@
 
 #include "DataSetColor.h"
 #include "LvAxis.h"
+#include "PlotTitles.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
@@ -70,6 +71,10 @@ void OmbrelWindow::showProfiles() {
     }
   }
   if (!curves.xTitle.isEmpty()) profileGraph->xAxis()->setTitle(curves.xTitle);
+  // The concentration axis says which of the two scales it shows (a title of
+  // the user's own stays).
+  if (isDefaultTitle(profileGraph->yAxis()->title()))
+    profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
   profileGraph->redraw();
 }
 

@@ -306,11 +306,13 @@ void TestRunSequence::bundledExampleRun() {
   w.setUncertaintyShown(false);
   w.setAtomicPercent(true);
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX (at.%)", "OX (at.%)", "SI (at.%)"}));
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at.%)"));
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
     for (int k : {8, 20, 40}) QVERIFY(qAbs(p[0]->y(k) + p[1]->y(k) + p[2]->y(k) - 100) < 1e-9);
   }
   w.setAtomicPercent(false);
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
   w.setDepthUnit(DepthUnit::UgCm2);
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
@@ -352,7 +354,7 @@ void TestRunSequence::bundledExampleRun() {
   // A picture of the window after the run, for the documentation.
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
   if (!shot.isEmpty()) {
-    QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+    QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
     QTest::qWait(200);
     QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
   }
@@ -401,7 +403,7 @@ void TestRunSequence::twentyElementRunPicture() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QVERIFY(runToEnd(w));
   QCOMPARE(w.profilePlot()->dataSetCount(), 20);
-  QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+  QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
   QTest::qWait(200);
   for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) QVERIFY(g->plotRect().contains(g->legendBox()));
   QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
