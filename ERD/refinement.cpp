@@ -61,11 +61,18 @@ int clampChannel(int k) { return k < 1 ? 1 : (k > kChannels ? kChannels : k); }
 
 }  // namespace
 
-void strataColumn(State& s, int jj) {
-  const int ns = s.drv.nstrata < 0 ? 0 : (s.drv.nstrata > kMaxStrata ? kMaxStrata : s.drv.nstrata);
-  const auto& comp = s.drv.comp[jj];
-  const auto& inf = s.drv.inf;
-  const auto& sup = s.drv.sup;
+void strataColumn(State& s, const RunInput& in, int jj) {
+  if (jj < 1 || jj > kMaxElements) return;
+  const int nstrata = in.mode.nstrata;
+  const int ns = nstrata < 0 ? 0 : (nstrata > kMaxStrata ? kMaxStrata : nstrata);
+  Arr1<double, kMaxStrata> comp{};
+  Arr1<int, kMaxStrata> inf{}, sup{};
+  for (int st = 1; st <= ns; ++st) {
+    const StratumRecord& r = in.stratum[static_cast<std::size_t>(st)];
+    comp[st] = r.comp[static_cast<std::size_t>(jj)];
+    inf[st] = r.inf;
+    sup[st] = r.sup;
+  }
   for (int st = 1; st <= ns; ++st) {
     const int v = truncToInt(comp[st] * 10000);
     for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) s.ide.conc[k][jj] = v;
@@ -79,20 +86,24 @@ void strataColumn(State& s, int jj) {
   }
 }
 
-bool matrixSetup(State& s) {
+bool matrixSetup(State& s, const RunInput& in) {
   const int first = s.el.nele + 1;
   int last = s.el.nele + s.el.tofele;
   if (last > kMaxElements) last = kMaxElements;
-  switch (s.drv.nit) {
+  const auto matrix = [&in](int jj) -> const MatrixRecord& {
+    return in.matrix[static_cast<std::size_t>(jj)];
+  };
+  switch (in.mode.nit) {
     case -1:
       for (int jj = first; jj <= last; ++jj) {
-        if (readColumn(s, s.spec.specp[jj], jj) == 0) {
+        const std::string& profile = matrix(jj).specp;
+        if (readColumn(s, profile, jj) == 0) {
           if (s.ended()) return false;
           logWrite(s, "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
                           FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str());
           return false;
         }
-        std::string symbol = s.spec.specp[jj].size() > 3 ? s.spec.specp[jj].substr(3, 2) : "";
+        std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
         symbol.resize(2, ' ');
         const std::string warning =
             FreeRecord()
@@ -108,21 +119,21 @@ bool matrixSetup(State& s) {
       return true;
     case -2:
       for (int jj = first; jj <= last; ++jj) {
-        const int v = truncToInt(s.drv.part[jj] * 10000);
+        const int v = truncToInt(matrix(jj).part * 10000);
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][jj] = v;
-        targetsFromSymbol(s, jj, s.drv.recdet[jj]);
+        targetsFromSymbol(s, jj, matrix(jj).recdet);
       }
       showtable(s);
       return true;
     case -3:
       for (int jj = first; jj <= last; ++jj) {
-        strataColumn(s, jj);
-        targetsFromSymbol(s, jj, s.drv.recdet[jj]);
+        strataColumn(s, in, jj);
+        targetsFromSymbol(s, jj, matrix(jj).recdet);
       }
       showtable(s);
       return true;
     default:
-      if (s.drv.nit >= 1 && s.drv.nit <= 9) {
+      if (in.mode.nit >= 1 && in.mode.nit <= kMaxIterations) {
         s.el.tofele = 0;
         return true;
       }

@@ -3,17 +3,20 @@
 // (modes 1..9) or a matrix given in the deck (modes -1, -2, -3, one pass).
 #pragma once
 
+#include "runinput.h"
 #include "state.h"
 
 namespace erd {
 
-// Matrix of the first iteration, by mode: -1 profile files, -2 a uniform
-// composition, -3 strata; 1..9 the detected elements (tofele = 0). Returns
-// false when the run must stop (a missing profile file, or any other mode).
-bool matrixSetup(State& s);
+// Matrix of the first iteration, by the deck's mode: -1 profile files, -2 a
+// uniform composition, -3 strata (the mode records of `in`); 1..9 the
+// detected elements (tofele = 0). Fills the matrix columns nele+1 ..
+// nele+tofele and their stopping-table targets. Returns false when the run
+// must stop (a missing profile file, or any other mode).
+bool matrixSetup(State& s, const RunInput& in);
 
-// The mode -3 matrix column of matrix element jj from the strata.
-void strataColumn(State& s, int jj);
+// The mode -3 matrix column of matrix element jj from the deck's strata.
+void strataColumn(State& s, const RunInput& in, int jj);
 
 // Composition edges ledge, cedge, lcut of every detected element: a profile
 // that ends flat where its conversion stopped is continued as a plateau; one

@@ -30,9 +30,11 @@ const QString kDeckName = QStringLiteral("Ombrel.exp");
 const QString kParName = QStringLiteral("ombrel.par");
 
 // The working directory as the engine needs it: a plain prefix of file names,
-// so it ends with a separator (the current directory when empty).
-QString withTrailingSeparator(const QString& dir) {
-  if (dir.trimmed().isEmpty()) return dir;
+// so it ends with a separator (the current directory when empty). The engine
+// drops the line's trailing blanks, so the separator goes before them.
+QString withTrailingSeparator(QString dir) {
+  while (!dir.isEmpty() && dir.back().isSpace()) dir.chop(1);
+  if (dir.isEmpty()) return dir;
   if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QDir::separator())) return dir;
   return dir + QLatin1Char('/');
 }
@@ -257,6 +259,16 @@ void ExperimentalSetupImpl::showModel() {
   if (pageCount() > 0) tabElementList->setCurrentIndex(0);
 
   IterationSpinBox->setValue(s.iterations);
+  // A matrix analysis is written back as the deck has it: the iterations are
+  // not its to set.
+  if (iterationsTip_.isNull()) iterationsTip_ = IterationSpinBox->toolTip();
+  IterationSpinBox->setEnabled(s.matrixRecords.isEmpty());
+  IterationSpinBox->setToolTip(
+      s.matrixRecords.isEmpty()
+          ? iterationsTip_
+          : QStringLiteral("The deck runs a one-pass matrix analysis (mode %1), which OK writes back as "
+                           "the deck has it; edit the deck to change it.")
+                .arg(s.matrixRecords.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)));
 }
 
 void ExperimentalSetupImpl::appendPage(const ElementParam& p) {

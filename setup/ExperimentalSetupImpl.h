@@ -112,4 +112,5 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
 
   ExperimentModel model;
   QSize frameSize_;
+  QString iterationsTip_;  // the iteration box's own tool tip
 };

@@ -18,6 +18,7 @@ using erd::State;
 
 struct RefineFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
+  std::unique_ptr<erd::RunInput> in = std::make_unique<erd::RunInput>();  // the deck's mode records
   std::ostringstream log, screen;
   std::string dir;
   void SetUp() override {
@@ -30,6 +31,7 @@ struct RefineFixture : testing::Test {
     for (int t = 1; t <= 5; ++t)
       for (int j = 1; j <= erd::kMaxElements; ++j) s->tadedx.tname[t][j] = "    ";
     s->el.nele = 1;
+    in->nele = 1;
   }
   void writeProfile(const std::string& name, int value) {
     std::ofstream out(dir + name);
@@ -46,11 +48,11 @@ struct RefineFixture : testing::Test {
 };
 
 TEST_F(RefineFixture, UniformMatrix) {
-  s->drv.nit = -2;
+  in->mode.nit = -2;
   s->el.tofele = 1;
-  s->drv.part[2] = 0.12345;
-  s->drv.recdet[2] = "OX";
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->matrix[2].part = 0.12345;
+  in->matrix[2].recdet = "OX";
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 1234) << k;
   for (int t : {1, 2, 3}) {
     EXPECT_EQ(s->tadedx.itable[2][t][2], 8);
@@ -60,17 +62,17 @@ TEST_F(RefineFixture, UniformMatrix) {
 }
 
 TEST_F(RefineFixture, StrataWithStraightLinesBetweenThem) {
-  s->drv.nit = -3;
+  in->mode.nit = -3;
   s->el.tofele = 1;
-  s->drv.nstrata = 2;
-  s->drv.recdet[2] = "SI";
-  s->drv.inf[1] = 10;
-  s->drv.sup[1] = 20;
-  s->drv.inf[2] = 31;
-  s->drv.sup[2] = 40;
-  s->drv.comp[2][1] = 0.1;
-  s->drv.comp[2][2] = 0.2;
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->mode.nstrata = 2;
+  in->matrix[2].recdet = "SI";
+  in->stratum[1].inf = 10;
+  in->stratum[1].sup = 20;
+  in->stratum[2].inf = 31;
+  in->stratum[2].sup = 40;
+  in->stratum[1].comp[2] = 0.1;
+  in->stratum[2].comp[2] = 0.2;
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   const auto c = [&](int k) { return s->ide.conc[k][2]; };
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(c(k), 0) << k;
   for (int k = 10; k <= 20; ++k) EXPECT_EQ(c(k), 1000) << k;
@@ -83,48 +85,48 @@ TEST_F(RefineFixture, StrataWithStraightLinesBetweenThem) {
 }
 
 TEST_F(RefineFixture, StrataOutsideTheTableAreClipped) {
-  s->drv.nit = -3;
+  in->mode.nit = -3;
   s->el.tofele = 1;
-  s->drv.nstrata = 2;
-  s->drv.recdet[2] = "SI";
-  s->drv.inf[1] = -5;
-  s->drv.sup[1] = 3;
-  s->drv.inf[2] = 1000;
-  s->drv.sup[2] = 2000;
-  s->drv.comp[2][1] = 0.5;
-  s->drv.comp[2][2] = 0.5;
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->mode.nstrata = 2;
+  in->matrix[2].recdet = "SI";
+  in->stratum[1].inf = -5;
+  in->stratum[1].sup = 3;
+  in->stratum[2].inf = 1000;
+  in->stratum[2].sup = 2000;
+  in->stratum[1].comp[2] = 0.5;
+  in->stratum[2].comp[2] = 0.5;
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   EXPECT_EQ(s->ide.conc[1][2], 5000);
   EXPECT_EQ(s->ide.conc[500][2], 5000);
   EXPECT_EQ(s->ide.conc[1024][2], 5000);
 }
 
 TEST_F(RefineFixture, ProfileMatrixAndItsMissingFile) {
-  s->drv.nit = -1;
+  in->mode.nit = -1;
   s->el.tofele = 1;
   writeProfile("mx_SI_matrix.PRO", 2500);
-  s->spec.specp[2] = "mx_SI_matrix.PRO";
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->matrix[2].specp = "mx_SI_matrix.PRO";
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   EXPECT_EQ(s->ide.conc[7][2], 2500);
   for (int t : {1, 2, 3}) EXPECT_EQ(s->tadedx.itable[2][t][2], 14);
   std::size_t warnings = 0;
   for (std::size_t p = 0; (p = screen.str().find("this need to be fixed", p)) != std::string::npos; ++p)
     ++warnings;
   EXPECT_EQ(warnings, 3u);
-  s->spec.specp[2] = "mx_none.PRO";
+  in->matrix[2].specp = "mx_none.PRO";
   log.str("");
-  EXPECT_FALSE(erd::matrixSetup(*s));
+  EXPECT_FALSE(erd::matrixSetup(*s, *in));
   EXPECT_TRUE(logEndsWith("\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n"))
       << log.str();
 }
 
 TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
-  s->drv.nit = 4;
+  in->mode.nit = 4;
   s->el.tofele = 3;
-  EXPECT_TRUE(erd::matrixSetup(*s));
+  EXPECT_TRUE(erd::matrixSetup(*s, *in));
   EXPECT_EQ(s->el.tofele, 0);
-  s->drv.nit = -4;
-  EXPECT_FALSE(erd::matrixSetup(*s));
+  in->mode.nit = -4;
+  EXPECT_FALSE(erd::matrixSetup(*s, *in));
 }
 
 TEST_F(RefineFixture, EdgesOfAFlatProfile) {

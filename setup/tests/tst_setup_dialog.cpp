@@ -475,6 +475,31 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->text(), shown);
   }
 
+  // A typed working directory is written by OK as the engine needs it: ending
+  // with its separator, before any trailing blanks (which the engine drops).
+  void typedWorkingDirectory_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("separator added") << "wd" << QByteArray("wd/");
+    QTest::newRow("separator kept") << "/data/run13/" << QByteArray("/data/run13/");
+    QTest::newRow("trailing blanks") << "wd/  " << QByteArray("wd/");
+    QTest::newRow("trailing blanks, no separator") << "wd  " << QByteArray("wd/");
+    QTest::newRow("blanks inside") << "my wd" << QByteArray("my wd/");
+    QTest::newRow("empty: the current directory") << "" << QByteArray("");
+    QTest::newRow("only blanks") << "   " << QByteArray("");
+  }
+
+  void typedWorkingDirectory() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+    auto cwd = folder(kExampleDeck);
+    ExperimentalSetupImpl d;
+    gui::child<QLineEdit>(&d, "WorkingDirEdit")->setText(typed);
+    QVERIFY(d.saveParameterFiles());
+    QCOMPARE(quiet.calls.size(), 0);
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")).split('\n').first(), line);
+  }
+
   // The whole experiment typed and picked in the widgets, then OK: both files
   // to the character.
   void typedExperimentSavedByOk() {
@@ -575,6 +600,48 @@ class TestSetupDialog : public QObject {
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("OmbrelToF"));
     QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
     QVERIFY(!QFileInfo::exists(cwd->path("Ombrel.exp")));
+    QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
+  }
+
+  // A deck's one-pass matrix analysis is written back by OK as it stands; the
+  // iteration box is not its to set.
+  void matrixDeckKeptByOk() {
+    QByteArray deck(kExampleDeck);
+    deck.replace("3 XXXXX   0   0\n", "-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n");
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    auto* iterations = gui::child<QSpinBox>(&d, "IterationSpinBox");
+    QVERIFY(!iterations->isEnabled());
+    QVERIFY2(iterations->toolTip().contains("matrix analysis (mode -2)"), qPrintable(iterations->toolTip()));
+    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), deck);
+    QCOMPARE(quiet.calls.size(), 0);
+    // Another deck read in gives the box back.
+    gui::writeText(cwd->path("other.exp"), kExampleDeck);
+    QVERIFY(d.readDeck(cwd->path("other.exp")));
+    QVERIFY(iterations->isEnabled());
+    QCOMPARE(iterations->value(), 3);
+  }
+
+  // OK with a deck that cannot be written: said so, the dialog stays open with
+  // the user's values, the parameter table as it was.
+  void okWithUnwritableDeck() {
+    auto cwd = folder(kExampleDeck);
+    const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
+    ExperimentalSetupImpl d;
+    QVERIFY(QFile::remove(cwd->path("Ombrel.exp")));
+    QVERIFY(QDir(cwd->dir()).mkpath("Ombrel.exp/kept"));  // stays whatever one does
+    gui::child<QLineEdit>(&d, "SampleDescEdit")->setText("changed");
+    quiet.watched = &d;
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
+    QCOMPARE(quiet.messages(), QStringList{"Error writing input deck Ombrel.exp"});
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("changed"));
     QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
   }
 

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "DataSetColor.h"
+#include "DeckScan.h"
 #include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
@@ -370,6 +371,23 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+
+  // A run that fails: the residuals of the last check say they are the
+  // previous run's, like every other curve.
+  const QStringList checked = namesOf(w.residualPlot());
+  QVERIFY(QFile::remove(s.file("SCOEF.95A")));
+  fake.clear();
+  fake.questionAnswers = {true};  // clear the spectra
+  QVERIFY(!runToEnd(w));
+  QStringList previous;
+  for (const QString& n : checked) previous << n + QStringLiteral(" (previous run)");
+  QCOMPARE(namesOf(w.residualPlot()), previous);
+  // Nor does another view bring the earlier run's profiles back as new ones.
+  const QStringList profilesBefore = namesOf(w.profilePlot());
+  for (const QString& n : profilesBefore) QVERIFY2(n.endsWith(" (previous run)"), qPrintable(n));
+  w.setAtomicPercent(true);
+  w.setUncertaintyShown(true);
+  QCOMPARE(namesOf(w.profilePlot()), profilesBefore);
 }
 
 // The benchmark's 20-element experiment (spectra simulated by erdsim), as the
@@ -449,7 +467,12 @@ void TestRunSequence::engineErrorGivesOneMessage() {
                            "Screen output:\n"),
            qPrintable(m[0]));
   QVERIFY2(m[0].contains("\n   RUN STOPPED\n"), qPrintable(m[0]));
-  QVERIFY2(m[0].endsWith("\nEnd of the log wd/run.log:\n            MONITOR UNAVAILABLE; EXITING"), qPrintable(m[0]));
+  // The reason of the stop comes before the engine's closing records.
+  QVERIFY2(m[0].contains("\nEnd of the log wd/run.log:\n"), qPrintable(m[0]));
+  QVERIFY2(m[0].endsWith("\n   --------------\n   FILE\n   wd/MONITOR.SPE\n    DOES NOT EXIST\n  \n"
+                         "            FILE MONITOR.SPE            DOES NOT EXIST\n  \n"
+                         "            MONITOR UNAVAILABLE; EXITING"),
+           qPrintable(m[0]));
   QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" -1\n"));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"OX", "SI"}));
   // No earlier curve passes for this run's result.
@@ -471,7 +494,7 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
-  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX"}));
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList());  // no spectrum of a run that did not start
   QVERIFY(!QFile::exists(s.file("deck.seen")));  // the engine did not run
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run.log"));
 }
@@ -521,8 +544,7 @@ void TestRunSequence::tooManyIterationsAreRefused() {
 void TestRunSequence::missingProfileKeepsTheOtherColours() {
   ScratchDir s;
   writeSmallSpectra(s);
-  // The directory line without its "/" names the same files.
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   QVERIFY(writeTextFile(s.file("wd/3O.PRO"), kProfile));
   QVERIFY(writeTextFile(s.file("wd/3SI.PRO"), kProfile));
   ScopedPrompt use(&fake);
@@ -709,14 +731,25 @@ void TestRunSequence::engineWordsShownOnFailure_data() {
   QTest::addColumn<bool>("withTables");
   QTest::addColumn<QString>("reason");
   QTest::addColumn<QString>("words");
+  QTest::addColumn<bool>("earlierLog");
   QTest::newRow("stopping tables missing")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A";
+      << "cannot open stopping coefficient file SCOEF.95A" << false;
+  // The engine stops before it writes its log: the earlier run's log is not
+  // quoted as this run's.
+  QTest::newRow("stopping tables missing, log of an earlier run")
+      << QByteArray() << QByteArray() << false << "it ended with exit status 2"
+      << "cannot open stopping coefficient file SCOEF.95A" << true;
   QTest::newRow("beam energy not a number")
       << QByteArray("CL 35 17 15 30 ") << QByteArray("CL 35 17 15 abc ") << true
       << "it ended with exit status 2"
       << "tarvex: input deck record 4 (beam and conversion), item 5 (ein): malformed item at line 4, "
-         "a real number is expected";
+         "a real number is expected" << false;
+  // An empty spectrum: the reason comes in the log before the engine's
+  // closing records.
+  QTest::newRow("spectrum empty")
+      << QByteArray("empty") << QByteArray() << true << "its status file PROGRESS.ERD holds -1, not 101"
+      << "IS INCOMPLETE OR EMPTY" << false;
 }
 
 void TestRunSequence::engineWordsShownOnFailure() {
@@ -726,12 +759,23 @@ void TestRunSequence::engineWordsShownOnFailure() {
   QFETCH(bool, withTables);
   QFETCH(QString, reason);
   QFETCH(QString, words);
+  QFETCH(bool, earlierLog);
   ScratchDir s;
   QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   if (!withTables)
     for (const char* t : {"SCOEF.95A", "SCOEF.95B"}) QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
-  if (!from.isEmpty()) {
+  const DeckScan scan = scanDeckText(QString::fromLatin1(deck));
+  if (earlierLog) {
+    const QString log = s.file(scan.workingDir + scan.logName);
+    QVERIFY(writeTextFile(log, "          ITERATED PROFILE SPECTRUM 3SI.PRO HAS BEEN WRITTEN\n"));
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  if (from == "empty") {
+    QVERIFY(writeTextFile(s.file(scan.workingDir + scan.elements.at(0).spectrumFile), ""));
+  } else if (!from.isEmpty()) {
     QVERIFY(deck.contains(from));
     deck.replace(from, to);
     QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
@@ -744,8 +788,17 @@ void TestRunSequence::engineWordsShownOnFailure() {
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith("An error occurred in Tarvex: " + reason + ".\n"), qPrintable(m[0]));
-  QVERIFY2(m[0].contains("\n  " + words + "\n") || m[0].endsWith("\n  " + words), qPrintable(m[0]));
-  QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+  if (from == "empty")
+    QVERIFY2(m[0].contains(words + "\n"), qPrintable(m[0]));
+  else
+    QVERIFY2(m[0].contains("\n  " + words + "\n") || m[0].endsWith("\n  " + words), qPrintable(m[0]));
+  if (earlierLog) {
+    QVERIFY2(m[0].endsWith(" is not from this run: Tarvex did not write it."), qPrintable(m[0]));
+    QVERIFY(!m[0].contains("HAS BEEN WRITTEN"));
+    QCOMPARE(fake.calls[0].objectName, QString());  // no button to an earlier run's log
+  } else {
+    QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+  }
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI (previous run)"}));
   QVERIFY(w.lastLogViewer() == nullptr);  // the log only on the button
 }
@@ -781,12 +834,15 @@ void TestRunSequence::failureWhateverTheFilesSay() {
   writeSmallSpectra(s);
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   for (const char* f : {"wd/3H.PRO", "wd/3O.PRO", "wd/3SI.PRO"}) writeTextFile(s.file(QString::fromLatin1(f)), kProfile);
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), " 1 HX 12000.\n"));  // an earlier run's
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, body, status));
   QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({message}));
   QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  // The surface-energy view has nothing of an earlier run to show as this one's.
+  QVERIFY(!QFileInfo::exists(s.file("SURFENER.ERD")));
   QVERIFY(!w.runInProgress());
 }
 
@@ -799,11 +855,21 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
   QTest::newRow("status file that cannot be removed")
       << "progress" << "Can't remove the status file PROGRESS.ERD of an earlier run from " + here +
                            ".\nThe conversion is not started.";
+  QTest::newRow("surface energies that cannot be removed")
+      << "surfener" << "Can't remove the surface energies SURFENER.ERD of an earlier run from " + here +
+                           ".\nThe conversion is not started.";
   QTest::newRow("spectrum that is a pipe") << "fifo" << "Can't open file wd/SI.SPE: it is not a regular file.";
   QTest::newRow("deck that is a pipe")
       << "deck fifo" << "Can't read the input deck Ombrel.exp in " + here + ": it is not a readable file.";
   QTest::newRow("working directory missing")
       << "no wd" << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is not started.";
+  QTest::newRow("spectrum missing") << "no spectrum" << "Can't open file wd/O.SPE";
+  QTest::newRow("working directory without its slash")
+      << "wd" << "The working directory \"wd\" on line 1 of Ombrel.exp does not end with \"/\": Tarvex would "
+                 "write its files beside it, as \"wdrun.log\".\nThe conversion is not started.";
+  QTest::newRow("mode below the matrix modes")
+      << "mode -5" << "The input deck asks for analysis mode -5; Tarvex knows 0 (conversion only), 1 to 9 "
+                      "iterations and the matrix modes -1, -2 and -3.\nThe conversion is not started.";
 }
 
 void TestRunSequence::refusedBeforeTheEngine() {
@@ -811,12 +877,18 @@ void TestRunSequence::refusedBeforeTheEngine() {
   QFETCH(QString, message);
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck(mistake == "no wd" ? "nowhere/" : "wd/", 3, kThreeElements,
-                                                        "3 XXXXX   0   0")));
+  const QString dir = mistake == "no wd" ? "nowhere/" : mistake == "wd" ? "wd" : "wd/";
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck(dir, 3, kThreeElements,
+                                                        mistake == "mode -5" ? "-5 XXXXX   0   0" : "3 XXXXX   0   0")));
   if (mistake == "progress") {
     // A status file that stays whatever one does (even as the super-user).
     QVERIFY(QDir(s.path()).mkpath("PROGRESS.ERD/kept"));
+  } else if (mistake == "surfener") {
+    QVERIFY(QDir(s.path()).mkpath("SURFENER.ERD/kept"));
+  } else {
+    QVERIFY(writeTextFile(s.file("PROGRESS.ERD"), " 101\n"));  // an earlier run's, kept
   }
+  if (mistake == "no spectrum") QVERIFY(QFile::remove(s.file("wd/O.SPE")));
   if (mistake == "fifo") {
     QVERIFY(QFile::remove(s.file("wd/SI.SPE")));
     QCOMPARE(::mkfifo(QFile::encodeName(s.file("wd/SI.SPE")).constData(), 0600), 0);
@@ -839,6 +911,8 @@ void TestRunSequence::refusedBeforeTheEngine() {
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
   if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
+  else if (mistake == "surfener") QVERIFY(QFileInfo::exists(s.file("SURFENER.ERD/kept")));
+  else QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));
   QVERIFY(!w.runInProgress());
 }
 
