@@ -41,8 +41,11 @@ TEST(AxisTicks, LinearRanges)
     };
     const Case cases[] = {
         {"0-1", 0, 1, 0, 1, 0.2, 0.1, 4},
-        {"0-7", 0, 7, 0, 8, 2, 1, 4},
-        {"0-23", 0, 23, 0, 30, 10, 5, 4},
+        {"0-7: the finer step fits closer than 0-8", 0, 7, 0, 7, 1, 0.5, 4},
+        {"0-23", 0, 23, 0, 25, 5, 1, 4},
+        {"profiles -30-640: -100-700, not -200-800", -30, 640, -100, 700, 100, 50, 4},
+        {"1024 channels: 0-1200, not 0-1500", 0, 1024, 0, 1200, 200, 100, 4},
+        {"0-1000 stays", 0, 1000, 0, 1000, 200, 100, 4},
         {"0-0.3", 0, 0.3, 0, 0.3, 0.1, 0.05, 4},
         {"0-100", 0, 100, 0, 100, 20, 10, 4},
         {"0-50 (step 10, minor 5)", 0, 50, 0, 50, 10, 5, 4},
@@ -52,7 +55,7 @@ TEST(AxisTicks, LinearRanges)
         {"0-0", 0, 0, -1, 1, 0.2, 0.1, 5},
         {"3-3", 3, 3, 3, 3, 0.01, 0.005, 6},
         {"3.05-3.05", 3.05, 3.05, 3.0, 3.1, 0.01, 0.005, 6},
-        {"swapped 7-0", 7, 0, 0, 8, 2, 1, 4},
+        {"swapped 7-0", 7, 0, 0, 7, 1, 0.5, 4},
         {"empty graph 0.1-10", 0.1, 10, 0, 10, 2, 1, 4},
     };
     for (const Case& c : cases) {
@@ -250,7 +253,7 @@ TEST(AxisTicks, ExactLimitsKeepTheTypedRange)
     struct Case { double min, max; bool log; double start, end, first, step; };
     const Case cases[] = {
         {-50, 700, false, -50, 700, 0, 200},
-        {-50, 700, false, -200, 800, -200, 200}, // not exact: rounded outward
+        {-50, 700, false, -100, 700, -100, 100}, // not exact: rounded outward
         {3, 5000, true, std::log10(3.0), std::log10(5000.0), 1, 1},
         {0.1, 100, true, -1, 2, -1, 1},
     };
