@@ -111,11 +111,13 @@ void OmbrelWindow::showCheck() {
   if (!residualGraph) {
     residualGraph = addPlot(QStringLiteral("residuals.agr"),
                             QStringLiteral("Residuals (measured - simulated)/sqrt(simulated)"));
-    // Titles of their own unless the settings file gave others.
+    // Titles with units, as the other plots have, unless the settings file
+    // gave others: the channels of the spectra above, the residual in
+    // standard deviations of the simulated counts.
     if (residualGraph->xAxis()->title() == QLatin1String("X"))
-      residualGraph->xAxis()->setTitle(QStringLiteral("channel"));
+      residualGraph->xAxis()->setTitle(spectrumEnergyTitle());
     if (residualGraph->yAxis()->title() == QLatin1String("Y"))
-      residualGraph->yAxis()->setTitle(QStringLiteral("residual"));
+      residualGraph->yAxis()->setTitle(QStringLiteral("Residual (\u03c3)"));
     tilePlots();
   }
   residualGraph->clear();  // the residuals of one run at a time

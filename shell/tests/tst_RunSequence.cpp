@@ -260,6 +260,8 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(spectra.size(), 6);
   const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+)$"));
   QVERIFY(w.residualPlot());
+  QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+  QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
   const QList<LvDataSet*> residuals = dataSetsOf(w.residualPlot());
   QCOMPARE(residuals.size(), 3);
   for (int i = 0; i < 3; ++i) {
