@@ -157,7 +157,22 @@ TEST(AxisMap, LinearAndLogarithmicRoundTrip)
     EXPECT_EQ(y.toPixel(-1, false), 550);
     EXPECT_EQ(y.toPixel(4, false), 50);
     EXPECT_EQ(y.toPixel(0.1), 550);
-    EXPECT_EQ(y.toPixel(-3.0), y.toPixel(0.5)); // not positive: minPositive
+    EXPECT_EQ(y.toPixel(-3.0), 550); // not positive: on the lower end
+    EXPECT_EQ(y.toPixel(0.0), 550);
+    // Five decades below 1.3E5 (autoscale) put the smallest value shown at
+    // 1.3 above the lower end 1: an empty channel lies on the end, not at 1.3.
+    y.setMin(1.3);
+    y.setMax(1.3e5);
+    y.setMinPositive(1.3);
+    y.computeTicks();
+    ASSERT_TRUE(y.setPixelRange(QRect(100, 50, 501, 501)));
+    EXPECT_EQ(y.toPixel(0.0), 550);
+    EXPECT_LT(y.toPixel(1.3), 550);
+    y.setMin(0.5);
+    y.setMax(2000);
+    y.setMinPositive(0.5);
+    y.computeTicks();
+    ASSERT_TRUE(y.setPixelRange(QRect(100, 50, 501, 501)));
     for (double v : {0.7, 3.0, 42.0, 1234.0}) {
         const double back = y.fromPixel(y.toPixel(v));
         // One pixel is 5 decades / 500 pixels.
