@@ -70,9 +70,10 @@ void OmbrelWindow::showProfiles() {
           curveSet(c.name + QStringLiteral("+sigma"), colour, Qt::DotLine, c.x, c.upper))->serial());
     }
   }
-  if (!curves.xTitle.isEmpty()) profileGraph->xAxis()->setTitle(curves.xTitle);
-  // The concentration axis says which of the two scales it shows (a title of
-  // the user's own stays).
+  // The axes say which unit and which scale they show (a title of the user's
+  // own stays).
+  if (!curves.xTitle.isEmpty() && isDefaultTitle(profileGraph->xAxis()->title()))
+    profileGraph->xAxis()->setTitle(curves.xTitle);
   if (isDefaultTitle(profileGraph->yAxis()->title()))
     profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
   profileGraph->redraw();

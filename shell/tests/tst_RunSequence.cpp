@@ -344,7 +344,13 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
            QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+  // A title of the user's own stays through a change of the view.
+  w.profilePlot()->xAxis()->setTitle(QStringLiteral("z (nm)"));
   w.setDepthUnit(DepthUnit::Deck);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("z (nm)"));
+  w.profilePlot()->xAxis()->setTitle(QStringLiteral("Depth (nm)"));
+  w.setDepthUnit(DepthUnit::Deck);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (E16 at/cm2)"));
   // A deletion in the plot taken back by Undo: the view still knows its curves.
   w.profilePlot()->deleteSelectedDataSet();
   QCOMPARE(w.profilePlot()->dataSetCount(), 2);
