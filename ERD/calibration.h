@@ -7,13 +7,26 @@
 
 namespace erd {
 
-// A calibration table as a column: the monitor's ecalm (element 0) or the
+// A calibration table read only: the monitor's ecalm (element 0) or the
 // table of a detected element (ecal[..][element]). Channels 1..1024.
+class CalReading {
+ public:
+  CalReading() = default;
+  CalReading(const Cal& cal, int element) : cal_(&cal), element_(element) {}
+  double operator[](int k) const { return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k]; }
+
+ private:
+  const Cal* cal_ = nullptr;
+  int element_ = 0;
+};
+
+// The same column, written by energy_cal.
 class CalColumn {
  public:
   CalColumn(Cal& cal, int element) : cal_(&cal), element_(element) {}
   static CalColumn monitor(Cal& cal) { return CalColumn(cal, 0); }
   double& operator[](int k) const { return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k]; }
+  operator CalReading() const { return CalReading(*cal_, element_); }
 
  private:
   Cal* cal_;

@@ -300,12 +300,11 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
     stopRun(s);
     return 0;
   }
-  double badValue = 0;
-  // The deck's linear calibration in MeV (its items stay as read, in keV).
-  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele] / 1000, s.m.zero[iele] / 1000,
-                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
-  if (bad != 0) {
-    logWrite(s, concentrationFault(iele, bad, badValue));
+  if (s.results) beginResultsColumn(s, *s.results);
+  const ProfileColumn profile = abonde(elementSetup(s, iele), rr, erd, eod, det, s.results);
+  commitProfile(s, iele, profile);
+  if (profile.bad != 0) {
+    logWrite(s, concentrationFault(iele, profile.bad, profile.badValue));
     stopRun(s);
     return 0;
   }
