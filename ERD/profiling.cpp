@@ -151,6 +151,7 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
 
 ElementSetup elementSetup(const State& s, int iele) {
   ElementSetup e;
+  e.iele = iele;
   e.mp = s.d.mp;
   e.mc = s.d.mc;
   e.md = s.d.md;
@@ -164,6 +165,7 @@ ElementSetup elementSetup(const State& s, int iele) {
   e.calTable = s.cal.arho[iele] > 0;
   e.ecal = CalReading(s.cal, iele);
   e.ichan = s.cal.ichan[iele];
+  e.rnorm = s.m.rnorm[iele];
   return e;
 }
 

@@ -28,6 +28,7 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
 // energy-depth table and its normalisation: the collision, the detector's
 // angle and its calibration.
 struct ElementSetup {
+  int iele = 0;                   // element index, for the records
   double mp = 0, mc = 0, md = 0;  // projectile, target atom, detected particle masses, amu
   int iz1 = 0, iz2 = 0;           // projectile and target atom atomic numbers
   double reta1 = 0;               // beam incidence from the surface, radians
@@ -37,6 +38,7 @@ struct ElementSetup {
   bool calTable = false;          // the calibration table ecal rather than the line
   CalReading ecal;                // particle energy by channel, MeV
   int ichan = 0;                  // surface-edge channel of the table
+  double rnorm = 0;               // normalisation factor (set by the initial conversion)
 };
 
 // The setup of detected element iele as the run holds it (the current
@@ -50,6 +52,16 @@ struct ProfileColumn {
   int bad = 0;           // first depth channel whose concentration is not finite or
                          // beyond the integer range (0: none)
   double badValue = 0;   // its value before truncation
+};
+
+// What the conversion of one element returns, for the run to put in place
+// in element order: its table, its profile and the record of a fault.
+struct ElementResult {
+  TableResult table;      // energy-depth table with its log records, count and stop
+  bool profiled = false;  // profile holds the conversion (not after a stop in the
+                          // table or a normalisation that is not finite)
+  ProfileColumn profile;
+  std::string fault;      // the record of a fault that stops the run ("" none)
 };
 
 // The profile of spectrum det with the energy-depth table erd/eod and
