@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,7 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
   BeamMassComboBox->setInsertPolicy(QComboBox::NoInsert);
   BeamMassComboBox->lineEdit()->setValidator(numbers);
 
+  const AtomTable::OneMessageEach oneAtomsMessage;  // every page reads the atoms file
   readParFile();
   readDeck(kDeckName);
 
@@ -86,8 +88,17 @@ bool ExperimentalSetupImpl::readParFile() {
 bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   // Items the deck does not supply keep what the dialog shows.
   refreshModel();
-  if (!::readDeck(fileName, loadAtoms(), model)) return false;
+  DeckReadInfo info;
+  if (!::readDeck(fileName, loadAtoms(), model, &info)) return false;
   showModel();
+  // A deck the dialog cannot read whole is not one the engine can run: say
+  // so, rather than show part of it as if it were all.
+  if (!info.complete)
+    prompt().warning(this, QStringLiteral("Ombrel"),
+                     QStringLiteral("The input deck %1 cannot be read whole: an item is missing or "
+                                    "does not fit its place.\nThe fields from there on show what they "
+                                    "showed before.")
+                         .arg(QFileInfo(fileName).fileName()));
   return true;
 }
 

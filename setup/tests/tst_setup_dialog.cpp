@@ -4,6 +4,7 @@
 // files that OK, Save and the run's hidden save write (checked to the character).
 #include <QButtonGroup>
 #include <QComboBox>
+#include "AtomTable.h"
 #include "NumberText.h"
 #include <QFileInfo>
 #include <QFrame>
@@ -93,6 +94,17 @@ class TestSetupDialog : public QObject {
     quiet.fileAnswers.clear();
     quiet.visibleAtMessage.clear();
     quiet.watched = nullptr;
+  }
+
+  void missingAtomsFileShownOnce() {
+    auto cwd = folder(kExampleDeck);
+    QVERIFY(QFile::remove(cwd->path("ombrel.ion")));
+    {
+      ExperimentalSetupImpl d;
+      QCOMPARE(quiet.messages(), QStringList{AtomTable::kOpenError});
+    }
+    ExperimentalSetupImpl again;  // a new dialog says it again
+    QCOMPARE(quiet.messages(), (QStringList{AtomTable::kOpenError, AtomTable::kOpenError}));
   }
 
   void form() {
@@ -473,6 +485,32 @@ class TestSetupDialog : public QObject {
     QCOMPARE(calls[0].dir, QStringLiteral("/data/run12/"));
     QCOMPARE(calls[0].parent, &d);
     QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->text(), shown);
+  }
+
+  // A deck that cannot be read whole says so when the dialog opens.
+  void deckThatCannotBeReadWhole_data() {
+    QTest::addColumn<QByteArray>("deck");
+    QTest::addColumn<bool>("told");
+    const QByteArray example(kExampleDeck);
+    QTest::newRow("whole") << example << false;
+    QTest::newRow("commas for blanks") << QByteArray(example).replace(' ', ',') << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("cut in the monitor record") << example.left(example.indexOf("ERD 100")) << true;
+    QTest::newRow("decimal comma: one item more")
+        << QByteArray(example).replace("CL 35 17 15 30 1", "CL 35 17 15 30,5 1") << true;
+    QTest::newRow("fewer element records than named")
+        << QByteArray(example).replace("OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n", "") << true;
+  }
+
+  void deckThatCannotBeReadWhole() {
+    QFETCH(QByteArray, deck);
+    QFETCH(bool, told);
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    QCOMPARE(quiet.messages(),
+             told ? QStringList{"The input deck Ombrel.exp cannot be read whole: an item is missing or does not "
+                                "fit its place.\nThe fields from there on show what they showed before."}
+                  : QStringList());
   }
 
   // A typed working directory is written by OK as the engine needs it: ending
