@@ -270,6 +270,37 @@ void tableIons(State& s, int iele) {
   showtable(s);
 }
 
+PassMatrix passMatrix(const State& s, double sigmit) {
+  PassMatrix pass;
+  pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
+  pass.sigmon = s.prom.sigmon;
+  pass.dmon = s.m.dmon;
+  pass.sigmit = sigmit;
+  pass.dmit = s.it.dmit;
+  return pass;
+}
+
+ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
+                              const TableInputs& walks, const PassMatrix& pass,
+                              const Scoef96& stopping, const ReadyTable* ready,
+                              ResultsTable* notes) {
+  ElementResult r;
+  TableInputs now = walks;
+  now.weights = pass.weights;
+  r.table = tableFor(stopping, ready, now);
+  if (r.table.fault) return r;
+  const double rr = pass.sigmit / pass.sigmon * e.rnorm * pass.dmit / pass.dmon;
+  if (!std::isfinite(rr)) {
+    r.fault = normalisationFault(e.iele, rr);
+    return r;
+  }
+  r.profile = abonde(e, rr, r.table.erd, r.table.eod, spectrum, notes);
+  r.profiled = true;
+  if (r.profile.bad != 0)
+    r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
+  return r;
+}
+
 int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
            const ReadyTable* ready) {
   Channels det{};
@@ -288,24 +319,18 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
     return 0;
   }
   logSpectrumRead(s, s.spec.specd[iele]);
-  EdTable erd{}, eod{};
-  takeTable(s, ready,
-            matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
-                         std::make_shared<const MatrixWeights>(matrixWeights(s))),
-            erd, eod);
+  if (s.results) beginResultsColumn(s, *s.results);
+  const ElementResult r = convertInMatrix(
+      elementSetup(s, iele), det,
+      matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
+                   nullptr),
+      passMatrix(s, sigmit), s.scoef96, ready, s.results);
+  // Put in place: the table's count, records and stop, the profile, a fault.
+  commitTable(s, r.table);
   if (s.ended()) return 0;
-  const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
-  if (!std::isfinite(rr)) {
-    logWrite(s, normalisationFault(iele, rr));
-    stopRun(s);
-    return 0;
-  }
-  double badValue = 0;
-  // The deck's linear calibration in MeV (its items stay as read, in keV).
-  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele] / 1000, s.m.zero[iele] / 1000,
-                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
-  if (bad != 0) {
-    logWrite(s, concentrationFault(iele, bad, badValue));
+  if (r.profiled) commitProfile(s, iele, r.profile);
+  if (!r.fault.empty()) {
+    logWrite(s, r.fault);
     stopRun(s);
     return 0;
   }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "disque.h"
+#include "elementpass.h"
 #include "refinement.h"
 
 namespace {
@@ -235,6 +236,61 @@ TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
       << log.str();
   EXPECT_EQ(s->ide.conc[10][1], 77);
   EXPECT_EQ(s->spec.specp[1], "1keep.PRO");
+}
+
+// One element's conversion in a pass's matrix, from its arguments alone: the
+// table built ahead for the same inputs, the normalisation scaled by the
+// monitor in the two matrices, and the faults returned as records.
+TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
+  erd::ElementSetup e;
+  e.iele = 1;
+  e.mp = 35;
+  e.mc = e.md = 28;
+  e.iz1 = 17;
+  e.iz2 = 14;
+  e.reta1 = 0.25;
+  e.reta2 = 0.75;
+  e.slope = 0.01;
+  e.zero = 0.1;
+  e.rnorm = 2;
+  erd::PassMatrix pass;
+  pass.weights = std::make_shared<const erd::MatrixWeights>();
+  pass.sigmon = 4;
+  pass.dmon = 5;
+  pass.sigmit = 6;
+  pass.dmit = 10;
+  erd::TableInputs walks;
+  walks.fkd = 0.5;
+  erd::ReadyTable ready;
+  ready.built = true;
+  ready.inputs = walks;
+  ready.inputs.weights = pass.weights;
+  for (int i = 1; i <= 10; ++i) {
+    ready.result.erd[i] = 30 - 0.5 * (i - 1);
+    ready.result.eod[i] = 8 - 0.5 * (i - 1);
+  }
+  ready.result.end = 11;
+  ready.result.log = "table records";
+  erd::Channels det{};
+  for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
+  const auto coefficients = std::make_unique<erd::Scoef96>();  // not read: the table is ready
+
+  const erd::ElementResult r =
+      erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
+  EXPECT_EQ(r.table.log, "table records");
+  ASSERT_TRUE(r.profiled);
+  EXPECT_EQ(r.fault, "");
+  const erd::ProfileColumn expected =
+      erd::abonde(e, 6.0 / 4 * 2 * 10 / 5, ready.result.erd, ready.result.eod, det);
+  EXPECT_EQ(r.profile.conc, expected.conc);
+  EXPECT_EQ(r.profile.lconv, 14);
+
+  pass.sigmon = 0;  // no monitor cross section: the normalisation is not finite
+  const erd::ElementResult fault =
+      erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
+  EXPECT_FALSE(fault.profiled);
+  EXPECT_EQ(fault.fault,
+            "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n");
 }
 
 TEST_F(RefineFixture, ReloadReadsThePassFiles) {
