@@ -43,55 +43,65 @@ double deltae(double e, double alpha_slope, double a_rho, double k_lss) {
   return alpha_slope / (1 - dphd_dchn);
 }
 
-void energy_cal(State& s, double alpha_slope, int iele, int izd, double mdd, double slope,
-                double zero, double fkd, double dxabs, int jtab, double arho, CalColumn ecal,
-                int& ichan) {
-  logWrite(s, FreeRecord().text("going into energy_cal").str());
-  for (int k = 1; k <= kChannels; ++k) ecal[k] = 0;
-  ichan = 0;
-  if (arho == 0) return;
+CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& absorber, double ein,
+                                  double alpha_slope, int izd, double mdd, double slope,
+                                  double zero, double fkd, double dxabs, double arho) {
+  CalibrationTable r;
+  r.log = FreeRecord().text("going into energy_cal").str();
+  if (arho == 0) return r;
 
-  const double e0 = s.c.ein * fkd;
-  logWrite(s, FreeRecord()
-                      .text("ein=")
-                      .real(s.c.ein)
-                      .text(" fkd=")
-                      .real(fkd)
-                      .text(" dxabs=")
-                      .real(dxabs)
-                      .str() +
-                  FreeRecord().text("going to correct for absorber").str());
+  const double e0 = ein * fkd;
+  r.log += FreeRecord()
+               .text("ein=")
+               .real(ein)
+               .text(" fkd=")
+               .real(fkd)
+               .text(" dxabs=")
+               .real(dxabs)
+               .str() +
+           FreeRecord().text("going to correct for absorber").str();
   double esurf = e0;
   if (dxabs != 0) {
     const int nabs = 1000;
-    logWrite(s, FreeRecord().text("ex=").real(e0).text(" nabs=").integer(nabs).str() +
-                    FreeRecord().text("ex  jtab  iele dedx").str());
+    r.log += FreeRecord().text("ex=").real(e0).text(" nabs=").integer(nabs).str() +
+             FreeRecord().text("ex  jtab  iele dedx").str();
+    StopWork w;
     double ex = e0;
     for (int kk = 1; kk <= nabs; ++kk) {
-      const double loss = dedx(s, ex, jtab, iele);
-      if (s.ended()) return;
-      if (kk % 100 == 0) {
-        logWrite(s, FreeRecord().integer(kk).real(ex).integer(jtab).integer(iele).real(loss).str());
-        flushLog(s);
+      const double loss = entryStop(stopping, w, absorber, ex);
+      if (w.fault) {
+        r.calls = w.calls;
+        r.fault = w.fault;
+        return r;
       }
+      if (kk % 100 == 0)
+        r.log += FreeRecord()
+                     .integer(kk)
+                     .real(ex)
+                     .integer(absorber.t)
+                     .integer(absorber.j)
+                     .real(loss)
+                     .str();
       ex = ex - loss * dxabs / 1000;
     }
+    r.calls = w.calls;
     esurf = ex;
-    logWrite(s, FreeRecord()
-                    .text("E after absorber:")
-                    .real(ex)
-                    .integer(jtab)
-                    .integer(iele)
-                    .str());
+    r.log += FreeRecord()
+                 .text("E after absorber:")
+                 .real(ex)
+                 .integer(absorber.t)
+                 .integer(absorber.j)
+                 .str();
   }
 
   const long edge = nearestChannel((esurf - zero) / slope + 0.5);
-  ichan = static_cast<int>(edge);
+  r.ichan = static_cast<int>(edge);
   const double k_lss = th_fermi(izd, 14) * 28.068 /
                        (izd * 14 * 1.4398E-13 * (mdd + 28.068));
 
   // The walks follow the table from the surface edge even where it lies
   // outside channels 1..1024; only channels inside the table are stored.
+  Arr1<double, kChannels>& ecal = r.ecal;
   if (inTable(edge)) ecal[static_cast<int>(edge)] = esurf;
 
   double cur = esurf;
@@ -112,6 +122,24 @@ void energy_cal(State& s, double alpha_slope, int iele, int izd, double mdd, dou
     cur = cur + deltae(cur, alpha_slope, arho, k_lss);
     if (inTable(i)) ecal[static_cast<int>(i)] = cur;
   }
+  return r;
+}
+
+void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan) {
+  s.stoppingCalls += t.calls;
+  logWrite(s, t.log);
+  if (t.fault) reportStopFault(s, t.fault);
+  for (int k = 1; k <= kChannels; ++k) ecal[k] = t.ecal[k];
+  ichan = t.ichan;
+}
+
+void energy_cal(State& s, double alpha_slope, int iele, int izd, double mdd, double slope,
+                double zero, double fkd, double dxabs, int jtab, double arho, CalColumn ecal,
+                int& ichan) {
+  commitCalibration(s,
+                    calibrationTable(s.scoef96, entryOf(s, jtab, iele), s.c.ein, alpha_slope, izd,
+                                     mdd, slope, zero, fkd, dxabs, arho),
+                    ecal, ichan);
 }
 
 }  // namespace erd

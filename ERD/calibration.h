@@ -3,22 +3,62 @@
 // at the surface edge of the spectrum.
 #pragma once
 
+#include <string>
+
 #include "state.h"
+#include "stoptable.h"
 
 namespace erd {
 
-// A calibration table as a column: the monitor's ecalm (element 0) or the
+// A calibration table read only: the monitor's ecalm (element 0) or the
 // table of a detected element (ecal[..][element]). Channels 1..1024.
+class CalReading {
+ public:
+  CalReading() = default;
+  CalReading(const Cal& cal, int element) : cal_(&cal), element_(element) {}
+  double operator[](int k) const { return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k]; }
+
+ private:
+  const Cal* cal_ = nullptr;
+  int element_ = 0;
+};
+
+// The same column, written by energy_cal.
 class CalColumn {
  public:
   CalColumn(Cal& cal, int element) : cal_(&cal), element_(element) {}
   static CalColumn monitor(Cal& cal) { return CalColumn(cal, 0); }
   double& operator[](int k) const { return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k]; }
+  operator CalReading() const { return CalReading(*cal_, element_); }
 
  private:
   Cal* cal_;
   int element_;
 };
+
+// A calibration table built away from the run: the energy at the upper
+// edge of every channel (all 0 for a linear calibration or after a stop),
+// its surface-edge channel, its log records and the stop met crossing the
+// absorber (the run ends there).
+struct CalibrationTable {
+  Arr1<double, kChannels> ecal{};  // MeV
+  int ichan = 0;
+  std::string log;
+  StopFault fault;
+  long calls = 0;  // stopping-power evaluations
+};
+
+// The table of a detected particle (izd, mdd amu) produced with fkd times
+// the beam energy ein (MeV), behind an absorber dxabs (depth unit) of
+// stopping-table entry `absorber`; alpha_slope and slope in MeV/channel,
+// zero in MeV, arho = 0 for a linear calibration.
+CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& absorber, double ein,
+                                  double alpha_slope, int izd, double mdd, double slope,
+                                  double zero, double fkd, double dxabs, double arho);
+
+// The table put into the run: its count, its log records, its stop, the
+// column and its surface-edge channel.
+void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan);
 
 // Builds the table ecal and the surface-edge channel ichan for a detected
 // particle (izd, mdd) behind an absorber dxabs (stopping-table entry

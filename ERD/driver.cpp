@@ -433,7 +433,7 @@ void runPhases(State& s, std::istream& deck) {
           return;
         }
         if (nit > 0) s.el.tofele = 0;
-        if (!matrixSetup(s)) {
+        if (!matrixSetup(s, in)) {
           stopRun(s);
           return;
         }

@@ -109,6 +109,12 @@ std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
   return tables;
 }
 
+TableResult tableFor(const Scoef96& stopping, const ReadyTable* ready, const TableInputs& now) {
+  if (ready && ready->built && ready->inputs == now) return ready->result;
+  std::vector<StopWork> works(1);
+  return computeTable(stopping, now, works, nullptr, 0);
+}
+
 void takeTable(State& s, const ReadyTable* ready, const TableInputs& now, EdTable& erd,
                EdTable& eod) {
   if (ready && ready->built && ready->inputs == now) {

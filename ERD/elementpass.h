@@ -36,9 +36,11 @@ std::vector<ReadyTable> initialTables(const State& s, WorkPool& pool);
 std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
                                         std::vector<ReadyTable>& previous);
 
-// The table of the inputs `now` into the run (erd, eod, log records, count,
-// a stop): the ready one when it was built from these inputs, otherwise one
-// built here.
+// The table of the inputs `now`: the ready one when it was built from these
+// inputs, otherwise one built here with the stopping coefficients.
+TableResult tableFor(const Scoef96& stopping, const ReadyTable* ready, const TableInputs& now);
+
+// The same table put into the run (erd, eod, log records, count, a stop).
 void takeTable(State& s, const ReadyTable* ready, const TableInputs& now, EdTable& erd,
                EdTable& eod);
 

@@ -300,13 +300,18 @@ int keptEntries(const TableResult& previous, const MatrixWeights& before,
   return std::min(changed - 6, previous.end - 1);
 }
 
-void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
+void commitTable(State& s, const TableResult& r) {
   s.stoppingCalls += r.calls;
   if (r.fault) {
     reportStopFault(s, r.fault);
     return;
   }
   logWrite(s, r.log);
+}
+
+void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
+  commitTable(s, r);
+  if (r.fault) return;
   erd = r.erd;
   eod = r.eod;
 }

@@ -89,6 +89,8 @@ int keptEntries(const TableResult& previous, const MatrixWeights& before,
                 const MatrixWeights& now);
 
 // Puts a table into the run: its count, its log records, its stop.
+void commitTable(State& s, const TableResult& r);
+// The same, and the table's entries into erd, eod (when it met no stop).
 void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod);
 
 // Production depth dx (steps) and projectile energy ereac there of a monitor

@@ -31,7 +31,7 @@ inline double boundedPosition(double f) {
 
 // Energy at the upper edge of channel k of a calibration table; outside the
 // table the edges are continued linearly from its two end channels.
-double tableEdge(CalColumn e, int k) {
+double tableEdge(CalReading e, int k) {
   if (k < 1) return e[1] - (e[2] - e[1]) * (1 - k);
   if (k > kChannels) return e[kChannels] + (e[kChannels] - e[kChannels - 1]) * (k - kChannels);
   return e[k];
@@ -46,7 +46,7 @@ double tableEdge(CalColumn e, int k) {
 // and ip stays i or i + 1. An energy below the whole table, or a start
 // outside the table, is placed by continuing the table's channels linearly;
 // that position is kept within the span integration can see and ip follows it.
-void tablePosition(CalColumn e, double eo, int start, bool startInTable, int& i, double& f,
+void tablePosition(CalReading e, double eo, int start, bool startInTable, int& i, double& f,
                    long& ip) {
   i = start;
   if (i > kChannels - 1) i = kChannels - 1;
@@ -137,7 +137,7 @@ double surf(double eo1, double eo2, const Channels& det, double ed, double bd) {
                    static_cast<long>(std::floor(f2)));
 }
 
-double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn1) {
+double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1) {
   int i;
   double f1, f2;
   long i1, i2;
@@ -149,52 +149,74 @@ double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn
   return integrate(det, f1, f2, i1, i2);
 }
 
-int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
-           double ed, double bd, double reta1, double reta2, int iele, double* badValue) {
-  int bad = 0;  // the first depth channel whose concentration does not fit
+ElementSetup elementSetup(const State& s, int iele) {
+  ElementSetup e;
+  e.iele = iele;
+  e.mp = s.d.mp;
+  e.mc = s.d.mc;
+  e.md = s.d.md;
+  e.iz1 = s.d.iz1;
+  e.iz2 = s.d.iz2;
+  e.reta1 = s.c.reta1;
+  e.reta2 = s.c.reta2[iele];
+  // The deck's linear calibration in MeV (its items stay as read, in keV).
+  e.slope = s.m.slope[iele] / 1000;
+  e.zero = s.m.zero[iele] / 1000;
+  e.calTable = s.cal.arho[iele] > 0;
+  e.ecal = CalReading(s.cal, iele);
+  e.ichan = s.cal.ichan[iele];
+  e.rnorm = s.m.rnorm[iele];
+  return e;
+}
+
+ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
+                     const Channels& det, ResultsTable* notes) {
+  ProfileColumn p;
   auto put = [&](int k, double abon) {
     const double v = abon * 10000 + 0.5;
-    if (bad == 0 && !concentrationFits(v)) {
-      bad = k;
-      if (badValue) *badValue = v;
+    if (p.bad == 0 && !concentrationFits(v)) {
+      p.bad = k;
+      p.badValue = v;
     }
-    s.ide.conc[k][iele] = truncToInt(v);
+    p.conc[k] = truncToInt(v);
   };
-  const bool table = s.cal.arho[iele] > 0;
-  CalColumn ecal(s.cal, iele);
   int ichn1 = 0;
   auto counts = [&](double upper, double lower) {
-    return table ? surf1(upper, lower, det, ecal, ichn1) : surf(upper, lower, det, ed, bd);
+    return e.calTable ? surf1(upper, lower, det, e.ecal, ichn1)
+                      : surf(upper, lower, det, e.slope, e.zero);
   };
-  const Particles& d = s.d;
-  if (s.results) beginResultsColumn(s, *s.results);
   const double gap = eod[1] - eod[2];
-  double sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, erd[1]);
+  double sigd = sig(e.mp, e.mc, e.md, e.iz1, e.iz2, e.reta1, e.reta2, erd[1]);
   for (int i = 1; i <= 5; ++i) {
-    ichn1 = s.cal.ichan[iele] + 10;
+    ichn1 = e.ichan + 10;
     const double n = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap);
     const double abon = countsToFraction(n, r, sigd);
-    if (s.results) noteResultsChannel(*s.results, 6 - i, n, abon, countsToFraction(1, r, sigd));
+    if (notes) noteResultsChannel(*notes, 6 - i, n, abon, countsToFraction(1, r, sigd));
     put(6 - i, abon);
   }
-  ichn1 = s.cal.ichan[iele] + 1;
+  ichn1 = e.ichan + 1;
   int i = 1;
   for (;;) {
     const int j = i + 1;
-    if (j <= kTableSize && eod[j] > 0 && eod[j] > bd) {
+    if (j <= kTableSize && eod[j] > 0 && eod[j] > e.zero) {
       const double eav = (erd[i] + erd[j]) / 2;
-      sigd = sig(d.mp, d.mc, d.md, d.iz1, d.iz2, reta1, reta2, eav);
+      sigd = sig(e.mp, e.mc, e.md, e.iz1, e.iz2, e.reta1, e.reta2, eav);
       const double n = counts(eod[i], eod[j]);
       const double abon = countsToFraction(n, r, sigd);
-      if (s.results) noteResultsChannel(*s.results, i + 5, n, abon, countsToFraction(1, r, sigd));
+      if (notes) noteResultsChannel(*notes, i + 5, n, abon, countsToFraction(1, r, sigd));
       put(i + 5, abon);
       i = j;
     } else {
-      for (int k = i + 5; k <= kChannels; ++k) s.ide.conc[k][iele] = 0;
-      s.edge.lconv[iele] = i + 4;
-      return bad;
+      // Deeper channels stay 0 (the column starts so).
+      p.lconv = i + 4;
+      return p;
     }
   }
+}
+
+void commitProfile(State& s, int iele, const ProfileColumn& p) {
+  channelsToColumn(s, iele, p.conc);
+  s.edge.lconv[iele] = p.lconv;
 }
 
 int profilm(State& s, int bsup, int binf, double dxabsm) {
@@ -321,11 +343,12 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
-  double badValue = 0;
-  const int bad = abonde(s, s.m.rnorm[iele], erd, eod, det, slope, zero,
-                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
-  if (bad != 0) {
-    logWrite(s, concentrationFault(iele, bad, badValue));
+  if (s.results) beginResultsColumn(s, *s.results);
+  const ProfileColumn profile = abonde(elementSetup(s, iele), s.m.rnorm[iele], erd, eod, det,
+                                       s.results);
+  commitProfile(s, iele, profile);
+  if (profile.bad != 0) {
+    logWrite(s, concentrationFault(iele, profile.bad, profile.badValue));
     return 0;
   }
   Channels prof;

@@ -24,21 +24,61 @@ struct ReadyTable;
 // With ready, the table built ahead for this element (see elementpass.h).
 int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready = nullptr);
 
-// Fills the profile conc[..][iele] from spectrum det with the energy-depth
-// table erd/eod, normalisation r and linear calibration ed (slope), bd (zero);
-// remembers in lconv[iele] the deepest depth channel filled from the table.
-// Returns 0, or the first depth channel whose concentration is not finite or
-// beyond the integer range (its value, before truncation, in *badValue).
-int abonde(State& s, double r, const EdTable& erd, const EdTable& eod, const Channels& det,
-           double ed, double bd, double reta1, double reta2, int iele,
-           double* badValue = nullptr);
+// What the conversion of one element reads besides its spectrum, its
+// energy-depth table and its normalisation: the collision, the detector's
+// angle and its calibration.
+struct ElementSetup {
+  int iele = 0;                   // element index, for the records
+  double mp = 0, mc = 0, md = 0;  // projectile, target atom, detected particle masses, amu
+  int iz1 = 0, iz2 = 0;           // projectile and target atom atomic numbers
+  double reta1 = 0;               // beam incidence from the surface, radians
+  double reta2 = 0;               // detector angle from the surface, radians
+  double slope = 0;               // linear calibration, MeV/channel
+  double zero = 0;                // MeV
+  bool calTable = false;          // the calibration table ecal rather than the line
+  CalReading ecal;                // particle energy by channel, MeV
+  int ichan = 0;                  // surface-edge channel of the table
+  double rnorm = 0;               // normalisation factor (set by the initial conversion)
+};
+
+// The setup of detected element iele as the run holds it (the current
+// element's particles, its angle and its calibrations).
+ElementSetup elementSetup(const State& s, int iele);
+
+// One element's profile as its conversion makes it.
+struct ProfileColumn {
+  Channels conc{};       // atomic fraction x 10000 by depth channel 1..1024
+  int lconv = 0;         // deepest depth channel filled from the energy-depth table
+  int bad = 0;           // first depth channel whose concentration is not finite or
+                         // beyond the integer range (0: none)
+  double badValue = 0;   // its value before truncation
+};
+
+// What the conversion of one element returns, for the run to put in place
+// in element order: its table, its profile and the record of a fault.
+struct ElementResult {
+  TableResult table;      // energy-depth table with its log records, count and stop
+  bool profiled = false;  // profile holds the conversion (not after a stop in the
+                          // table or a normalisation that is not finite)
+  ProfileColumn profile;
+  std::string fault;      // the record of a fault that stops the run ("" none)
+};
+
+// The profile of spectrum det with the energy-depth table erd/eod and
+// normalisation r. With notes, every depth channel set is noted there
+// (the caller has begun its column).
+ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
+                     const Channels& det, ResultsTable* notes = nullptr);
+
+// The profile put into the run: column iele of the matrix and lconv[iele].
+void commitProfile(State& s, int iele, const ProfileColumn& p);
 
 // Counts of det between the energies eo2 (lower) and eo1 (upper), integrated
 // over fractions of channels: with the linear calibration (surf) or with a
 // calibration table (surf1, searching downward from ichn1, which it moves to
 // the channel of eo1). Channels outside 1..1024 hold no counts.
 double surf(double eo1, double eo2, const Channels& det, double ed, double bd);
-double surf1(double eo1, double eo2, const Channels& det, CalColumn e, int& ichn1);
+double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1);
 
 // The window of channel positions f2..f1 (integer parts i1, i2) integrated.
 double integrate(const Channels& det, double f1, double f2, long i1, long i2);

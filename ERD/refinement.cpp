@@ -61,11 +61,18 @@ int clampChannel(int k) { return k < 1 ? 1 : (k > kChannels ? kChannels : k); }
 
 }  // namespace
 
-void strataColumn(State& s, int jj) {
-  const int ns = s.drv.nstrata < 0 ? 0 : (s.drv.nstrata > kMaxStrata ? kMaxStrata : s.drv.nstrata);
-  const auto& comp = s.drv.comp[jj];
-  const auto& inf = s.drv.inf;
-  const auto& sup = s.drv.sup;
+void strataColumn(State& s, const RunInput& in, int jj) {
+  if (jj < 1 || jj > kMaxElements) return;
+  const int nstrata = in.mode.nstrata;
+  const int ns = nstrata < 0 ? 0 : (nstrata > kMaxStrata ? kMaxStrata : nstrata);
+  Arr1<double, kMaxStrata> comp{};
+  Arr1<int, kMaxStrata> inf{}, sup{};
+  for (int st = 1; st <= ns; ++st) {
+    const StratumRecord& r = in.stratum[static_cast<std::size_t>(st)];
+    comp[st] = r.comp[static_cast<std::size_t>(jj)];
+    inf[st] = r.inf;
+    sup[st] = r.sup;
+  }
   for (int st = 1; st <= ns; ++st) {
     const int v = truncToInt(comp[st] * 10000);
     for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) s.ide.conc[k][jj] = v;
@@ -79,20 +86,24 @@ void strataColumn(State& s, int jj) {
   }
 }
 
-bool matrixSetup(State& s) {
+bool matrixSetup(State& s, const RunInput& in) {
   const int first = s.el.nele + 1;
   int last = s.el.nele + s.el.tofele;
   if (last > kMaxElements) last = kMaxElements;
-  switch (s.drv.nit) {
+  const auto matrix = [&in](int jj) -> const MatrixRecord& {
+    return in.matrix[static_cast<std::size_t>(jj)];
+  };
+  switch (in.mode.nit) {
     case -1:
       for (int jj = first; jj <= last; ++jj) {
-        if (readColumn(s, s.spec.specp[jj], jj) == 0) {
+        const std::string& profile = matrix(jj).specp;
+        if (readColumn(s, profile, jj) == 0) {
           if (s.ended()) return false;
           logWrite(s, "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
                           FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str());
           return false;
         }
-        std::string symbol = s.spec.specp[jj].size() > 3 ? s.spec.specp[jj].substr(3, 2) : "";
+        std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
         symbol.resize(2, ' ');
         const std::string warning =
             FreeRecord()
@@ -108,21 +119,21 @@ bool matrixSetup(State& s) {
       return true;
     case -2:
       for (int jj = first; jj <= last; ++jj) {
-        const int v = truncToInt(s.drv.part[jj] * 10000);
+        const int v = truncToInt(matrix(jj).part * 10000);
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][jj] = v;
-        targetsFromSymbol(s, jj, s.drv.recdet[jj]);
+        targetsFromSymbol(s, jj, matrix(jj).recdet);
       }
       showtable(s);
       return true;
     case -3:
       for (int jj = first; jj <= last; ++jj) {
-        strataColumn(s, jj);
-        targetsFromSymbol(s, jj, s.drv.recdet[jj]);
+        strataColumn(s, in, jj);
+        targetsFromSymbol(s, jj, matrix(jj).recdet);
       }
       showtable(s);
       return true;
     default:
-      if (s.drv.nit >= 1 && s.drv.nit <= 9) {
+      if (in.mode.nit >= 1 && in.mode.nit <= kMaxIterations) {
         s.el.tofele = 0;
         return true;
       }
@@ -259,6 +270,37 @@ void tableIons(State& s, int iele) {
   showtable(s);
 }
 
+PassMatrix passMatrix(const State& s, double sigmit) {
+  PassMatrix pass;
+  pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
+  pass.sigmon = s.prom.sigmon;
+  pass.dmon = s.m.dmon;
+  pass.sigmit = sigmit;
+  pass.dmit = s.it.dmit;
+  return pass;
+}
+
+ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
+                              const TableInputs& walks, const PassMatrix& pass,
+                              const Scoef96& stopping, const ReadyTable* ready,
+                              ResultsTable* notes) {
+  ElementResult r;
+  TableInputs now = walks;
+  now.weights = pass.weights;
+  r.table = tableFor(stopping, ready, now);
+  if (r.table.fault) return r;
+  const double rr = pass.sigmit / pass.sigmon * e.rnorm * pass.dmit / pass.dmon;
+  if (!std::isfinite(rr)) {
+    r.fault = normalisationFault(e.iele, rr);
+    return r;
+  }
+  r.profile = abonde(e, rr, r.table.erd, r.table.eod, spectrum, notes);
+  r.profiled = true;
+  if (r.profile.bad != 0)
+    r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
+  return r;
+}
+
 int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
            const ReadyTable* ready) {
   Channels det{};
@@ -277,24 +319,18 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
     return 0;
   }
   logSpectrumRead(s, s.spec.specd[iele]);
-  EdTable erd{}, eod{};
-  takeTable(s, ready,
-            matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
-                         std::make_shared<const MatrixWeights>(matrixWeights(s))),
-            erd, eod);
+  if (s.results) beginResultsColumn(s, *s.results);
+  const ElementResult r = convertInMatrix(
+      elementSetup(s, iele), det,
+      matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
+                   nullptr),
+      passMatrix(s, sigmit), s.scoef96, ready, s.results);
+  // Put in place: the table's count, records and stop, the profile, a fault.
+  commitTable(s, r.table);
   if (s.ended()) return 0;
-  const double rr = sigmit / s.prom.sigmon * s.m.rnorm[iele] * s.it.dmit / s.m.dmon;
-  if (!std::isfinite(rr)) {
-    logWrite(s, normalisationFault(iele, rr));
-    stopRun(s);
-    return 0;
-  }
-  double badValue = 0;
-  // The deck's linear calibration in MeV (its items stay as read, in keV).
-  const int bad = abonde(s, rr, erd, eod, det, s.m.slope[iele] / 1000, s.m.zero[iele] / 1000,
-                         s.c.reta1, s.c.reta2[iele], iele, &badValue);
-  if (bad != 0) {
-    logWrite(s, concentrationFault(iele, bad, badValue));
+  if (r.profiled) commitProfile(s, iele, r.profile);
+  if (!r.fault.empty()) {
+    logWrite(s, r.fault);
     stopRun(s);
     return 0;
   }

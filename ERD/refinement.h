@@ -3,17 +3,24 @@
 // (modes 1..9) or a matrix given in the deck (modes -1, -2, -3, one pass).
 #pragma once
 
+#include <memory>
+
+#include "energydepth.h"
+#include "profiling.h"
+#include "runinput.h"
 #include "state.h"
 
 namespace erd {
 
-// Matrix of the first iteration, by mode: -1 profile files, -2 a uniform
-// composition, -3 strata; 1..9 the detected elements (tofele = 0). Returns
-// false when the run must stop (a missing profile file, or any other mode).
-bool matrixSetup(State& s);
+// Matrix of the first iteration, by the deck's mode: -1 profile files, -2 a
+// uniform composition, -3 strata (the mode records of `in`); 1..9 the
+// detected elements (tofele = 0). Fills the matrix columns nele+1 ..
+// nele+tofele and their stopping-table targets. Returns false when the run
+// must stop (a missing profile file, or any other mode).
+bool matrixSetup(State& s, const RunInput& in);
 
-// The mode -3 matrix column of matrix element jj from the strata.
-void strataColumn(State& s, int jj);
+// The mode -3 matrix column of matrix element jj from the deck's strata.
+void strataColumn(State& s, const RunInput& in, int jj);
 
 // Composition edges ledge, cedge, lcut of every detected element: a profile
 // that ends flat where its conversion stopped is continued as a plateau; one
@@ -26,6 +33,31 @@ int iteram(State& s, double p1);
 // Ion of entry (3, component) for every matrix component: the particle
 // detected for element iele. Dumps the table.
 void tableIons(State& s, int iele);
+
+// What the elements of one iteration read alike: the matrix they are
+// converted in (the previous pass's composition) and the monitor's scale in
+// it and in the pure monitor matrix of the initial conversion.
+struct PassMatrix {
+  std::shared_ptr<const MatrixWeights> weights;  // stopping weights of the matrix
+  double sigmon = 0;  // monitor cross section in the pure monitor matrix, mb/sr
+  double dmon = 0;    // beam path across the monitor window there (depth unit)
+  double sigmit = 0;  // monitor cross section in this matrix, mb/sr
+  double dmit = 0;    // beam path across the monitor window in it (depth unit)
+};
+
+// The matrix of the run as it stands, with the monitor cross section sigmit
+// in it.
+PassMatrix passMatrix(const State& s, double sigmit);
+
+// Element e converted from its spectrum in the matrix of a pass: the table
+// of the walks (with the pass's weights; the ready one when it was built
+// from the same inputs), the normalisation in the matrix and the profile.
+// Reads only its arguments; with notes, the profile's channels are noted
+// there (the caller has begun the column).
+ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
+                              const TableInputs& walks, const PassMatrix& pass,
+                              const Scoef96& stopping, const ReadyTable* ready,
+                              ResultsTable* notes = nullptr);
 
 // One element's refinement in the current matrix; returns isuc (0 when its
 // spectrum cannot be read: the element keeps its previous profile).

@@ -47,14 +47,12 @@ void applyElement(State& s, const ElementRecord& e, int ik) {
   s.m.zero[k] = e.zero;
   s.cal.arho[k] = e.arho;
   s.drv.type[k] = e.type;
-  s.drv.ider[k] = e.ider;
 }
 
 void applyMode(State& s, const RunInput& in) {
   s.el.nele = in.nele;
   s.drv.nit = in.mode.nit;
   s.el.tofele = in.mode.tofele;
-  s.drv.nstrata = in.mode.nstrata;
   const int nit = in.mode.nit;
   if (nit < -3 || nit > -1) return;  // no mode records
   const int last = in.nele + in.mode.tofele < kMaxElements ? in.nele + in.mode.tofele : kMaxElements;
@@ -66,16 +64,7 @@ void applyMode(State& s, const RunInput& in) {
     s.edge.cedge[j] = m.cedge;
     s.edge.lcut[j] = m.lcut;
     if (nit == -1) s.spec.specp[j] = m.specp;
-    if (nit == -2) s.drv.part[j] = m.part;
     if (nit != -1) s.drv.recdet[j] = m.recdet;
-  }
-  if (nit != -3) return;
-  const int nstrata = in.mode.nstrata < kMaxStrata ? in.mode.nstrata : kMaxStrata;
-  for (int st = 1; st <= nstrata; ++st) {
-    const StratumRecord& r = in.stratum[ix(st)];
-    s.drv.inf[ix(st)] = r.inf;
-    s.drv.sup[ix(st)] = r.sup;
-    for (int jj = in.nele + 1; jj <= last; ++jj) s.drv.comp[ix(jj)][ix(st)] = r.comp[ix(jj)];
   }
 }
 

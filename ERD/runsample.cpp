@@ -165,7 +165,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   Arr1<int, kChannels> values{};
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
-    if (!readChannels(s, profileName(mark, s.drv.ider[i]), values, error)) return false;
+    if (!readChannels(s, profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values, error)) return false;
     out.elements.push_back({upper2(s.drv.recdet[i]), s.ide.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
@@ -188,7 +188,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     if (nit > 0) {
       const char before = finalPassMark(nit - 1);
       for (int i = 1; i <= nele; ++i) {
-        const std::string name = profileName(before, s.drv.ider[i]);
+        const std::string name = profileName(before, in.element[static_cast<std::size_t>(i)].ider);
         if (!readChannels(s, name, values, error) ||
             !filledChannels(s, name, s.edge.lconv[i], error))
           return false;
@@ -198,7 +198,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       s.el.tofele = 0;
       first = 1;
       last = nele;
-    } else if (!matrixSetup(s) || s.ended()) {
+    } else if (!matrixSetup(s, in) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }

@@ -73,9 +73,9 @@ struct Normalisation {
 };
 
 struct Cal {  // non-linear calibration tables, ecal[channel][element]
-  std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};
-  Arr1<double, kChannels> ecalm{};
-  Arr1<int, kMaxElements> ichan{};
+  std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};  // particle energy, MeV
+  Arr1<double, kChannels> ecalm{};  // the monitor's, MeV
+  Arr1<int, kMaxElements> ichan{};  // surface-edge channel of each element
   Arr1<double, kMaxElements> arho{};  // pulse-height-defect parameter (0: linear calibration)
   double arhom = 0;                   // the monitor's
   double alpha_slope = 0;  // alpha calibration, keV/channel (as read)
@@ -111,7 +111,7 @@ struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
   Arr1<Arr1<std::string, kMaxElements>, kIonTypes> tname{};  // 4 characters
   // itable[1][t][j]: ion atomic number; itable[2][t][j]: target atomic number
   Arr1<Arr1<Arr1<int, kMaxElements>, kIonTypes>, 2> itable{};
-  Arr1<Arr1<double, kMaxElements>, kIonTypes> tmass{};
+  Arr1<Arr1<double, kMaxElements>, kIonTypes> tmass{};  // ion mass, amu
 };
 
 struct Scoef96 {
@@ -160,24 +160,24 @@ struct MonitorWindow {
   double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
-// Copies of deck items that the refinement routines read (detected
-// particle, mode data; set from the run input, runinput.h) and the run's
-// counters.
+// Copies of deck items that the conversion and refinement routines read
+// (projectile symbol, monitor window, mode, detected elements' symbols,
+// atomic numbers and types; set once from the run input, runinput.h), what
+// the initial conversion derives per element (detected particle, kinematic
+// factor) and the run's counters.
 struct Drv {
-  std::string proj;
-  int binf = 0, bsup = 0, nit = 0, nstrata = 0;
-  Arr1<std::string, kMaxElements> recdet{};
-  Arr1<int, kMaxElements> izdet{};
-  Arr1<std::string, kMaxElements> type{};
-  Arr1<std::string, kMaxElements> ider{};
-  Arr1<double, kMaxElements> fkd{};
-  Arr1<double, kMaxElements> mddet{};
-  std::string recpar;
-  Arr1<double, kMaxElements> part{};
-  Arr1<Arr1<double, kMaxStrata>, kMaxElements> comp{};  // comp[jj][s]
-  Arr1<int, kMaxStrata> inf{}, sup{};
-  int itt = 0, iele = 0, isuc = 0;
-  double sigmit = 0, surfe = 0;
+  std::string proj;                          // projectile symbol
+  int binf = 0, bsup = 0;                    // monitor window, detector channels
+  int nit = 0;                               // analysis mode
+  Arr1<std::string, kMaxElements> recdet{};  // element symbols
+  Arr1<int, kMaxElements> izdet{};           // atomic numbers
+  Arr1<std::string, kMaxElements> type{};    // "ERD" or "RBS"
+  Arr1<double, kMaxElements> fkd{};          // kinematic factor (energy ratio)
+  Arr1<double, kMaxElements> mddet{};        // detected particle's mass, amu
+  std::string recpar;                        // symbol of the monitor's detected particle
+  int itt = 0, iele = 0, isuc = 0;           // iteration, current element, success flag
+  double sigmit = 0;  // monitor cross section in the current matrix, mb/sr
+  double surfe = 0;   // surface energy of the last converted element, MeV
 };
 
 // Where the run writes: the log (a file in the working directory) and the

@@ -1,6 +1,7 @@
 #include "AtomTable.h"
 
 #include <QFile>
+#include <QStringList>
 #include <charconv>
 #include <cmath>
 
@@ -136,16 +137,37 @@ void AtomTable::appendExtraEntries() {
   }
 }
 
+namespace {
+
+int oneMessageScopes = 0;
+QStringList shownInScope;
+
+void warnAtoms(const QString& text) {
+  if (oneMessageScopes > 0) {
+    if (shownInScope.contains(text)) return;
+    shownInScope << text;
+  }
+  prompt().warning(nullptr, AtomTable::kCaption, text);
+}
+
+}  // namespace
+
+AtomTable::OneMessageEach::OneMessageEach() { ++oneMessageScopes; }
+
+AtomTable::OneMessageEach::~OneMessageEach() {
+  if (--oneMessageScopes == 0) shownInScope.clear();
+}
+
 bool AtomTable::readAtoms(const QString& fileName) {
   QFile file(resolveFileCase(fileName));
   if (!file.open(QIODevice::ReadOnly)) {
-    prompt().warning(nullptr, kCaption, kOpenError);
+    warnAtoms(kOpenError);
     return false;
   }
   const QByteArray contents = file.readAll();
   file.close();
   if (parse(contents) != ReadResult::Ok) {
-    prompt().warning(nullptr, kCaption, kReadError);
+    warnAtoms(kReadError);
     return false;
   }
   return true;

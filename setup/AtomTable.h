@@ -53,6 +53,16 @@ class AtomTable {
   // first character (accepts the deck's "HX", "CX"); else entry 0.
   AtomEntry entryBySymbol(const QString& symbol) const;
 
+  // While one of these exists, each failure to read the atoms file is shown
+  // once however often the file is read (a dialog reads it for every page).
+  class OneMessageEach {
+   public:
+    OneMessageEach();
+    ~OneMessageEach();
+    OneMessageEach(const OneMessageEach&) = delete;
+    OneMessageEach& operator=(const OneMessageEach&) = delete;
+  };
+
   // The message texts (caption kCaption).
   static const QString kCaption;
   static const QString kOpenError;

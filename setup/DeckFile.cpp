@@ -86,7 +86,15 @@ erd::RunInput deckInput(const ExperimentModel& model, int monitorPage) {
 }
 
 QString deckText(const ExperimentModel& model, int monitorPage) {
-  return QString::fromStdString(erd::deckText(deckInput(model, monitorPage)));
+  QString text = QString::fromStdString(erd::deckText(deckInput(model, monitorPage)));
+  // A matrix analysis the deck held: its mode line and matrix records in
+  // place of the iterations line.
+  if (!model.settings.matrixRecords.isEmpty()) {
+    text.chop(1);
+    text.truncate(text.lastIndexOf(QLatin1Char('\n')) + 1);
+    text += model.settings.matrixRecords;
+  }
+  return text;
 }
 
 bool writeDeck(const QString& fileName, const ExperimentModel& model, int monitorPage) {
@@ -103,6 +111,7 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
   DeckReadInfo result;
   ExperimentSettings& s = model.settings;
   DeckTokens in(DeckTokens::splitLines(contents));
+  in.setCommaSeparates(true);
   bool ok = true;  // false from the first item that cannot be read on
 
   QString* headers[] = {&s.workingDir, &s.logFileName, &s.sampleDescription};
@@ -188,6 +197,13 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
   int iterations = 0;
   ok = ok && in.integer(iterations);
   if (ok) s.iterations = std::clamp(iterations, 0, ExperimentSettings::kMaxIterations);
+  s.matrixRecords.clear();
+  if (ok && iterations < 0 && iterations >= -3) {
+    // The mode's line and the matrix records below it, as they stand.
+    const QStringList tail = in.lines().mid(in.lineIndex());
+    if (!tail.isEmpty() && tail.first().trimmed().startsWith(QString::number(iterations)))
+      s.matrixRecords = tail.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  }
   result.complete = ok;
 
   model.updateParams();

@@ -142,6 +142,10 @@ bool DeckTokens::skipBlanks() {
   while (line_ < lines_.size()) {
     const QString& s = lines_[line_];
     while (pos_ < s.size() && isSeparator(s[pos_])) ++pos_;
+    if (commas_ && pos_ < s.size() && s[pos_] == QLatin1Char(',')) {
+      ++pos_;
+      while (pos_ < s.size() && isSeparator(s[pos_])) ++pos_;
+    }
     if (pos_ < s.size()) return true;
     ++line_;
     pos_ = 0;
@@ -177,7 +181,7 @@ bool DeckTokens::word(QString& out) {
     }
   } else {
     const int start = pos_;
-    while (pos_ < s.size() && !isSeparator(s[pos_])) ++pos_;
+    while (pos_ < s.size() && !isSeparator(s[pos_]) && !(commas_ && s[pos_] == QLatin1Char(','))) ++pos_;
     text = s.mid(start, pos_ - start);
   }
   out = text;

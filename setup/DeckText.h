@@ -49,6 +49,9 @@ QString textItem(const QString& text);
 class DeckTokens {
  public:
   explicit DeckTokens(const QStringList& lines) : lines_(lines) {}
+  // Commas separate items too, as in the engine's reading of a deck (a comma
+  // with blanks around it is one separator).
+  void setCommaSeparates(bool on) { commas_ = on; }
   // Splits contents at line feeds.
   static QStringList splitLines(const QString& contents);
 
@@ -67,11 +70,15 @@ class DeckTokens {
   // Drops the rest of the current line.
   void skipLine();
   bool atEnd() const;
+  // The index of the line the next item is read from.
+  int lineIndex() const { return line_; }
+  const QStringList& lines() const { return lines_; }
 
  private:
   QStringList lines_;
   int line_ = 0;
   int pos_ = 0;
+  bool commas_ = false;
   bool skipBlanks();  // moves across line ends; false at the end of the input
 };
 

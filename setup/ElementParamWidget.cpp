@@ -142,10 +142,13 @@ void ElementParamWidget::doFindFile() {
   const QString chosen = prompt().openFileName(nullptr, QString(), workingDir, QString());
   if (chosen.isEmpty()) return;
   const QString name = QFileInfo(chosen).fileName();
-  // The engine prefixes the working directory to the bare file name.
-  const bool inWorkingDir =
-      QDir::cleanPath(QDir::fromNativeSeparators(chosen)) ==
-      QDir::cleanPath(QDir::fromNativeSeparators(workingDir + name));
+  // The engine prefixes the working directory to the bare file name; a
+  // relative (or empty) working directory is the engine's current directory,
+  // this one.
+  const auto absolute = [](const QString& f) {
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(f)).absoluteFilePath());
+  };
+  const bool inWorkingDir = absolute(chosen) == absolute(workingDir + name);
   if (!inWorkingDir && !prompt().question(this, QStringLiteral("Ombrel"), kOutsideWorkingDir))
     return;
   file->setText(name);

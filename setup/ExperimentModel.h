@@ -32,6 +32,10 @@ struct ExperimentSettings {
   QString lowerChannel;       // normalization channels
   QString upperChannel;
   int iterations = 3;         // 0 ... kMaxIterations
+  // A deck's one-pass matrix analysis (modes -1, -2, -3), which the dialog
+  // does not edit: its mode line and matrix records as the deck has them,
+  // written back in place of the iterations; empty for iterations.
+  QString matrixRecords;
 
   static constexpr int kMaxTextLength = 1000;  // the three header texts
   // Refinement passes the engine can run: it names each pass's profile files

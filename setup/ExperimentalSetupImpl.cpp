@@ -2,13 +2,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <cmath>
 
 #include "AtomPicker.h"
 #include "DeckFile.h"
@@ -30,9 +33,11 @@ const QString kDeckName = QStringLiteral("Ombrel.exp");
 const QString kParName = QStringLiteral("ombrel.par");
 
 // The working directory as the engine needs it: a plain prefix of file names,
-// so it ends with a separator (the current directory when empty).
-QString withTrailingSeparator(const QString& dir) {
-  if (dir.trimmed().isEmpty()) return dir;
+// so it ends with a separator (the current directory when empty). The engine
+// drops the line's trailing blanks, so the separator goes before them.
+QString withTrailingSeparator(QString dir) {
+  while (!dir.isEmpty() && dir.back().isSpace()) dir.chop(1);
+  if (dir.isEmpty()) return dir;
   if (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QDir::separator())) return dir;
   return dir + QLatin1Char('/');
 }
@@ -46,12 +51,13 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
   auto* numbers = new NumberFieldValidator(this);
   numbers->setObjectName("numberValidator");
   for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
-                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
+                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit, SampleDensityEdit})
     e->setValidator(numbers);
   BeamMassComboBox->setEditable(true);
   BeamMassComboBox->setInsertPolicy(QComboBox::NoInsert);
   BeamMassComboBox->lineEdit()->setValidator(numbers);
 
+  const AtomTable::OneMessageEach oneAtomsMessage;  // every page reads the atoms file
   readParFile();
   readDeck(kDeckName);
 
@@ -84,8 +90,17 @@ bool ExperimentalSetupImpl::readParFile() {
 bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   // Items the deck does not supply keep what the dialog shows.
   refreshModel();
-  if (!::readDeck(fileName, loadAtoms(), model)) return false;
+  DeckReadInfo info;
+  if (!::readDeck(fileName, loadAtoms(), model, &info)) return false;
   showModel();
+  // A deck the dialog cannot read whole is not one the engine can run: say
+  // so, rather than show part of it as if it were all.
+  if (!info.complete)
+    prompt().warning(this, QStringLiteral("Ombrel"),
+                     QStringLiteral("The input deck %1 cannot be read whole: an item is missing or "
+                                    "does not fit its place.\nThe fields from there on show what they "
+                                    "showed before.")
+                         .arg(QFileInfo(fileName).fileName()));
   return true;
 }
 
@@ -133,6 +148,9 @@ void ExperimentalSetupImpl::check(SetupCheck& c) const {
     return SetupField{-1, QString::fromLatin1(name), place, label};
   };
   c.name(field(sample, "LogFileNameEdit", QStringLiteral("log file name")), LogFileNameEdit->text());
+  if (!SampleDensityEdit->text().trimmed().isEmpty())
+    c.positive(field(sample, "SampleDensityEdit", QStringLiteral("density (g/cm\u00B3)")),
+               SampleDensityEdit->text());
   if (model.beam.Z <= 0)
     c.refuse(field(beam, "BeamPushButton", QStringLiteral("element")), BeamPushButton->text(),
              QStringLiteral("an element of the table"));
@@ -176,7 +194,7 @@ bool ExperimentalSetupImpl::checkFields() {
     return false;
   }
   for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
-                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
+                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit, SampleDensityEdit})
     e->setText(normalizedNumberText(e->text()));
   BeamMassComboBox->setEditText(normalizedNumberText(BeamMassComboBox->currentText()));
   for (int i = 0; i < pageCount(); ++i) page(i)->normalizeNumbers();
@@ -199,6 +217,17 @@ void ExperimentalSetupImpl::focusField(int pageIndex, const QString& objectName)
   }
   w->setFocus(Qt::OtherFocusReason);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+}
+
+void ExperimentalSetupImpl::setSampleDensity(double gPerCm3) {
+  SampleDensityEdit->setText(gPerCm3 > 0 && std::isfinite(gPerCm3)
+                                 ? QLocale::c().toString(gPerCm3, 'g', 6)
+                                 : QString());
+}
+
+double ExperimentalSetupImpl::sampleDensity() const {
+  double v = 0;
+  return readNumberText(SampleDensityEdit->text(), v) && v > 0 && std::isfinite(v) ? v : 0;
 }
 
 // ---- Model and widgets ------------------------------------------------------
@@ -257,6 +286,16 @@ void ExperimentalSetupImpl::showModel() {
   if (pageCount() > 0) tabElementList->setCurrentIndex(0);
 
   IterationSpinBox->setValue(s.iterations);
+  // A matrix analysis is written back as the deck has it: the iterations are
+  // not its to set.
+  if (iterationsTip_.isNull()) iterationsTip_ = IterationSpinBox->toolTip();
+  IterationSpinBox->setEnabled(s.matrixRecords.isEmpty());
+  IterationSpinBox->setToolTip(
+      s.matrixRecords.isEmpty()
+          ? iterationsTip_
+          : QStringLiteral("The deck runs a one-pass matrix analysis (mode %1), which OK writes back as "
+                           "the deck has it; edit the deck to change it.")
+                .arg(s.matrixRecords.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)));
 }
 
 void ExperimentalSetupImpl::appendPage(const ElementParam& p) {

@@ -29,8 +29,12 @@ bool saveExperiment(ExperimentModel& model, const QString& deckFileName,
   model.updateParams();
 
   const QString deckName = deckFileName.isNull() ? QStringLiteral("Ombrel.exp") : deckFileName;
-  if (!writeDeck(deckName, model, monitorPage))
+  // A deck that cannot be written leaves the dialog open with the user's
+  // values, and the parameter table as it was.
+  if (!writeDeck(deckName, model, monitorPage)) {
     prompt().warning(parent, caption, kDeckWriteError + deckName);
+    return false;
+  }
 
   bool anyRbs = false;
   for (const ElementParam& p : model.pages) anyRbs = anyRbs || p.isRbs();

@@ -16,7 +16,8 @@ extern const QString kDeckWriteError;   // "Error writing input deck " + file na
 //    nothing written, updateParams() not run.
 // 2. model.updateParams().
 // 3. Writes the deck to deckFileName ("Ombrel.exp" when null). When it cannot be
-//    created: warning (caption "Ombrel", kDeckWriteError + name); saving goes on.
+//    created: warning (caption "Ombrel", kDeckWriteError + name), false, the
+//    parameter table not written.
 // 4. When a page is "RBS": information (caption "Ombrel", rbsMessage(model)).
 // 5. Writes parFileName; when it cannot be created: warning (caption "Ombrel",
 //    kParWriteError).

@@ -42,7 +42,8 @@ EngineLookup findEngine(const QString& applicationDir) {
 
 QString readLogText(const QString& fileName) {
   QString text;
-  if (fileName.isEmpty()) return text;
+  // Only a regular file: a pipe named as the log would block the window.
+  if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return text;
   QFile f(fileName);
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return text;
   QTextStream in(&f);

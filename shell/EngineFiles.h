@@ -25,5 +25,5 @@ struct EngineLookup {
 EngineLookup findEngine(const QString& applicationDir);
 
 // The text of a log file, every line followed by a line feed; empty when the
-// name is empty or the file does not open.
+// name is empty, names no regular file (a folder, a pipe) or does not open.
 QString readLogText(const QString& fileName);

@@ -3,6 +3,7 @@
 // function, its geometry in ombrel.ini, and one complete analysis run (go()).
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -155,6 +156,7 @@ class OmbrelWindow : public QMainWindow {
   QString runDir;
   QList<RunElement> runElements;
   int runMode = 0;
+  QDateTime logBeforeRun;  // the log's time stamp before the run (invalid: there was none)
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;
 };

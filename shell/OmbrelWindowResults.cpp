@@ -191,6 +191,12 @@ void OmbrelWindow::showERDoutput() {
   const QFontMetrics fm(mono);
   viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
   viewer->setPlainText(text);
+  // An empty viewer says why it is empty.
+  viewer->setPlaceholderText(logFile.isEmpty()
+                                 ? QStringLiteral("No log yet: the engine writes its log during a run "
+                                                  "(Conversion > Go).")
+                                 : QStringLiteral("The log file ") + logFile +
+                                       QStringLiteral(" does not exist, cannot be read or is empty."));
   viewer->show();
   logViewer = viewer;
   logViewers.append(viewer);

@@ -33,6 +33,7 @@ namespace {
 const QString kCaption = QStringLiteral("Ombrel");
 const QString kDeck = QStringLiteral("Ombrel.exp");
 const QString kProgress = QStringLiteral("PROGRESS.ERD");
+const QString kSurfaceEnergies = QStringLiteral("SURFENER.ERD");
 const QString kPreviousRun = QStringLiteral(" (previous run)");
 
 std::unique_ptr<LvDataSet> elementDataSet(const QString& label, int index) {
@@ -98,6 +99,26 @@ bool OmbrelWindow::go() {
                          .arg(kDeck, deck.error));
     return false;
   }
+  // The engine appends file names to the working directory as they stand:
+  // "wd" would make it write "wdexample.log" beside the folder.
+  const QString dirLine = QString::fromLocal8Bit(deckBytes).section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (!dirLine.isEmpty() && !dirLine.endsWith(QLatin1Char('/')) && !dirLine.endsWith(QDir::separator())) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The working directory \"%1\" on line 1 of %2 does not end with \"/\": "
+                                    "Tarvex would write its files beside it, as \"%1%3\".\n"
+                                    "The conversion is not started.")
+                         .arg(dirLine, kDeck, deck.logName));
+    return false;
+  }
+  if (deck.mode < -3) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The input deck asks for analysis mode %1; Tarvex knows 0 (conversion only), "
+                                    "1 to %2 iterations and the matrix modes -1, -2 and -3.\n"
+                                    "The conversion is not started.")
+                         .arg(deck.mode)
+                         .arg(ExperimentSettings::kMaxIterations));
+    return false;
+  }
   if (deck.mode > ExperimentSettings::kMaxIterations) {
     prompt().warning(this, kCaption,
                      QStringLiteral("The input deck asks for %1 iterations; Tarvex can do at most %2.\n"
@@ -117,6 +138,26 @@ bool OmbrelWindow::go() {
     return false;
   }
 
+  // Every spectrum is read before anything changes: a missing one, or a
+  // pipe or a device (which would block the window), stops Go with the plots,
+  // the status file and the working directory as they were.
+  std::vector<std::unique_ptr<LvDataSet>> spectra;
+  for (int i = 0; i < deck.elements.size(); ++i) {
+    const ScannedElement& e = deck.elements.at(i);
+    const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
+    if (spectrum.exists() && !spectrum.isFile()) {
+      prompt().warning(this, kCaption,
+                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
+      return false;
+    }
+    std::unique_ptr<LvDataSet> set = elementDataSet(e.label, i);
+    if (!set->readColumns(spectrum.filePath(), 1, 2)) {
+      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
+      return false;
+    }
+    spectra.push_back(std::move(set));
+  }
+
   // The status file of an earlier run must not pass for this run's: it goes
   // first, and a folder where it cannot go (or the engine could not write
   // it) is no place to run.
@@ -125,6 +166,14 @@ bool OmbrelWindow::go() {
                      QStringLiteral("Can't remove the status file %1 of an earlier run from %2.\n"
                                     "The conversion is not started.")
                          .arg(kProgress, QDir::toNativeSeparators(here)));
+    return false;
+  }
+  // Nor may the surface energies of an earlier run pass for this run's.
+  if (QFileInfo::exists(kSurfaceEnergies) && !QFile::remove(kSurfaceEnergies)) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("Can't remove the surface energies %1 of an earlier run from %2.\n"
+                                    "The conversion is not started.")
+                         .arg(kSurfaceEnergies, QDir::toNativeSeparators(here)));
     return false;
   }
   if (!QFileInfo(here).isWritable()) {
@@ -147,17 +196,6 @@ bool OmbrelWindow::go() {
     program = found.program;
   }
 
-  // Only regular files are read as spectra: a pipe or a device would block
-  // the window. Checked before the plots change.
-  for (const ScannedElement& e : deck.elements) {
-    const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
-    if (spectrum.exists() && !spectrum.isFile()) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
-      return false;
-    }
-  }
-
   applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
   if (spectrumGraph->dataSetCount() != 0 &&
       prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
@@ -167,16 +205,11 @@ bool OmbrelWindow::go() {
   // element's spectrum, profile and simulated spectrum of this run.
   const int spectraKept = spectrumGraph->dataSetCount();
   runColourBase = spectraKept;
-
-  for (int i = 0; i < deck.elements.size(); ++i) {
-    const ScannedElement& e = deck.elements.at(i);
-    const QString file = resolveFileCase(dir + e.spectrumFile);
-    std::unique_ptr<LvDataSet> spectrum = elementDataSet(spectrumGraph->uniqueName(e.label), spectraKept + i);
-    if (!spectrum->readColumns(file, 1, 2)) {
-      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
-      return false;
-    }
-    spectrumGraph->addDataSet(std::move(spectrum));
+  for (int i = 0; i < int(spectra.size()); ++i) {
+    std::unique_ptr<LvDataSet>& set = spectra[i];
+    set->setName(spectrumGraph->uniqueName(deck.elements.at(i).label));
+    set->setLinePen(QPen(dataSetColor(spectraKept + i), 1, Qt::SolidLine));
+    spectrumGraph->addDataSet(std::move(set));
   }
   spectrumGraph->unZoom();        // onto the channels with counts
   spectrumGraph->clearHistory();  // undo covers the edits made in the plot since the run
@@ -193,8 +226,14 @@ bool OmbrelWindow::go() {
       prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + failed);
   }
 
-  // Nothing in the profile plot may pass for this run's result.
+  // Nothing in the profile plot, nor among the residuals of the last check,
+  // may pass for this run's result.
   markPreviousRun(profileGraph);
+  if (residualGraph) markPreviousRun(residualGraph);
+  // The views (depth unit, at.%, band) show this run's results once it has
+  // them, never the earlier run's as new curves; the marked ones stay.
+  runResults.clear();
+  viewSets.clear();
 
   setRunning(true);
   runProgram = program;
@@ -202,6 +241,10 @@ bool OmbrelWindow::go() {
   runElements.clear();
   for (const ScannedElement& e : deck.elements) runElements.append({e.label, e.spectrumFile});
   runMode = deck.mode;
+  // The log as it stands before the run: on failure, a log the engine did
+  // not write is not shown as this run's.
+  const QFileInfo logBefore(resolveFileCase(logFile));
+  logBeforeRun = logBefore.isFile() ? logBefore.lastModified() : QDateTime();
   auto* run = new EngineRun(this);
   engine = run;
   connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
@@ -255,8 +298,14 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     failure.errorTail = run->errorTail();
     failure.screenTail = run->screenTail();
     failure.logFile = logFile;
-    if (!logFile.isEmpty()) failure.logText = readLogText(resolveFileCase(logFile));
-    if (prompt().warningWithAction(this, kCaption, runFailureMessage(failure), QStringLiteral("Show log")))
+    const QFileInfo log(resolveFileCase(logFile));
+    failure.logStale = !logFile.isEmpty() && log.isFile() && logBeforeRun.isValid() &&
+                       log.lastModified() == logBeforeRun;
+    if (!logFile.isEmpty() && !failure.logStale) failure.logText = readLogText(log.filePath());
+    // The button would only open an earlier run's log.
+    if (failure.logStale)
+      prompt().warning(this, kCaption, runFailureMessage(failure));
+    else if (prompt().warningWithAction(this, kCaption, runFailureMessage(failure), QStringLiteral("Show log")))
       showERDoutput();
     return false;
   }

@@ -37,8 +37,21 @@ QStringList lastBlock(const QString& text, int maxLines) {
   const QStringList lines = splitText(text);
   int end = lines.size();
   while (end > 0 && lines[end - 1].trimmed().isEmpty()) --end;
+  // The engine ends a stop with short records of their own ("EXITING"): the
+  // blocks before are taken in until kMinBlockLines lines of text are shown,
+  // so the reason of the stop stays in view.
   int begin = end;
-  while (begin > 0 && !lines[begin - 1].trimmed().isEmpty()) --begin;
+  int filled = 0;
+  while (filled < kMinBlockLines) {
+    int b = begin;
+    while (b > 0 && lines[b - 1].trimmed().isEmpty()) --b;
+    if (b == 0) break;
+    begin = b;
+    while (begin > 0 && !lines[begin - 1].trimmed().isEmpty()) {
+      --begin;
+      ++filled;
+    }
+  }
   QStringList out;
   for (int i = qMax(begin, end - maxLines); i < end; ++i) out << cleaned(lines[i]);
   return out;
@@ -50,7 +63,9 @@ QString runFailureMessage(const RunFailure& f) {
   if (!err.isEmpty()) m += QStringLiteral("\nError output:\n") + indented(err);
   const QStringList screen = lastLines(QString::fromLocal8Bit(f.screenTail), kTailLines);
   if (!screen.isEmpty()) m += QStringLiteral("\nScreen output:\n") + indented(screen);
-  if (!f.logFile.isEmpty()) {
+  if (!f.logFile.isEmpty() && f.logStale) {
+    m += QStringLiteral("\nThe log ") + f.logFile + QStringLiteral(" is not from this run: Tarvex did not write it.\n");
+  } else if (!f.logFile.isEmpty()) {
     const QStringList block = lastBlock(f.logText, kBlockLines);
     if (block.isEmpty())
       m += QStringLiteral("\nThe log ") + f.logFile + QStringLiteral(" cannot be read.\n");

@@ -200,11 +200,16 @@ TEST_F(ProfileFixture, MonitorWindowWithoutCountsStops) {
 }
 
 TEST(Abonde, ProfileExtentFollowsTheTable) {
-  auto s = std::make_unique<State>();
-  s->d.mp = 35;
-  s->d.mc = s->d.md = 28;
-  s->d.iz1 = 17;
-  s->d.iz2 = 14;
+  const double a1 = 15 / kDeg, a2 = 45 / kDeg;
+  erd::ElementSetup e;
+  e.mp = 35;
+  e.mc = e.md = 28;
+  e.iz1 = 17;
+  e.iz2 = 14;
+  e.reta1 = a1;
+  e.reta2 = a2;
+  e.slope = 0.01;
+  e.zero = 0.1;
   erd::EdTable erd{}, eod{};
   const int n = 10;
   for (int i = 1; i <= n; ++i) {
@@ -213,33 +218,40 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   }
   Channels det{};
   for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
-  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][2] = -1;
-  const double a1 = 15 / kDeg, a2 = 45 / kDeg;
-  erd::abonde(*s, 1.0, erd, eod, det, 0.01, 0.1, a1, a2, 2);
+  erd::ProfileColumn p = erd::abonde(e, 1.0, erd, eod, det);
   // Each step spans 0.5 MeV = 50 channels of 100 counts.
   const double sig1 = erd::sig(35, 28, 28, 17, 14, a1, a2, 29.75);
-  EXPECT_EQ(s->ide.conc[6][2], static_cast<int>(5000 / sig1 * 10000 + 0.5));
-  for (int k = 6; k <= n + 4; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
-  for (int k = n + 5; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
-  EXPECT_EQ(s->edge.lconv[2], n + 4);  // the deepest channel filled from the table
+  EXPECT_EQ(p.conc[6], static_cast<int>(5000 / sig1 * 10000 + 0.5));
+  for (int k = 6; k <= n + 4; ++k) EXPECT_GT(p.conc[k], 0) << k;
+  for (int k = n + 5; k <= erd::kChannels; ++k) ASSERT_EQ(p.conc[k], 0) << k;
+  EXPECT_EQ(p.lconv, n + 4);  // the deepest channel filled from the table
+  EXPECT_EQ(p.bad, 0);
   // Above the surface: five steps of eod[1] - eod[2] above the edge at the
   // cross section of the surface; the fifth (depth channel 1, positions 991
   // to 1041) keeps only the 33.5 channels up to 1024.5.
   const double sig0 = erd::sig(35, 28, 28, 17, 14, a1, a2, 30);
   for (int k = 2; k <= 5; ++k)
-    EXPECT_EQ(s->ide.conc[k][2], static_cast<int>(5000 / sig0 * 10000 + 0.5)) << k;
-  EXPECT_EQ(s->ide.conc[1][2], static_cast<int>(3350 / sig0 * 10000 + 0.5));
+    EXPECT_EQ(p.conc[k], static_cast<int>(5000 / sig0 * 10000 + 0.5)) << k;
+  EXPECT_EQ(p.conc[1], static_cast<int>(3350 / sig0 * 10000 + 0.5));
   // The conversion stops at the first depth not above the zero offset:
   // eod[6] = 5.5 ends it after the steps 1 to 4 (depth channels 6 to 9).
-  erd::abonde(*s, 1.0, erd, eod, det, 0.01, 5.6, a1, a2, 2);
-  for (int k = 6; k <= 9; ++k) EXPECT_GT(s->ide.conc[k][2], 0) << k;
-  for (int k = 10; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 0) << k;
-  EXPECT_EQ(s->edge.lconv[2], 9);
+  e.zero = 5.6;
+  p = erd::abonde(e, 1.0, erd, eod, det);
+  for (int k = 6; k <= 9; ++k) EXPECT_GT(p.conc[k], 0) << k;
+  for (int k = 10; k <= erd::kChannels; ++k) ASSERT_EQ(p.conc[k], 0) << k;
+  EXPECT_EQ(p.lconv, 9);
   // A table of one entry fills nothing below the surface.
+  e.zero = 0.1;
   eod[2] = 0;
-  erd::abonde(*s, 1.0, erd, eod, det, 0.01, 0.1, a1, a2, 2);
+  p = erd::abonde(e, 1.0, erd, eod, det);
+  EXPECT_EQ(p.lconv, 5);
+  EXPECT_EQ(p.conc[6], 0);
+  // Put into the run, the profile replaces the whole column.
+  auto s = std::make_unique<State>();
+  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][2] = -1;
+  erd::commitProfile(*s, 2, p);
+  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], p.conc[k]) << k;
   EXPECT_EQ(s->edge.lconv[2], 5);
-  EXPECT_EQ(s->ide.conc[6][2], 0);
 }
 
 // Counting with a calibration table: an interval above the surface edge that

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "disque.h"
+#include "elementpass.h"
 #include "refinement.h"
 
 namespace {
@@ -18,6 +19,7 @@ using erd::State;
 
 struct RefineFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
+  std::unique_ptr<erd::RunInput> in = std::make_unique<erd::RunInput>();  // the deck's mode records
   std::ostringstream log, screen;
   std::string dir;
   void SetUp() override {
@@ -30,6 +32,7 @@ struct RefineFixture : testing::Test {
     for (int t = 1; t <= 5; ++t)
       for (int j = 1; j <= erd::kMaxElements; ++j) s->tadedx.tname[t][j] = "    ";
     s->el.nele = 1;
+    in->nele = 1;
   }
   void writeProfile(const std::string& name, int value) {
     std::ofstream out(dir + name);
@@ -46,11 +49,11 @@ struct RefineFixture : testing::Test {
 };
 
 TEST_F(RefineFixture, UniformMatrix) {
-  s->drv.nit = -2;
+  in->mode.nit = -2;
   s->el.tofele = 1;
-  s->drv.part[2] = 0.12345;
-  s->drv.recdet[2] = "OX";
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->matrix[2].part = 0.12345;
+  in->matrix[2].recdet = "OX";
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 1234) << k;
   for (int t : {1, 2, 3}) {
     EXPECT_EQ(s->tadedx.itable[2][t][2], 8);
@@ -60,17 +63,17 @@ TEST_F(RefineFixture, UniformMatrix) {
 }
 
 TEST_F(RefineFixture, StrataWithStraightLinesBetweenThem) {
-  s->drv.nit = -3;
+  in->mode.nit = -3;
   s->el.tofele = 1;
-  s->drv.nstrata = 2;
-  s->drv.recdet[2] = "SI";
-  s->drv.inf[1] = 10;
-  s->drv.sup[1] = 20;
-  s->drv.inf[2] = 31;
-  s->drv.sup[2] = 40;
-  s->drv.comp[2][1] = 0.1;
-  s->drv.comp[2][2] = 0.2;
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->mode.nstrata = 2;
+  in->matrix[2].recdet = "SI";
+  in->stratum[1].inf = 10;
+  in->stratum[1].sup = 20;
+  in->stratum[2].inf = 31;
+  in->stratum[2].sup = 40;
+  in->stratum[1].comp[2] = 0.1;
+  in->stratum[2].comp[2] = 0.2;
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   const auto c = [&](int k) { return s->ide.conc[k][2]; };
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(c(k), 0) << k;
   for (int k = 10; k <= 20; ++k) EXPECT_EQ(c(k), 1000) << k;
@@ -83,48 +86,48 @@ TEST_F(RefineFixture, StrataWithStraightLinesBetweenThem) {
 }
 
 TEST_F(RefineFixture, StrataOutsideTheTableAreClipped) {
-  s->drv.nit = -3;
+  in->mode.nit = -3;
   s->el.tofele = 1;
-  s->drv.nstrata = 2;
-  s->drv.recdet[2] = "SI";
-  s->drv.inf[1] = -5;
-  s->drv.sup[1] = 3;
-  s->drv.inf[2] = 1000;
-  s->drv.sup[2] = 2000;
-  s->drv.comp[2][1] = 0.5;
-  s->drv.comp[2][2] = 0.5;
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->mode.nstrata = 2;
+  in->matrix[2].recdet = "SI";
+  in->stratum[1].inf = -5;
+  in->stratum[1].sup = 3;
+  in->stratum[2].inf = 1000;
+  in->stratum[2].sup = 2000;
+  in->stratum[1].comp[2] = 0.5;
+  in->stratum[2].comp[2] = 0.5;
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   EXPECT_EQ(s->ide.conc[1][2], 5000);
   EXPECT_EQ(s->ide.conc[500][2], 5000);
   EXPECT_EQ(s->ide.conc[1024][2], 5000);
 }
 
 TEST_F(RefineFixture, ProfileMatrixAndItsMissingFile) {
-  s->drv.nit = -1;
+  in->mode.nit = -1;
   s->el.tofele = 1;
   writeProfile("mx_SI_matrix.PRO", 2500);
-  s->spec.specp[2] = "mx_SI_matrix.PRO";
-  ASSERT_TRUE(erd::matrixSetup(*s));
+  in->matrix[2].specp = "mx_SI_matrix.PRO";
+  ASSERT_TRUE(erd::matrixSetup(*s, *in));
   EXPECT_EQ(s->ide.conc[7][2], 2500);
   for (int t : {1, 2, 3}) EXPECT_EQ(s->tadedx.itable[2][t][2], 14);
   std::size_t warnings = 0;
   for (std::size_t p = 0; (p = screen.str().find("this need to be fixed", p)) != std::string::npos; ++p)
     ++warnings;
   EXPECT_EQ(warnings, 3u);
-  s->spec.specp[2] = "mx_none.PRO";
+  in->matrix[2].specp = "mx_none.PRO";
   log.str("");
-  EXPECT_FALSE(erd::matrixSetup(*s));
+  EXPECT_FALSE(erd::matrixSetup(*s, *in));
   EXPECT_TRUE(logEndsWith("\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n"))
       << log.str();
 }
 
 TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
-  s->drv.nit = 4;
+  in->mode.nit = 4;
   s->el.tofele = 3;
-  EXPECT_TRUE(erd::matrixSetup(*s));
+  EXPECT_TRUE(erd::matrixSetup(*s, *in));
   EXPECT_EQ(s->el.tofele, 0);
-  s->drv.nit = -4;
-  EXPECT_FALSE(erd::matrixSetup(*s));
+  in->mode.nit = -4;
+  EXPECT_FALSE(erd::matrixSetup(*s, *in));
 }
 
 TEST_F(RefineFixture, EdgesOfAFlatProfile) {
@@ -233,6 +236,61 @@ TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
       << log.str();
   EXPECT_EQ(s->ide.conc[10][1], 77);
   EXPECT_EQ(s->spec.specp[1], "1keep.PRO");
+}
+
+// One element's conversion in a pass's matrix, from its arguments alone: the
+// table built ahead for the same inputs, the normalisation scaled by the
+// monitor in the two matrices, and the faults returned as records.
+TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
+  erd::ElementSetup e;
+  e.iele = 1;
+  e.mp = 35;
+  e.mc = e.md = 28;
+  e.iz1 = 17;
+  e.iz2 = 14;
+  e.reta1 = 0.25;
+  e.reta2 = 0.75;
+  e.slope = 0.01;
+  e.zero = 0.1;
+  e.rnorm = 2;
+  erd::PassMatrix pass;
+  pass.weights = std::make_shared<const erd::MatrixWeights>();
+  pass.sigmon = 4;
+  pass.dmon = 5;
+  pass.sigmit = 6;
+  pass.dmit = 10;
+  erd::TableInputs walks;
+  walks.fkd = 0.5;
+  erd::ReadyTable ready;
+  ready.built = true;
+  ready.inputs = walks;
+  ready.inputs.weights = pass.weights;
+  for (int i = 1; i <= 10; ++i) {
+    ready.result.erd[i] = 30 - 0.5 * (i - 1);
+    ready.result.eod[i] = 8 - 0.5 * (i - 1);
+  }
+  ready.result.end = 11;
+  ready.result.log = "table records";
+  erd::Channels det{};
+  for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
+  const auto coefficients = std::make_unique<erd::Scoef96>();  // not read: the table is ready
+
+  const erd::ElementResult r =
+      erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
+  EXPECT_EQ(r.table.log, "table records");
+  ASSERT_TRUE(r.profiled);
+  EXPECT_EQ(r.fault, "");
+  const erd::ProfileColumn expected =
+      erd::abonde(e, 6.0 / 4 * 2 * 10 / 5, ready.result.erd, ready.result.eod, det);
+  EXPECT_EQ(r.profile.conc, expected.conc);
+  EXPECT_EQ(r.profile.lconv, 14);
+
+  pass.sigmon = 0;  // no monitor cross section: the normalisation is not finite
+  const erd::ElementResult fault =
+      erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
+  EXPECT_FALSE(fault.profiled);
+  EXPECT_EQ(fault.fault,
+            "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n");
 }
 
 TEST_F(RefineFixture, ReloadReadsThePassFiles) {

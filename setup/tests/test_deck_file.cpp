@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <QTemporaryDir>
 
@@ -174,6 +175,52 @@ TEST_F(DeckFileTest, ReadingBackRbsAndEmptyTexts) {
   EXPECT_EQ(read.pages[0].slope, 6);
   EXPECT_EQ(read.pages[2].file, "MY SPEC.DAT");
   EXPECT_EQ(read.settings.iterations, 3);
+}
+
+// Commas separate items as they do for the engine: a deck the engine runs
+// reads back with the engine's numbers, and is written back as the example.
+TEST_F(DeckFileTest, CommasSeparateItemsAsForTheEngine) {
+  const QString example = fixtures::exampleDeck();
+  const struct {
+    const char* name;
+    QString deck;
+  } cases[] = {
+      {"commas", QString(example).replace(QRegularExpression("(\\S) (?=\\S)"), "\\1,")},
+      {"comma and blanks", QString(example).replace(QRegularExpression("(\\S) (?=\\S)"), "\\1 , ")},
+  };
+  for (const auto& c : cases) {
+    ExperimentModel read = fixtures::exampleModel(atoms);
+    DeckReadInfo info;
+    readDeckText(c.deck, atoms, read, &info);
+    EXPECT_TRUE(info.complete) << c.name;
+    // The header texts are whole lines, commas and all.
+    EXPECT_EQ(read.settings.sampleDescription, c.deck.section('\n', 2, 2)) << c.name;
+    read.settings.sampleDescription = "SiO2 on Si";
+    EXPECT_EQ(deckText(read, read.monitorPage()), example) << c.name;
+  }
+  // "30,5" is two items, 30 and 5, for the engine as for this reader.
+  ExperimentModel read = fixtures::exampleModel(atoms);
+  readDeckText(QString(example).replace("CL 35 17 15 30 1 10 5.2 1", "CL 35 17 15 30,5 1 10 5.2 1"), atoms,
+               read);
+  EXPECT_EQ(read.settings.beamEnergy, "30");
+  EXPECT_EQ(read.settings.minEnergy, "5");
+}
+
+// A one-pass matrix analysis, which the dialog does not edit, is written back
+// as the deck has it: its mode line and matrix records.
+TEST_F(DeckFileTest, MatrixRecordsWrittenBackAsRead) {
+  const QString example = fixtures::exampleDeck();
+  const char* tails[] = {"-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n", "-1 P\n", "-3 X 2 1\n 100 , 0.5 0.5\n"};
+  for (const char* tail : tails) {
+    const QString deck = QString(example).replace("3 XXXXX   0   0\n", tail);
+    ExperimentModel read;
+    readDeckText(deck, atoms, read);
+    EXPECT_EQ(read.settings.matrixRecords, tail);
+    EXPECT_EQ(deckText(read, read.monitorPage()), deck) << tail;
+  }
+  ExperimentModel read;
+  readDeckText(example, atoms, read);
+  EXPECT_EQ(read.settings.matrixRecords, "");
 }
 
 TEST_F(DeckFileTest, MoreThanThirtyRecordsKeepTheFirstThirtyAndSaySo) {

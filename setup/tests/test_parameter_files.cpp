@@ -71,14 +71,16 @@ TEST_F(SaveTest, RbsPageShowsTheBeamCalibrationOnceAndKeepsItsOwnRow) {
   EXPECT_EQ(rows[8], "8 45 1 AL 0 7.5 120 0.1 RBS O.SPE");
 }
 
-TEST_F(SaveTest, UnwritableDeckIsReportedAndTheTableStillWritten) {
+// A deck that cannot be written is a failed save: reported, false (the
+// dialog stays open with the user's values), the table left as it was.
+TEST_F(SaveTest, UnwritableDeckIsReportedAndNothingElseWritten) {
   ASSERT_TRUE(dir.isValid());
   const QString badDeck = dir.filePath("missing/Ombrel.exp");
-  EXPECT_TRUE(saveExperiment(model, badDeck, par()));
+  EXPECT_FALSE(saveExperiment(model, badDeck, par()));
   ASSERT_EQ(fake.calls.size(), 1);
   EXPECT_EQ(fake.calls[0].caption, "Ombrel");
   EXPECT_EQ(fake.calls[0].text, "Error writing input deck " + badDeck);
-  EXPECT_TRUE(QFile::exists(par()));
+  EXPECT_FALSE(QFile::exists(par()));
 
   fake.clear();
   EXPECT_TRUE(saveExperiment(model, deck(), dir.filePath("missing/ombrel.par")));

@@ -395,6 +395,10 @@ class TestElementParamWidget : public QObject {
                                 << "O.SPE";
     QTest::newRow("other folder, yes") << "/data/run12/" << "/tmp/h.spe" << true << true << "h.spe";
     QTest::newRow("cancelled") << "/data/run12/" << "" << false << false << "O.SPE";
+    // Relative to the current directory (%HERE%), where the engine runs.
+    QTest::newRow("relative dir") << "wd/" << "%HERE%/wd/si.spe" << false << false << "si.spe";
+    QTest::newRow("empty dir") << "" << "%HERE%/si.spe" << false << false << "si.spe";
+    QTest::newRow("relative dir, other folder") << "wd/" << "%HERE%/si.spe" << true << false << "O.SPE";
   }
 
   void findFile() {
@@ -407,7 +411,7 @@ class TestElementParamWidget : public QObject {
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     gui::child<QLineEdit>(s.dialog.get(), "WorkingDirEdit")->setText(workingDir);
     quiet.clear();
-    quiet.fileAnswers << chosen;
+    quiet.fileAnswers << QString(chosen).replace("%HERE%", QDir::currentPath());
     quiet.questionAnswers << answer;
     QTest::mouseClick(gui::child<QPushButton>(page, "findFile"), Qt::LeftButton);
     const auto opens = quiet.callsOf(Kind::OpenFile);

@@ -4,6 +4,7 @@
 // files that OK, Save and the run's hidden save write (checked to the character).
 #include <QButtonGroup>
 #include <QComboBox>
+#include "AtomTable.h"
 #include "NumberText.h"
 #include <QFileInfo>
 #include <QFrame>
@@ -93,6 +94,17 @@ class TestSetupDialog : public QObject {
     quiet.fileAnswers.clear();
     quiet.visibleAtMessage.clear();
     quiet.watched = nullptr;
+  }
+
+  void missingAtomsFileShownOnce() {
+    auto cwd = folder(kExampleDeck);
+    QVERIFY(QFile::remove(cwd->path("ombrel.ion")));
+    {
+      ExperimentalSetupImpl d;
+      QCOMPARE(quiet.messages(), QStringList{AtomTable::kOpenError});
+    }
+    ExperimentalSetupImpl again;  // a new dialog says it again
+    QCOMPARE(quiet.messages(), (QStringList{AtomTable::kOpenError, AtomTable::kOpenError}));
   }
 
   void form() {
@@ -475,6 +487,57 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->text(), shown);
   }
 
+  // A deck that cannot be read whole says so when the dialog opens.
+  void deckThatCannotBeReadWhole_data() {
+    QTest::addColumn<QByteArray>("deck");
+    QTest::addColumn<bool>("told");
+    const QByteArray example(kExampleDeck);
+    QTest::newRow("whole") << example << false;
+    QTest::newRow("commas for blanks") << QByteArray(example).replace(' ', ',') << false;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("cut in the monitor record") << example.left(example.indexOf("ERD 100")) << true;
+    QTest::newRow("decimal comma: one item more")
+        << QByteArray(example).replace("CL 35 17 15 30 1", "CL 35 17 15 30,5 1") << true;
+    QTest::newRow("fewer element records than named")
+        << QByteArray(example).replace("OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n", "") << true;
+  }
+
+  void deckThatCannotBeReadWhole() {
+    QFETCH(QByteArray, deck);
+    QFETCH(bool, told);
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    QCOMPARE(quiet.messages(),
+             told ? QStringList{"The input deck Ombrel.exp cannot be read whole: an item is missing or does not "
+                                "fit its place.\nThe fields from there on show what they showed before."}
+                  : QStringList());
+  }
+
+  // A typed working directory is written by OK as the engine needs it: ending
+  // with its separator, before any trailing blanks (which the engine drops).
+  void typedWorkingDirectory_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("separator added") << "wd" << QByteArray("wd/");
+    QTest::newRow("separator kept") << "/data/run13/" << QByteArray("/data/run13/");
+    QTest::newRow("trailing blanks") << "wd/  " << QByteArray("wd/");
+    QTest::newRow("trailing blanks, no separator") << "wd  " << QByteArray("wd/");
+    QTest::newRow("blanks inside") << "my wd" << QByteArray("my wd/");
+    QTest::newRow("empty: the current directory") << "" << QByteArray("");
+    QTest::newRow("only blanks") << "   " << QByteArray("");
+  }
+
+  void typedWorkingDirectory() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, line);
+    auto cwd = folder(kExampleDeck);
+    ExperimentalSetupImpl d;
+    gui::child<QLineEdit>(&d, "WorkingDirEdit")->setText(typed);
+    QVERIFY(d.saveParameterFiles());
+    QCOMPARE(quiet.calls.size(), 0);
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")).split('\n').first(), line);
+  }
+
   // The whole experiment typed and picked in the widgets, then OK: both files
   // to the character.
   void typedExperimentSavedByOk() {
@@ -575,6 +638,48 @@ class TestSetupDialog : public QObject {
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("OmbrelToF"));
     QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
     QVERIFY(!QFileInfo::exists(cwd->path("Ombrel.exp")));
+    QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
+  }
+
+  // A deck's one-pass matrix analysis is written back by OK as it stands; the
+  // iteration box is not its to set.
+  void matrixDeckKeptByOk() {
+    QByteArray deck(kExampleDeck);
+    deck.replace("3 XXXXX   0   0\n", "-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n");
+    auto cwd = folder(deck.constData());
+    ExperimentalSetupImpl d;
+    auto* iterations = gui::child<QSpinBox>(&d, "IterationSpinBox");
+    QVERIFY(!iterations->isEnabled());
+    QVERIFY2(iterations->toolTip().contains("matrix analysis (mode -2)"), qPrintable(iterations->toolTip()));
+    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+    QCOMPARE(d.exec(), int(QDialog::Accepted));
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), deck);
+    QCOMPARE(quiet.calls.size(), 0);
+    // Another deck read in gives the box back.
+    gui::writeText(cwd->path("other.exp"), kExampleDeck);
+    QVERIFY(d.readDeck(cwd->path("other.exp")));
+    QVERIFY(iterations->isEnabled());
+    QCOMPARE(iterations->value(), 3);
+  }
+
+  // OK with a deck that cannot be written: said so, the dialog stays open with
+  // the user's values, the parameter table as it was.
+  void okWithUnwritableDeck() {
+    auto cwd = folder(kExampleDeck);
+    const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
+    ExperimentalSetupImpl d;
+    QVERIFY(QFile::remove(cwd->path("Ombrel.exp")));
+    QVERIFY(QDir(cwd->dir()).mkpath("Ombrel.exp/kept"));  // stays whatever one does
+    gui::child<QLineEdit>(&d, "SampleDescEdit")->setText("changed");
+    quiet.watched = &d;
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton);
+    });
+    QCOMPARE(d.exec(), int(QDialog::Rejected));
+    QCOMPARE(quiet.messages(), QStringList{"Error writing input deck Ombrel.exp"});
+    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
+    QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("changed"));
     QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
   }
 

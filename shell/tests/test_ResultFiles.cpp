@@ -3,6 +3,7 @@
 // window's settings file, the data set colours.
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +198,11 @@ TEST(EngineFiles, LogTextEndsEveryLineWithALineFeed) {
   EXPECT_EQ(readLogText(name), QStringLiteral(" first\n second\n last\n"));
   EXPECT_EQ(readLogText(QString()), QString());
   EXPECT_EQ(readLogText(QDir(dir.path()).filePath(QStringLiteral("none.log"))), QString());
+  // A pipe with no writer would block the reader: not read.
+  const QString pipe = QDir(dir.path()).filePath(QStringLiteral("pipe.log"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  EXPECT_EQ(readLogText(pipe), QString());
+  EXPECT_EQ(readLogText(dir.path()), QString());
 }
 
 TEST(WindowSettings, ParseAndFormat) {

@@ -13,7 +13,17 @@ TEST(RunFailure, LastLinesAndLastBlock) {
       " FILE \n wd/MONITOR.SPE          \n  DOES NOT EXIST\n\n"
       "          FILE MONITOR.SPE            DOES NOT EXIST\n\n"
       "          MONITOR UNAVAILABLE; EXITING\n\n\n";
-  EXPECT_EQ(lastBlock(log, 12), QStringList({"          MONITOR UNAVAILABLE; EXITING"}));
+  // The engine's stop ends in short records of their own: the reason before
+  // them stays in view.
+  EXPECT_EQ(lastBlock(log, 12), QStringList({" FILE", " wd/MONITOR.SPE", "  DOES NOT EXIST", "",
+                                             "          FILE MONITOR.SPE            DOES NOT EXIST", "",
+                                             "          MONITOR UNAVAILABLE; EXITING"}));
+  EXPECT_EQ(lastBlock("dump 1\ndump 2\n FILE wd/O.SPE\n  IS INCOMPLETE OR EMPTY\n\n"
+                      "  DETECTOR SPECTRUM UNAVAILABLE;\n\n  EXITING\n",
+                      5),
+            QStringList({"  IS INCOMPLETE OR EMPTY", "", "  DETECTOR SPECTRUM UNAVAILABLE;", "", "  EXITING"}));
+  EXPECT_EQ(lastBlock("one\ntwo\nthree\n\nlast\nblock\nof three\n", 12),
+            QStringList({"last", "block", "of three"}));
   EXPECT_EQ(lastBlock("a\nb\nc\nd\n", 2), QStringList({"c", "d"}));
   EXPECT_EQ(lastBlock("\n\n", 4), QStringList());
   const QString wide(500, QLatin1Char('x'));
@@ -35,7 +45,23 @@ TEST(RunFailure, MessageQuotesTheEngine) {
             "   RUN STOPPED\n"
             "\n"
             "End of the log wd/run.log:\n"
+            "  header\n"
+            "  \n"
             "            MONITOR UNAVAILABLE; EXITING");
+
+  // An earlier run's log is not quoted as this run's.
+  RunFailure stale;
+  stale.reason = "it ended with exit status 2";
+  stale.errorTail = "cannot open stopping coefficient file SCOEF.95A\n";
+  stale.logFile = "wd/run.log";
+  stale.logStale = true;
+  EXPECT_EQ(runFailureMessage(stale),
+            "An error occurred in Tarvex: it ended with exit status 2.\n"
+            "\n"
+            "Error output:\n"
+            "  cannot open stopping coefficient file SCOEF.95A\n"
+            "\n"
+            "The log wd/run.log is not from this run: Tarvex did not write it.");
 
   RunFailure crash;
   crash.reason = "it ended with exit status 2";

@@ -360,6 +360,8 @@ void TestResults::logViewer() {
   QVERIFY(first->isVisible());
   QVERIFY(!first->parent());
   QCOMPARE(first->toPlainText(), QString());
+  QCOMPARE(first->placeholderText(),
+           QStringLiteral("No log yet: the engine writes its log during a run (Conversion > Go)."));
 
   // A run names the log (here one that stops at a missing spectrum).
   QVERIFY(writeTextFile(s.file("Ombrel.exp"),
@@ -373,6 +375,14 @@ void TestResults::logViewer() {
   QVERIFY(first->isVisible());  // earlier viewers stay
   QCOMPARE(second->toPlainText(), QStringLiteral(" Tarvex <log>\n\n ITERATION  1\n"));
   QCOMPARE(second->windowTitle(), QStringLiteral("Ombrel \u2014 run.log"));
+  // A log that has gone since says so.
+  QVERIFY(QFile::remove(s.file("wd/run.log")));
+  w.showERDoutput();
+  QTextBrowser* third = w.lastLogViewer();
+  QCOMPARE(third->toPlainText(), QString());
+  QCOMPARE(third->placeholderText(),
+           QStringLiteral("The log file wd/run.log does not exist, cannot be read or is empty."));
+  third->close();
   second->close();
   QTRY_VERIFY(!w.lastLogViewer());  // closed viewers go
   first->close();

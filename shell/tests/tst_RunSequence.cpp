@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "DataSetColor.h"
+#include "DeckScan.h"
 #include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
@@ -259,6 +260,8 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(spectra.size(), 6);
   const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+)$"));
   QVERIFY(w.residualPlot());
+  QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+  QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
   const QList<LvDataSet*> residuals = dataSetsOf(w.residualPlot());
   QCOMPARE(residuals.size(), 3);
   for (int i = 0; i < 3; ++i) {
@@ -306,11 +309,13 @@ void TestRunSequence::bundledExampleRun() {
   w.setUncertaintyShown(false);
   w.setAtomicPercent(true);
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX (at.%)", "OX (at.%)", "SI (at.%)"}));
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at.%)"));
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
     for (int k : {8, 20, 40}) QVERIFY(qAbs(p[0]->y(k) + p[1]->y(k) + p[2]->y(k) - 100) < 1e-9);
   }
   w.setAtomicPercent(false);
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
   w.setDepthUnit(DepthUnit::UgCm2);
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
@@ -339,7 +344,45 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
            QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+  // The density typed in the setup dialog, which shows the one in use, is
+  // the same value: after OK the nm axis uses it (1 ug/cm2 at 5 g/cm3 is
+  // 2 nm); emptied, there is none and the depth goes back to the deck's unit.
+  const auto typeDensityAndOk = [&](const QString& typed) {
+    QString shown;
+    QTimer::singleShot(0, &w, [&]() {
+      auto* d = qobject_cast<ExperimentalSetupImpl*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("SampleDensityEdit"));
+      QVERIFY(edit);
+      shown = edit->text();
+      edit->setText(typed);
+      d->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+    });
+    w.experimentalSetup();
+    return shown;
+  };
+  QCOMPARE(typeDensityAndOk(QStringLiteral("5")), QStringLiteral("2.5"));
+  QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
+  QCOMPARE(w.profileView().density, 5.0);
+  QCOMPARE(w.profileView().unit, DepthUnit::Nm);
+  QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 2) < 1e-9);
+  QCOMPARE(density->text(), QStringLiteral("5"));
+  QCOMPARE(readTextFile(s.file("ombrel.view")),
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\n"));
+  QCOMPARE(typeDensityAndOk(QString()), QStringLiteral("5"));
+  QCOMPARE(w.profileView().density, 0.0);
+  QCOMPARE(w.profileView().unit, DepthUnit::Deck);
+  QCOMPARE(density->text(), QString());
+  QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
+  w.setSampleDensity(2.5);
+  w.setDepthUnit(DepthUnit::Nm);
+  // A title of the user's own stays through a change of the view.
+  w.profilePlot()->xAxis()->setTitle(QStringLiteral("z (nm)"));
   w.setDepthUnit(DepthUnit::Deck);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("z (nm)"));
+  w.profilePlot()->xAxis()->setTitle(QStringLiteral("Depth (nm)"));
+  w.setDepthUnit(DepthUnit::Deck);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (E16 at/cm2)"));
   // A deletion in the plot taken back by Undo: the view still knows its curves.
   w.profilePlot()->deleteSelectedDataSet();
   QCOMPARE(w.profilePlot()->dataSetCount(), 2);
@@ -352,7 +395,7 @@ void TestRunSequence::bundledExampleRun() {
   // A picture of the window after the run, for the documentation.
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
   if (!shot.isEmpty()) {
-    QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+    QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
     QTest::qWait(200);
     QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
   }
@@ -368,6 +411,23 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+
+  // A run that fails: the residuals of the last check say they are the
+  // previous run's, like every other curve.
+  const QStringList checked = namesOf(w.residualPlot());
+  QVERIFY(QFile::remove(s.file("SCOEF.95A")));
+  fake.clear();
+  fake.questionAnswers = {true};  // clear the spectra
+  QVERIFY(!runToEnd(w));
+  QStringList previous;
+  for (const QString& n : checked) previous << n + QStringLiteral(" (previous run)");
+  QCOMPARE(namesOf(w.residualPlot()), previous);
+  // Nor does another view bring the earlier run's profiles back as new ones.
+  const QStringList profilesBefore = namesOf(w.profilePlot());
+  for (const QString& n : profilesBefore) QVERIFY2(n.endsWith(" (previous run)"), qPrintable(n));
+  w.setAtomicPercent(true);
+  w.setUncertaintyShown(true);
+  QCOMPARE(namesOf(w.profilePlot()), profilesBefore);
 }
 
 // The benchmark's 20-element experiment (spectra simulated by erdsim), as the
@@ -401,7 +461,7 @@ void TestRunSequence::twentyElementRunPicture() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QVERIFY(runToEnd(w));
   QCOMPARE(w.profilePlot()->dataSetCount(), 20);
-  QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+  QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
   QTest::qWait(200);
   for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) QVERIFY(g->plotRect().contains(g->legendBox()));
   QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
@@ -447,7 +507,12 @@ void TestRunSequence::engineErrorGivesOneMessage() {
                            "Screen output:\n"),
            qPrintable(m[0]));
   QVERIFY2(m[0].contains("\n   RUN STOPPED\n"), qPrintable(m[0]));
-  QVERIFY2(m[0].endsWith("\nEnd of the log wd/run.log:\n            MONITOR UNAVAILABLE; EXITING"), qPrintable(m[0]));
+  // The reason of the stop comes before the engine's closing records.
+  QVERIFY2(m[0].contains("\nEnd of the log wd/run.log:\n"), qPrintable(m[0]));
+  QVERIFY2(m[0].endsWith("\n   --------------\n   FILE\n   wd/MONITOR.SPE\n    DOES NOT EXIST\n  \n"
+                         "            FILE MONITOR.SPE            DOES NOT EXIST\n  \n"
+                         "            MONITOR UNAVAILABLE; EXITING"),
+           qPrintable(m[0]));
   QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" -1\n"));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"OX", "SI"}));
   // No earlier curve passes for this run's result.
@@ -469,7 +534,7 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
-  QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"HX", "OX"}));
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList());  // no spectrum of a run that did not start
   QVERIFY(!QFile::exists(s.file("deck.seen")));  // the engine did not run
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run.log"));
 }
@@ -519,8 +584,7 @@ void TestRunSequence::tooManyIterationsAreRefused() {
 void TestRunSequence::missingProfileKeepsTheOtherColours() {
   ScratchDir s;
   writeSmallSpectra(s);
-  // The directory line without its "/" names the same files.
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   QVERIFY(writeTextFile(s.file("wd/3O.PRO"), kProfile));
   QVERIFY(writeTextFile(s.file("wd/3SI.PRO"), kProfile));
   ScopedPrompt use(&fake);
@@ -707,14 +771,25 @@ void TestRunSequence::engineWordsShownOnFailure_data() {
   QTest::addColumn<bool>("withTables");
   QTest::addColumn<QString>("reason");
   QTest::addColumn<QString>("words");
+  QTest::addColumn<bool>("earlierLog");
   QTest::newRow("stopping tables missing")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A";
+      << "cannot open stopping coefficient file SCOEF.95A" << false;
+  // The engine stops before it writes its log: the earlier run's log is not
+  // quoted as this run's.
+  QTest::newRow("stopping tables missing, log of an earlier run")
+      << QByteArray() << QByteArray() << false << "it ended with exit status 2"
+      << "cannot open stopping coefficient file SCOEF.95A" << true;
   QTest::newRow("beam energy not a number")
       << QByteArray("CL 35 17 15 30 ") << QByteArray("CL 35 17 15 abc ") << true
       << "it ended with exit status 2"
       << "tarvex: input deck record 4 (beam and conversion), item 5 (ein): malformed item at line 4, "
-         "a real number is expected";
+         "a real number is expected" << false;
+  // An empty spectrum: the reason comes in the log before the engine's
+  // closing records.
+  QTest::newRow("spectrum empty")
+      << QByteArray("empty") << QByteArray() << true << "its status file PROGRESS.ERD holds -1, not 101"
+      << "IS INCOMPLETE OR EMPTY" << false;
 }
 
 void TestRunSequence::engineWordsShownOnFailure() {
@@ -724,12 +799,23 @@ void TestRunSequence::engineWordsShownOnFailure() {
   QFETCH(bool, withTables);
   QFETCH(QString, reason);
   QFETCH(QString, words);
+  QFETCH(bool, earlierLog);
   ScratchDir s;
   QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   if (!withTables)
     for (const char* t : {"SCOEF.95A", "SCOEF.95B"}) QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
-  if (!from.isEmpty()) {
+  const DeckScan scan = scanDeckText(QString::fromLatin1(deck));
+  if (earlierLog) {
+    const QString log = s.file(scan.workingDir + scan.logName);
+    QVERIFY(writeTextFile(log, "          ITERATED PROFILE SPECTRUM 3SI.PRO HAS BEEN WRITTEN\n"));
+    QFile f(log);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  if (from == "empty") {
+    QVERIFY(writeTextFile(s.file(scan.workingDir + scan.elements.at(0).spectrumFile), ""));
+  } else if (!from.isEmpty()) {
     QVERIFY(deck.contains(from));
     deck.replace(from, to);
     QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
@@ -742,8 +828,17 @@ void TestRunSequence::engineWordsShownOnFailure() {
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith("An error occurred in Tarvex: " + reason + ".\n"), qPrintable(m[0]));
-  QVERIFY2(m[0].contains("\n  " + words + "\n") || m[0].endsWith("\n  " + words), qPrintable(m[0]));
-  QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+  if (from == "empty")
+    QVERIFY2(m[0].contains(words + "\n"), qPrintable(m[0]));
+  else
+    QVERIFY2(m[0].contains("\n  " + words + "\n") || m[0].endsWith("\n  " + words), qPrintable(m[0]));
+  if (earlierLog) {
+    QVERIFY2(m[0].endsWith(" is not from this run: Tarvex did not write it."), qPrintable(m[0]));
+    QVERIFY(!m[0].contains("HAS BEEN WRITTEN"));
+    QCOMPARE(fake.calls[0].objectName, QString());  // no button to an earlier run's log
+  } else {
+    QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+  }
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI (previous run)"}));
   QVERIFY(w.lastLogViewer() == nullptr);  // the log only on the button
 }
@@ -779,12 +874,15 @@ void TestRunSequence::failureWhateverTheFilesSay() {
   writeSmallSpectra(s);
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   for (const char* f : {"wd/3H.PRO", "wd/3O.PRO", "wd/3SI.PRO"}) writeTextFile(s.file(QString::fromLatin1(f)), kProfile);
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), " 1 HX 12000.\n"));  // an earlier run's
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, body, status));
   QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({message}));
   QCOMPARE(w.profilePlot()->dataSetCount(), 0);
+  // The surface-energy view has nothing of an earlier run to show as this one's.
+  QVERIFY(!QFileInfo::exists(s.file("SURFENER.ERD")));
   QVERIFY(!w.runInProgress());
 }
 
@@ -797,11 +895,21 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
   QTest::newRow("status file that cannot be removed")
       << "progress" << "Can't remove the status file PROGRESS.ERD of an earlier run from " + here +
                            ".\nThe conversion is not started.";
+  QTest::newRow("surface energies that cannot be removed")
+      << "surfener" << "Can't remove the surface energies SURFENER.ERD of an earlier run from " + here +
+                           ".\nThe conversion is not started.";
   QTest::newRow("spectrum that is a pipe") << "fifo" << "Can't open file wd/SI.SPE: it is not a regular file.";
   QTest::newRow("deck that is a pipe")
       << "deck fifo" << "Can't read the input deck Ombrel.exp in " + here + ": it is not a readable file.";
   QTest::newRow("working directory missing")
       << "no wd" << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is not started.";
+  QTest::newRow("spectrum missing") << "no spectrum" << "Can't open file wd/O.SPE";
+  QTest::newRow("working directory without its slash")
+      << "wd" << "The working directory \"wd\" on line 1 of Ombrel.exp does not end with \"/\": Tarvex would "
+                 "write its files beside it, as \"wdrun.log\".\nThe conversion is not started.";
+  QTest::newRow("mode below the matrix modes")
+      << "mode -5" << "The input deck asks for analysis mode -5; Tarvex knows 0 (conversion only), 1 to 9 "
+                      "iterations and the matrix modes -1, -2 and -3.\nThe conversion is not started.";
 }
 
 void TestRunSequence::refusedBeforeTheEngine() {
@@ -809,12 +917,18 @@ void TestRunSequence::refusedBeforeTheEngine() {
   QFETCH(QString, message);
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck(mistake == "no wd" ? "nowhere/" : "wd/", 3, kThreeElements,
-                                                        "3 XXXXX   0   0")));
+  const QString dir = mistake == "no wd" ? "nowhere/" : mistake == "wd" ? "wd" : "wd/";
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck(dir, 3, kThreeElements,
+                                                        mistake == "mode -5" ? "-5 XXXXX   0   0" : "3 XXXXX   0   0")));
   if (mistake == "progress") {
     // A status file that stays whatever one does (even as the super-user).
     QVERIFY(QDir(s.path()).mkpath("PROGRESS.ERD/kept"));
+  } else if (mistake == "surfener") {
+    QVERIFY(QDir(s.path()).mkpath("SURFENER.ERD/kept"));
+  } else {
+    QVERIFY(writeTextFile(s.file("PROGRESS.ERD"), " 101\n"));  // an earlier run's, kept
   }
+  if (mistake == "no spectrum") QVERIFY(QFile::remove(s.file("wd/O.SPE")));
   if (mistake == "fifo") {
     QVERIFY(QFile::remove(s.file("wd/SI.SPE")));
     QCOMPARE(::mkfifo(QFile::encodeName(s.file("wd/SI.SPE")).constData(), 0600), 0);
@@ -837,6 +951,8 @@ void TestRunSequence::refusedBeforeTheEngine() {
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
   if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
+  else if (mistake == "surfener") QVERIFY(QFileInfo::exists(s.file("SURFENER.ERD/kept")));
+  else QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));
   QVERIFY(!w.runInProgress());
 }
 
