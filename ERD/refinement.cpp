@@ -273,6 +273,7 @@ void tableIons(State& s, int iele) {
 PassMatrix passMatrix(const State& s, double sigmit) {
   PassMatrix pass;
   pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
+  pass.nmon = s.prom.nmon;
   pass.sigmon = s.prom.sigmon;
   pass.dmon = s.m.dmon;
   pass.sigmit = sigmit;

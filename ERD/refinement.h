@@ -34,17 +34,6 @@ int iteram(State& s, double p1);
 // detected for element iele. Dumps the table.
 void tableIons(State& s, int iele);
 
-// What the elements of one iteration read alike: the matrix they are
-// converted in (the previous pass's composition) and the monitor's scale in
-// it and in the pure monitor matrix of the initial conversion.
-struct PassMatrix {
-  std::shared_ptr<const MatrixWeights> weights;  // stopping weights of the matrix
-  double sigmon = 0;  // monitor cross section in the pure monitor matrix, mb/sr
-  double dmon = 0;    // beam path across the monitor window there (depth unit)
-  double sigmit = 0;  // monitor cross section in this matrix, mb/sr
-  double dmit = 0;    // beam path across the monitor window in it (depth unit)
-};
-
 // The matrix of the run as it stands, with the monitor cross section sigmit
 // in it.
 PassMatrix passMatrix(const State& s, double sigmit);
