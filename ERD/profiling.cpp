@@ -149,7 +149,8 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
   return integrate(det, f1, f2, i1, i2);
 }
 
-ElementSetup elementSetup(const State& s, int iele) {
+ElementSetup elementSetup(const RunInput& in, const State& s, int iele) {
+  const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
   ElementSetup e;
   e.iele = iele;
   e.mp = s.d.mp;
@@ -160,12 +161,12 @@ ElementSetup elementSetup(const State& s, int iele) {
   e.izd = s.d.izd;
   e.reta1 = s.c.reta1;
   e.reta2 = s.c.reta2[iele];
-  // The deck's linear calibration in MeV (its items stay as read, in keV).
-  e.slope = s.m.slope[iele] / 1000;
-  e.zero = s.m.zero[iele] / 1000;
-  e.alpha = s.cal.alpha_slope / 1000;
-  e.arho = s.cal.arho[iele];
-  e.calTable = s.cal.arho[iele] > 0;
+  // The deck's calibration in MeV (its items stay as read, in keV).
+  e.slope = deck.slope / 1000;
+  e.zero = deck.zero / 1000;
+  e.alpha = in.beam.alpha_slope / 1000;
+  e.arho = deck.arho;
+  e.calTable = deck.arho > 0;
   e.ecal = CalReading(s.cal, iele);
   e.ichan = s.cal.ichan[iele];
   e.ratio = s.q.ratio[iele];
@@ -340,7 +341,8 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready) {
+int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
+            const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
@@ -359,7 +361,7 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
   monitor.dmon = monitor.dmit = s.m.dmon;
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r = convertInitial(
-      elementSetup(s, iele), det,
+      elementSetup(in, s, iele), det,
       pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
       monitor, s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,

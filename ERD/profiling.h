@@ -9,6 +9,7 @@
 
 #include "calibration.h"
 #include "energydepth.h"
+#include "runinput.h"
 #include "state.h"
 
 namespace erd {
@@ -19,11 +20,14 @@ using Channels = Arr1<int, kChannels>;
 // that has ended).
 int profilm(State& s, int bsup, int binf, double dxabsm);
 
-// Converts detected element iele into its first profile; returns isuc (0
-// also when the run has ended).
+// Converts detected element iele into its first profile (convertInitial
+// with the element's spectrum, its setup and the monitor's scale as the run
+// holds them), puts the result in place and writes the profile file;
+// returns isuc (0 also when the run has ended). With ready, the table built
+// ahead for this element (see elementpass.h).
 struct ReadyTable;
-// With ready, the table built ahead for this element (see elementpass.h).
-int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready = nullptr);
+int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
+            const ReadyTable* ready = nullptr);
 
 // What the conversion of one element reads besides its spectrum, its
 // energy-depth table and its normalisation: the collision, the detector's
@@ -46,9 +50,11 @@ struct ElementSetup {
   double rnorm = 0;               // normalisation factor (set by the initial conversion)
 };
 
-// The setup of detected element iele as the run holds it (the current
-// element's particles, its angle and its calibrations).
-ElementSetup elementSetup(const State& s, int iele);
+// The setup of detected element iele: its calibration items from the deck
+// (in MeV), what the run derives (the current element's particles, its angle
+// in radians, its ratio relative to the monitor's, its calibration table and
+// its normalisation) from the run's records.
+ElementSetup elementSetup(const RunInput& in, const State& s, int iele);
 
 // One element's profile as its conversion makes it.
 struct ProfileColumn {

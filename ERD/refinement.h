@@ -48,11 +48,13 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
                               const Scoef96& stopping, const ReadyTable* ready,
                               ResultsTable* notes = nullptr);
 
-// One element's refinement in the current matrix; returns isuc (0 when its
-// spectrum cannot be read: the element keeps its previous profile).
-// With ready, the table built ahead for this element (see elementpass.h).
+// One element's refinement in the current matrix (convertInMatrix with the
+// element's spectrum, its setup and the matrix as the run holds them): puts
+// the result in place and writes the profile file; returns isuc (0 when its
+// spectrum cannot be read: the element keeps its previous profile). With
+// ready, the table built ahead for this element (see elementpass.h).
 struct ReadyTable;
-int iterad(State& s, int iele, double fkd, int itt, int nit, double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int nit, double sigmit,
            const ReadyTable* ready = nullptr);
 
 // After the last element of an iteration: reads every element's new profile.
