@@ -99,6 +99,22 @@ void LvAxis::computeTicks()
                 } else {
                     m_tickStart = std::floor(m_min / m_step) * m_step;
                     m_tickEnd = std::ceil(m_max / m_step) * m_step;
+                    // Rounded out to the step, the ends may add most of a step
+                    // on either side (-30..640 shown as -200..800): the next
+                    // smaller step of the 1-2-5 series, when it keeps the
+                    // number of intervals readable, fits the data closer.
+                    const double e = std::floor(std::log10(m_step));
+                    const double f = m_step / powerOfTen(int(e));
+                    const double finer = (f < 1.5 ? 0.5 : f < 3.0 ? 1.0 : 2.0) * powerOfTen(int(e));
+                    const double start = std::floor(m_min / finer) * finer;
+                    const double end = std::ceil(m_max / finer) * finer;
+                    if (finer > 0.0 && std::isfinite(start) && std::isfinite(end) &&
+                        (end - start) / finer <= 2.0 * (m_tickCount - 1) + 1e-9 &&
+                        end - start < m_tickEnd - m_tickStart - 1e-9 * m_step) {
+                        m_step = finer;
+                        m_tickStart = start;
+                        m_tickEnd = end;
+                    }
                 }
                 if (m_step / powerOfTen(truncToInt(std::log10(m_step))) == 5.0)
                     m_minorStep = m_step / 5.0;

@@ -48,8 +48,10 @@ public:
     // (Inline: a repaint maps every point of every data set.)
     int toPixel(double v, bool allowLog = true) const
     {
+        // On a logarithmic axis zero and below lie on the axis' lower end
+        // (an empty channel reads as none, not as the smallest value shown).
         if (allowLog && m_logarithmic)
-            v = v > 0.0 ? std::log10(v) : std::log10(m_minPositive);
+            v = v > 0.0 ? std::log10(v) : std::min(m_tickStart, std::log10(m_minPositive));
         const double p = v * m_scale + m_offset;
         if (std::isnan(p))
             return 0;

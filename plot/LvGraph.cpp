@@ -398,6 +398,10 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
                                                                   : std::max(1, plotRect.width() - truncToInt(3.0 * m_scale));
     const int gap = std::max(1, truncToInt(m_scale));
     QFont font = scaledLegendFont();
+    // Scaled with a small plot (the residuals under the spectra) the font
+    // would get smaller than what still reads.
+    if (QFontInfo(font).pixelSize() < kSmallestLegendPixels)
+        font.setPixelSize(kSmallestLegendPixels);
     bool squeezed = false;
     int columnWidth = 0;
     // Entries wrap into columns; when the columns are too wide for the plot

@@ -82,19 +82,22 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
 
   ButtonGroup1 = new QGroupBox(QStringLiteral("depth units"), tabSample);
   ButtonGroup1->setObjectName("ButtonGroup1");
-  ButtonGroup1->setGeometry(10, 154, 320, 52);
+  ButtonGroup1->setGeometry(10, 154, 220, 52);
   atRadioButton = new QRadioButton(QStringLiteral("x1E16 at/cm\u00B2"), ButtonGroup1);
   atRadioButton->setObjectName("atRadioButton");
-  atRadioButton->setGeometry(12, 22, 140, 22);
+  atRadioButton->setGeometry(8, 22, 116, 22);
   ugRadioButton = new QRadioButton(QStringLiteral("\u00B5g/cm\u00B2"), ButtonGroup1);
   ugRadioButton->setObjectName("ugRadioButton");
-  ugRadioButton->setGeometry(170, 22, 140, 22);
+  ugRadioButton->setGeometry(128, 22, 86, 22);
   depthUnitsGroup = new QButtonGroup(ButtonGroup1);
   depthUnitsGroup->setObjectName("depthUnitsGroup");
   depthUnitsGroup->setExclusive(true);
   depthUnitsGroup->addButton(atRadioButton, 1);
   depthUnitsGroup->addButton(ugRadioButton, 0);
   ugRadioButton->setChecked(true);
+  DensityLabel = label(tabSample, "DensityLabel", QStringLiteral("density (g/cm\u00B3)"), 240, 158, 110);
+  SampleDensityEdit = lineEdit(tabSample, "SampleDensityEdit", 240, 176, 90);
+  DensityLabel->setBuddy(SampleDensityEdit);
   tabWidget->addTab(tabSample, QStringLiteral("&Sample"));
 
   // ---- Beam/Conversion -----------------------------------------------------
@@ -194,6 +197,9 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   LogFileNameEdit->setToolTip(QStringLiteral("Name of the engine's log file in the working directory"));
   SampleDescEdit->setToolTip(QStringLiteral("A line describing the sample, copied into the log"));
   ButtonGroup1->setToolTip(QStringLiteral("Unit of depths, step size and absorber thicknesses"));
+  SampleDensityEdit->setToolTip(QStringLiteral(
+      "Density of the whole sample in g/cm\u00B3 (more than 0), for profile depths in nm; "
+      "empty: none"));
   BeamPushButton->setToolTip(QStringLiteral("Beam element; click to choose it in the periodic table"));
   BeamMassComboBox->setToolTip(QStringLiteral("Mass of the beam ions in atomic mass units (u): choose one or type it"));
   BeamEnergyEdit->setToolTip(QStringLiteral("Beam energy in MeV (more than 0)"));
@@ -212,7 +218,8 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   setTabOrder(tabWidget, WorkingDirEdit);
   setTabOrder(WorkingDirEdit, LogFileNameEdit);
   setTabOrder(LogFileNameEdit, SampleDescEdit);
-  setTabOrder(SampleDescEdit, BeamPushButton);
+  setTabOrder(SampleDescEdit, SampleDensityEdit);
+  setTabOrder(SampleDensityEdit, BeamPushButton);
   setTabOrder(BeamPushButton, BeamMassComboBox);
   setTabOrder(BeamMassComboBox, BeamEnergyEdit);
   setTabOrder(BeamEnergyEdit, BeamAngleEdit);

@@ -45,6 +45,8 @@ class ExperimentalSetupDialog : public QDialog {
   QButtonGroup* depthUnitsGroup;  // keeps the two unit buttons exclusive
   QRadioButton* atRadioButton;
   QRadioButton* ugRadioButton;
+  QLabel* DensityLabel;
+  QLineEdit* SampleDensityEdit;  // g/cm3 of the whole sample, optional
 
   // Beam/Conversion page.
   QWidget* tabBeam;

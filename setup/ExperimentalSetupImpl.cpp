@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <cmath>
 
 #include "AtomPicker.h"
 #include "DeckFile.h"
@@ -49,7 +51,7 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
   auto* numbers = new NumberFieldValidator(this);
   numbers->setObjectName("numberValidator");
   for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
-                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
+                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit, SampleDensityEdit})
     e->setValidator(numbers);
   BeamMassComboBox->setEditable(true);
   BeamMassComboBox->setInsertPolicy(QComboBox::NoInsert);
@@ -146,6 +148,9 @@ void ExperimentalSetupImpl::check(SetupCheck& c) const {
     return SetupField{-1, QString::fromLatin1(name), place, label};
   };
   c.name(field(sample, "LogFileNameEdit", QStringLiteral("log file name")), LogFileNameEdit->text());
+  if (!SampleDensityEdit->text().trimmed().isEmpty())
+    c.positive(field(sample, "SampleDensityEdit", QStringLiteral("density (g/cm\u00B3)")),
+               SampleDensityEdit->text());
   if (model.beam.Z <= 0)
     c.refuse(field(beam, "BeamPushButton", QStringLiteral("element")), BeamPushButton->text(),
              QStringLiteral("an element of the table"));
@@ -189,7 +194,7 @@ bool ExperimentalSetupImpl::checkFields() {
     return false;
   }
   for (QLineEdit* e : {BeamEnergyEdit, BeamAngleEdit, LowerChannelEdit, UpperChannelEdit,
-                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit})
+                       AlphaSlopeEdit, StepSizeEdit, MinEnergyEdit, SampleDensityEdit})
     e->setText(normalizedNumberText(e->text()));
   BeamMassComboBox->setEditText(normalizedNumberText(BeamMassComboBox->currentText()));
   for (int i = 0; i < pageCount(); ++i) page(i)->normalizeNumbers();
@@ -212,6 +217,17 @@ void ExperimentalSetupImpl::focusField(int pageIndex, const QString& objectName)
   }
   w->setFocus(Qt::OtherFocusReason);
   if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+}
+
+void ExperimentalSetupImpl::setSampleDensity(double gPerCm3) {
+  SampleDensityEdit->setText(gPerCm3 > 0 && std::isfinite(gPerCm3)
+                                 ? QLocale::c().toString(gPerCm3, 'g', 6)
+                                 : QString());
+}
+
+double ExperimentalSetupImpl::sampleDensity() const {
+  double v = 0;
+  return readNumberText(SampleDensityEdit->text(), v) && v > 0 && std::isfinite(v) ? v : 0;
 }
 
 // ---- Model and widgets ------------------------------------------------------

@@ -61,6 +61,14 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   // pages' records in list order, beam, monitor and paramsByZ.
   ExperimentModel experiment() const;
 
+  // The sample's density in g/cm3 (one for the whole sample; 0 = none),
+  // for the profile plot's depths in nm. It is no item of the deck: the
+  // caller gives it before exec() and takes it back after OK. The field may
+  // stay empty; when it holds a number that number must be greater than 0.
+  void setSampleDensity(double gPerCm3);
+  // What the field holds now: 0 when it is empty or no usable number.
+  double sampleDensity() const;
+
   // The element pages, in list order: the pages of the element list (its
   // placeholder page is none).
   int pageCount() const;

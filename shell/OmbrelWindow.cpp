@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -66,7 +67,11 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   mdi = new QMdiArea(this);
   buildMenus();
   buildToolBar();
+  // Counts span decades: a first start (no settings file of the spectra yet)
+  // shows them on a logarithmic axis; the choice is then kept in the file.
+  const bool firstSpectra = !QFile::exists(QStringLiteral("ener_spec.agr"));
   spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
+  if (firstSpectra) spectrumGraph->yAxis()->setLogarithmic(true);
   profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
   // Titles with units; the depth unit is the one of the deck in the current directory.
   const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
@@ -332,9 +337,12 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
 
 void OmbrelWindow::experimentalSetup() {
   // Created for one modal use; it loads Ombrel.exp and ombrel.par itself and
-  // saves them on OK.
+  // saves them on OK. The sample's density is no item of the deck: it is kept
+  // with the profile view (ombrel.view) and edited there as in the View menu.
   ExperimentalSetupImpl dialog(this, nullptr);
-  dialog.exec();
+  dialog.setSampleDensity(view.density);
+  if (dialog.exec() == QDialog::Accepted && dialog.sampleDensity() != view.density)
+    setSampleDensity(dialog.sampleDensity());
 }
 
 void OmbrelWindow::about() {

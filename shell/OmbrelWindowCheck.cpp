@@ -17,6 +17,7 @@
 
 #include "DataSetColor.h"
 #include "LvAxis.h"
+#include "PlotTitles.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
@@ -69,7 +70,12 @@ void OmbrelWindow::showProfiles() {
           curveSet(c.name + QStringLiteral("+sigma"), colour, Qt::DotLine, c.x, c.upper))->serial());
     }
   }
-  if (!curves.xTitle.isEmpty()) profileGraph->xAxis()->setTitle(curves.xTitle);
+  // The axes say which unit and which scale they show (a title of the user's
+  // own stays).
+  if (!curves.xTitle.isEmpty() && isDefaultTitle(profileGraph->xAxis()->title()))
+    profileGraph->xAxis()->setTitle(curves.xTitle);
+  if (isDefaultTitle(profileGraph->yAxis()->title()))
+    profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
   profileGraph->redraw();
 }
 
@@ -106,11 +112,13 @@ void OmbrelWindow::showCheck() {
   if (!residualGraph) {
     residualGraph = addPlot(QStringLiteral("residuals.agr"),
                             QStringLiteral("Residuals (measured - simulated)/sqrt(simulated)"));
-    // Titles of their own unless the settings file gave others.
+    // Titles with units, as the other plots have, unless the settings file
+    // gave others: the channels of the spectra above, the residual in
+    // standard deviations of the simulated counts.
     if (residualGraph->xAxis()->title() == QLatin1String("X"))
-      residualGraph->xAxis()->setTitle(QStringLiteral("channel"));
+      residualGraph->xAxis()->setTitle(spectrumEnergyTitle());
     if (residualGraph->yAxis()->title() == QLatin1String("Y"))
-      residualGraph->yAxis()->setTitle(QStringLiteral("residual"));
+      residualGraph->yAxis()->setTitle(QStringLiteral("Residual (\u03c3)"));
     tilePlots();
   }
   residualGraph->clear();  // the residuals of one run at a time

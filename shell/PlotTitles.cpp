@@ -8,7 +8,9 @@ QString spectrumCountsTitle() { return QStringLiteral("Counts"); }
 QString profileDepthTitle(bool atomUnits) {
   return atomUnits ? QStringLiteral("Depth (E16 at/cm2)") : QStringLiteral("Depth (ug/cm2)");
 }
-QString profileConcentrationTitle() { return QStringLiteral("Concentration (at. fraction)"); }
+QString profileConcentrationTitle(bool atomicPercent) {
+  return atomicPercent ? QStringLiteral("Concentration (at.%)") : QStringLiteral("Concentration (at. fraction)");
+}
 
 bool isDefaultTitle(const QString& title) {
   // The depth titles of the profile plot's views too (ProfileResults).
@@ -16,7 +18,8 @@ bool isDefaultTitle(const QString& title) {
   for (const char* d : depths)
     if (title == QLatin1String(d)) return true;
   return title.isEmpty() || title == QLatin1String("X") || title == QLatin1String("Y") ||
-         title == spectrumEnergyTitle() || title == spectrumCountsTitle() || title == profileConcentrationTitle();
+         title == spectrumEnergyTitle() || title == spectrumCountsTitle() || title == profileConcentrationTitle(false) ||
+         title == profileConcentrationTitle(true);
 }
 
 namespace {

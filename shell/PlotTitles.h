@@ -13,7 +13,9 @@ QString spectrumCountsTitle();
 // "Depth (E16 at/cm2)" or "Depth (ug/cm2)": the deck's unit as the deck and
 // the engine's results tables write it.
 QString profileDepthTitle(bool atomUnits);
-QString profileConcentrationTitle();
+// "Concentration (at. fraction)" relative to the monitor, "Concentration
+// (at.%)" normalised to the detected elements.
+QString profileConcentrationTitle(bool atomicPercent = false);
 
 // True for a title nobody chose: the plot library's "X" and "Y", the
 // defaults above and the depth titles of the profile plot's other units.

@@ -41,8 +41,11 @@ TEST(AxisTicks, LinearRanges)
     };
     const Case cases[] = {
         {"0-1", 0, 1, 0, 1, 0.2, 0.1, 4},
-        {"0-7", 0, 7, 0, 8, 2, 1, 4},
-        {"0-23", 0, 23, 0, 30, 10, 5, 4},
+        {"0-7: the finer step fits closer than 0-8", 0, 7, 0, 7, 1, 0.5, 4},
+        {"0-23", 0, 23, 0, 25, 5, 1, 4},
+        {"profiles -30-640: -100-700, not -200-800", -30, 640, -100, 700, 100, 50, 4},
+        {"1024 channels: 0-1200, not 0-1500", 0, 1024, 0, 1200, 200, 100, 4},
+        {"0-1000 stays", 0, 1000, 0, 1000, 200, 100, 4},
         {"0-0.3", 0, 0.3, 0, 0.3, 0.1, 0.05, 4},
         {"0-100", 0, 100, 0, 100, 20, 10, 4},
         {"0-50 (step 10, minor 5)", 0, 50, 0, 50, 10, 5, 4},
@@ -52,7 +55,7 @@ TEST(AxisTicks, LinearRanges)
         {"0-0", 0, 0, -1, 1, 0.2, 0.1, 5},
         {"3-3", 3, 3, 3, 3, 0.01, 0.005, 6},
         {"3.05-3.05", 3.05, 3.05, 3.0, 3.1, 0.01, 0.005, 6},
-        {"swapped 7-0", 7, 0, 0, 8, 2, 1, 4},
+        {"swapped 7-0", 7, 0, 0, 7, 1, 0.5, 4},
         {"empty graph 0.1-10", 0.1, 10, 0, 10, 2, 1, 4},
     };
     for (const Case& c : cases) {
@@ -154,7 +157,22 @@ TEST(AxisMap, LinearAndLogarithmicRoundTrip)
     EXPECT_EQ(y.toPixel(-1, false), 550);
     EXPECT_EQ(y.toPixel(4, false), 50);
     EXPECT_EQ(y.toPixel(0.1), 550);
-    EXPECT_EQ(y.toPixel(-3.0), y.toPixel(0.5)); // not positive: minPositive
+    EXPECT_EQ(y.toPixel(-3.0), 550); // not positive: on the lower end
+    EXPECT_EQ(y.toPixel(0.0), 550);
+    // Five decades below 1.3E5 (autoscale) put the smallest value shown at
+    // 1.3 above the lower end 1: an empty channel lies on the end, not at 1.3.
+    y.setMin(1.3);
+    y.setMax(1.3e5);
+    y.setMinPositive(1.3);
+    y.computeTicks();
+    ASSERT_TRUE(y.setPixelRange(QRect(100, 50, 501, 501)));
+    EXPECT_EQ(y.toPixel(0.0), 550);
+    EXPECT_LT(y.toPixel(1.3), 550);
+    y.setMin(0.5);
+    y.setMax(2000);
+    y.setMinPositive(0.5);
+    y.computeTicks();
+    ASSERT_TRUE(y.setPixelRange(QRect(100, 50, 501, 501)));
     for (double v : {0.7, 3.0, 42.0, 1234.0}) {
         const double back = y.fromPixel(y.toPixel(v));
         // One pixel is 5 decades / 500 pixels.
@@ -250,7 +268,7 @@ TEST(AxisTicks, ExactLimitsKeepTheTypedRange)
     struct Case { double min, max; bool log; double start, end, first, step; };
     const Case cases[] = {
         {-50, 700, false, -50, 700, 0, 200},
-        {-50, 700, false, -200, 800, -200, 200}, // not exact: rounded outward
+        {-50, 700, false, -100, 700, -100, 100}, // not exact: rounded outward
         {3, 5000, true, std::log10(3.0), std::log10(5000.0), 1, 1},
         {0.1, 100, true, -1, 2, -1, 1},
     };

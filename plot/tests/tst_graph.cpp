@@ -357,6 +357,20 @@ private slots:
         QCOMPARE(few.legendColumns(), 1);
         QCOMPARE(few.entryHeight(), legendLineHeight(few, img2) + 10);
 
+        // A low plot (the residuals under the spectra) scales its font no
+        // smaller than what still reads: entries at least 8 pixels high.
+        LvGraph low;
+        low.resize(580, 180);
+        for (const char* n : {"HX chi2/N 0.606", "OX chi2/N 0.41", "SI chi2/N 1.28"})
+            low.addDataSet(line(QString::fromLatin1(n), Qt::black, 0, 0, 1, 1));
+        const QImage img3 = paint(low);
+        QFont eight = low.legendFont();
+        eight.setPixelSize(8);
+        QVERIFY(legendLineHeight(low, img3) < QFontMetrics(eight, &img3).height()); // scaled alone: smaller
+        QVERIFY2(low.entryHeight() - int(std::trunc(low.scaleFactor() / 2.0)) >= QFontMetrics(eight, &img3).height(),
+                 qPrintable(QString::number(low.entryHeight())));
+        QVERIFY(low.plotRect().contains(low.legendBox()));
+
         // A graph too small for one entry still paints and ends.
         LvGraph tiny;
         tiny.resize(60, 40);

@@ -641,7 +641,7 @@ void TestInteraction::axisDialogShowsTheDataRangeBeforeAnyPaint()
     QVERIFY(!g.isZoomed()); // OK without touching the extrema
     g.editYAxis();
     QCOMPARE(minText, QStringLiteral("0"));
-    QCOMPARE(maxText, QStringLiteral("8"));
+    QCOMPARE(maxText, QStringLiteral("7"));
     QVERIFY(!g.isZoomed());
 }
 

@@ -108,6 +108,10 @@ class TestSetupChecks : public QObject {
         "Element 3 (Si), mass (u): \"-28\"; allowed: a number greater than 0");
     row("empty zero", 2, "zero", "",
         "Element 3 (Si), zero (keV): \"\" (empty); allowed: a number");
+    for (const char* d : {"0", "-1", "abc"})
+      QTest::newRow(qPrintable(QStringLiteral("sample density %1").arg(d)))
+          << -1 << QStringLiteral("SampleDensityEdit") << QString(d)
+          << QStringLiteral("Sample, density (g/cm\u00B3): \"%1\"; allowed: a number greater than 0").arg(d);
     row("no spectrum file", 1, "file", "",
         "Element 2 (O), spectrum file: \"\" (empty); allowed: a file name");
   }
@@ -216,6 +220,34 @@ class TestSetupChecks : public QObject {
       QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), expected);
     }
     QLocale::setDefault(previous);
+  }
+
+  // The sample's density is no item of the deck: the dialog shows what it is
+  // given, may be left empty (none), reads a decimal comma, and OK writes
+  // the deck as it read it.
+  void sampleDensityShownAndTakenBack() {
+    auto cwd = folder();
+    const struct {
+      double given;
+      const char* shown;
+      const char* typed;
+      double taken;
+    } cases[] = {{2.33, "2.33", nullptr, 2.33}, {0, "", nullptr, 0}, {5.2, "5.2", "", 0},
+                 {0, "", "2,5", 2.5}, {1.5, "1.5", " 8.9 ", 8.9}};
+    for (const auto& c : cases) {
+      quiet.clear();
+      ExperimentalSetupImpl d;
+      d.setSampleDensity(c.given);
+      auto* edit = gui::child<QLineEdit>(&d, "SampleDensityEdit");
+      QCOMPARE(edit->text(), QString::fromLatin1(c.shown));
+      QVERIFY(!edit->toolTip().isEmpty());
+      if (c.typed) edit->setText(QString::fromLatin1(c.typed));
+      QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+      QCOMPARE(d.exec(), int(QDialog::Accepted));
+      QCOMPARE(quiet.messages(), QStringList());
+      QCOMPARE(d.sampleDensity(), c.taken);
+      QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
+    }
   }
 
   // Escape on the periodic table leaves a page and the beam exactly as they

@@ -279,7 +279,7 @@ void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
 
 // The two plots are created from their settings files and titled: a first
 // start shows titles with units (the depth in the default unit when there is
-// no deck), a later start the ones the user stored.
+// no deck) and the counts logarithmic, a later start the ones the user stored.
 void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
   RecordingPrompt quiet;
   ScopedPrompt use(&quiet);
@@ -290,12 +290,17 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
     QCOMPARE(first.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
     QCOMPARE(first.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
     QCOMPARE(first.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
+    // Counts start logarithmic, concentrations linear.
+    QVERIFY(first.spectrumPlot()->yAxis()->isLogarithmic());
+    QVERIFY(!first.profilePlot()->yAxis()->isLogarithmic());
+    first.spectrumPlot()->toggleYAxis();
     first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
     first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
   }
   OmbrelWindow second;
   QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
   QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
+  QVERIFY(!second.spectrumPlot()->yAxis()->isLogarithmic());  // the stored linear scale
   QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
   QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));

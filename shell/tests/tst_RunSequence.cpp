@@ -260,6 +260,8 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(spectra.size(), 6);
   const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+)$"));
   QVERIFY(w.residualPlot());
+  QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+  QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
   const QList<LvDataSet*> residuals = dataSetsOf(w.residualPlot());
   QCOMPARE(residuals.size(), 3);
   for (int i = 0; i < 3; ++i) {
@@ -307,11 +309,13 @@ void TestRunSequence::bundledExampleRun() {
   w.setUncertaintyShown(false);
   w.setAtomicPercent(true);
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX (at.%)", "OX (at.%)", "SI (at.%)"}));
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at.%)"));
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
     for (int k : {8, 20, 40}) QVERIFY(qAbs(p[0]->y(k) + p[1]->y(k) + p[2]->y(k) - 100) < 1e-9);
   }
   w.setAtomicPercent(false);
+  QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
   w.setDepthUnit(DepthUnit::UgCm2);
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
@@ -340,7 +344,45 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
            QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+  // The density typed in the setup dialog, which shows the one in use, is
+  // the same value: after OK the nm axis uses it (1 ug/cm2 at 5 g/cm3 is
+  // 2 nm); emptied, there is none and the depth goes back to the deck's unit.
+  const auto typeDensityAndOk = [&](const QString& typed) {
+    QString shown;
+    QTimer::singleShot(0, &w, [&]() {
+      auto* d = qobject_cast<ExperimentalSetupImpl*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("SampleDensityEdit"));
+      QVERIFY(edit);
+      shown = edit->text();
+      edit->setText(typed);
+      d->findChild<QPushButton*>(QStringLiteral("buttonOk"))->click();
+    });
+    w.experimentalSetup();
+    return shown;
+  };
+  QCOMPARE(typeDensityAndOk(QStringLiteral("5")), QStringLiteral("2.5"));
+  QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
+  QCOMPARE(w.profileView().density, 5.0);
+  QCOMPARE(w.profileView().unit, DepthUnit::Nm);
+  QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 2) < 1e-9);
+  QCOMPARE(density->text(), QStringLiteral("5"));
+  QCOMPARE(readTextFile(s.file("ombrel.view")),
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\n"));
+  QCOMPARE(typeDensityAndOk(QString()), QStringLiteral("5"));
+  QCOMPARE(w.profileView().density, 0.0);
+  QCOMPARE(w.profileView().unit, DepthUnit::Deck);
+  QCOMPARE(density->text(), QString());
+  QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
+  w.setSampleDensity(2.5);
+  w.setDepthUnit(DepthUnit::Nm);
+  // A title of the user's own stays through a change of the view.
+  w.profilePlot()->xAxis()->setTitle(QStringLiteral("z (nm)"));
   w.setDepthUnit(DepthUnit::Deck);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("z (nm)"));
+  w.profilePlot()->xAxis()->setTitle(QStringLiteral("Depth (nm)"));
+  w.setDepthUnit(DepthUnit::Deck);
+  QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (E16 at/cm2)"));
   // A deletion in the plot taken back by Undo: the view still knows its curves.
   w.profilePlot()->deleteSelectedDataSet();
   QCOMPARE(w.profilePlot()->dataSetCount(), 2);
@@ -353,7 +395,7 @@ void TestRunSequence::bundledExampleRun() {
   // A picture of the window after the run, for the documentation.
   const QByteArray shot = qgetenv("OMBREL_SCREENSHOT");
   if (!shot.isEmpty()) {
-    QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+    QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
     QTest::qWait(200);
     QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
   }
@@ -419,7 +461,7 @@ void TestRunSequence::twentyElementRunPicture() {
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QVERIFY(runToEnd(w));
   QCOMPARE(w.profilePlot()->dataSetCount(), 20);
-  QTest::keyClick(w.spectrumPlot(), Qt::Key_Y);
+  QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
   QTest::qWait(200);
   for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) QVERIFY(g->plotRect().contains(g->legendBox()));
   QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
