@@ -16,11 +16,16 @@ class CalReading {
  public:
   CalReading() = default;
   CalReading(const Cal& cal, int element) : cal_(&cal), element_(element) {}
-  double operator[](int k) const { return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k]; }
+  explicit CalReading(const Arr1<double, kChannels>& column) : column_(&column) {}
+  double operator[](int k) const {
+    if (column_) return (*column_)[k];
+    return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k];
+  }
 
  private:
   const Cal* cal_ = nullptr;
   int element_ = 0;
+  const Arr1<double, kChannels>* column_ = nullptr;  // a table of its own
 };
 
 // The same column, written by energy_cal.

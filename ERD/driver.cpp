@@ -380,7 +380,7 @@ void runPhases(State& s, std::istream& deck) {
     setTarget(s, 3, iele, s.d.izmon, in.monitor.recmon);
     s.spec.specp[k] = profileName('0', in.element[k].ider);
     showtable(s);
-    s.drv.isuc = profild(s, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
+    s.drv.isuc = profild(s, in, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
     if (s.ended()) return;
     // A surface energy that is not finite is not written (profild has
     // stopped the element with its message).
@@ -448,7 +448,7 @@ void runPhases(State& s, std::istream& deck) {
       for (;;) {
         const int iele = s.drv.iele;
         tableIons(s, iele);
-        s.drv.isuc = iterad(s, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit,
+        s.drv.isuc = iterad(s, in, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit,
                             &tables[ix(iele)]);
         if (s.ended()) return;
         if (iele >= nele) break;

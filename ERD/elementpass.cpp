@@ -115,14 +115,4 @@ TableResult tableFor(const Scoef96& stopping, const ReadyTable* ready, const Tab
   return computeTable(stopping, now, works, nullptr, 0);
 }
 
-void takeTable(State& s, const ReadyTable* ready, const TableInputs& now, EdTable& erd,
-               EdTable& eod) {
-  if (ready && ready->built && ready->inputs == now) {
-    commitTable(s, ready->result, erd, eod);
-    return;
-  }
-  std::vector<StopWork> works(1);
-  commitTable(s, computeTable(s.scoef96, now, works, nullptr, 0), erd, eod);
-}
-
 }  // namespace erd

@@ -40,8 +40,4 @@ std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
 // inputs, otherwise one built here with the stopping coefficients.
 TableResult tableFor(const Scoef96& stopping, const ReadyTable* ready, const TableInputs& now);
 
-// The same table put into the run (erd, eod, log records, count, a stop).
-void takeTable(State& s, const ReadyTable* ready, const TableInputs& now, EdTable& erd,
-               EdTable& eod);
-
 }  // namespace erd

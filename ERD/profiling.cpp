@@ -149,7 +149,8 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
   return integrate(det, f1, f2, i1, i2);
 }
 
-ElementSetup elementSetup(const State& s, int iele) {
+ElementSetup elementSetup(const RunInput& in, const State& s, int iele) {
+  const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
   ElementSetup e;
   e.iele = iele;
   e.mp = s.d.mp;
@@ -157,14 +158,18 @@ ElementSetup elementSetup(const State& s, int iele) {
   e.md = s.d.md;
   e.iz1 = s.d.iz1;
   e.iz2 = s.d.iz2;
+  e.izd = s.d.izd;
   e.reta1 = s.c.reta1;
   e.reta2 = s.c.reta2[iele];
-  // The deck's linear calibration in MeV (its items stay as read, in keV).
-  e.slope = s.m.slope[iele] / 1000;
-  e.zero = s.m.zero[iele] / 1000;
-  e.calTable = s.cal.arho[iele] > 0;
+  // The deck's calibration in MeV (its items stay as read, in keV).
+  e.slope = deck.slope / 1000;
+  e.zero = deck.zero / 1000;
+  e.alpha = in.beam.alpha_slope / 1000;
+  e.arho = deck.arho;
+  e.calTable = deck.arho > 0;
   e.ecal = CalReading(s.cal, iele);
   e.ichan = s.cal.ichan[iele];
+  e.ratio = s.q.ratio[iele];
   e.rnorm = s.m.rnorm[iele];
   return e;
 }
@@ -304,11 +309,40 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   return 1;
 }
 
-int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready) {
-  // The deck's calibration in MeV (the deck's items stay as read, in keV).
-  const double alpha = s.cal.alpha_slope / 1000;  // MeV per channel
-  const double slope = s.m.slope[iele] / 1000;    // MeV per channel
-  const double zero = s.m.zero[iele] / 1000;      // MeV
+ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
+                             const TableInputs& walks, const PassMatrix& pass,
+                             const Scoef96& stopping, const ReadyTable* ready,
+                             ResultsTable* notes) {
+  ElementResult r;
+  r.table = tableFor(stopping, ready, walks);
+  if (r.table.fault) return r;
+  r.surfe = r.table.eod[1];
+  if (!std::isfinite(r.surfe * 1000.0)) {  // as SURFENER.ERD holds it, in keV
+    r.fault = surfaceEnergyFault(e.iele, r.surfe * 1000.0);
+    return r;
+  }
+  r.normalised = true;
+  r.rnorm = pass.dmon / walks.p1 * pass.sigmon / static_cast<double>(pass.nmon) * e.ratio;
+  if (!std::isfinite(r.rnorm)) {
+    r.fault = normalisationFault(e.iele, r.rnorm);
+    return r;
+  }
+  r.calibrated = true;
+  r.calibration = calibrationTable(stopping, walks.absorber, walks.ein, e.alpha, e.izd, e.md,
+                                   e.slope, e.zero, walks.fkd, walks.dxabs, e.arho);
+  if (r.calibration.fault) return r;
+  ElementSetup calibrated = e;
+  calibrated.ecal = CalReading(r.calibration.ecal);
+  calibrated.ichan = r.calibration.ichan;
+  r.profile = abonde(calibrated, r.rnorm, r.table.erd, r.table.eod, spectrum, notes);
+  r.profiled = true;
+  if (r.profile.bad != 0)
+    r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
+  return r;
+}
+
+int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
+            const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
@@ -321,34 +355,36 @@ int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* re
   logSpectrumRead(s, s.spec.specd[iele]);
   const Particles& d = s.d;
   fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
-  EdTable erd{}, eod{};
-  takeTable(s, ready,
-            pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
-            erd, eod);
+  PassMatrix monitor;  // the pure monitor matrix
+  monitor.nmon = s.prom.nmon;
+  monitor.sigmon = monitor.sigmit = s.prom.sigmon;
+  monitor.dmon = monitor.dmit = s.m.dmon;
+  if (s.results) beginResultsColumn(s, *s.results);
+  const ElementResult r = convertInitial(
+      elementSetup(in, s, iele), det,
+      pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
+      monitor, s.scoef96, ready, s.results);
+  // Put in place, in the order the conversion makes them: the table's count,
+  // records and stop, the surface energy, the normalisation, the calibration
+  // table, the profile, a fault.
+  commitTable(s, r.table);
   if (s.ended()) return 0;
-  surfe = eod[1];
-  if (!std::isfinite(surfe * 1000.0)) {  // as SURFENER.ERD holds it, in keV
-    logWrite(s, surfaceEnergyFault(iele, surfe * 1000.0));
+  surfe = r.surfe;
+  if (r.normalised) s.m.rnorm[iele] = r.rnorm;
+  if (r.calibrated) {
+    commitCalibration(s, r.calibration, CalColumn(s.cal, iele), s.cal.ichan[iele]);
+    if (s.ended()) return 0;
+  }
+  if (!r.profiled) {
+    logWrite(s, r.fault);
     return 0;
   }
-  s.m.rnorm[iele] = s.m.dmon / s.c.p1 * s.prom.sigmon / static_cast<double>(s.prom.nmon) *
-                    s.q.ratio[iele];
-  if (!std::isfinite(s.m.rnorm[iele])) {
-    logWrite(s, normalisationFault(iele, s.m.rnorm[iele]));
-    return 0;
-  }
-  energy_cal(s, alpha, iele, d.izd, d.md, slope, zero, fkd,
-             s.q.dxabs[iele], 4, s.cal.arho[iele], CalColumn(s.cal, iele), s.cal.ichan[iele]);
-  if (s.ended()) return 0;
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
-  if (s.results) beginResultsColumn(s, *s.results);
-  const ProfileColumn profile = abonde(elementSetup(s, iele), s.m.rnorm[iele], erd, eod, det,
-                                       s.results);
-  commitProfile(s, iele, profile);
-  if (profile.bad != 0) {
-    logWrite(s, concentrationFault(iele, profile.bad, profile.badValue));
+  commitProfile(s, iele, r.profile);
+  if (!r.fault.empty()) {
+    logWrite(s, r.fault);
     return 0;
   }
   Channels prof;

@@ -4,10 +4,12 @@
 // fractions relative to the monitor element.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "calibration.h"
 #include "energydepth.h"
+#include "runinput.h"
 #include "state.h"
 
 namespace erd {
@@ -18,11 +20,14 @@ using Channels = Arr1<int, kChannels>;
 // that has ended).
 int profilm(State& s, int bsup, int binf, double dxabsm);
 
-// Converts detected element iele into its first profile; returns isuc (0
-// also when the run has ended).
+// Converts detected element iele into its first profile (convertInitial
+// with the element's spectrum, its setup and the monitor's scale as the run
+// holds them), puts the result in place and writes the profile file;
+// returns isuc (0 also when the run has ended). With ready, the table built
+// ahead for this element (see elementpass.h).
 struct ReadyTable;
-// With ready, the table built ahead for this element (see elementpass.h).
-int profild(State& s, int iele, double& fkd, double& surfe, const ReadyTable* ready = nullptr);
+int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
+            const ReadyTable* ready = nullptr);
 
 // What the conversion of one element reads besides its spectrum, its
 // energy-depth table and its normalisation: the collision, the detector's
@@ -31,19 +36,25 @@ struct ElementSetup {
   int iele = 0;                   // element index, for the records
   double mp = 0, mc = 0, md = 0;  // projectile, target atom, detected particle masses, amu
   int iz1 = 0, iz2 = 0;           // projectile and target atom atomic numbers
+  int izd = 0;                    // detected particle's atomic number
   double reta1 = 0;               // beam incidence from the surface, radians
   double reta2 = 0;               // detector angle from the surface, radians
   double slope = 0;               // linear calibration, MeV/channel
   double zero = 0;                // MeV
+  double alpha = 0;               // alpha calibration, MeV/channel
+  double arho = 0;                // pulse-height-defect parameter (0: linear calibration)
   bool calTable = false;          // the calibration table ecal rather than the line
   CalReading ecal;                // particle energy by channel, MeV
   int ichan = 0;                  // surface-edge channel of the table
+  double ratio = 0;               // detection ratio relative to the monitor's
   double rnorm = 0;               // normalisation factor (set by the initial conversion)
 };
 
-// The setup of detected element iele as the run holds it (the current
-// element's particles, its angle and its calibrations).
-ElementSetup elementSetup(const State& s, int iele);
+// The setup of detected element iele: its calibration items from the deck
+// (in MeV), what the run derives (the current element's particles, its angle
+// in radians, its ratio relative to the monitor's, its calibration table and
+// its normalisation) from the run's records.
+ElementSetup elementSetup(const RunInput& in, const State& s, int iele);
 
 // One element's profile as its conversion makes it.
 struct ProfileColumn {
@@ -58,11 +69,42 @@ struct ProfileColumn {
 // in element order: its table, its profile and the record of a fault.
 struct ElementResult {
   TableResult table;      // energy-depth table with its log records, count and stop
+  // The initial conversion only: the surface energy (eod[1], MeV), the
+  // normalisation factor, when the surface energy is finite, and the
+  // calibration table, when the normalisation is.
+  double surfe = 0;
+  bool normalised = false;
+  double rnorm = 0;
+  bool calibrated = false;
+  CalibrationTable calibration;
   bool profiled = false;  // profile holds the conversion (not after a stop in the
                           // table or a normalisation that is not finite)
   ProfileColumn profile;
   std::string fault;      // the record of a fault that stops the run ("" none)
 };
+
+// What the elements of one pass read alike: the matrix they are converted
+// in (the previous pass's composition; none in the initial conversion, the
+// pure monitor matrix) and the monitor's scale in it and in the pure monitor
+// matrix.
+struct PassMatrix {
+  std::shared_ptr<const MatrixWeights> weights;  // stopping weights of the matrix
+  long nmon = 0;      // counts in the monitor window
+  double sigmon = 0;  // monitor cross section in the pure monitor matrix, mb/sr
+  double dmon = 0;    // beam path across the monitor window there (depth unit)
+  double sigmit = 0;  // monitor cross section in this matrix, mb/sr
+  double dmit = 0;    // beam path across the monitor window in it (depth unit)
+};
+
+// Element e converted from its spectrum in the pure monitor matrix: the
+// table of the walks (the ready one when it was built from the same
+// inputs), its surface energy, the normalisation on the monitor, the
+// calibration table and the profile. Reads only its arguments; with notes,
+// the profile's channels are noted there (the caller has begun the column).
+ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
+                             const TableInputs& walks, const PassMatrix& pass,
+                             const Scoef96& stopping, const ReadyTable* ready,
+                             ResultsTable* notes = nullptr);
 
 // The profile of spectrum det with the energy-depth table erd/eod and
 // normalisation r. With notes, every depth channel set is noted there

@@ -273,6 +273,7 @@ void tableIons(State& s, int iele) {
 PassMatrix passMatrix(const State& s, double sigmit) {
   PassMatrix pass;
   pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
+  pass.nmon = s.prom.nmon;
   pass.sigmon = s.prom.sigmon;
   pass.dmon = s.m.dmon;
   pass.sigmit = sigmit;
@@ -301,7 +302,8 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*nit*/,
+           double sigmit,
            const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
@@ -321,7 +323,7 @@ int iterad(State& s, int iele, double fkd, int itt, int /*nit*/, double sigmit,
   logSpectrumRead(s, s.spec.specd[iele]);
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r = convertInMatrix(
-      elementSetup(s, iele), det,
+      elementSetup(in, s, iele), det,
       matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
                    nullptr),
       passMatrix(s, sigmit), s.scoef96, ready, s.results);

@@ -34,17 +34,6 @@ int iteram(State& s, double p1);
 // detected for element iele. Dumps the table.
 void tableIons(State& s, int iele);
 
-// What the elements of one iteration read alike: the matrix they are
-// converted in (the previous pass's composition) and the monitor's scale in
-// it and in the pure monitor matrix of the initial conversion.
-struct PassMatrix {
-  std::shared_ptr<const MatrixWeights> weights;  // stopping weights of the matrix
-  double sigmon = 0;  // monitor cross section in the pure monitor matrix, mb/sr
-  double dmon = 0;    // beam path across the monitor window there (depth unit)
-  double sigmit = 0;  // monitor cross section in this matrix, mb/sr
-  double dmit = 0;    // beam path across the monitor window in it (depth unit)
-};
-
 // The matrix of the run as it stands, with the monitor cross section sigmit
 // in it.
 PassMatrix passMatrix(const State& s, double sigmit);
@@ -59,11 +48,13 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
                               const Scoef96& stopping, const ReadyTable* ready,
                               ResultsTable* notes = nullptr);
 
-// One element's refinement in the current matrix; returns isuc (0 when its
-// spectrum cannot be read: the element keeps its previous profile).
-// With ready, the table built ahead for this element (see elementpass.h).
+// One element's refinement in the current matrix (convertInMatrix with the
+// element's spectrum, its setup and the matrix as the run holds them): puts
+// the result in place and writes the profile file; returns isuc (0 when its
+// spectrum cannot be read: the element keeps its previous profile). With
+// ready, the table built ahead for this element (see elementpass.h).
 struct ReadyTable;
-int iterad(State& s, int iele, double fkd, int itt, int nit, double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int nit, double sigmit,
            const ReadyTable* ready = nullptr);
 
 // After the last element of an iteration: reads every element's new profile.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 
+#include "elementpass.h"
 #include "kinematics.h"
 #include "profiling.h"
 #include "stopping.h"
@@ -252,6 +253,66 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   erd::commitProfile(*s, 2, p);
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], p.conc[k]) << k;
   EXPECT_EQ(s->edge.lconv[2], 5);
+}
+
+// One element's initial conversion from its arguments alone: the table
+// built ahead for the same inputs, the normalisation on the monitor, the
+// calibration's records, and a normalisation that is not finite returned as
+// its record without a profile.
+TEST(ConvertInitial, NormalisesOnTheMonitorAndReturnsItsRecords) {
+  erd::ElementSetup e;
+  e.iele = 2;
+  e.mp = 35;
+  e.mc = e.md = 28;
+  e.iz1 = 17;
+  e.iz2 = e.izd = 14;
+  e.reta1 = 15 / kDeg;
+  e.reta2 = 45 / kDeg;
+  e.slope = 0.01;
+  e.zero = 0.1;
+  e.ratio = 3;
+  erd::PassMatrix monitor;
+  monitor.nmon = 8;
+  monitor.sigmon = 4;
+  monitor.dmon = 5;
+  erd::TableInputs walks;
+  walks.fkd = 0.5;
+  walks.p1 = 2;
+  walks.ein = 30;
+  erd::ReadyTable ready;
+  ready.built = true;
+  ready.inputs = walks;
+  for (int i = 1; i <= 10; ++i) {
+    ready.result.erd[i] = 30 - 0.5 * (i - 1);
+    ready.result.eod[i] = 8 - 0.5 * (i - 1);
+  }
+  ready.result.log = "table records";
+  Channels det{};
+  for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
+  const auto coefficients = std::make_unique<erd::Scoef96>();  // not read: the table is ready
+
+  const erd::ElementResult r = erd::convertInitial(e, det, walks, monitor, *coefficients, &ready);
+  EXPECT_EQ(r.table.log, "table records");
+  EXPECT_EQ(r.surfe, 8);
+  ASSERT_TRUE(r.normalised);
+  EXPECT_EQ(r.rnorm, 5.0 / 2 * 4 / 8 * 3);
+  ASSERT_TRUE(r.calibrated);
+  EXPECT_EQ(r.calibration.log, " going into energy_cal\n");  // a linear calibration
+  ASSERT_TRUE(r.profiled);
+  EXPECT_EQ(r.fault, "");
+  const erd::ProfileColumn expected =
+      erd::abonde(e, 5.0 / 2 * 4 / 8 * 3, ready.result.erd, ready.result.eod, det);
+  EXPECT_EQ(r.profile.conc, expected.conc);
+  EXPECT_EQ(r.profile.lconv, 14);
+
+  monitor.nmon = 0;
+  const erd::ElementResult fault =
+      erd::convertInitial(e, det, walks, monitor, *coefficients, &ready);
+  EXPECT_TRUE(fault.normalised);
+  EXPECT_FALSE(fault.calibrated);
+  EXPECT_FALSE(fault.profiled);
+  EXPECT_EQ(fault.fault,
+            "\n          NORMALIZATION FACTOR OF ELEMENT  2 IS NOT FINITE;\n          EXITING\n");
 }
 
 // Counting with a calibration table: an interval above the surface edge that
