@@ -1,6 +1,7 @@
 // Temporary file, checked writes and rename into place.
 #include "atomicfile.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <unistd.h>
 
 namespace erd {
 
@@ -97,7 +97,8 @@ AtomicFile::~AtomicFile() { discard(); }
 void AtomicFile::fail(const char* what) {
   if (error_.empty()) {
     const int e = errno;
-    error_ = std::string("cannot ") + what + " " + path_ + (e ? std::string(": ") + std::strerror(e) : "");
+    error_ = std::string("cannot ") + what + " " + path_ +
+             (e ? std::string(": ") + std::strerror(e) : "");
   }
 }
 

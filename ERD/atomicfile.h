@@ -46,7 +46,7 @@ class AtomicFile {
   std::ofstream out_;
   bool open_ = false;
   bool direct_ = false;  // the target is a device or a FIFO
-  int slot_ = -1;  // in the table of temporary files removed on SIGTERM
+  int slot_ = -1;        // in the table of temporary files removed on SIGTERM
   void fail(const char* what);
 };
 

@@ -29,9 +29,9 @@ constexpr long kMaxVirtualSteps = 1L << 22;
 }  // namespace
 
 double th_fermi(int iz1, int iz2) {
-  return 4.683237E-9 / std::pow(std::sqrt(static_cast<double>(iz1)) +
-                                    std::sqrt(static_cast<double>(iz2)),
-                                2.0 / 3.0);
+  return 4.683237E-9 /
+         std::pow(std::sqrt(static_cast<double>(iz1)) + std::sqrt(static_cast<double>(iz2)),
+                  2.0 / 3.0);
 }
 
 double deltae(double e, double alpha_slope, double a_rho, double k_lss) {
@@ -96,8 +96,7 @@ CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& abso
 
   const long edge = nearestChannel((esurf - zero) / slope + 0.5);
   r.ichan = static_cast<int>(edge);
-  const double k_lss = th_fermi(izd, 14) * 28.068 /
-                       (izd * 14 * 1.4398E-13 * (mdd + 28.068));
+  const double k_lss = th_fermi(izd, 14) * 28.068 / (izd * 14 * 1.4398E-13 * (mdd + 28.068));
 
   // The walks follow the table from the surface edge even where it lies
   // outside channels 1..1024; only channels inside the table are stored.

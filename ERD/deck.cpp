@@ -39,14 +39,12 @@ class RecordReader {
     if (!check(rd_.readText(t), name, "a file name")) return;
     if (t.size() > kMaxNameLength && out_.ok()) {
       out_.status = DeckStatus::Rejected;
-      out_.message = FreeRecord()
-                         .text("FILE NAME OF " + std::to_string(t.size()) +
-                               " CHARACTERS IN DECK RECORD " + record_ + ", ITEM " +
-                               std::to_string(item_) + " (" + name + ")")
-                         .str() +
-                     FreeRecord()
-                         .text("FILE NAMES ARE LIMITED TO 1022 CHARACTERS; DECK REJECTED")
-                         .str();
+      out_.message =
+          FreeRecord()
+              .text("FILE NAME OF " + std::to_string(t.size()) + " CHARACTERS IN DECK RECORD " +
+                    record_ + ", ITEM " + std::to_string(item_) + " (" + name + ")")
+              .str() +
+          FreeRecord().text("FILE NAMES ARE LIMITED TO 1022 CHARACTERS; DECK REJECTED").str();
       return;
     }
     v = t;
@@ -75,8 +73,8 @@ class RecordReader {
     else if (st == St::TooLong)
       out_.message = where + ": " + tooLong(rd_);
     else
-      out_.message = where + ": malformed item at line " +
-                     std::to_string(rd_.lineNumber()) + ", " + kind + " is expected";
+      out_.message = where + ": malformed item at line " + std::to_string(rd_.lineNumber()) + ", " +
+                     kind + " is expected";
     return false;
   }
 };
@@ -93,8 +91,7 @@ bool isMatrixMode(int nit) { return nit >= -3 && nit <= -1; }
 }  // namespace
 
 DeckOutcome readHeaderRecords(RunInput& in, FreeReader& rd) {
-  static const char* const kNames[] = {"working directory", "log file name",
-                                       "sample description"};
+  static const char* const kNames[] = {"working directory", "log file name", "sample description"};
   std::string* const targets[] = {&in.header.wdir, &in.header.logname, &in.header.sampdesc};
   for (int r = 0; r < 3; ++r) {
     const St st = rd.readLine(*targets[r], 1000);
@@ -163,7 +160,8 @@ DeckOutcome readElementCount(RunInput& in, FreeReader& rd) {
 }
 
 DeckOutcome readElementRecord(RunInput& in, FreeReader& rd, int ik) {
-  if (ik < 1 || ik > kMaxDetectedElements) return rejected(FreeRecord().text("ELEMENT INDEX OUT OF RANGE").str());
+  if (ik < 1 || ik > kMaxDetectedElements)
+    return rejected(FreeRecord().text("ELEMENT INDEX OUT OF RANGE").str());
   const auto k = static_cast<std::size_t>(ik);
   RecordReader r(rd, "7 (detected element " + std::to_string(ik) + ")");
   ElementRecord& e = in.element[k];
@@ -196,11 +194,8 @@ DeckOutcome readModeRecord(RunInput& in, FreeReader& rd) {
   if (!o.ok()) return o;
   const int nele = in.nele;
   if (nit > kMaxIterations)
-    return rejected(FreeRecord()
-                        .text("MODE NIT=")
-                        .integer(nit)
-                        .text(": AT MOST 9 ITERATIONS")
-                        .str());
+    return rejected(
+        FreeRecord().text("MODE NIT=").integer(nit).text(": AT MOST 9 ITERATIONS").str());
   if (isMatrixMode(nit)) {
     if (tofele < 1)
       return rejected(FreeRecord()
@@ -218,11 +213,8 @@ DeckOutcome readModeRecord(RunInput& in, FreeReader& rd) {
                           .text(": MORE THAN 30 ELEMENTS IN ALL")
                           .str());
     if (nit == -3 && (nstrata < 1 || nstrata > kMaxStrata))
-      return rejected(FreeRecord()
-                          .text("NSTRATA=")
-                          .integer(nstrata)
-                          .text(" IS OUTSIDE 1 TO 15")
-                          .str());
+      return rejected(
+          FreeRecord().text("NSTRATA=").integer(nstrata).text(" IS OUTSIDE 1 TO 15").str());
   }
   // The stopping table prepares components 1 to 20 for the iterations; a
   // mode below -3 stops before them, so only its initial conversion runs.

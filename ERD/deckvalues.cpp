@@ -41,7 +41,8 @@ class ValueCheck {
   // lower <= upper (both channels already inside 1-1024).
   void notAbove(int lower, const char* lowerLabel, int upper, const char* upperLabel) {
     if (lower > upper)
-      fail(lowerLabel, integerText(lower), std::string("IS ABOVE ") + upperLabel + integerText(upper));
+      fail(lowerLabel, integerText(lower),
+           std::string("IS ABOVE ") + upperLabel + integerText(upper));
   }
   // lower > upper.
   void above(int lower, const char* lowerLabel, int upper, const char* upperLabel) {
@@ -62,10 +63,11 @@ class ValueCheck {
     if (!out_.ok()) return;
     out_.status = DeckStatus::Rejected;
     // One text item: the line is not broken however long the record name is.
-    out_.message = FreeRecord()
-                       .text(std::string(label) + value + " IN DECK RECORD " + record_ + " " + reason)
-                       .str() +
-                   FreeRecord().text("DECK REJECTED").str();
+    out_.message =
+        FreeRecord()
+            .text(std::string(label) + value + " IN DECK RECORD " + record_ + " " + reason)
+            .str() +
+        FreeRecord().text("DECK REJECTED").str();
   }
 };
 
@@ -138,7 +140,8 @@ DeckOutcome checkStratumValues(const RunInput& in, int st) {
   v.notAbove(r.inf, inf.c_str(), r.sup, "SUP=");
   if (st > 1) v.above(r.inf, inf.c_str(), in.stratum[k - 1].sup, before.c_str());
   for (int m = 1; m <= tofele && nele + m <= kMaxDetectedElements; ++m) {
-    const std::string label = "STRATUM " + std::to_string(st) + " FRACTION " + std::to_string(m) + "=";
+    const std::string label =
+        "STRATUM " + std::to_string(st) + " FRACTION " + std::to_string(m) + "=";
     v.fraction(r.comp[static_cast<std::size_t>(nele + m)], label.c_str());
   }
   return v.outcome();

@@ -63,13 +63,14 @@ std::string deckText(const RunInput& in) {
          deckReal(b.pasn) + ' ' + deckReal(b.alpha_slope) + ' ' + std::to_string(b.iunit) + '\n';
 
   const MonitorRecord& m = in.monitor;
-  out += deckTextItem(m.recmon) + ' ' + deckReal(m.mcmon) + ' ' + std::to_string(m.izmon) + ' ' +
-         detectorItems(m.retam, m.romegam, m.abselem, m.dxabsm, m.slopem, m.zerom, m.arhom,
-                       m.extp) +
-         ' ' + std::to_string(m.binf) + ' ' + std::to_string(m.bsup) + ' ' +
-         deckTextItem(m.specm) + '\n';
+  out +=
+      deckTextItem(m.recmon) + ' ' + deckReal(m.mcmon) + ' ' + std::to_string(m.izmon) + ' ' +
+      detectorItems(m.retam, m.romegam, m.abselem, m.dxabsm, m.slopem, m.zerom, m.arhom, m.extp) +
+      ' ' + std::to_string(m.binf) + ' ' + std::to_string(m.bsup) + ' ' + deckTextItem(m.specm) +
+      '\n';
 
-  const int nele = in.nele < 0 ? 0 : (in.nele > kMaxDetectedElements ? kMaxDetectedElements : in.nele);
+  const int nele =
+      in.nele < 0 ? 0 : (in.nele > kMaxDetectedElements ? kMaxDetectedElements : in.nele);
   out += std::to_string(nele) + '\n';
   for (int ik = 1; ik <= nele; ++ik) {
     const ElementRecord& e = in.element[static_cast<std::size_t>(ik)];

@@ -19,8 +19,8 @@ std::string profileName(char prefix, const std::string& spectrumName) {
   return profileFileName(std::string(1, prefix), spectrumName);
 }
 
-ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
-                              int& badRecord, int& badLine) {
+ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values, int& badRecord,
+                              int& badLine) {
   FreeReader rd(in);
   for (int k = 1; k <= kChannels; ++k) {
     rd.beginRecord();
@@ -29,8 +29,7 @@ ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
     int& value = values[static_cast<std::size_t>(k)];
     if (st == FreeReader::Status::Ok) st = rd.readInt(value);
     if (st == FreeReader::Status::Eof) return ChannelRead::Incomplete;
-    if (st == FreeReader::Status::Malformed || st == FreeReader::Status::TooLong ||
-        value < 0) {
+    if (st == FreeReader::Status::Malformed || st == FreeReader::Status::TooLong || value < 0) {
       badRecord = k;
       badLine = rd.lineNumber();
       if (st == FreeReader::Status::TooLong) return ChannelRead::TooLong;
@@ -42,8 +41,7 @@ ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
 
 namespace {
 
-void readChannels(State& s, const std::string& name,
-                  Arr1<int, kChannels>& values, int& isuc) {
+void readChannels(State& s, const std::string& name, Arr1<int, kChannels>& values, int& isuc) {
   const std::string path = channelFilePath(s, name);
   const std::string found = resolveFileCase(path);
   // A folder (an empty name leaves the working directory itself) is no
@@ -52,40 +50,26 @@ void readChannels(State& s, const std::string& name,
   const bool folder = std::filesystem::is_directory(found, ec);
   // Neither is a FIFO or a device, whose reading may never end.
   if (!folder && isOtherThanRegularFile(found)) {
-    logWrite(s, FreeRecord()
-                    .text("FILE ")
-                    .text(pad(path, 1024))
-                    .text(" IS NOT A REGULAR FILE")
-                    .str());
+    logWrite(s,
+             FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS NOT A REGULAR FILE").str());
     isuc = 0;
     return;
   }
   std::ifstream in;
   if (!folder) in.open(found, std::ios::in | std::ios::binary);
   if (folder || !in) {
-    logWrite(s, FreeRecord()
-                    .text("FILE ")
-                    .text(pad(path, 1024))
-                    .text(" DOES NOT EXIST")
-                    .str());
-    logWrite(s, FixedLine()
-                    .next()
-                    .x(10)
-                    .lit("FILE ")
-                    .a(pad(name, 1022), 22)
-                    .lit(" DOES NOT EXIST")
-                    .str());
+    logWrite(s, FreeRecord().text("FILE ").text(pad(path, 1024)).text(" DOES NOT EXIST").str());
+    logWrite(
+        s,
+        FixedLine().next().x(10).lit("FILE ").a(pad(name, 1022), 22).lit(" DOES NOT EXIST").str());
     isuc = 0;
     return;
   }
   int badRecord = 0, badLine = 0;
   const ChannelRead r = readChannelStream(in, values, badRecord, badLine);
   if (r == ChannelRead::Incomplete) {
-    logWrite(s, FreeRecord()
-                    .text("FILE ")
-                    .text(pad(path, 1024))
-                    .text(" IS INCOMPLETE OR EMPTY")
-                    .str());
+    logWrite(
+        s, FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS INCOMPLETE OR EMPTY").str());
     isuc = 0;
     return;
   }
@@ -97,8 +81,7 @@ void readChannels(State& s, const std::string& name,
     failure = "tarvex: negative count " +
               std::to_string(values[static_cast<std::size_t>(badRecord)]) + where;
   if (r == ChannelRead::TooLong)
-    failure = "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" +
-              where;
+    failure = "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" + where;
   if (!failure.empty()) {
     abortRun(s, failure);
     isuc = 0;
@@ -107,16 +90,14 @@ void readChannels(State& s, const std::string& name,
   isuc = 1;
 }
 
-void writeChannels(State& s, const std::string& name,
-                   const Arr1<int, kChannels>& values, int& isuc) {
+void writeChannels(State& s, const std::string& name, const Arr1<int, kChannels>& values,
+                   int& isuc) {
   const std::string path = channelFilePath(s, name);
   std::string text;
   text.reserve(kChannels * 20);
   for (int k = 1; k <= kChannels; ++k)
-    text += FreeRecord()
-                .real((k - 6) * s.dsk.dstep)
-                .integer(values[static_cast<std::size_t>(k)])
-                .str();
+    text +=
+        FreeRecord().real((k - 6) * s.dsk.dstep).integer(values[static_cast<std::size_t>(k)]).str();
   std::string error;
   isuc = 0;
   if (!writeFileAtomically(path, text, error)) {
@@ -128,8 +109,8 @@ void writeChannels(State& s, const std::string& name,
 
 }  // namespace
 
-void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
-            int ifunc, int& isuc, int /*ix*/) {
+void disque(State& s, const std::string& name, Arr1<int, kChannels>& values, int ifunc, int& isuc,
+            int /*ix*/) {
   if (ifunc == 1) {
     readChannels(s, name, values, isuc);
   } else if (ifunc == 2) {

@@ -16,8 +16,8 @@ namespace erd {
 // written). A malformed or negative count, a line beyond the cap, or a file
 // that cannot be written, aborts the run (isuc = 0). ix is kept for the callers'
 // argument order (1 = profile with its depth column); it is not used.
-void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
-            int ifunc, int& isuc, int ix);
+void disque(State& s, const std::string& name, Arr1<int, kChannels>& values, int ifunc, int& isuc,
+            int ix);
 
 // Reads the counts of a channel file: the second item of each of the first
 // 1024 free-format records. Complete, Incomplete (the input ends first; the
@@ -25,8 +25,8 @@ void disque(State& s, const std::string& name, Arr1<int, kChannels>& values,
 // concentrations can be) or TooLong (a line beyond kMaxLineLength); record
 // and line of the last three in badRecord, badLine.
 enum class ChannelRead { Complete, Incomplete, Malformed, Negative, TooLong };
-ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values,
-                              int& badRecord, int& badLine);
+ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values, int& badRecord,
+                              int& badLine);
 
 // The file opened for `name`: working directory and name, both trimmed of
 // trailing blanks, with nothing between them.

@@ -348,7 +348,8 @@ void runPhases(State& s, std::istream& deck) {
   s.drv.itt = 0;
   SurfaceFile surface(s, s.io.surfenerPath);
   if (s.ended()) return;
-  if (!surface.write(s, FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str()))
+  if (!surface.write(s,
+                     FreeRecord().text("detected_atom  z  surface_energy (after absorber)").str()))
     return;
   for (int iele = 1; iele <= nele; ++iele) {
     const std::size_t k = ix(iele);
@@ -384,13 +385,12 @@ void runPhases(State& s, std::istream& deck) {
     if (s.ended()) return;
     // A surface energy that is not finite is not written (profild has
     // stopped the element with its message).
-    if (std::isfinite(s.drv.surfe * 1000.0) &&
-        !surface.write(s, FreeRecord()
-                              .text(s.drv.recdet[k])
-                              .text(" ")
-                              .integer(s.drv.izdet[k])
-                              .real(s.drv.surfe * 1000.0)
-                              .str()))
+    if (std::isfinite(s.drv.surfe * 1000.0) && !surface.write(s, FreeRecord()
+                                                                     .text(s.drv.recdet[k])
+                                                                     .text(" ")
+                                                                     .integer(s.drv.izdet[k])
+                                                                     .real(s.drv.surfe * 1000.0)
+                                                                     .str()))
       return;
     if (s.drv.isuc == 0) {
       surface.close(s);
@@ -442,8 +442,8 @@ void runPhases(State& s, std::istream& deck) {
         stopRun(s);
         return;
       }
-      s.drv.sigmit = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1,
-                         s.c.retam, s.it.emit);
+      s.drv.sigmit =
+          sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);
       tables = iterationTables(s, pool, previous);
       for (;;) {
         const int iele = s.drv.iele;
@@ -461,7 +461,6 @@ void runPhases(State& s, std::istream& deck) {
       if (s.drv.itt == nit || s.el.tofele != 0) break;
     }
   }
-
 }
 
 }  // namespace

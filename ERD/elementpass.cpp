@@ -83,8 +83,8 @@ std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
   const auto weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
   for (int k = 1; k <= nele; ++k) {
     ReadyTable& t = tables[ix(k)];
-    t.inputs = matrixInputs(s, s.drv.fkd[ix(k)], s.c.p1, s.c.p2d[ix(k)], s.q.dxabs[ix(k)],
-                            s.c.ein, s.c.efin, k, weights);
+    t.inputs = matrixInputs(s, s.drv.fkd[ix(k)], s.c.p1, s.c.p2d[ix(k)], s.q.dxabs[ix(k)], s.c.ein,
+                            s.c.efin, k, weights);
     // The ion of every component's entry (3, j), as tableIons sets it.
     const std::string& type = s.drv.type[ix(k)];
     int z = 0;

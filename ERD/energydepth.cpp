@@ -99,8 +99,7 @@ struct MatrixStops {
 };
 
 template <typename Stops>
-void searchDepth(State& s, const Stops& st, double fkm, double eout, double& ereac,
-                 double& dx) {
+void searchDepth(State& s, const Stops& st, double fkm, double eout, double& ereac, double& dx) {
   double eri = s.c.ein;
   int step = 1;
   double erm = eout;
@@ -150,8 +149,8 @@ double absorberWalk(State& s, double energy, double t, int type, int j, int sign
   return energy;
 }
 
-TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
-                       double ein, double efin, int iele) {
+TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
+                       double efin, int iele) {
   TableInputs in;
   in.fkd = fkd;
   in.p1 = p1;
@@ -316,8 +315,8 @@ void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
   eod = r.eod;
 }
 
-void eoderd(State& s, double fkd, double /*pasn*/, double p1, double p2d, double dxabs,
-            double ein, EdTable& erd, EdTable& eod, double efin, int iele) {
+void eoderd(State& s, double fkd, double /*pasn*/, double p1, double p2d, double dxabs, double ein,
+            EdTable& erd, EdTable& eod, double efin, int iele) {
   std::vector<StopWork> works(1);
   const TableInputs in = pureInputs(s, fkd, p1, p2d, dxabs, ein, efin, iele);
   commitTable(s, computeTable(s.scoef96, in, works, nullptr, 0), erd, eod);

@@ -35,13 +35,13 @@ void eoderdMatrix(State& s, double fkd, double pasn, double p1, double p2d, doub
 
 // Everything the walks of one energy-depth table read, fixed for the table.
 struct TableInputs {
-  double fkd = 0;    // kinematic factor of the detected particle
-  double p1 = 0;     // beam path per depth step (depth unit)
-  double p2d = 0;    // path of the detected particle per depth step (depth unit)
-  double dxabs = 0;  // absorber thickness (depth unit)
-  double ein = 0;    // beam energy (MeV)
-  double efin = 0;   // conversion limit (MeV)
-  double pasn = 0;   // depth step (depth unit)
+  double fkd = 0;      // kinematic factor of the detected particle
+  double p1 = 0;       // beam path per depth step (depth unit)
+  double p2d = 0;      // path of the detected particle per depth step (depth unit)
+  double dxabs = 0;    // absorber thickness (depth unit)
+  double ein = 0;      // beam energy (MeV)
+  double efin = 0;     // conversion limit (MeV)
+  double pasn = 0;     // depth step (depth unit)
   StopEntry absorber;  // the detected particle in the absorber, entry (4, iele)
   // The pure monitor matrix (no weights): beam (1, 1), detected particle
   // (3, iele). The sample matrix: beam (1, j) and detected particle (3, j) of
@@ -61,13 +61,13 @@ struct TableResult {
   int end = 0;      // the entry at which the walk ended (entries from it on are 0)
   std::string log;  // records of the table
   StopFault fault;
-  long calls = 0;   // stopping-power evaluations
+  long calls = 0;  // stopping-power evaluations
 };
 
 // Inputs of the tables of the initial conversion and of the iterations as
 // eoderd and eoderdMatrix take them from the run's state.
-TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
-                       double ein, double efin, int iele);
+TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
+                       double efin, int iele);
 TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
                          double ein, double efin, int iele,
                          std::shared_ptr<const MatrixWeights> weights);
@@ -85,8 +85,7 @@ TableResult computeTable(const Scoef96& sc, const TableInputs& in, std::vector<S
 // How many leading entries of `previous` (built with the weights `before`)
 // hold in the matrix `now`: entry i reads the weights of depth channels 7 to
 // i + 5 only.
-int keptEntries(const TableResult& previous, const MatrixWeights& before,
-                const MatrixWeights& now);
+int keptEntries(const TableResult& previous, const MatrixWeights& before, const MatrixWeights& now);
 
 // Puts a table into the run: its count, its log records, its stop.
 void commitTable(State& s, const TableResult& r);

@@ -16,7 +16,6 @@ double cinem(double mp, double mc, double md, double reta1, double reta2);
 
 // Cross section in millibarn per steradian at projectile energy e (MeV).
 // 0 for backscattering beyond the kinematic limit.
-double sig(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2,
-           double e);
+double sig(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2, double e);
 
 }  // namespace erd

@@ -251,12 +251,11 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   s.n.fkm = cinem(d.mp, d.mcmon, d.mdmon, s.c.reta1, s.c.retam);
   CalColumn ecalm = CalColumn::monitor(s.cal);
   int edge = 0;
-  energy_cal(s, alpha, 1, d.izdmon, d.mdmon, slopem, zerom, s.n.fkm, dxabsm,
-             5, s.cal.arhom, ecalm, edge);
+  energy_cal(s, alpha, 1, d.izdmon, d.mdmon, slopem, zerom, s.n.fkm, dxabsm, 5, s.cal.arhom, ecalm,
+             edge);
   if (s.ended()) return 0;
 
-  const double eup =
-      s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * slopem + zerom;
+  const double eup = s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * slopem + zerom;
   s.n.eupm = absorberWalk(s, eup, dxabsm, 5, 1, +1);
   double ersup = 0, dsup = 0;
   erdx1(s, s.n.fkm, s.n.eupm, ersup, dsup);
@@ -279,8 +278,7 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
                            .str());
     return 0;
   }
-  const double elow =
-      s.cal.arhom > 0 ? tableEdge(ecalm, binf - 1) : (binf - 0.5) * slopem + zerom;
+  const double elow = s.cal.arhom > 0 ? tableEdge(ecalm, binf - 1) : (binf - 0.5) * slopem + zerom;
   s.n.elowm = absorberWalk(s, elow, dxabsm, 5, 1, +1);
   double erinf = 0, dinf = 0;
   erdx1(s, s.n.fkm, s.n.elowm, erinf, dinf);
@@ -336,8 +334,7 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
   calibrated.ichan = r.calibration.ichan;
   r.profile = abonde(calibrated, r.rnorm, r.table.erd, r.table.eod, spectrum, notes);
   r.profiled = true;
-  if (r.profile.bad != 0)
-    r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
+  if (r.profile.bad != 0) r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
   return r;
 }
 
@@ -362,8 +359,8 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r = convertInitial(
       elementSetup(in, s, iele), det,
-      pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele),
-      monitor, s.scoef96, ready, s.results);
+      pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele), monitor,
+      s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.

@@ -58,17 +58,17 @@ ElementSetup elementSetup(const RunInput& in, const State& s, int iele);
 
 // One element's profile as its conversion makes it.
 struct ProfileColumn {
-  Channels conc{};       // atomic fraction x 10000 by depth channel 1..1024
-  int lconv = 0;         // deepest depth channel filled from the energy-depth table
-  int bad = 0;           // first depth channel whose concentration is not finite or
-                         // beyond the integer range (0: none)
-  double badValue = 0;   // its value before truncation
+  Channels conc{};      // atomic fraction x 10000 by depth channel 1..1024
+  int lconv = 0;        // deepest depth channel filled from the energy-depth table
+  int bad = 0;          // first depth channel whose concentration is not finite or
+                        // beyond the integer range (0: none)
+  double badValue = 0;  // its value before truncation
 };
 
 // What the conversion of one element returns, for the run to put in place
 // in element order: its table, its profile and the record of a fault.
 struct ElementResult {
-  TableResult table;      // energy-depth table with its log records, count and stop
+  TableResult table;  // energy-depth table with its log records, count and stop
   // The initial conversion only: the surface energy (eod[1], MeV), the
   // normalisation factor, when the surface energy is finite, and the
   // calibration table, when the normalisation is.
@@ -80,7 +80,7 @@ struct ElementResult {
   bool profiled = false;  // profile holds the conversion (not after a stop in the
                           // table or a normalisation that is not finite)
   ProfileColumn profile;
-  std::string fault;      // the record of a fault that stops the run ("" none)
+  std::string fault;  // the record of a fault that stops the run ("" none)
 };
 
 // What the elements of one pass read alike: the matrix they are converted
@@ -89,7 +89,7 @@ struct ElementResult {
 // matrix.
 struct PassMatrix {
   std::shared_ptr<const MatrixWeights> weights;  // stopping weights of the matrix
-  long nmon = 0;      // counts in the monitor window
+  long nmon = 0;                                 // counts in the monitor window
   double sigmon = 0;  // monitor cross section in the pure monitor matrix, mb/sr
   double dmon = 0;    // beam path across the monitor window there (depth unit)
   double sigmit = 0;  // monitor cross section in this matrix, mb/sr

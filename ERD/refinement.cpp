@@ -39,10 +39,14 @@ inline double concAt(const State& s, int l, int k) {
 // Pass mark of the profile file names: the iteration digit, or P, C, S.
 char passMark(const State& s, int itt) {
   switch (s.drv.nit) {
-    case -1: return 'P';
-    case -2: return 'C';
-    case -3: return 'S';
-    default: return static_cast<char>('0' + itt);
+    case -1:
+      return 'P';
+    case -2:
+      return 'C';
+    case -3:
+      return 'S';
+    default:
+      return static_cast<char>('0' + itt);
   }
 }
 
@@ -216,17 +220,17 @@ void edge_find(State& s) {
 }
 
 int iteram(State& s, double /*p1*/) {
-  const std::string abandon =
-      "\n" + FixedLine().x(10).lit("ABANDONING ITERATION PROCEDURE").str();
+  const std::string abandon = "\n" + FixedLine().x(10).lit("ABANDONING ITERATION PROCEDURE").str();
   double ersup = 0, dsup = 0;
   erdx2(s, s.n.fkm, s.n.eupm, ersup, dsup);
   if (s.ended()) return 0;
   if (ersup == -1) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .lit("UPPER ENERGY TOO LOW IN ERDX2;")
-                           .lit(" NORMALIZATION ERROR;")
-                           .str() +
+    logWrite(s, "\n" +
+                    FixedLine()
+                        .x(10)
+                        .lit("UPPER ENERGY TOO LOW IN ERDX2;")
+                        .lit(" NORMALIZATION ERROR;")
+                        .str() +
                     abandon);
     return 0;
   }
@@ -238,11 +242,12 @@ int iteram(State& s, double /*p1*/) {
   erdx2(s, s.n.fkm, s.n.elowm, erinf, dinf);
   if (s.ended()) return 0;
   if (erinf == -1) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .lit("LOWER ENERGY TOO LOW IN ERDX2;")
-                           .lit(" NORMALIZATION ERROR;")
-                           .str() +
+    logWrite(s, "\n" +
+                    FixedLine()
+                        .x(10)
+                        .lit("LOWER ENERGY TOO LOW IN ERDX2;")
+                        .lit(" NORMALIZATION ERROR;")
+                        .str() +
                     abandon);
     return 0;
   }
@@ -297,36 +302,35 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   }
   r.profile = abonde(e, rr, r.table.erd, r.table.eod, spectrum, notes);
   r.profiled = true;
-  if (r.profile.bad != 0)
-    r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
+  if (r.profile.bad != 0) r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
   return r;
 }
 
-int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*nit*/,
-           double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*nit*/, double sigmit,
            const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specd[iele], det, 1, isuc, 0);
   if (s.ended()) return 0;
   if (isuc == 0) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .lit("DETECTOR SPECTRUM MISSING; ELEMENT SHOULD")
-                           .next()
-                           .x(10)
-                           .lit("HAVE BEEN DROPPED FROM LIST IN PROFILD;")
-                           .str() +
+    logWrite(s, "\n" +
+                    FixedLine()
+                        .x(10)
+                        .lit("DETECTOR SPECTRUM MISSING; ELEMENT SHOULD")
+                        .next()
+                        .x(10)
+                        .lit("HAVE BEEN DROPPED FROM LIST IN PROFILD;")
+                        .str() +
                     "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str());
     return 0;
   }
   logSpectrumRead(s, s.spec.specd[iele]);
   if (s.results) beginResultsColumn(s, *s.results);
-  const ElementResult r = convertInMatrix(
-      elementSetup(in, s, iele), det,
-      matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele,
-                   nullptr),
-      passMatrix(s, sigmit), s.scoef96, ready, s.results);
+  const ElementResult r =
+      convertInMatrix(elementSetup(in, s, iele), det,
+                      matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein,
+                                   s.c.efin, iele, nullptr),
+                      passMatrix(s, sigmit), s.scoef96, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitTable(s, r.table);
   if (s.ended()) return 0;

@@ -62,10 +62,14 @@ std::string unitText(int iunit) {
 std::string passText(const State& s) {
   if (s.drv.itt == 0) return "initial conversion";
   switch (s.drv.nit) {
-    case -1: return "one pass in the matrix of the profile files";
-    case -2: return "one pass in a matrix of uniform composition";
-    case -3: return "one pass in a matrix of strata";
-    default: return "iteration " + std::to_string(s.drv.itt);
+    case -1:
+      return "one pass in the matrix of the profile files";
+    case -2:
+      return "one pass in a matrix of uniform composition";
+    case -3:
+      return "one pass in a matrix of strata";
+    default:
+      return "iteration " + std::to_string(s.drv.itt);
   }
 }
 
@@ -93,8 +97,7 @@ void beginResultsColumn(const State& s, ResultsTable& t) {
     t.meanMass[k] = s.drv.itt == 0 ? s.d.mcmon : matrixMeanMass(s, k);
 }
 
-double countingUncertainty(double counts, double fraction, double perCount,
-                           double monitorCounts) {
+double countingUncertainty(double counts, double fraction, double perCount, double monitorCounts) {
   const double m = monitorCounts > 0 ? monitorCounts : 1;
   if (!(counts > 0)) return std::fabs(perCount) * std::sqrt(1 + 1 / m);
   return std::fabs(fraction) * std::sqrt(1 / counts + 1 / m);
@@ -130,13 +133,16 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
          (s.drv.itt == 0 ? std::string("monitor element (the matrix of the initial conversion)")
                          : std::string("sample matrix of this pass")) +
          "\n";
-  out += "# concentration: atomic fraction relative to the monitor element (the profile file "
-         "holds it times 10000, rounded)\n";
+  out +=
+      "# concentration: atomic fraction relative to the monitor element (the profile file "
+      "holds it times 10000, rounded)\n";
   out += "# counts: the element's counts integrated over the channel's energy interval\n";
-  out += "# uncertainty: counting statistics of the channel and of the monitor window, "
-         "sqrt(N) of each in quadrature; a channel without counts gives the limit of one "
-         "count\n";
-  out += "depth [" + unit + "],depth [at/cm2],depth [ug/cm2],concentration [fraction of "
+  out +=
+      "# uncertainty: counting statistics of the channel and of the monitor window, "
+      "sqrt(N) of each in quadrature; a channel without counts gives the limit of one "
+      "count\n";
+  out += "depth [" + unit +
+         "],depth [at/cm2],depth [ug/cm2],concentration [fraction of "
          "monitor],counts [counts],uncertainty [fraction of monitor]\n";
 
   // Depth in ug/cm2 (deck in at/cm2) or in E16 at/cm2 (deck in ug/cm2) of
@@ -169,14 +175,12 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
     }
     out += exactReal(depth) + "," + cell(atcm2) + "," + cell(ugcm2) + "," +
            exactReal(t.fraction[k]) + "," + exactReal(t.counts[k]) + "," +
-           exactReal(countingUncertainty(t.counts[k], t.fraction[k], t.perCount[k], nmon)) +
-           "\n";
+           exactReal(countingUncertainty(t.counts[k], t.fraction[k], t.perCount[k], nmon)) + "\n";
   }
   return out;
 }
 
-void writeResultsTable(State& s, const ResultsTable& t, int iele,
-                       const std::string& profile) {
+void writeResultsTable(State& s, const ResultsTable& t, int iele, const std::string& profile) {
   const std::string path = channelFilePath(s, profile) + ".csv";
   std::string error;
   if (!writeFileAtomically(path, resultsTableText(s, t, iele, profile), error))

@@ -55,7 +55,8 @@ void applyMode(State& s, const RunInput& in) {
   s.el.tofele = in.mode.tofele;
   const int nit = in.mode.nit;
   if (nit < -3 || nit > -1) return;  // no mode records
-  const int last = in.nele + in.mode.tofele < kMaxElements ? in.nele + in.mode.tofele : kMaxElements;
+  const int last =
+      in.nele + in.mode.tofele < kMaxElements ? in.nele + in.mode.tofele : kMaxElements;
   for (int jj = in.nele + 1; jj <= last; ++jj) {
     const std::size_t j = ix(jj);
     const MatrixRecord& m = in.matrix[j];

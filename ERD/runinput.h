@@ -92,8 +92,8 @@ struct MatrixRecord {
 
 // A stratum of mode -3.
 struct StratumRecord {
-  int inf = 0;  // first depth channel
-  int sup = 0;  // last depth channel
+  int inf = 0;                                          // first depth channel
+  int sup = 0;                                          // last depth channel
   std::array<double, kMaxDetectedElements + 1> comp{};  // atomic fraction (0 to 1)
                                                         // by matrix element index
 };
@@ -102,7 +102,7 @@ struct RunInput {
   HeaderRecords header;
   BeamRecord beam;
   MonitorRecord monitor;
-  int nele = 0;  // detected elements
+  int nele = 0;                                                   // detected elements
   std::array<ElementRecord, kMaxDetectedElements + 1> element{};  // [1..nele]
   ModeRecord mode;
   std::array<MatrixRecord, kMaxDetectedElements + 1> matrix{};  // [nele+1..nele+tofele]

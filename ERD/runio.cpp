@@ -91,17 +91,14 @@ bool writeProgress(State& s, int value) {
   if (s.ended()) return false;
   if (s.io.progressPath.empty()) return true;  // a run without a status file
   std::string error;
-  if (writeFileAtomically(s.io.progressPath, FreeRecord().integer(value).str(), error))
-    return true;
+  if (writeFileAtomically(s.io.progressPath, FreeRecord().integer(value).str(), error)) return true;
   abortRun(s, "tarvex: " + error);
   return false;
 }
 
 void stopRun(State& s) { endRun(s, RunEnd::Stopped); }
 void haltRun(State& s) { endRun(s, RunEnd::Halted); }
-void abortRun(State& s, const std::string& diagnostic) {
-  endRun(s, RunEnd::Aborted, diagnostic);
-}
+void abortRun(State& s, const std::string& diagnostic) { endRun(s, RunEnd::Aborted, diagnostic); }
 
 int finishRun(State& s, const RunOutcome& o, std::ostream& errors) {
   RunOutcome end = o;
@@ -123,8 +120,7 @@ int finishRun(State& s, const RunOutcome& o, std::ostream& errors) {
   std::string error;
   if (!s.io.progressPath.empty() &&
       !writeFileAtomically(s.io.progressPath,
-                           FreeRecord().integer(end.end == RunEnd::None ? 101 : -1).str(),
-                           error)) {
+                           FreeRecord().integer(end.end == RunEnd::None ? 101 : -1).str(), error)) {
     errors << "tarvex: " << error << std::endl;
     return 2;
   }

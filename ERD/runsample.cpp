@@ -8,20 +8,19 @@
 
 #include "deck.h"
 #include "disque.h"
-#include "filecase.h"
 #include "elements.h"
+#include "filecase.h"
 #include "kinematics.h"
 #include "profiling.h"
-#include "stopping.h"
-#include "stoptable.h"
 #include "refinement.h"
 #include "runinput.h"
+#include "stopping.h"
+#include "stoptable.h"
 #include "textio.h"
 
 namespace erd::sim {
 
 namespace {
-
 
 std::string upper2(std::string s) {
   s = rtrim(s);
@@ -94,10 +93,14 @@ bool deckOk(const DeckOutcome& o, std::string& error) {
 
 char finalPassMark(int nit) {
   switch (nit) {
-    case -1: return 'P';
-    case -2: return 'C';
-    case -3: return 'S';
-    default: return nit >= 1 && nit <= 9 ? static_cast<char>('0' + nit) : '0';
+    case -1:
+      return 'P';
+    case -2:
+      return 'C';
+    case -3:
+      return 'S';
+    default:
+      return nit >= 1 && nit <= 9 ? static_cast<char>('0' + nit) : '0';
   }
 }
 
@@ -165,7 +168,9 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   Arr1<int, kChannels> values{};
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
-    if (!readChannels(s, profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values, error)) return false;
+    if (!readChannels(s, profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
+                      error))
+      return false;
     out.elements.push_back({upper2(s.drv.recdet[i]), s.ide.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);

@@ -11,16 +11,14 @@
 
 #include "atomicfile.h"
 #include "calibration.h"
-#include "atomicfile.h"
 #include "deck.h"
 #include "disque.h"
-#include "filecase.h"
-#include "runsample.h"
-#include "spectrumcheck.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "filecase.h"
 #include "kinematics.h"
+#include "runsample.h"
+#include "spectrumcheck.h"
 #include "stopping.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -499,7 +497,7 @@ struct Calibration {
     int i = top;
     while (i >= 1 && !(e[i] < energy)) --i;
     if (i < 1) return (energy - e[1]) / (e[2] - e[1]) + 1.5;  // below the table: extend it
-    if (i + 1 > kChannels || !(e[i + 1] > e[i])) {             // above the table top
+    if (i + 1 > kChannels || !(e[i + 1] > e[i])) {            // above the table top
       const double gap = e[i] - e[i - 1];
       return gap > 0 ? (energy - e[i]) / gap + i + 0.5 : i + 0.5;
     }
@@ -574,12 +572,16 @@ void sampleTable(State& s, double fkd, double p1, double p2d, double dxabs, doub
     double eo = e - dedxit(s, e, 3, i + 5) * p2d;
     bool out = true;
     for (int c = i - 1; c >= 2 && out; --c) {
-      if (!(eo > 0)) out = false;
-      else eo = eo - dedxit(s, eo, 3, c + 5) * p2d;
+      if (!(eo > 0))
+        out = false;
+      else
+        eo = eo - dedxit(s, eo, 3, c + 5) * p2d;
     }
     for (int k = 0; k < nabs && out; ++k) {
-      if (!(eo > 0)) out = false;
-      else eo = eo - dedx(s, eo, 4, 1) * pa;
+      if (!(eo > 0))
+        out = false;
+      else
+        eo = eo - dedx(s, eo, 4, 1) * pa;
     }
     if (!out) break;
     eod[i] = eo;
@@ -801,7 +803,8 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
         return false;
       }
       if (ichan < 1 || ichan > kChannels || !(ecal[ichan] > 0)) {
-        error = "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
+        error =
+            "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
         return false;
       }
       cal.table = true;
@@ -843,10 +846,10 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
         const double fLo = cal.position(eodT[i + 1]);
         if (f > 0) {
           const double eav = (erdT[i] + erdT[i + 1]) / 2;
-          const double sigma = sig(deck.mp, d.amass, particle.m, deck.iz1, d.iz, s.c.reta1, reta2, eav);
+          const double sigma =
+              sig(deck.mp, d.amass, particle.m, deck.iz1, d.iz, s.c.reta1, reta2, eav);
           const double width = fHi - fLo;
-          double sigmaPos =
-              sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
+          double sigmaPos = sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
           if (!std::isfinite(sigmaPos)) sigmaPos = 0;
           deposit(spec.expected, fHi, fLo, f * sigma * weight, sigmaPos);
         }
@@ -878,15 +881,14 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
       spec.expected[k] = mu;
       // A spectrum file holds integer counts: what does not fit is refused,
       // neither clamped nor wrapped.
-      const double v = mu > kMaxCount ? mu
+      const double v = mu > kMaxCount  ? mu
                        : options.noise ? static_cast<double>(noise.draw(mu))
                                        : std::floor(mu + 0.5);
       if (v > kMaxCount) {
         char count[32];
         std::snprintf(count, sizeof count, "%.6g", v);
         error = "channel " + std::to_string(k) + " of " + spec.file + " would hold " + count +
-                " counts, more than the " + std::to_string(kMaxCount) +
-                " a spectrum file can hold";
+                " counts, more than the " + std::to_string(kMaxCount) + " a spectrum file can hold";
         return false;
       }
       spec.counts[k] = static_cast<long>(v);
@@ -946,7 +948,8 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
   ChannelSample sample;
   Result result;
   std::string error;
-  if (!readDeckFile(deckPath, deck, error) || !runSample(deckPath, options.coefDir, sample, error) ||
+  if (!readDeckFile(deckPath, deck, error) ||
+      !runSample(deckPath, options.coefDir, sample, error) ||
       !simulateChannels(deck, sample, options, result, error)) {
     err << "erdsim: " << error << "\n";
     return 1;
@@ -1015,8 +1018,7 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       forward = true;
       if (!value(v) || !toDouble(v, options.monitorCounts) || !(options.monitorCounts > 0) ||
           options.monitorCounts > kMaxCount) {
-        err << "erdsim: --monitor-counts needs a positive number of at most " << kMaxCount
-            << "\n";
+        err << "erdsim: --monitor-counts needs a positive number of at most " << kMaxCount << "\n";
         return 2;
       }
     } else if (a == "--fwhm") {
@@ -1100,8 +1102,8 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
   }
   if (!quiet)
-    out << "dose factor " << result.dose << ", stopping-power evaluations "
-        << result.stoppingCalls << "\n";
+    out << "dose factor " << result.dose << ", stopping-power evaluations " << result.stoppingCalls
+        << "\n";
   return 0;
 }
 

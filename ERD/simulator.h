@@ -118,17 +118,17 @@ std::vector<Arr1<double, kChannels>> channelAtomsPerMass(const Sample& sample, d
 
 // The deck items the simulator uses (records 1, 4, 5, 6 and 7).
 struct DetectorItem {
-  std::string symbol;   // recdet
-  double amass = 0;     // atom mass of the element
-  int iz = 0;           // its atomic number
-  double angle = 0;     // exit angle, degrees from the surface
+  std::string symbol;  // recdet
+  double amass = 0;    // atom mass of the element
+  int iz = 0;          // its atomic number
+  double angle = 0;    // exit angle, degrees from the surface
   double ratio = 1;
   std::string absorber;
   double dxabs = 0;
   double slope = 0, zero = 0;  // keV per channel, keV
   double arho = 0;
-  std::string type;     // "ERD" or "RBS"
-  std::string file;     // spectrum file name
+  std::string type;  // "ERD" or "RBS"
+  std::string file;  // spectrum file name
 };
 
 struct Deck {
@@ -155,22 +155,22 @@ bool readDeckFile(const std::string& path, Deck& out, std::string& error);
 constexpr long kMaxCount = 2147483647;
 
 struct Options {
-  double monitorCounts = 1.0e6;  // expected counts in the monitor window
-  double fwhmKeV = 0;            // detector resolution, 0 = none
+  double monitorCounts = 1.0e6;              // expected counts in the monitor window
+  double fwhmKeV = 0;                        // detector resolution, 0 = none
   std::map<std::string, double> fwhmByFile;  // per spectrum file, overrides fwhmKeV
-  bool noise = false;            // Poisson counting noise
+  bool noise = false;                        // Poisson counting noise
   unsigned long long seed = 1;
-  std::string coefDir;           // folder of SCOEF.95A/B ("" = current)
+  std::string coefDir;  // folder of SCOEF.95A/B ("" = current)
 };
 
 struct Spectrum {
-  std::string file;                 // name as in the deck
-  std::string source;               // "monitor" or the element symbol
-  Arr1<double, kChannels> expected{};  // expected counts
-  Arr1<long, kChannels> counts{};      // recorded counts (rounded or noisy)
-  int tableEntries = 0;             // valid entries of the energy-depth table
+  std::string file;                        // name as in the deck
+  std::string source;                      // "monitor" or the element symbol
+  Arr1<double, kChannels> expected{};      // expected counts
+  Arr1<long, kChannels> counts{};          // recorded counts (rounded or noisy)
+  int tableEntries = 0;                    // valid entries of the energy-depth table
   int comparedLow = 0, comparedHigh = -1;  // channels wholly inside the table's depths
-  double surfaceEnergy = 0;         // MeV at the detector, behind the absorber
+  double surfaceEnergy = 0;                // MeV at the detector, behind the absorber
 };
 
 struct Result {
@@ -188,20 +188,20 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
 // powers are taken (they may differ: the profiles of a run's last pass were
 // converted in the matrix of the pass before).
 struct MatrixComponent {
-  std::string symbol;            // two characters, upper case
-  double mass = 0;               // amu
-  Arr1<int, kChannels> conc{};   // atomic fraction x 10000 per depth channel
-  int ledge = kChannels + 1;     // composition edge: from ledge on, cedge ...
+  std::string symbol;           // two characters, upper case
+  double mass = 0;              // amu
+  Arr1<int, kChannels> conc{};  // atomic fraction x 10000 per depth channel
+  int ledge = kChannels + 1;    // composition edge: from ledge on, cedge ...
   int cedge = 0;
-  int lcut = kChannels + 1;      // ... and nothing from lcut on (the engine's edges)
+  int lcut = kChannels + 1;  // ... and nothing from lcut on (the engine's edges)
 };
 
 struct ChannelSample {
-  std::vector<SampleElement> elements;              // atoms producing counts
+  std::vector<SampleElement> elements;  // atoms producing counts
   // What a depth channel holds of each element, per unit of depth (atomic
   // fractions; atoms per amu with a step in ug/cm2): the counts' source.
-  std::vector<Arr1<double, kChannels>> fractions;   // per element, channels 1..1024
-  std::vector<MatrixComponent> matrix;              // 1 to 29 components
+  std::vector<Arr1<double, kChannels>> fractions;  // per element, channels 1..1024
+  std::vector<MatrixComponent> matrix;             // 1 to 29 components
   // Profiles of a run: detected element i of the deck takes elements[i]
   // (instead of the element found by its symbol), every detector is
   // simulated even when the monitor shares its spectrum file, the monitor's

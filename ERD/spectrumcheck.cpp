@@ -49,7 +49,8 @@ bool readSimulatedSpectrum(const std::string& path, std::vector<double>& expecte
   if (!in) return false;
   std::string line;
   int k = 0;
-  for (FreeReader::Status st; k < 1024 && (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
+  for (FreeReader::Status st;
+       k < 1024 && (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
     if (st == FreeReader::Status::TooLong) return false;
     std::istringstream ls(line);
     double channel = 0, value = 0;

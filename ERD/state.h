@@ -18,39 +18,39 @@ struct ResultsTable;  // resultstable.h
 struct StopPairs;     // stopping.h
 
 constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
-constexpr int kChannels = 1024;    // channels 1..1024
-constexpr int kTableSize = 500;    // energy-depth table entries 1..500
-constexpr int kIonTypes = 5;       // stopping-table ion types 1..5
+constexpr int kChannels = 1024;                     // channels 1..1024
+constexpr int kTableSize = 500;                     // energy-depth table entries 1..500
+constexpr int kIonTypes = 5;                        // stopping-table ion types 1..5
 
 template <typename T, int N>
 using Arr1 = std::array<T, N + 1>;  // 1-based array of N elements
 
-struct El {  // element counts
+struct El {        // element counts
   int nele = 0;    // detected elements
   int tofele = 0;  // matrix elements (modes -1..-3)
 };
 
 // Angles, paths per depth step and beam energies (record block c).
 struct Geometry {
-  double reta1 = 0;  // beam incidence from the surface, radians
-  double retam = 0;  // monitor detector angle from the surface, radians
+  double reta1 = 0;                    // beam incidence from the surface, radians
+  double retam = 0;                    // monitor detector angle from the surface, radians
   Arr1<double, kMaxElements> reta2{};  // detector angles from the surface, radians
-  double p1 = 0;   // beam path per depth step (depth unit)
-  double p2m = 0;  // monitor particle's path per depth step (depth unit)
-  Arr1<double, kMaxElements> p2d{};  // detected particle's path per depth step (depth unit)
-  double pasn = 0;  // depth step (depth unit: ug/cm2 or E16 at/cm2)
-  double ein = 0;   // beam energy, MeV
-  double efin = 0;  // lowest energy converted, MeV
+  double p1 = 0;                       // beam path per depth step (depth unit)
+  double p2m = 0;                      // monitor particle's path per depth step (depth unit)
+  Arr1<double, kMaxElements> p2d{};    // detected particle's path per depth step (depth unit)
+  double pasn = 0;                     // depth step (depth unit: ug/cm2 or E16 at/cm2)
+  double ein = 0;                      // beam energy, MeV
+  double efin = 0;                     // lowest energy converted, MeV
 };
 
 // Masses (amu) and atomic numbers of the beam, the monitor and the element
 // being converted (record block d).
 struct Particles {
-  double mp = 0;     // projectile mass
-  double mcmon = 0;  // monitor target atom mass
-  double mdmon = 0;  // monitor's detected particle mass
-  double mc = 0;     // current element's target atom mass
-  double md = 0;     // current element's detected particle mass
+  double mp = 0;                                         // projectile mass
+  double mcmon = 0;                                      // monitor target atom mass
+  double mdmon = 0;                                      // monitor's detected particle mass
+  double mc = 0;                                         // current element's target atom mass
+  double md = 0;                                         // current element's detected particle mass
   int iz1 = 0, izmon = 0, izdmon = 0, iz2 = 0, izd = 0;  // the same atoms' atomic numbers
 };
 
@@ -64,29 +64,29 @@ struct DetectorFactors {
 // Monitor normalisation and linear calibrations (record block m).
 struct Normalisation {
   Arr1<double, kMaxElements> rnorm{};  // normalisation factor of each element
-  double emon = 0;  // mean beam energy in the monitor window, MeV
-  double dmon = 0;  // beam path across the monitor window (depth unit)
+  double emon = 0;                     // mean beam energy in the monitor window, MeV
+  double dmon = 0;                     // beam path across the monitor window (depth unit)
   Arr1<double, kMaxElements> slope{};  // linear calibration, keV/channel (as read)
   Arr1<double, kMaxElements> zero{};   // keV (as read)
-  double slopem = 0;  // the monitor's, keV/channel (as read)
-  double zerom = 0;   // keV (as read)
+  double slopem = 0;                   // the monitor's, keV/channel (as read)
+  double zerom = 0;                    // keV (as read)
 };
 
 struct Cal {  // non-linear calibration tables, ecal[channel][element]
   std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};  // particle energy, MeV
-  Arr1<double, kChannels> ecalm{};  // the monitor's, MeV
-  Arr1<int, kMaxElements> ichan{};  // surface-edge channel of each element
+  Arr1<double, kChannels> ecalm{};                               // the monitor's, MeV
+  Arr1<int, kMaxElements> ichan{};    // surface-edge channel of each element
   Arr1<double, kMaxElements> arho{};  // pulse-height-defect parameter (0: linear calibration)
   double arhom = 0;                   // the monitor's
-  double alpha_slope = 0;  // alpha calibration, keV/channel (as read)
+  double alpha_slope = 0;             // alpha calibration, keV/channel (as read)
 };
 
 struct Ide {  // sample matrix, conc[depth channel][element]
   std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};  // atomic fraction x 10000
-  Arr1<double, kMaxElements> amass{};                          // atom masses, amu
+  Arr1<double, kMaxElements> amass{};                         // atom masses, amu
 };
 
-struct Edge {  // composition edges
+struct Edge {                       // composition edges
   Arr1<int, kMaxElements> ledge{};  // depth channel of the plateau's start
   Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x 10000
   Arr1<int, kMaxElements> lcut{};   // depth channel from which the element is absent
@@ -102,9 +102,9 @@ struct Dsk {
 };
 
 struct Spec {
-  std::string specm;                              // monitor spectrum
-  Arr1<std::string, kMaxElements> specd{};        // detector spectra
-  Arr1<std::string, kMaxElements> specp{};        // profile file names
+  std::string specm;                        // monitor spectrum
+  Arr1<std::string, kMaxElements> specd{};  // detector spectra
+  Arr1<std::string, kMaxElements> specp{};  // profile file names
 };
 
 struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
@@ -116,7 +116,7 @@ struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
 
 struct Scoef96 {
   std::array<std::array<double, 55>, 94> coef{};  // coef[1..93][1..54]
-  int iunit = 0;  // depth unit: 0 ug/cm2, otherwise E16 at/cm2
+  int iunit = 0;                                  // depth unit: 0 ug/cm2, otherwise E16 at/cm2
   // Set by stopcoef (coefficients written otherwise leave both false, and
   // the stopping formulas then keep nothing between evaluations): the table
   // is the one loaded, and its effective-charge grid (row 93, columns
@@ -136,9 +136,9 @@ struct Scoef96 {
 // sample matrix asks for the same energy once per component). One per
 // thread of evaluations; it never changes a result.
 struct StopMemo {
-  double e = -1;             // keV/amu of the terms below (a NaN never matches)
-  double zetaExp = 0;        // exp(-(7.6 - max(ln e, 0))^2)
-  int vfColumn = 0;          // Fermi-velocity grid column of min(e, 9999)
+  double e = -1;       // keV/amu of the terms below (a NaN never matches)
+  double zetaExp = 0;  // exp(-(7.6 - max(ln e, 0))^2)
+  int vfColumn = 0;    // Fermi-velocity grid column of min(e, 9999)
 };
 
 // The monitor's counts and cross section (record block prom).
@@ -176,8 +176,8 @@ struct Drv {
   Arr1<double, kMaxElements> mddet{};        // detected particle's mass, amu
   std::string recpar;                        // symbol of the monitor's detected particle
   int itt = 0, iele = 0, isuc = 0;           // iteration, current element, success flag
-  double sigmit = 0;  // monitor cross section in the current matrix, mb/sr
-  double surfe = 0;   // surface energy of the last converted element, MeV
+  double sigmit = 0;                         // monitor cross section in the current matrix, mb/sr
+  double surfe = 0;                          // surface energy of the last converted element, MeV
 };
 
 // Where the run writes: the log (a file in the working directory) and the
@@ -187,8 +187,8 @@ struct Io {
   std::ostream* screen = nullptr;
   std::string progressPath = "PROGRESS.ERD";  // current directory; "" = none
   std::string surfenerPath = "SURFENER.ERD";
-  std::string coefDir;                        // folder of SCOEF.95A/B ("" = current)
-  int threads = 0;  // threads converting the elements of a pass (0 = one)
+  std::string coefDir;  // folder of SCOEF.95A/B ("" = current)
+  int threads = 0;      // threads converting the elements of a pass (0 = one)
 };
 
 // How a run ends before its last phase. The first end met stands; every
@@ -228,8 +228,8 @@ struct State {
   Io io;
   RunOutcome outcome;
   bool ended() const { return outcome.end != RunEnd::None; }
-  long stoppingCalls = 0;  // stopping-power evaluations, for the benchmark
-  mutable StopMemo stopMemo;  // see StopMemo; reset when the coefficients are loaded
+  long stoppingCalls = 0;           // stopping-power evaluations, for the benchmark
+  mutable StopMemo stopMemo;        // see StopMemo; reset when the coefficients are loaded
   ResultsTable* results = nullptr;  // the results table of each profile, when asked for
 };
 

@@ -96,7 +96,6 @@ struct ZPowers {
 
 const ZPowers kZPowers;
 
-
 // Column j (41..53) of the Fermi-velocity correction grid (row 93) for the
 // energy eion: the first column with eion below the grid value, less one,
 // kept within 41..53.
@@ -203,8 +202,8 @@ double heavyOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, double e, i
   double yr = vr / z23;
   if (yr < yrmin) yr = yrmin;
   if (yr < p.yrFloor) yr = p.yrFloor;
-  double a = 1.3167 * std::pow(yr, 0.6) + 0.38157 * yr + 0.008983 * yr * yr -
-             0.803 * std::pow(yr, 0.3);
+  double a =
+      1.3167 * std::pow(yr, 0.6) + 0.38157 * yr + 0.008983 * yr * yr - 0.803 * std::pow(yr, 0.3);
   if (a > 50) a = 50;
   double q = 1 - std::exp(-a);
   if (q < 0) q = 0;
@@ -337,8 +336,8 @@ double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1,
 namespace {
 
 // stopPower with the pair's terms p.
-inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, int z1,
-                          double m1, int z2, double energy_keV) {
+inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, int z1, double m1,
+                          int z2, double energy_keV) {
   const auto& coef = sc.coef;
   double m = m1;
   if (m == 0) m = coef[z1][3];
@@ -364,8 +363,7 @@ inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, 
 
 }  // namespace
 
-double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2,
-                 double energy_keV) {
+double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV) {
   // The table was made from these coefficients: its Fermi velocity is coef[z2][7].
   if (sc.pairs && stopTableCovers(z1, z2))
     return stopPowerOf(sc, memo, sc.pairs->at(z1, z2), z1, m1, z2, energy_keV);

@@ -42,23 +42,22 @@ std::string stopRangeRecord(int z1, int z2);
 // The stopping power of stop96 for z1 and z2 within the table, from the
 // coefficients alone: memo is the caller's (one per thread), nothing is
 // counted or written.
-double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2,
-                 double energy_keV);
+double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV);
 
 // The terms of ion z1 in target z2 that do not depend on the energy, each the
 // same expression of the same numbers as in the formulas, so that taking it
 // from here gives the very value the formula would compute.
 struct StopPair {
-  double vfermi = 0;      // Fermi velocity of the target (heavy ions)
-  double vrLow = 0;       // 3 vfermi / 4: the relative velocity below v = 1
-  double yrFloor = 0;     // vrmin / z1^0.6667, the lowest reduced velocity
-  double fastAbove = 0;   // max(vrmin / z1^0.6667, yrmin): a faster ion is fast
-  double zetaScale = 0;   // 1 / (2 vfermi^2)
-  double zetaTarget = 0;  // 0.08 + 0.0015 z2
-  double z1Squared = 0;   // z1^2 in real arithmetic
-  double eee = 0;         // slow ion: energy per mass of its minimum velocity
-  double spSlow = 0;      // slow ion: pstop at eee times its Fermi-velocity correction
-  double power = 0;       // slow ion: exponent of e / eee
+  double vfermi = 0;        // Fermi velocity of the target (heavy ions)
+  double vrLow = 0;         // 3 vfermi / 4: the relative velocity below v = 1
+  double yrFloor = 0;       // vrmin / z1^0.6667, the lowest reduced velocity
+  double fastAbove = 0;     // max(vrmin / z1^0.6667, yrmin): a faster ion is fast
+  double zetaScale = 0;     // 1 / (2 vfermi^2)
+  double zetaTarget = 0;    // 0.08 + 0.0015 z2
+  double z1Squared = 0;     // z1^2 in real arithmetic
+  double eee = 0;           // slow ion: energy per mass of its minimum velocity
+  double spSlow = 0;        // slow ion: pstop at eee times its Fermi-velocity correction
+  double power = 0;         // slow ion: exponent of e / eee
   double heliumTarget = 0;  // helium: 0.007 + 0.00005 z2
 };
 // The pair's terms with the given Fermi velocity of the target.
@@ -68,9 +67,7 @@ StopPair stopPair(const Scoef96& sc, int z1, int z2, double vfermi);
 // coefficients (Scoef96::pairs).
 struct StopPairs {
   std::array<StopPair, 93 * 93> pair{};
-  const StopPair& at(int z1, int z2) const {
-    return pair[static_cast<std::size_t>(z1 * 93 + z2)];
-  }
+  const StopPair& at(int z1, int z2) const { return pair[static_cast<std::size_t>(z1 * 93 + z2)]; }
 };
 std::shared_ptr<const StopPairs> makeStopPairs(const Scoef96& sc);
 

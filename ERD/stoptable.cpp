@@ -29,19 +29,19 @@ std::string sym2(const std::string& symbol) {
 namespace {
 std::string negativeRecord(double e, int t, int j) {
   return "\n" + FixedLine()
-                  .x(10)
-                  .a(timeStamp(), 30)
-                  .next()
-                  .x(10)
-                  .lit("ENERGY= ")
-                  .f(e, 6, 3)
-                  .lit(" INPUT TO DEDX")
-                  .lit(" FOR ITABLE(")
-                  .i(t, 1)
-                  .lit(",")
-                  .i(j, 1)
-                  .lit(") IS NEGATIVE. EXECUTION STOPPED.")
-                  .str();
+                    .x(10)
+                    .a(timeStamp(), 30)
+                    .next()
+                    .x(10)
+                    .lit("ENERGY= ")
+                    .f(e, 6, 3)
+                    .lit(" INPUT TO DEDX")
+                    .lit(" FOR ITABLE(")
+                    .i(t, 1)
+                    .lit(",")
+                    .i(j, 1)
+                    .lit(") IS NEGATIVE. EXECUTION STOPPED.")
+                    .str();
 }
 
 void negativeStop(State& s, double e, int t, int j) {

@@ -37,10 +37,16 @@ bool parseReal(const std::string& t, double& out) {
   std::size_t p = 0;
   if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
   std::size_t mant = 0;
-  while (p < s.size() && isDigit(s[p])) { ++p; ++mant; }
+  while (p < s.size() && isDigit(s[p])) {
+    ++p;
+    ++mant;
+  }
   if (p < s.size() && s[p] == '.') {
     ++p;
-    while (p < s.size() && isDigit(s[p])) { ++p; ++mant; }
+    while (p < s.size() && isDigit(s[p])) {
+      ++p;
+      ++mant;
+    }
   }
   if (mant == 0) return false;
   if (p < s.size()) {
@@ -50,7 +56,10 @@ bool parseReal(const std::string& t, double& out) {
     ++p;
     if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
     std::size_t ed = 0;
-    while (p < s.size() && isDigit(s[p])) { ++p; ++ed; }
+    while (p < s.size() && isDigit(s[p])) {
+      ++p;
+      ++ed;
+    }
     if (ed == 0 || p != s.size()) return false;
   }
   char* end = nullptr;
@@ -111,8 +120,7 @@ void FreeReader::beginRecord() {
 
 int FreeReader::lineNumber() const { return lineNo_; }
 
-FreeReader::Status FreeReader::nextToken(std::string& tok, bool& quoted,
-                                         bool& null) {
+FreeReader::Status FreeReader::nextToken(std::string& tok, bool& quoted, bool& null) {
   tok.clear();
   quoted = false;
   null = false;
@@ -154,8 +162,7 @@ FreeReader::Status FreeReader::nextToken(std::string& tok, bool& quoted,
         tok += line_[pos_++];
       }
     } else {
-      while (pos_ < line_.size() && !endsPlain(line_[pos_]))
-        tok += line_[pos_++];
+      while (pos_ < line_.size() && !endsPlain(line_[pos_])) tok += line_[pos_++];
     }
     // The separator after the item: blanks and at most one comma.
     commaPending_ = false;
@@ -317,13 +324,10 @@ std::string fixedF(double v, int w, int d) {
   if (d > 60) d = 60;
   char buf[400];
   const int len = std::snprintf(buf, sizeof buf, "%.*f", d, v);
-  if (len < 0 || static_cast<std::size_t>(len) >= sizeof buf)
-    return std::string(n, '*');
+  if (len < 0 || static_cast<std::size_t>(len) >= sizeof buf) return std::string(n, '*');
   std::string t = buf;
   // No minus sign for a value that rounds to zero.
-  if (!t.empty() && t[0] == '-' &&
-      t.find_first_not_of("-0.") == std::string::npos)
-    t.erase(0, 1);
+  if (!t.empty() && t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
   if (t.size() > n) {
     // Drop the leading zero before the point when that makes it fit.
     const std::size_t z = (t[0] == '-') ? 1 : 0;
@@ -373,20 +377,17 @@ std::string FixedLine::str() const { return out_ + "\n"; }
 // ---------------------------------------------------------------- helpers
 
 std::string timeStamp() {
-  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed",
-                                      "Thu", "Fri", "Sat"};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr",
-                                        "May", "Jun", "Jul", "Aug",
-                                        "Sep", "Oct", "Nov", "Dec"};
+  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char buf[64];
   const int wd = (tm.tm_wday >= 0 && tm.tm_wday < 7) ? tm.tm_wday : 0;
   const int mo = (tm.tm_mon >= 0 && tm.tm_mon < 12) ? tm.tm_mon : 0;
-  std::snprintf(buf, sizeof buf, "%s %s %2d %02d:%02d:%02d %04d", kDays[wd],
-                kMonths[mo], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                tm.tm_year + 1900);
+  std::snprintf(buf, sizeof buf, "%s %s %2d %02d:%02d:%02d %04d", kDays[wd], kMonths[mo],
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
   return std::string(buf) + "      ";
 }
 

@@ -39,7 +39,7 @@ class FreeReader {
   // input ended before the item), Malformed (value unchanged) or TooLong.
   Status readInt(int& v);
   Status readLong(long& v);
-  Status readReal(double& v);   // E or D exponent
+  Status readReal(double& v);       // E or D exponent
   Status readText(std::string& v);  // plain or quoted ('' inside quotes)
   // A text record: the whole next line, at most maxLen characters, CR removed.
   Status readLine(std::string& v, std::size_t maxLen = 1000);
@@ -94,14 +94,14 @@ std::string freeReal(double v);
 // left-aligned and blank-filled, as such variables do.
 class FixedLine {
  public:
-  FixedLine& x(int n);                          // nX
-  FixedLine& lit(std::string_view s);           // quoted text
-  FixedLine& a(std::string_view s, int w);      // Aw
-  FixedLine& a(std::string_view s);             // A
-  FixedLine& i(long v, int w);                  // Iw
-  FixedLine& f(double v, int w, int d);         // Fw.d
-  FixedLine& next();                            // next line
-  std::string str() const;                      // every line ended by "\n"
+  FixedLine& x(int n);                      // nX
+  FixedLine& lit(std::string_view s);       // quoted text
+  FixedLine& a(std::string_view s, int w);  // Aw
+  FixedLine& a(std::string_view s);         // A
+  FixedLine& i(long v, int w);              // Iw
+  FixedLine& f(double v, int w, int d);     // Fw.d
+  FixedLine& next();                        // next line
+  std::string str() const;                  // every line ended by "\n"
  private:
   std::string out_;
 };

@@ -10,63 +10,53 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& pen, QWidget* parent, const char* name)
-    : LvModalDialog(parent, name), legendFont(font)
-{
-    setWindowTitle(QStringLiteral("Legend"));
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
+LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& pen,
+                           QWidget* parent, const char* name)
+    : LvModalDialog(parent, name), legendFont(font) {
+  setWindowTitle(QStringLiteral("Legend"));
+  QVBoxLayout* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
 
-    QGroupBox* group = new QGroupBox(QStringLiteral("Legend Position"), this);
-    QVBoxLayout* groupLayout = new QVBoxLayout(group);
-    QButtonGroup* buttons = new QButtonGroup(group);
-    const char* labels[4] = {"None", "Inside Left", "Inside Right", "Outside Right"};
-    for (int i = 0; i < 4; ++i) {
-        positions[i] = new QRadioButton(QString::fromLatin1(labels[i]), group);
-        buttons->addButton(positions[i], i);
-        groupLayout->addWidget(positions[i]);
-    }
-    if (position >= LvGraph::LegendNone && position <= LvGraph::LegendOutsideRight)
-        positions[static_cast<int>(position)]->setChecked(true);
-    layout->addWidget(group);
+  QGroupBox* group = new QGroupBox(QStringLiteral("Legend Position"), this);
+  QVBoxLayout* groupLayout = new QVBoxLayout(group);
+  QButtonGroup* buttons = new QButtonGroup(group);
+  const char* labels[4] = {"None", "Inside Left", "Inside Right", "Outside Right"};
+  for (int i = 0; i < 4; ++i) {
+    positions[i] = new QRadioButton(QString::fromLatin1(labels[i]), group);
+    buttons->addButton(positions[i], i);
+    groupLayout->addWidget(positions[i]);
+  }
+  if (position >= LvGraph::LegendNone && position <= LvGraph::LegendOutsideRight)
+    positions[static_cast<int>(position)]->setChecked(true);
+  layout->addWidget(group);
 
-    penEdit = new LvPenEdit(pen, QStringLiteral("Legend frame line"), this);
-    layout->addWidget(penEdit);
+  penEdit = new LvPenEdit(pen, QStringLiteral("Legend frame line"), this);
+  layout->addWidget(penEdit);
 
-    fontBtn = new QPushButton(QStringLiteral("Font"), this);
-    fontBtn->setObjectName(QStringLiteral("fontButton"));
-    connect(fontBtn, &QPushButton::clicked, this, &LvEditLegend::newFont);
-    layout->addWidget(fontBtn);
+  fontBtn = new QPushButton(QStringLiteral("Font"), this);
+  fontBtn->setObjectName(QStringLiteral("fontButton"));
+  connect(fontBtn, &QPushButton::clicked, this, &LvEditLegend::newFont);
+  layout->addWidget(fontBtn);
 
-    applyCheck = new QCheckBox(QStringLiteral("Apply color and font to axes"), this);
-    layout->addWidget(applyCheck);
+  applyCheck = new QCheckBox(QStringLiteral("Apply color and font to axes"), this);
+  layout->addWidget(applyCheck);
 
-    layout->addWidget(makeButtonRow());
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(makeButtonRow());
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-LvGraph::LegendPosition LvEditLegend::position() const
-{
-    for (int i = 0; i < 3; ++i)
-        if (positions[i]->isChecked())
-            return LvGraph::LegendPosition(i);
-    return LvGraph::LegendOutsideRight;
+LvGraph::LegendPosition LvEditLegend::position() const {
+  for (int i = 0; i < 3; ++i)
+    if (positions[i]->isChecked()) return LvGraph::LegendPosition(i);
+  return LvGraph::LegendOutsideRight;
 }
 
-QPen LvEditLegend::framePen() const
-{
-    return penEdit->pen();
-}
+QPen LvEditLegend::framePen() const { return penEdit->pen(); }
 
-bool LvEditLegend::applyToAxes() const
-{
-    return applyCheck->isChecked();
-}
+bool LvEditLegend::applyToAxes() const { return applyCheck->isChecked(); }
 
-void LvEditLegend::newFont()
-{
-    QFont f = legendFont;
-    if (LvPrompt::instance()->font(&f, this))
-        legendFont = f;
+void LvEditLegend::newFont() {
+  QFont f = legendFont;
+  if (LvPrompt::instance()->font(&f, this)) legendFont = f;
 }

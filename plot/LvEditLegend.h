@@ -12,32 +12,31 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
-class LvEditLegend : public LvModalDialog
-{
-    Q_OBJECT
-public:
-    LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& framePen, QWidget* parent = nullptr,
-                 const char* name = nullptr);
+class LvEditLegend : public LvModalDialog {
+  Q_OBJECT
+ public:
+  LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& framePen,
+               QWidget* parent = nullptr, const char* name = nullptr);
 
-    // The checked position (Outside Right when none is checked).
-    LvGraph::LegendPosition position() const;
-    QPen framePen() const;
-    QFont font() const { return legendFont; }
-    // "Apply color and font to axes".
-    bool applyToAxes() const;
+  // The checked position (Outside Right when none is checked).
+  LvGraph::LegendPosition position() const;
+  QPen framePen() const;
+  QFont font() const { return legendFont; }
+  // "Apply color and font to axes".
+  bool applyToAxes() const;
 
-    QRadioButton* positionButton(int i) const { return (i >= 0 && i < 4) ? positions[i] : nullptr; }
-    LvPenEdit* framePenEdit() const { return penEdit; }
-    QPushButton* fontButton() const { return fontBtn; }
-    QCheckBox* applyBox() const { return applyCheck; }
+  QRadioButton* positionButton(int i) const { return (i >= 0 && i < 4) ? positions[i] : nullptr; }
+  LvPenEdit* framePenEdit() const { return penEdit; }
+  QPushButton* fontButton() const { return fontBtn; }
+  QCheckBox* applyBox() const { return applyCheck; }
 
-private slots:
-    void newFont();
+ private slots:
+  void newFont();
 
-private:
-    QFont legendFont;
-    QRadioButton* positions[4];
-    LvPenEdit* penEdit;
-    QPushButton* fontBtn;
-    QCheckBox* applyCheck;
+ private:
+  QFont legendFont;
+  QRadioButton* positions[4];
+  LvPenEdit* penEdit;
+  QPushButton* fontBtn;
+  QCheckBox* applyCheck;
 };

@@ -8,25 +8,24 @@
 
 class QSpinBox;
 
-class LvExportDialog : public LvModalDialog
-{
-    Q_OBJECT
-public:
-    explicit LvExportDialog(const QSize& plotSize, QWidget* parent = nullptr);
+class LvExportDialog : public LvModalDialog {
+  Q_OBJECT
+ public:
+  explicit LvExportDialog(const QSize& plotSize, QWidget* parent = nullptr);
 
-    QSize size() const;
-    QSpinBox* widthBox() const { return widthField; }
-    QSpinBox* heightBox() const { return heightField; }
+  QSize size() const;
+  QSpinBox* widthBox() const { return widthField; }
+  QSpinBox* heightBox() const { return heightField; }
 
-    // Sizes an export accepts.
-    static constexpr int kMinimum = 50;
-    static constexpr int kMaximum = 20000;
+  // Sizes an export accepts.
+  static constexpr int kMinimum = 50;
+  static constexpr int kMaximum = 20000;
 
-private slots:
-    void usePlotSize();
+ private slots:
+  void usePlotSize();
 
-private:
-    QSize plotSize;
-    QSpinBox* widthField;
-    QSpinBox* heightField;
+ private:
+  QSize plotSize;
+  QSpinBox* widthField;
+  QSpinBox* heightField;
 };

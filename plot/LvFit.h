@@ -8,9 +8,8 @@
 #include <vector>
 
 // A spot's rectangle in data units, x1 <= x2 and y1 <= y2.
-struct LvFitBox
-{
-    double x1, y1, x2, y2;
+struct LvFitBox {
+  double x1, y1, x2, y2;
 };
 
 // mask[i] = 1 for the points that take part, 0 for the others; returns their number.
@@ -22,13 +21,13 @@ int lvSelectionMask(int n, const double* x, const double* y, const std::vector<L
 enum LvFitType { LvFitBoxcar = 1, LvFitPolynomial = 2, LvFitSpline = 3 };
 
 enum LvFitStatus {
-    LvFitOk = 0,
-    LvFitNoData,          // no point selected
-    LvFitOrderTooSmall,   // spline with fewer than 4 nodes
-    LvFitTooFewNodes,     // spline with 4 or 5 nodes: fewer than 4 knots
-    LvFitTooFewPoints,    // coefficients >= selected points
-    LvFitSameX,           // all selected x equal
-    LvFitSingular         // the normal equations have no unique solution
+  LvFitOk = 0,
+  LvFitNoData,         // no point selected
+  LvFitOrderTooSmall,  // spline with fewer than 4 nodes
+  LvFitTooFewNodes,    // spline with 4 or 5 nodes: fewer than 4 knots
+  LvFitTooFewPoints,   // coefficients >= selected points
+  LvFitSameX,          // all selected x equal
+  LvFitSingular        // the normal equations have no unique solution
 };
 
 // Caption and text of the warning for a failed fit.
@@ -39,37 +38,37 @@ QString lvFitErrorText(LvFitStatus status);
 // mean of the old y over the indices i - floor(r/2) .. i + ceil(r/2) inside the data.
 void lvBoxcar(int n, double* y, const char* mask, int order);
 
-struct LvFitRequest
-{
-    LvFitType type = LvFitPolynomial;
-    int order = 0;            // degree (polynomial) or number of nodes (spline)
-    bool xLog = false;        // fit and evaluate log10 of x
-    bool yLog = false;        // fit and evaluate log10 of y
-    bool hasSpots = false;
-    double lo = 0, hi = 0;    // smallest and largest x of all spots
-    bool interpolate = false; // evaluate between lo and hi as well
-    bool extrapolate = false; // evaluate at every point of the data set
+struct LvFitRequest {
+  LvFitType type = LvFitPolynomial;
+  int order = 0;      // degree (polynomial) or number of nodes (spline)
+  bool xLog = false;  // fit and evaluate log10 of x
+  bool yLog = false;  // fit and evaluate log10 of y
+  bool hasSpots = false;
+  double lo = 0, hi = 0;     // smallest and largest x of all spots
+  bool interpolate = false;  // evaluate between lo and hi as well
+  bool extrapolate = false;  // evaluate at every point of the data set
 };
 
 // How well a fit went, in the coordinates it was made in (log10 on logarithmic axes).
-struct LvFitSummary
-{
-    // Polynomial: a[k] of y = sum a[k] x^k; empty for a spline.
-    std::vector<double> coefficients;
-    int points = 0;           // selected points the fit used
-    int parameters = 0;       // coefficients of the fit
-    double chiSquare = 0.0;   // sum of the weighted squared residuals
-    bool poisson = false;     // weights 1 / max(y, 1): every y a count (an integer >= 0, linear y)
-    // chiSquare / (points - parameters).
-    double reducedChiSquare() const { return points > parameters ? chiSquare / (points - parameters) : 0.0; }
+struct LvFitSummary {
+  // Polynomial: a[k] of y = sum a[k] x^k; empty for a spline.
+  std::vector<double> coefficients;
+  int points = 0;          // selected points the fit used
+  int parameters = 0;      // coefficients of the fit
+  double chiSquare = 0.0;  // sum of the weighted squared residuals
+  bool poisson = false;    // weights 1 / max(y, 1): every y a count (an integer >= 0, linear y)
+  // chiSquare / (points - parameters).
+  double reducedChiSquare() const {
+    return points > parameters ? chiSquare / (points - parameters) : 0.0;
+  }
 };
 
 // Least-squares polynomial or spline through the selected points, evaluated at the
 // x of the points chosen by the request (in point order); the curve goes to fx, fy.
 // summary, when given, receives the coefficients and the chi-square.
 LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask,
-                       const LvFitRequest& request, std::vector<double>* fx, std::vector<double>* fy,
-                       LvFitSummary* summary = nullptr);
+                       const LvFitRequest& request, std::vector<double>* fx,
+                       std::vector<double>* fy, LvFitSummary* summary = nullptr);
 
 // The dialog's text for a summary: the coefficients one a line ("a0 = 1.5",
 // with "x" and "y" read as log10 on logarithmic axes) and the reduced chi-square

@@ -15,101 +15,94 @@
 
 namespace {
 
-std::vector<LvFitBox> spotBoxes(const std::vector<LvSpot>& spots)
-{
-    std::vector<LvFitBox> boxes;
-    for (const LvSpot& s : spots)
-        boxes.push_back({s.x1, s.y1, s.x2, s.y2});
-    return boxes;
+std::vector<LvFitBox> spotBoxes(const std::vector<LvSpot>& spots) {
+  std::vector<LvFitBox> boxes;
+  for (const LvSpot& s : spots) boxes.push_back({s.x1, s.y1, s.x2, s.y2});
+  return boxes;
 }
 
-} // namespace
+}  // namespace
 
-int LvGraph::selectionMask(char* mask)
-{
-    if (!m_selected)
-        return 0;
-    return lvSelectionMask(m_selected->count(), m_selected->xValues().data(), m_selected->yValues().data(), spotBoxes(m_spots),
-                           m_xAxis->isLogarithmic(), m_yAxis->isLogarithmic(), mask);
+int LvGraph::selectionMask(char* mask) {
+  if (!m_selected) return 0;
+  return lvSelectionMask(m_selected->count(), m_selected->xValues().data(),
+                         m_selected->yValues().data(), spotBoxes(m_spots), m_xAxis->isLogarithmic(),
+                         m_yAxis->isLogarithmic(), mask);
 }
 
-LvFitRequest LvGraph::fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const
-{
-    LvFitRequest request;
-    request.type = type;
-    request.order = order;
-    request.xLog = m_xAxis->isLogarithmic();
-    request.yLog = m_yAxis->isLogarithmic();
-    request.hasSpots = !m_spots.empty();
-    request.interpolate = interpolate;
-    request.extrapolate = extrapolate;
-    if (!m_spots.empty()) {
-        request.lo = std::min(m_spots.front().x1, m_spots.front().x2);
-        request.hi = std::max(m_spots.front().x1, m_spots.front().x2);
-        for (const LvSpot& s : m_spots) {
-            request.lo = std::min({request.lo, s.x1, s.x2});
-            request.hi = std::max({request.hi, s.x1, s.x2});
-        }
+LvFitRequest LvGraph::fitRequest(LvFitType type, int order, bool interpolate,
+                                 bool extrapolate) const {
+  LvFitRequest request;
+  request.type = type;
+  request.order = order;
+  request.xLog = m_xAxis->isLogarithmic();
+  request.yLog = m_yAxis->isLogarithmic();
+  request.hasSpots = !m_spots.empty();
+  request.interpolate = interpolate;
+  request.extrapolate = extrapolate;
+  if (!m_spots.empty()) {
+    request.lo = std::min(m_spots.front().x1, m_spots.front().x2);
+    request.hi = std::max(m_spots.front().x1, m_spots.front().x2);
+    for (const LvSpot& s : m_spots) {
+      request.lo = std::min({request.lo, s.x1, s.x2});
+      request.hi = std::max({request.hi, s.x1, s.x2});
     }
-    return request;
+  }
+  return request;
 }
 
-void LvGraph::fit()
-{
-    LvDataSet* d = m_selected;
-    if (!d)
-        return;
-    const int n = d->count();
-    std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
-    const int m = selectionMask(mask.data());
+void LvGraph::fit() {
+  LvDataSet* d = m_selected;
+  if (!d) return;
+  const int n = d->count();
+  std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
+  const int m = selectionMask(mask.data());
 
-    LvFitDialog dialog(!m_spots.empty(), this);
-    // The dialog shows what the fit gives while the user chooses.
-    dialog.setPreview([this, d, &mask, m, n](LvFitType type, int order, bool interpolate, bool extrapolate) {
-        if (m == 0)
-            return lvFitErrorText(LvFitNoData);
-        if (type == LvFitBoxcar)
-            return QString();
+  LvFitDialog dialog(!m_spots.empty(), this);
+  // The dialog shows what the fit gives while the user chooses.
+  dialog.setPreview(
+      [this, d, &mask, m, n](LvFitType type, int order, bool interpolate, bool extrapolate) {
+        if (m == 0) return lvFitErrorText(LvFitNoData);
+        if (type == LvFitBoxcar) return QString();
         std::vector<double> fx, fy;
         LvFitSummary summary;
         const LvFitRequest request = fitRequest(type, order, interpolate, extrapolate);
-        const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(), request,
-                                              &fx, &fy, &summary);
-        if (status != LvFitOk)
-            return lvFitErrorText(status);
+        const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(),
+                                              mask.data(), request, &fx, &fy, &summary);
+        if (status != LvFitOk) return lvFitErrorText(status);
         return lvFitSummaryText(summary, request.xLog, request.yLog);
-    });
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const int order = dialog.order();
-    const LvFitType type = dialog.type();
-    const bool interpolate = dialog.interpolate();
-    const bool extrapolate = dialog.extrapolate();
+      });
+  if (dialog.exec() != QDialog::Accepted) return;
+  const int order = dialog.order();
+  const LvFitType type = dialog.type();
+  const bool interpolate = dialog.interpolate();
+  const bool extrapolate = dialog.extrapolate();
 
-    if (m == 0) {
-        LvPrompt::instance()->warning(lvFitErrorCaption(LvFitNoData), lvFitErrorText(LvFitNoData));
-        return;
+  if (m == 0) {
+    LvPrompt::instance()->warning(lvFitErrorCaption(LvFitNoData), lvFitErrorText(LvFitNoData));
+    return;
+  }
+  // The result in the colour of its data set, dashed.
+  const QColor colour = d->linePen().color().isValid() ? d->linePen().color() : QColor(Qt::blue);
+  auto result = std::make_unique<LvDataSet>(uniqueName(lvFitName(d->name(), type, order)),
+                                            QPen(colour, 1, Qt::DashLine), 0, 5, QPen());
+  if (type == LvFitBoxcar) {
+    // A smoothed copy; the measured data stay as they are.
+    std::vector<double> y = d->yValues();
+    lvBoxcar(n, y.data(), mask.data(), order);
+    result->assign(d->xValues(), std::move(y));
+  } else {
+    std::vector<double> fx, fy;
+    const LvFitStatus status =
+        lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(),
+                   fitRequest(type, order, interpolate, extrapolate), &fx, &fy);
+    if (status != LvFitOk) {
+      LvPrompt::instance()->warning(lvFitErrorCaption(status), lvFitErrorText(status));
+      return;
     }
-    // The result in the colour of its data set, dashed.
-    const QColor colour = d->linePen().color().isValid() ? d->linePen().color() : QColor(Qt::blue);
-    auto result = std::make_unique<LvDataSet>(uniqueName(lvFitName(d->name(), type, order)),
-                                              QPen(colour, 1, Qt::DashLine), 0, 5, QPen());
-    if (type == LvFitBoxcar) {
-        // A smoothed copy; the measured data stay as they are.
-        std::vector<double> y = d->yValues();
-        lvBoxcar(n, y.data(), mask.data(), order);
-        result->assign(d->xValues(), std::move(y));
-    } else {
-        std::vector<double> fx, fy;
-        const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(),
-                                              fitRequest(type, order, interpolate, extrapolate), &fx, &fy);
-        if (status != LvFitOk) {
-            LvPrompt::instance()->warning(lvFitErrorCaption(status), lvFitErrorText(status));
-            return;
-        }
-        result->assign(std::move(fx), std::move(fy));
-    }
-    recordEdit(type == LvFitBoxcar ? QStringLiteral("Boxcar") : QStringLiteral("Fit"));
-    addDataSet(std::move(result));
-    redraw();
+    result->assign(std::move(fx), std::move(fy));
+  }
+  recordEdit(type == LvFitBoxcar ? QStringLiteral("Boxcar") : QStringLiteral("Fit"));
+  addDataSet(std::move(result));
+  redraw();
 }

@@ -33,637 +33,569 @@ const double kSignalDecades = 1e-5;
 
 // The twelve fields of one axis in the settings file.
 struct AxisBlock {
-    QString title;
-    QFont titleFont;
-    QColor titleColor;
-    qint8 titleSides = 0;
-    QFont labelFont;
-    QColor labelColor;
-    qint8 labelSides = 0;
-    qint8 logarithmic = 0;
-    qint8 frameSides = 0;
-    qint32 tickCount = 0;
-    qint8 tickDirection = 0;
-    qint8 grid = 0;
+  QString title;
+  QFont titleFont;
+  QColor titleColor;
+  qint8 titleSides = 0;
+  QFont labelFont;
+  QColor labelColor;
+  qint8 labelSides = 0;
+  qint8 logarithmic = 0;
+  qint8 frameSides = 0;
+  qint32 tickCount = 0;
+  qint8 tickDirection = 0;
+  qint8 grid = 0;
 };
 
-void readAxisBlock(QDataStream& in, AxisBlock& b)
-{
-    in >> b.title >> b.titleFont >> b.titleColor >> b.titleSides >> b.labelFont >> b.labelColor >> b.labelSides
-        >> b.logarithmic >> b.frameSides >> b.tickCount >> b.tickDirection >> b.grid;
+void readAxisBlock(QDataStream& in, AxisBlock& b) {
+  in >> b.title >> b.titleFont >> b.titleColor >> b.titleSides >> b.labelFont >> b.labelColor >>
+      b.labelSides >> b.logarithmic >> b.frameSides >> b.tickCount >> b.tickDirection >> b.grid;
 }
 
-void applyAxisBlock(const AxisBlock& b, LvAxis* axis)
-{
-    axis->setTitle(b.title);
-    axis->setTitleFont(b.titleFont);
-    axis->setTitleColor(b.titleColor);
-    axis->setTitleSides(LvAxis::Sides(b.titleSides));
-    axis->setLabelFont(b.labelFont);
-    axis->setLabelColor(b.labelColor);
-    axis->setLabelSides(LvAxis::Sides(b.labelSides));
-    axis->setLogarithmic(b.logarithmic != 0);
-    axis->setFrameSides(LvAxis::Sides(b.frameSides));
-    axis->setTickCount(b.tickCount);
-    axis->setTickDirection(LvAxis::TickDirection(b.tickDirection));
-    axis->setGrid(b.grid != 0);
+void applyAxisBlock(const AxisBlock& b, LvAxis* axis) {
+  axis->setTitle(b.title);
+  axis->setTitleFont(b.titleFont);
+  axis->setTitleColor(b.titleColor);
+  axis->setTitleSides(LvAxis::Sides(b.titleSides));
+  axis->setLabelFont(b.labelFont);
+  axis->setLabelColor(b.labelColor);
+  axis->setLabelSides(LvAxis::Sides(b.labelSides));
+  axis->setLogarithmic(b.logarithmic != 0);
+  axis->setFrameSides(LvAxis::Sides(b.frameSides));
+  axis->setTickCount(b.tickCount);
+  axis->setTickDirection(LvAxis::TickDirection(b.tickDirection));
+  axis->setGrid(b.grid != 0);
 }
 
-void writeAxisBlock(QDataStream& out, const LvAxis* a)
-{
-    out << a->title() << a->titleFont() << a->titleColor() << qint8(a->titleSides()) << a->labelFont()
-        << a->labelColor() << qint8(a->labelSides()) << qint8(a->isLogarithmic() ? 1 : 0) << qint8(a->frameSides())
-        << qint32(a->tickCount()) << qint8(a->tickDirection()) << qint8(a->grid() ? 1 : 0);
+void writeAxisBlock(QDataStream& out, const LvAxis* a) {
+  out << a->title() << a->titleFont() << a->titleColor() << qint8(a->titleSides()) << a->labelFont()
+      << a->labelColor() << qint8(a->labelSides()) << qint8(a->isLogarithmic() ? 1 : 0)
+      << qint8(a->frameSides()) << qint32(a->tickCount()) << qint8(a->tickDirection())
+      << qint8(a->grid() ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
-LvGraph::LvGraph(QWidget* parent, const char* name) : QWidget(parent)
-{
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setUp();
+LvGraph::LvGraph(QWidget* parent, const char* name) : QWidget(parent) {
+  if (name) setObjectName(QString::fromLatin1(name));
+  setUp();
 }
 
-LvGraph::LvGraph(const QString& settingsFile, QWidget* parent, const char* name) : QWidget(parent)
-{
-    if (name)
-        setObjectName(QString::fromLatin1(name));
-    setUp();
-    m_settingsFile = settingsFile;
-    if (!settingsFile.isEmpty() && QFile::exists(settingsFile))
-        readSettings(settingsFile);
+LvGraph::LvGraph(const QString& settingsFile, QWidget* parent, const char* name) : QWidget(parent) {
+  if (name) setObjectName(QString::fromLatin1(name));
+  setUp();
+  m_settingsFile = settingsFile;
+  if (!settingsFile.isEmpty() && QFile::exists(settingsFile)) readSettings(settingsFile);
 }
 
-void LvGraph::setUp()
-{
-    setWindowTitle(QStringLiteral("Linvue"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(false);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
-    m_legendFont = QFont(QStringLiteral("helvetica"), 12, QFont::Normal, false);
-    m_legendPosition = LegendInsideRight;
-    m_legendFramePen = QPen(Qt::black, 1, Qt::SolidLine);
-    resize(1024, 768);
-    m_xAxis = std::make_unique<LvAxis>(true, QStringLiteral("X"));
-    m_yAxis = std::make_unique<LvAxis>(false, QStringLiteral("Y"));
-    // The markers have no connecting line (line pen of width 0).
-    m_markers = std::make_unique<LvDataSet>(QString(), QPen(Qt::black, 0), LvDataSet::Plus, 10.0, QPen());
-    m_markers->setSymbolPen(QPen(QColor(0, 230, 0), 1, Qt::SolidLine));
-    m_dirty = true;
+void LvGraph::setUp() {
+  setWindowTitle(QStringLiteral("Linvue"));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  m_legendFont = QFont(QStringLiteral("helvetica"), 12, QFont::Normal, false);
+  m_legendPosition = LegendInsideRight;
+  m_legendFramePen = QPen(Qt::black, 1, Qt::SolidLine);
+  resize(1024, 768);
+  m_xAxis = std::make_unique<LvAxis>(true, QStringLiteral("X"));
+  m_yAxis = std::make_unique<LvAxis>(false, QStringLiteral("Y"));
+  // The markers have no connecting line (line pen of width 0).
+  m_markers =
+      std::make_unique<LvDataSet>(QString(), QPen(Qt::black, 0), LvDataSet::Plus, 10.0, QPen());
+  m_markers->setSymbolPen(QPen(QColor(0, 230, 0), 1, Qt::SolidLine));
+  m_dirty = true;
 }
 
-LvGraph::~LvGraph()
-{
-    if (!m_settingsFile.isEmpty())
-        writeSettings(m_settingsFile);
+LvGraph::~LvGraph() {
+  if (!m_settingsFile.isEmpty()) writeSettings(m_settingsFile);
 }
 
-void LvGraph::setTitle(const QString& text)
-{
-    m_title = text;
-    setWindowTitle(text);
+void LvGraph::setTitle(const QString& text) {
+  m_title = text;
+  setWindowTitle(text);
 }
 
-bool LvGraph::setLegendPosition(LegendPosition position)
-{
-    if (position < LegendNone || position > LegendOutsideRight)
-        return false;
-    m_legendPosition = position;
-    return true;
+bool LvGraph::setLegendPosition(LegendPosition position) {
+  if (position < LegendNone || position > LegendOutsideRight) return false;
+  m_legendPosition = position;
+  return true;
 }
 
-LvDataSet* LvGraph::dataSet(int i) const
-{
-    return i >= 0 && i < dataSetCount() ? m_dataSets[static_cast<size_t>(i)].get() : nullptr;
+LvDataSet* LvGraph::dataSet(int i) const {
+  return i >= 0 && i < dataSetCount() ? m_dataSets[static_cast<size_t>(i)].get() : nullptr;
 }
 
-int LvGraph::indexOf(const LvDataSet* d) const
-{
-    for (size_t i = 0; i < m_dataSets.size(); ++i)
-        if (m_dataSets[i].get() == d)
-            return static_cast<int>(i);
-    return -1;
+int LvGraph::indexOf(const LvDataSet* d) const {
+  for (size_t i = 0; i < m_dataSets.size(); ++i)
+    if (m_dataSets[i].get() == d) return static_cast<int>(i);
+  return -1;
 }
 
-LvDataSet* LvGraph::addDataSet(std::unique_ptr<LvDataSet> dataSet)
-{
-    return insertDataSet(dataSetCount(), std::move(dataSet));
+LvDataSet* LvGraph::addDataSet(std::unique_ptr<LvDataSet> dataSet) {
+  return insertDataSet(dataSetCount(), std::move(dataSet));
 }
 
-LvDataSet* LvGraph::insertDataSet(int index, std::unique_ptr<LvDataSet> dataSet)
-{
-    if (!dataSet || indexOf(dataSet.get()) >= 0)
-        return nullptr;
-    index = std::clamp(index, 0, dataSetCount());
-    LvDataSet* d = dataSet.get();
-    m_dataSets.insert(m_dataSets.begin() + index, std::move(dataSet));
-    if (!m_selected)
-        m_selected = d;
-    redraw();
-    return d;
+LvDataSet* LvGraph::insertDataSet(int index, std::unique_ptr<LvDataSet> dataSet) {
+  if (!dataSet || indexOf(dataSet.get()) >= 0) return nullptr;
+  index = std::clamp(index, 0, dataSetCount());
+  LvDataSet* d = dataSet.get();
+  m_dataSets.insert(m_dataSets.begin() + index, std::move(dataSet));
+  if (!m_selected) m_selected = d;
+  redraw();
+  return d;
 }
 
-std::unique_ptr<LvDataSet> LvGraph::takeDataSet(const LvDataSet* d)
-{
-    const int i = indexOf(d);
-    if (i < 0)
-        return nullptr;
-    std::unique_ptr<LvDataSet> taken = std::move(m_dataSets[static_cast<size_t>(i)]);
-    m_dataSets.erase(m_dataSets.begin() + i);
-    if (m_selected == d)
-        m_selected = i < dataSetCount() ? dataSet(i) : dataSet(i - 1);
-    redraw();
-    return taken;
+std::unique_ptr<LvDataSet> LvGraph::takeDataSet(const LvDataSet* d) {
+  const int i = indexOf(d);
+  if (i < 0) return nullptr;
+  std::unique_ptr<LvDataSet> taken = std::move(m_dataSets[static_cast<size_t>(i)]);
+  m_dataSets.erase(m_dataSets.begin() + i);
+  if (m_selected == d) m_selected = i < dataSetCount() ? dataSet(i) : dataSet(i - 1);
+  redraw();
+  return taken;
 }
 
-void LvGraph::clear()
-{
-    const bool hadDataSets = !m_dataSets.empty();
-    m_selected = nullptr;
-    m_dataSets.clear();
-    if (m_undo.canUndo() || m_undo.canRedo())
-        clearHistory();
-    m_unsavedEdits = false;
-    if (hadDataSets)
-        redraw();
+void LvGraph::clear() {
+  const bool hadDataSets = !m_dataSets.empty();
+  m_selected = nullptr;
+  m_dataSets.clear();
+  if (m_undo.canUndo() || m_undo.canRedo()) clearHistory();
+  m_unsavedEdits = false;
+  if (hadDataSets) redraw();
 }
 
-void LvGraph::redraw()
-{
-    m_dirty = true;
-    update();
+void LvGraph::redraw() {
+  m_dirty = true;
+  update();
 }
 
-void LvGraph::addSpot(double x1, double y1, double x2, double y2)
-{
-    LvSpot spot;
-    spot.x1 = x1;
-    spot.y1 = y1;
-    spot.x2 = x2;
-    spot.y2 = y2;
-    m_spots.push_back(spot);
-    redraw();
+void LvGraph::addSpot(double x1, double y1, double x2, double y2) {
+  LvSpot spot;
+  spot.x1 = x1;
+  spot.y1 = y1;
+  spot.x2 = x2;
+  spot.y2 = y2;
+  m_spots.push_back(spot);
+  redraw();
 }
 
-void LvGraph::autoscale()
-{
-    if (m_dataSets.empty()) {
-        for (LvAxis* a : {m_xAxis.get(), m_yAxis.get()}) {
-            a->setMin(0.1);
-            a->setMax(10.0);
-            a->setMinPositive(0.1);
-        }
-        return;
+void LvGraph::autoscale() {
+  if (m_dataSets.empty()) {
+    for (LvAxis* a : {m_xAxis.get(), m_yAxis.get()}) {
+      a->setMin(0.1);
+      a->setMax(10.0);
+      a->setMinPositive(0.1);
     }
-    LvDataSet* d = m_dataSets.front().get();
+    return;
+  }
+  LvDataSet* d = m_dataSets.front().get();
+  d->updateRange();
+  double xMin = d->xMin(), xMax = d->xMax(), yMin = d->yMin(), yMax = d->yMax();
+  double xPos = d->xMinPositive(), yPos = d->yMinPositive();
+  for (size_t i = 1; i < m_dataSets.size(); ++i) {
+    d = m_dataSets[i].get();
     d->updateRange();
-    double xMin = d->xMin(), xMax = d->xMax(), yMin = d->yMin(), yMax = d->yMax();
-    double xPos = d->xMinPositive(), yPos = d->yMinPositive();
-    for (size_t i = 1; i < m_dataSets.size(); ++i) {
-        d = m_dataSets[i].get();
-        d->updateRange();
-        xMin = std::min(xMin, d->xMin());
-        xMax = std::max(xMax, d->xMax());
-        yMin = std::min(yMin, d->yMin());
-        yMax = std::max(yMax, d->yMax());
-        xPos = std::min(xPos, d->xMinPositive());
-        yPos = std::min(yPos, d->yMinPositive());
-    }
-    if (m_autoscaleToSignal)
-        signalRange(&xMin, &xMax, &yMin, &yMax, &yPos);
-    m_xAxis->setMin(xMin);
-    m_xAxis->setMax(xMax);
-    m_yAxis->setMin(yMin);
-    m_yAxis->setMax(yMax);
-    if (xPos > 0.0)
-        m_xAxis->setMinPositive(xPos);
-    if (yPos > 0.0)
-        m_yAxis->setMinPositive(yPos);
+    xMin = std::min(xMin, d->xMin());
+    xMax = std::max(xMax, d->xMax());
+    yMin = std::min(yMin, d->yMin());
+    yMax = std::max(yMax, d->yMax());
+    xPos = std::min(xPos, d->xMinPositive());
+    yPos = std::min(yPos, d->yMinPositive());
+  }
+  if (m_autoscaleToSignal) signalRange(&xMin, &xMax, &yMin, &yMax, &yPos);
+  m_xAxis->setMin(xMin);
+  m_xAxis->setMax(xMax);
+  m_yAxis->setMin(yMin);
+  m_yAxis->setMax(yMax);
+  if (xPos > 0.0) m_xAxis->setMinPositive(xPos);
+  if (yPos > 0.0) m_yAxis->setMinPositive(yPos);
 }
 
-void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const
-{
-    // The x span of the points with a non-zero y in any data set.
-    bool any = false;
-    double lo = 0.0, hi = 0.0;
-    for (const auto& d : m_dataSets) {
-        for (int i = 0; i < d->count(); ++i) {
-            const double x = d->x(i), y = d->y(i);
-            if (y == 0.0 || !std::isfinite(y) || !std::isfinite(x))
-                continue;
-            if (!any) {
-                lo = hi = x;
-                any = true;
-            } else {
-                lo = std::min(lo, x);
-                hi = std::max(hi, x);
-            }
-        }
+void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax,
+                          double* yPos) const {
+  // The x span of the points with a non-zero y in any data set.
+  bool any = false;
+  double lo = 0.0, hi = 0.0;
+  for (const auto& d : m_dataSets) {
+    for (int i = 0; i < d->count(); ++i) {
+      const double x = d->x(i), y = d->y(i);
+      if (y == 0.0 || !std::isfinite(y) || !std::isfinite(x)) continue;
+      if (!any) {
+        lo = hi = x;
+        any = true;
+      } else {
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+      }
     }
-    if (!any)
-        return; // nothing but zeros: the whole range
-    const double margin = hi > lo ? kSignalMargin * (hi - lo) : std::max(1.0, std::fabs(lo) * kSignalMargin);
-    lo = std::max(*xMin, lo - margin);
-    hi = std::min(*xMax, hi + margin);
-    // y over the points inside that span.
-    bool first = true;
-    double yl = 0.0, yh = 0.0, yp = 0.0;
-    for (const auto& d : m_dataSets) {
-        for (int i = 0; i < d->count(); ++i) {
-            const double x = d->x(i), y = d->y(i);
-            if (!(x >= lo && x <= hi) || !std::isfinite(y))
-                continue;
-            if (first) {
-                yl = yh = y;
-                first = false;
-            } else {
-                yl = std::min(yl, y);
-                yh = std::max(yh, y);
-            }
-            if (y > 0.0 && (yp == 0.0 || y < yp))
-                yp = y;
-        }
+  }
+  if (!any) return;  // nothing but zeros: the whole range
+  const double margin =
+      hi > lo ? kSignalMargin * (hi - lo) : std::max(1.0, std::fabs(lo) * kSignalMargin);
+  lo = std::max(*xMin, lo - margin);
+  hi = std::min(*xMax, hi + margin);
+  // y over the points inside that span.
+  bool first = true;
+  double yl = 0.0, yh = 0.0, yp = 0.0;
+  for (const auto& d : m_dataSets) {
+    for (int i = 0; i < d->count(); ++i) {
+      const double x = d->x(i), y = d->y(i);
+      if (!(x >= lo && x <= hi) || !std::isfinite(y)) continue;
+      if (first) {
+        yl = yh = y;
+        first = false;
+      } else {
+        yl = std::min(yl, y);
+        yh = std::max(yh, y);
+      }
+      if (y > 0.0 && (yp == 0.0 || y < yp)) yp = y;
     }
-    *xMin = lo;
-    *xMax = hi;
-    if (!first) {
-        *yMin = yl;
-        *yMax = yh;
-        // On a logarithmic scale at most five decades below the largest value:
-        // the far tails of a simulated spectrum carry no information.
-        if (yp > 0.0)
-            *yPos = yh > 0.0 ? std::max(yp, yh * kSignalDecades) : yp;
-    }
+  }
+  *xMin = lo;
+  *xMax = hi;
+  if (!first) {
+    *yMin = yl;
+    *yMax = yh;
+    // On a logarithmic scale at most five decades below the largest value:
+    // the far tails of a simulated spectrum carry no information.
+    if (yp > 0.0) *yPos = yh > 0.0 ? std::max(yp, yh * kSignalDecades) : yp;
+  }
 }
 
-QString LvGraph::uniqueName(const QString& name) const
-{
-    auto taken = [this](const QString& n) {
-        for (const auto& d : m_dataSets)
-            if (d->name() == n)
-                return true;
-        return false;
-    };
-    if (!taken(name))
-        return name;
-    for (int k = 2;; ++k) {
-        const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(k);
-        if (!taken(candidate))
-            return candidate;
-    }
-}
-
-QString LvGraph::copyName(const QString& sourceName)
-{
-    const int p = sourceName.lastIndexOf(QLatin1Char('_'));
-    if (p >= 0) {
-        const QString t = sourceName.mid(p + 1);
-        bool digitsOnly = !t.isEmpty();
-        for (QChar c : t)
-            digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        bool ok = false;
-        const qulonglong n = digitsOnly ? t.toULongLong(&ok, 10) : 0;
-        if (ok)
-            return sourceName.left(p + 1) + QString::number(n + 1);
-    }
-    return sourceName + QStringLiteral("_0");
-}
-
-bool LvGraph::readSettings(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QDataStream in(&file);
-    in.setVersion(kSettingsStreamVersion);
-    QString title;
-    qint8 position = 0;
-    QPen framePen;
-    QFont font;
-    AxisBlock xb, yb;
-    in >> title >> position >> framePen >> font;
-    readAxisBlock(in, xb);
-    readAxisBlock(in, yb);
-    if (in.status() != QDataStream::Ok)
-        return false; // a short or damaged file leaves the defaults
-    setTitle(title);
-    setLegendPosition(LegendPosition(position));
-    m_legendFramePen = framePen;
-    m_legendFont = font;
-    applyAxisBlock(xb, m_xAxis.get());
-    applyAxisBlock(yb, m_yAxis.get());
-    redraw();
-    return true;
-}
-
-bool LvGraph::writeSettings(const QString& fileName) const
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QDataStream out(&file);
-    out.setVersion(kSettingsStreamVersion);
-    out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
-    writeAxisBlock(out, m_xAxis.get());
-    writeAxisBlock(out, m_yAxis.get());
-    return out.status() == QDataStream::Ok;
-}
-
-QFont LvGraph::scaledLegendFont() const
-{
-    QFont f = m_legendFont;
-    const double base = f.pixelSize() > 0 ? double(f.pixelSize()) : f.pointSizeF();
-    const int s = truncToInt(base * m_scale / 20.0);
-    if (s > 0)
-        f.setPixelSize(s);
-    return f;
-}
-
-bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect)
-{
-    m_legendWidth = 0;
-    m_legendHeight = 0;
-    m_legendColumns = 0;
-    m_legendRows = 0;
-    m_entryHeight = 0;
-    // An empty plot shows no legend box.
-    if (m_legendPosition == LegendNone || m_dataSets.empty())
-        return false;
-    const int roomHeight = plotRect.height() - truncToInt(m_scale);
-    const int roomWidth = m_legendPosition == LegendOutsideRight ? std::max(1, plotRect.width() / 2)
-                                                                  : std::max(1, plotRect.width() - truncToInt(3.0 * m_scale));
-    const int gap = std::max(1, truncToInt(m_scale));
-    QFont font = scaledLegendFont();
-    // Scaled with a small plot (the residuals under the spectra) the font
-    // would get smaller than what still reads.
-    if (QFontInfo(font).pixelSize() < kSmallestLegendPixels)
-        font.setPixelSize(kSmallestLegendPixels);
-    bool squeezed = false;
-    int columnWidth = 0;
-    // Entries wrap into columns; when the columns are too wide for the plot
-    // the font shrinks, down to a size that still reads.
-    for (;;) {
-        const QFontMetrics fm(font, painter->device());
-        m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
-        int nameWidth = 0;
-        for (const auto& d : m_dataSets)
-            nameWidth = std::max(nameWidth, fm.horizontalAdvance(d->displayName()));
-        columnWidth = nameWidth + truncToInt(2.0 * m_scale);
-        const int count = dataSetCount();
-        const int most = std::min(count, std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight)));
-        auto widthOf = [&](int columns) { return columns * columnWidth + (columns - 1) * gap; };
-        // As few columns as fit the height; more, while they fit the width,
-        // until the legend covers at most half the plot's height.
-        m_legendColumns = (count + most - 1) / most;
-        while (m_legendColumns < count && ((count + m_legendColumns - 1) / m_legendColumns) * m_entryHeight > roomHeight / 2
-               && widthOf(m_legendColumns + 1) <= roomWidth)
-            ++m_legendColumns;
-        m_legendRows = (count + m_legendColumns - 1) / m_legendColumns;
-        m_legendColumns = (count + m_legendRows - 1) / m_legendRows;
-        const int width = widthOf(m_legendColumns);
-        const int pixels = QFontInfo(font).pixelSize();
-        // Done when the columns fit the width and cover at most half the
-        // height, or the font is as small as it gets.
-        const bool fits = width <= roomWidth && (m_legendColumns == 1 || m_legendRows * m_entryHeight <= roomHeight / 2);
-        if (fits || pixels <= kSmallestLegendPixels)
-            break;
-        font.setPixelSize(std::max(kSmallestLegendPixels, pixels * 9 / 10));
-        squeezed = true;
-    }
-    painter->setFont(font);
-    m_legendDrawFont = font;
-    // Still too wide: as many columns as fit, the entries squeezed in height.
-    if (m_legendColumns > 1 && m_legendColumns * columnWidth + (m_legendColumns - 1) * gap > roomWidth) {
-        m_legendColumns = std::max(1, (roomWidth + gap) / (columnWidth + gap));
-        m_legendRows = (dataSetCount() + m_legendColumns - 1) / m_legendColumns;
-    }
-    int shrink = truncToInt(m_scale / 10.0);
-    if (shrink <= 0)
-        shrink = 1;
-    m_legendHeight = m_legendRows * m_entryHeight;
-    // Entries never shrink below one pixel, however small the plot.
-    while (m_legendHeight >= roomHeight && m_entryHeight > 1) {
-        m_entryHeight = std::max(1, m_entryHeight - shrink);
-        m_legendHeight = m_legendRows * m_entryHeight;
-        squeezed = true;
-    }
-    m_legendColumnWidth = columnWidth + gap;
-    m_legendWidth = m_legendColumns * columnWidth + (m_legendColumns - 1) * gap;
-    return squeezed;
-}
-
-QRect LvGraph::legendBox() const
-{
-    if (m_legendPosition == LegendNone || m_legendColumns == 0)
-        return QRect();
-    return QRect(truncToInt(m_legendX - m_scale / 2.0), m_legendY, m_legendWidth + truncToInt(m_scale),
-                 m_legendHeight + truncToInt(m_scale));
-}
-
-void LvGraph::setLegendVisible(bool visible)
-{
-    if (visible == (m_legendPosition != LegendNone))
-        return;
-    if (visible) {
-        m_legendPosition = m_hiddenLegendPosition != LegendNone ? m_hiddenLegendPosition : LegendInsideRight;
-    } else {
-        m_hiddenLegendPosition = m_legendPosition;
-        m_legendPosition = LegendNone;
-    }
-    redraw();
-}
-
-void LvGraph::drawLegend(QPainter* painter)
-{
-    if (m_legendColumns == 0)
-        return;
-    painter->save();
-    const QFont font = m_legendDrawFont;
-    painter->setFont(font);
-    painter->setPen(m_legendFramePen);
-    painter->setBrush(Qt::white);
-    const QRect box = legendBox();
-    const QPoint corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
-    painter->drawPolygon(corners, 4);
-
-    const int h = QFontMetrics(font, painter->device()).height();
-    const int entryWidth = m_legendColumns > 1 ? m_legendColumnWidth - std::max(1, truncToInt(m_scale)) : m_legendWidth;
-    QPolygon sample(1);
-    int index = 0;
-    for (const auto& d : m_dataSets) {
-        const int entry = index++;
-        const int column = entry / m_legendRows;
-        const int row = entry % m_legendRows;
-        if (column >= m_legendColumns) {
-            d->setLegendRect(QRect());
-            continue;
-        }
-        const int x = m_legendX + column * m_legendColumnWidth;
-        const int y = m_legendY + truncToInt(m_scale / 2.0) + row * m_entryHeight;
-        const int mid = y + h / 2;
-        if (d->linePen().width() > 0) {
-            painter->setPen(d->linePen());
-            painter->drawLine(x, mid, x + truncToInt(1.8 * m_scale), mid);
-        } else {
-            painter->setPen(d->symbolPen());
-        }
-        sample.setPoint(0, x + truncToInt(0.9 * m_scale), mid);
-        d->drawSymbols(painter, sample, 1, m_scale);
-        painter->drawText(QRect(x + truncToInt(2.0 * m_scale), y, entryWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
-                          d->displayName());
-        d->setLegendRect(QRect(x, y - (m_entryHeight - h) / 2, entryWidth, m_entryHeight));
-    }
-    if (m_selected) {
-        painter->setPen(selectionPen());
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(m_selected->legendRect());
-    }
-    painter->restore();
-}
-
-void LvGraph::drawGraph(QPainter* painter)
-{
-    drawGraph(painter, size());
-}
-
-void LvGraph::drawGraph(QPainter* painter, const QSize& size)
-{
-    const int W = size.width();
-    const int H = size.height();
-    m_scale = std::sqrt(double(W) * double(H)) / 30.0;
-    if (!m_zoomed)
-        autoscale();
-    m_xAxis->computeTicks();
-    m_yAxis->computeTicks();
-    const QSize xm = m_xAxis->margins(painter, m_scale);
-    const QSize ym = m_yAxis->margins(painter, m_scale);
-    QRect plotRect(ym.width() + 10, xm.height() + 10, W - ym.width() - ym.height() - 20,
-                   H - xm.width() - xm.height() - 20);
-    layoutLegend(painter, plotRect);
-    int rightEdge = W - 2;
-    if (m_legendPosition == LegendOutsideRight && m_legendWidth != 0) {
-        plotRect.setWidth(plotRect.width() - (m_legendWidth + truncToInt(2.0 * m_scale)));
-        rightEdge = plotRect.right() + ym.height() + 2;
-    }
-    // Tick labels at the ends of the axes stay inside the picture.
-    const QSize xo = m_xAxis->labelOverhang(painter, m_scale, plotRect.width());
-    const QSize yo = m_yAxis->labelOverhang(painter, m_scale, plotRect.height());
-    if (plotRect.right() + xo.height() > rightEdge)
-        plotRect.setRight(rightEdge - xo.height());
-    if (plotRect.left() - xo.width() < 1)
-        plotRect.setLeft(1 + xo.width());
-    if (plotRect.top() - yo.height() < 1)
-        plotRect.setTop(1 + yo.height());
-    if (plotRect.bottom() + yo.width() > H - 2)
-        plotRect.setBottom(H - 2 - yo.width());
-    m_plotRect = plotRect;
-    m_xAxis->setPixelRange(plotRect);
-    m_yAxis->setPixelRange(plotRect);
-
-    if (!m_spots.empty()) {
-        painter->save();
-        painter->setClipRect(plotRect);
-        painter->setPen(kSpotGrey);
-        painter->setBrush(kSpotGrey);
-        for (const LvSpot& s : m_spots) {
-            const QPoint a(m_xAxis->toPixel(s.x1, true), m_yAxis->toPixel(s.y1, true));
-            const QPoint b(m_xAxis->toPixel(s.x2, true), m_yAxis->toPixel(s.y2, true));
-            painter->drawRect(QRect(a, b).normalized());
-        }
-        painter->restore();
-    }
-
-    m_xAxis->draw(painter, m_scale, plotRect);
-    m_yAxis->draw(painter, m_scale, plotRect);
-
+QString LvGraph::uniqueName(const QString& name) const {
+  auto taken = [this](const QString& n) {
     for (const auto& d : m_dataSets)
-        d->setLegendRect(QRect());
-    switch (m_legendPosition) {
-    case LegendInsideLeft:
-        m_legendX = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
-        m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
-        break;
-    case LegendInsideRight:
-        m_legendX = m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
-        m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
-        break;
-    case LegendOutsideRight:
-        m_legendX = m_xAxis->toPixel(m_xAxis->tickEnd(), false) + ym.height() + truncToInt(1.5 * m_scale);
-        m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false);
-        break;
-    default:
-        break;
-    }
-    if (m_legendColumns > 0 && (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight)) {
-        // Moved by the user, and never outside the plot frame.
-        const int baseX = m_legendX, baseY = m_legendY;
-        m_legendX += truncToInt(m_legendShift.x() * plotRect.width());
-        m_legendY += truncToInt(m_legendShift.y() * plotRect.height());
-        const int wantedX = m_legendX, wantedY = m_legendY;
-        const int half = truncToInt(m_scale / 2.0);
-        const int boxWidth = m_legendWidth + truncToInt(m_scale);
-        const int boxHeight = m_legendHeight + truncToInt(m_scale);
-        m_legendX = std::min(m_legendX, plotRect.right() - boxWidth + half - 1);
-        m_legendX = std::max(m_legendX, plotRect.left() + half + 1);
-        m_legendY = std::min(m_legendY, plotRect.bottom() - boxHeight - 1);
-        m_legendY = std::max(m_legendY, plotRect.top() + 1);
-        // A shift that pushed the box against the frame is kept where the box stopped.
-        if (m_legendX != wantedX)
-            m_legendShift.setX(double(m_legendX - baseX) / std::max(1, plotRect.width()));
-        if (m_legendY != wantedY)
-            m_legendShift.setY(double(m_legendY - baseY) / std::max(1, plotRect.height()));
-    }
+      if (d->name() == n) return true;
+    return false;
+  };
+  if (!taken(name)) return name;
+  for (int k = 2;; ++k) {
+    const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(k);
+    if (!taken(candidate)) return candidate;
+  }
+}
 
+QString LvGraph::copyName(const QString& sourceName) {
+  const int p = sourceName.lastIndexOf(QLatin1Char('_'));
+  if (p >= 0) {
+    const QString t = sourceName.mid(p + 1);
+    bool digitsOnly = !t.isEmpty();
+    for (QChar c : t) digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    bool ok = false;
+    const qulonglong n = digitsOnly ? t.toULongLong(&ok, 10) : 0;
+    if (ok) return sourceName.left(p + 1) + QString::number(n + 1);
+  }
+  return sourceName + QStringLiteral("_0");
+}
+
+bool LvGraph::readSettings(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QDataStream in(&file);
+  in.setVersion(kSettingsStreamVersion);
+  QString title;
+  qint8 position = 0;
+  QPen framePen;
+  QFont font;
+  AxisBlock xb, yb;
+  in >> title >> position >> framePen >> font;
+  readAxisBlock(in, xb);
+  readAxisBlock(in, yb);
+  if (in.status() != QDataStream::Ok) return false;  // a short or damaged file leaves the defaults
+  setTitle(title);
+  setLegendPosition(LegendPosition(position));
+  m_legendFramePen = framePen;
+  m_legendFont = font;
+  applyAxisBlock(xb, m_xAxis.get());
+  applyAxisBlock(yb, m_yAxis.get());
+  redraw();
+  return true;
+}
+
+bool LvGraph::writeSettings(const QString& fileName) const {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QDataStream out(&file);
+  out.setVersion(kSettingsStreamVersion);
+  out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
+  writeAxisBlock(out, m_xAxis.get());
+  writeAxisBlock(out, m_yAxis.get());
+  return out.status() == QDataStream::Ok;
+}
+
+QFont LvGraph::scaledLegendFont() const {
+  QFont f = m_legendFont;
+  const double base = f.pixelSize() > 0 ? double(f.pixelSize()) : f.pointSizeF();
+  const int s = truncToInt(base * m_scale / 20.0);
+  if (s > 0) f.setPixelSize(s);
+  return f;
+}
+
+bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect) {
+  m_legendWidth = 0;
+  m_legendHeight = 0;
+  m_legendColumns = 0;
+  m_legendRows = 0;
+  m_entryHeight = 0;
+  // An empty plot shows no legend box.
+  if (m_legendPosition == LegendNone || m_dataSets.empty()) return false;
+  const int roomHeight = plotRect.height() - truncToInt(m_scale);
+  const int roomWidth = m_legendPosition == LegendOutsideRight
+                            ? std::max(1, plotRect.width() / 2)
+                            : std::max(1, plotRect.width() - truncToInt(3.0 * m_scale));
+  const int gap = std::max(1, truncToInt(m_scale));
+  QFont font = scaledLegendFont();
+  // Scaled with a small plot (the residuals under the spectra) the font
+  // would get smaller than what still reads.
+  if (QFontInfo(font).pixelSize() < kSmallestLegendPixels) font.setPixelSize(kSmallestLegendPixels);
+  bool squeezed = false;
+  int columnWidth = 0;
+  // Entries wrap into columns; when the columns are too wide for the plot
+  // the font shrinks, down to a size that still reads.
+  for (;;) {
+    const QFontMetrics fm(font, painter->device());
+    m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
+    int nameWidth = 0;
+    for (const auto& d : m_dataSets)
+      nameWidth = std::max(nameWidth, fm.horizontalAdvance(d->displayName()));
+    columnWidth = nameWidth + truncToInt(2.0 * m_scale);
+    const int count = dataSetCount();
+    const int most = std::min(count, std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight)));
+    auto widthOf = [&](int columns) { return columns * columnWidth + (columns - 1) * gap; };
+    // As few columns as fit the height; more, while they fit the width,
+    // until the legend covers at most half the plot's height.
+    m_legendColumns = (count + most - 1) / most;
+    while (m_legendColumns < count &&
+           ((count + m_legendColumns - 1) / m_legendColumns) * m_entryHeight > roomHeight / 2 &&
+           widthOf(m_legendColumns + 1) <= roomWidth)
+      ++m_legendColumns;
+    m_legendRows = (count + m_legendColumns - 1) / m_legendColumns;
+    m_legendColumns = (count + m_legendRows - 1) / m_legendRows;
+    const int width = widthOf(m_legendColumns);
+    const int pixels = QFontInfo(font).pixelSize();
+    // Done when the columns fit the width and cover at most half the
+    // height, or the font is as small as it gets.
+    const bool fits = width <= roomWidth &&
+                      (m_legendColumns == 1 || m_legendRows * m_entryHeight <= roomHeight / 2);
+    if (fits || pixels <= kSmallestLegendPixels) break;
+    font.setPixelSize(std::max(kSmallestLegendPixels, pixels * 9 / 10));
+    squeezed = true;
+  }
+  painter->setFont(font);
+  m_legendDrawFont = font;
+  // Still too wide: as many columns as fit, the entries squeezed in height.
+  if (m_legendColumns > 1 &&
+      m_legendColumns * columnWidth + (m_legendColumns - 1) * gap > roomWidth) {
+    m_legendColumns = std::max(1, (roomWidth + gap) / (columnWidth + gap));
+    m_legendRows = (dataSetCount() + m_legendColumns - 1) / m_legendColumns;
+  }
+  int shrink = truncToInt(m_scale / 10.0);
+  if (shrink <= 0) shrink = 1;
+  m_legendHeight = m_legendRows * m_entryHeight;
+  // Entries never shrink below one pixel, however small the plot.
+  while (m_legendHeight >= roomHeight && m_entryHeight > 1) {
+    m_entryHeight = std::max(1, m_entryHeight - shrink);
+    m_legendHeight = m_legendRows * m_entryHeight;
+    squeezed = true;
+  }
+  m_legendColumnWidth = columnWidth + gap;
+  m_legendWidth = m_legendColumns * columnWidth + (m_legendColumns - 1) * gap;
+  return squeezed;
+}
+
+QRect LvGraph::legendBox() const {
+  if (m_legendPosition == LegendNone || m_legendColumns == 0) return QRect();
+  return QRect(truncToInt(m_legendX - m_scale / 2.0), m_legendY,
+               m_legendWidth + truncToInt(m_scale), m_legendHeight + truncToInt(m_scale));
+}
+
+void LvGraph::setLegendVisible(bool visible) {
+  if (visible == (m_legendPosition != LegendNone)) return;
+  if (visible) {
+    m_legendPosition =
+        m_hiddenLegendPosition != LegendNone ? m_hiddenLegendPosition : LegendInsideRight;
+  } else {
+    m_hiddenLegendPosition = m_legendPosition;
+    m_legendPosition = LegendNone;
+  }
+  redraw();
+}
+
+void LvGraph::drawLegend(QPainter* painter) {
+  if (m_legendColumns == 0) return;
+  painter->save();
+  const QFont font = m_legendDrawFont;
+  painter->setFont(font);
+  painter->setPen(m_legendFramePen);
+  painter->setBrush(Qt::white);
+  const QRect box = legendBox();
+  const QPoint corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+  painter->drawPolygon(corners, 4);
+
+  const int h = QFontMetrics(font, painter->device()).height();
+  const int entryWidth =
+      m_legendColumns > 1 ? m_legendColumnWidth - std::max(1, truncToInt(m_scale)) : m_legendWidth;
+  QPolygon sample(1);
+  int index = 0;
+  for (const auto& d : m_dataSets) {
+    const int entry = index++;
+    const int column = entry / m_legendRows;
+    const int row = entry % m_legendRows;
+    if (column >= m_legendColumns) {
+      d->setLegendRect(QRect());
+      continue;
+    }
+    const int x = m_legendX + column * m_legendColumnWidth;
+    const int y = m_legendY + truncToInt(m_scale / 2.0) + row * m_entryHeight;
+    const int mid = y + h / 2;
+    if (d->linePen().width() > 0) {
+      painter->setPen(d->linePen());
+      painter->drawLine(x, mid, x + truncToInt(1.8 * m_scale), mid);
+    } else {
+      painter->setPen(d->symbolPen());
+    }
+    sample.setPoint(0, x + truncToInt(0.9 * m_scale), mid);
+    d->drawSymbols(painter, sample, 1, m_scale);
+    painter->drawText(QRect(x + truncToInt(2.0 * m_scale), y, entryWidth, h),
+                      Qt::AlignLeft | Qt::AlignVCenter, d->displayName());
+    d->setLegendRect(QRect(x, y - (m_entryHeight - h) / 2, entryWidth, m_entryHeight));
+  }
+  if (m_selected) {
+    painter->setPen(selectionPen());
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(m_selected->legendRect());
+  }
+  painter->restore();
+}
+
+void LvGraph::drawGraph(QPainter* painter) { drawGraph(painter, size()); }
+
+void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
+  const int W = size.width();
+  const int H = size.height();
+  m_scale = std::sqrt(double(W) * double(H)) / 30.0;
+  if (!m_zoomed) autoscale();
+  m_xAxis->computeTicks();
+  m_yAxis->computeTicks();
+  const QSize xm = m_xAxis->margins(painter, m_scale);
+  const QSize ym = m_yAxis->margins(painter, m_scale);
+  QRect plotRect(ym.width() + 10, xm.height() + 10, W - ym.width() - ym.height() - 20,
+                 H - xm.width() - xm.height() - 20);
+  layoutLegend(painter, plotRect);
+  int rightEdge = W - 2;
+  if (m_legendPosition == LegendOutsideRight && m_legendWidth != 0) {
+    plotRect.setWidth(plotRect.width() - (m_legendWidth + truncToInt(2.0 * m_scale)));
+    rightEdge = plotRect.right() + ym.height() + 2;
+  }
+  // Tick labels at the ends of the axes stay inside the picture.
+  const QSize xo = m_xAxis->labelOverhang(painter, m_scale, plotRect.width());
+  const QSize yo = m_yAxis->labelOverhang(painter, m_scale, plotRect.height());
+  if (plotRect.right() + xo.height() > rightEdge) plotRect.setRight(rightEdge - xo.height());
+  if (plotRect.left() - xo.width() < 1) plotRect.setLeft(1 + xo.width());
+  if (plotRect.top() - yo.height() < 1) plotRect.setTop(1 + yo.height());
+  if (plotRect.bottom() + yo.width() > H - 2) plotRect.setBottom(H - 2 - yo.width());
+  m_plotRect = plotRect;
+  m_xAxis->setPixelRange(plotRect);
+  m_yAxis->setPixelRange(plotRect);
+
+  if (!m_spots.empty()) {
     painter->save();
     painter->setClipRect(plotRect);
-    for (const auto& d : m_dataSets)
-        d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+    painter->setPen(kSpotGrey);
+    painter->setBrush(kSpotGrey);
+    for (const LvSpot& s : m_spots) {
+      const QPoint a(m_xAxis->toPixel(s.x1, true), m_yAxis->toPixel(s.y1, true));
+      const QPoint b(m_xAxis->toPixel(s.x2, true), m_yAxis->toPixel(s.y2, true));
+      painter->drawRect(QRect(a, b).normalized());
+    }
     painter->restore();
+  }
 
-    if (markersEnabled)
-        m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+  m_xAxis->draw(painter, m_scale, plotRect);
+  m_yAxis->draw(painter, m_scale, plotRect);
 
-    if (m_legendPosition != LegendNone)
-        drawLegend(painter);
+  for (const auto& d : m_dataSets) d->setLegendRect(QRect());
+  switch (m_legendPosition) {
+    case LegendInsideLeft:
+      m_legendX = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
+      m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
+      break;
+    case LegendInsideRight:
+      m_legendX =
+          m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
+      m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
+      break;
+    case LegendOutsideRight:
+      m_legendX =
+          m_xAxis->toPixel(m_xAxis->tickEnd(), false) + ym.height() + truncToInt(1.5 * m_scale);
+      m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false);
+      break;
+    default:
+      break;
+  }
+  if (m_legendColumns > 0 &&
+      (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight)) {
+    // Moved by the user, and never outside the plot frame.
+    const int baseX = m_legendX, baseY = m_legendY;
+    m_legendX += truncToInt(m_legendShift.x() * plotRect.width());
+    m_legendY += truncToInt(m_legendShift.y() * plotRect.height());
+    const int wantedX = m_legendX, wantedY = m_legendY;
+    const int half = truncToInt(m_scale / 2.0);
+    const int boxWidth = m_legendWidth + truncToInt(m_scale);
+    const int boxHeight = m_legendHeight + truncToInt(m_scale);
+    m_legendX = std::min(m_legendX, plotRect.right() - boxWidth + half - 1);
+    m_legendX = std::max(m_legendX, plotRect.left() + half + 1);
+    m_legendY = std::min(m_legendY, plotRect.bottom() - boxHeight - 1);
+    m_legendY = std::max(m_legendY, plotRect.top() + 1);
+    // A shift that pushed the box against the frame is kept where the box stopped.
+    if (m_legendX != wantedX)
+      m_legendShift.setX(double(m_legendX - baseX) / std::max(1, plotRect.width()));
+    if (m_legendY != wantedY)
+      m_legendShift.setY(double(m_legendY - baseY) / std::max(1, plotRect.height()));
+  }
+
+  painter->save();
+  painter->setClipRect(plotRect);
+  for (const auto& d : m_dataSets) d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+  painter->restore();
+
+  if (markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+
+  if (m_legendPosition != LegendNone) drawLegend(painter);
 }
 
-void LvGraph::selectDataSet(LvDataSet* d)
-{
-    m_selected = d;
-    update(); // only the selection mark changes; the buffer stays
+void LvGraph::selectDataSet(LvDataSet* d) {
+  m_selected = d;
+  update();  // only the selection mark changes; the buffer stays
 }
 
-void LvGraph::paintEvent(QPaintEvent*)
-{
-    if (m_dirty || size() != m_bufferSize) {
-        const qreal ratio = devicePixelRatioF();
-        const QSize pixels = (QSizeF(size()) * ratio).toSize();
-        if (m_buffer.size() != pixels)
-            m_buffer = QImage(pixels, QImage::Format_RGB32);
-        m_buffer.setDevicePixelRatio(ratio);
-        m_buffer.fill(palette().color(backgroundRole()));
-        QPainter bp(&m_buffer);
-        drawGraph(&bp);
-        bp.end();
-        m_dirty = false;
-        m_bufferSize = size();
-        ++m_bufferPaints;
-    }
-    QPainter p(this);
-    p.drawImage(0, 0, m_buffer);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(palette().color(backgroundRole()), 1));
-    for (const auto& d : m_dataSets) {
-        if (!d->legendRect().isNull())
-            p.drawRect(d->legendRect());
-    }
-    if (m_selected && !m_selected->legendRect().isNull()) {
-        p.setPen(selectionPen());
-        p.drawRect(m_selected->legendRect());
-    }
-    drawRubberBands(&p); // the zoom or spot rectangle being dragged (LvGraphInteraction.cpp)
+void LvGraph::paintEvent(QPaintEvent*) {
+  if (m_dirty || size() != m_bufferSize) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_buffer.size() != pixels) m_buffer = QImage(pixels, QImage::Format_RGB32);
+    m_buffer.setDevicePixelRatio(ratio);
+    m_buffer.fill(palette().color(backgroundRole()));
+    QPainter bp(&m_buffer);
+    drawGraph(&bp);
+    bp.end();
+    m_dirty = false;
+    m_bufferSize = size();
+    ++m_bufferPaints;
+  }
+  QPainter p(this);
+  p.drawImage(0, 0, m_buffer);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(palette().color(backgroundRole()), 1));
+  for (const auto& d : m_dataSets) {
+    if (!d->legendRect().isNull()) p.drawRect(d->legendRect());
+  }
+  if (m_selected && !m_selected->legendRect().isNull()) {
+    p.setPen(selectionPen());
+    p.drawRect(m_selected->legendRect());
+  }
+  drawRubberBands(&p);  // the zoom or spot rectangle being dragged (LvGraphInteraction.cpp)
 }

@@ -2,8 +2,8 @@
 #define LVGRAPH_H
 
 #include <QFont>
-#include <QPen>
 #include <QImage>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -29,243 +29,252 @@ class QPrinter;
 // scale = sqrt(width * height) / 30 (20 for 600 x 600). Appearance persists in
 // a graph settings file, read by the constructor and written by the destructor.
 class LvGraph : public QWidget {
-    Q_OBJECT
-public:
-    enum LegendPosition : int { LegendNone = 0, LegendInsideLeft = 1, LegendInsideRight = 2, LegendOutsideRight = 3 };
+  Q_OBJECT
+ public:
+  enum LegendPosition : int {
+    LegendNone = 0,
+    LegendInsideLeft = 1,
+    LegendInsideRight = 2,
+    LegendOutsideRight = 3
+  };
 
-    explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
-    explicit LvGraph(const QString& settingsFile, QWidget* parent = nullptr, const char* name = nullptr);
-    ~LvGraph() override;
+  explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
+  explicit LvGraph(const QString& settingsFile, QWidget* parent = nullptr,
+                   const char* name = nullptr);
+  ~LvGraph() override;
 
-    void setTitle(const QString& text);
-    QString title() const { return m_title; }
-    // The data sets in legend order; the graph owns them.
-    int dataSetCount() const { return static_cast<int>(m_dataSets.size()); }
-    // Data set i in legend order, null outside 0 .. dataSetCount() - 1.
-    LvDataSet* dataSet(int i) const;
-    LvDataSet* firstDataSet() const { return dataSet(0); }
-    LvDataSet* selectedDataSet() const { return m_selected; }
-    // Position of d in legend order, -1 when the graph does not hold it.
-    int indexOf(const LvDataSet* d) const;
-    // Appends and takes ownership; the first data set of an empty graph is
-    // selected. Returns the data set now held by the graph.
-    LvDataSet* addDataSet(std::unique_ptr<LvDataSet> dataSet);
-    // Inserts at position index (clamped to 0 .. dataSetCount()) and takes ownership.
-    LvDataSet* insertDataSet(int index, std::unique_ptr<LvDataSet> dataSet);
-    // Hands data set d back to the caller; the selection moves to the next
-    // data set, else to the previous one. Null when the graph does not hold d.
-    std::unique_ptr<LvDataSet> takeDataSet(const LvDataSet* d);
-    // Deletes every data set; the undo history goes with them.
-    void clear();
+  void setTitle(const QString& text);
+  QString title() const { return m_title; }
+  // The data sets in legend order; the graph owns them.
+  int dataSetCount() const { return static_cast<int>(m_dataSets.size()); }
+  // Data set i in legend order, null outside 0 .. dataSetCount() - 1.
+  LvDataSet* dataSet(int i) const;
+  LvDataSet* firstDataSet() const { return dataSet(0); }
+  LvDataSet* selectedDataSet() const { return m_selected; }
+  // Position of d in legend order, -1 when the graph does not hold it.
+  int indexOf(const LvDataSet* d) const;
+  // Appends and takes ownership; the first data set of an empty graph is
+  // selected. Returns the data set now held by the graph.
+  LvDataSet* addDataSet(std::unique_ptr<LvDataSet> dataSet);
+  // Inserts at position index (clamped to 0 .. dataSetCount()) and takes ownership.
+  LvDataSet* insertDataSet(int index, std::unique_ptr<LvDataSet> dataSet);
+  // Hands data set d back to the caller; the selection moves to the next
+  // data set, else to the previous one. Null when the graph does not hold d.
+  std::unique_ptr<LvDataSet> takeDataSet(const LvDataSet* d);
+  // Deletes every data set; the undo history goes with them.
+  void clear();
 
-    // Undo and redo of the user's edits (at least 20 steps are kept).
-    bool canUndo() const { return m_undo.canUndo(); }
-    bool canRedo() const { return m_undo.canRedo(); }
-    QString undoText() const { return m_undo.undoText(); }
-    QString redoText() const { return m_undo.redoText(); }
-    int undoCount() const { return m_undo.undoCount(); }
-    // Keeps the data sets as they are now as the state before an edit named what.
-    void recordEdit(const QString& what);
-    void recordEdit(LvGraphState before);
-    // Copies of the data sets and the selection.
-    LvGraphState state(const QString& what) const;
-    // Edits since the data were last saved or exported as a whole.
-    bool hasUnsavedEdits() const { return m_unsavedEdits; }
-    void markSaved() { m_unsavedEdits = false; }
-    // Marks the off-screen picture dirty and schedules a repaint.
-    void redraw();
-    // Axis extremes from the data sets (markers excluded); with autoscale to
-    // the signal, x spans the points where any data set is non-zero plus a
-    // margin, and y the points inside that span.
-    void autoscale();
-    bool autoscaleToSignal() const { return m_autoscaleToSignal; }
-    void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
-    void addSpot(double x1, double y1, double x2, double y2);
+  // Undo and redo of the user's edits (at least 20 steps are kept).
+  bool canUndo() const { return m_undo.canUndo(); }
+  bool canRedo() const { return m_undo.canRedo(); }
+  QString undoText() const { return m_undo.undoText(); }
+  QString redoText() const { return m_undo.redoText(); }
+  int undoCount() const { return m_undo.undoCount(); }
+  // Keeps the data sets as they are now as the state before an edit named what.
+  void recordEdit(const QString& what);
+  void recordEdit(LvGraphState before);
+  // Copies of the data sets and the selection.
+  LvGraphState state(const QString& what) const;
+  // Edits since the data were last saved or exported as a whole.
+  bool hasUnsavedEdits() const { return m_unsavedEdits; }
+  void markSaved() { m_unsavedEdits = false; }
+  // Marks the off-screen picture dirty and schedules a repaint.
+  void redraw();
+  // Axis extremes from the data sets (markers excluded); with autoscale to
+  // the signal, x spans the points where any data set is non-zero plus a
+  // margin, and y the points inside that span.
+  void autoscale();
+  bool autoscaleToSignal() const { return m_autoscaleToSignal; }
+  void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
+  void addSpot(double x1, double y1, double x2, double y2);
 
-    // Paints the whole graph for the current widget size (what goes into the
-    // off-screen picture). Also usable on a printer or image painter.
-    void drawGraph(QPainter* painter);
-    void drawGraph(QPainter* painter, const QSize& size);
+  // Paints the whole graph for the current widget size (what goes into the
+  // off-screen picture). Also usable on a printer or image painter.
+  void drawGraph(QPainter* painter);
+  void drawGraph(QPainter* painter, const QSize& size);
 
-    // The name itself when no data set of this graph has it, else the name
-    // with the first free number from 2: "O" -> "O (2)", "O (3)", ...
-    QString uniqueName(const QString& name) const;
+  // The name itself when no data set of this graph has it, else the name
+  // with the first free number from 2: "O" -> "O (2)", "O (3)", ...
+  QString uniqueName(const QString& name) const;
 
-    // Writes the graph as a picture of the given size (the widget's when not
-    // valid): SVG for ".svg", PDF for ".pdf" (a page of that many pixels at
-    // the screen's resolution), else a raster
-    // image in the format of the suffix (PNG when none). False when not written.
-    bool exportImage(const QString& fileName, const QSize& size = QSize());
-    // Paints the graph at the widget's size onto a printer, fitted to its page.
-    bool printTo(QPrinter* printer);
+  // Writes the graph as a picture of the given size (the widget's when not
+  // valid): SVG for ".svg", PDF for ".pdf" (a page of that many pixels at
+  // the screen's resolution), else a raster
+  // image in the format of the suffix (PNG when none). False when not written.
+  bool exportImage(const QString& fileName, const QSize& size = QSize());
+  // Paints the graph at the widget's size onto a printer, fitted to its page.
+  bool printTo(QPrinter* printer);
 
-    // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
-    static QString copyName(const QString& sourceName);
+  // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
+  static QString copyName(const QString& sourceName);
 
-    // Graph settings file (28 fields in a data stream). Reading applies the
-    // values through the range-checking setters and only when the whole file
-    // could be read.
-    bool readSettings(const QString& fileName);
-    bool writeSettings(const QString& fileName) const;
+  // Graph settings file (28 fields in a data stream). Reading applies the
+  // values through the range-checking setters and only when the whole file
+  // could be read.
+  bool readSettings(const QString& fileName);
+  bool writeSettings(const QString& fileName) const;
 
-    LvAxis* xAxis() const { return m_xAxis.get(); }
-    LvAxis* yAxis() const { return m_yAxis.get(); }
-    LvDataSet* markers() const { return m_markers.get(); }
-    // The spots in the order they were drawn.
-    const std::vector<LvSpot>& spots() const { return m_spots; }
-    int spotCount() const { return static_cast<int>(m_spots.size()); }
-    QString settingsFile() const { return m_settingsFile; }
+  LvAxis* xAxis() const { return m_xAxis.get(); }
+  LvAxis* yAxis() const { return m_yAxis.get(); }
+  LvDataSet* markers() const { return m_markers.get(); }
+  // The spots in the order they were drawn.
+  const std::vector<LvSpot>& spots() const { return m_spots; }
+  int spotCount() const { return static_cast<int>(m_spots.size()); }
+  QString settingsFile() const { return m_settingsFile; }
 
-    LegendPosition legendPosition() const { return m_legendPosition; }
-    // False and unchanged for a value outside the enumeration (read from a file).
-    bool setLegendPosition(LegendPosition position);
-    // Hiding keeps the position for showing again.
-    bool legendVisible() const { return m_legendPosition != LegendNone; }
-    void setLegendVisible(bool visible);
-    // The user's shift of an inside legend, in fractions of the plot size.
-    QPointF legendShift() const { return m_legendShift; }
-    void setLegendShift(const QPointF& shift) { m_legendShift = shift; redraw(); }
-    int legendColumns() const { return m_legendColumns; }
-    int legendRows() const { return m_legendRows; }
-    QFont legendFont() const { return m_legendFont; }
-    void setLegendFont(const QFont& f) { m_legendFont = f; }
-    QPen legendFramePen() const { return m_legendFramePen; }
-    void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
-    bool isZoomed() const { return m_zoomed; }
+  LegendPosition legendPosition() const { return m_legendPosition; }
+  // False and unchanged for a value outside the enumeration (read from a file).
+  bool setLegendPosition(LegendPosition position);
+  // Hiding keeps the position for showing again.
+  bool legendVisible() const { return m_legendPosition != LegendNone; }
+  void setLegendVisible(bool visible);
+  // The user's shift of an inside legend, in fractions of the plot size.
+  QPointF legendShift() const { return m_legendShift; }
+  void setLegendShift(const QPointF& shift) {
+    m_legendShift = shift;
+    redraw();
+  }
+  int legendColumns() const { return m_legendColumns; }
+  int legendRows() const { return m_legendRows; }
+  QFont legendFont() const { return m_legendFont; }
+  void setLegendFont(const QFont& f) { m_legendFont = f; }
+  QPen legendFramePen() const { return m_legendFramePen; }
+  void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
+  bool isZoomed() const { return m_zoomed; }
 
-    // Geometry of the last paint.
-    double scaleFactor() const { return m_scale; }
-    QRect plotRect() const { return m_plotRect; }
-    QRect legendBox() const; // outline of the legend box, null when no legend
-    int legendX() const { return m_legendX; }
-    int legendY() const { return m_legendY; }
-    int legendWidth() const { return m_legendWidth; }
-    int legendHeight() const { return m_legendHeight; }
-    int entryHeight() const { return m_entryHeight; }
-    // Times the off-screen picture was repainted (for checking the caching).
-    int bufferPaintCount() const { return m_bufferPaints; }
+  // Geometry of the last paint.
+  double scaleFactor() const { return m_scale; }
+  QRect plotRect() const { return m_plotRect; }
+  QRect legendBox() const;  // outline of the legend box, null when no legend
+  int legendX() const { return m_legendX; }
+  int legendY() const { return m_legendY; }
+  int legendWidth() const { return m_legendWidth; }
+  int legendHeight() const { return m_legendHeight; }
+  int entryHeight() const { return m_entryHeight; }
+  // Times the off-screen picture was repainted (for checking the caching).
+  int bufferPaintCount() const { return m_bufferPaints; }
 
-    // mask[i] = 1 for each point of the selected data set that fits and
-    // arithmetic work on (all without spots, else those strictly inside a spot,
-    // positive on logarithmic axes); returns the number of them.
-    int selectionMask(char* mask);
+  // mask[i] = 1 for each point of the selected data set that fits and
+  // arithmetic work on (all without spots, else those strictly inside a spot,
+  // positive on logarithmic axes); returns the number of them.
+  int selectionMask(char* mask);
 
-    bool readOnly = false;       // no data modification from the user
-    bool markersEnabled = false; // marker points can be placed and are shown
+  bool readOnly = false;        // no data modification from the user
+  bool markersEnabled = false;  // marker points can be placed and are shown
 
-    // True while a zoom or spot rectangle is being dragged.
-    bool isDragging() const { return m_zooming || m_spotSelecting; }
+  // True while a zoom or spot rectangle is being dragged.
+  bool isDragging() const { return m_zooming || m_spotSelecting; }
 
-public slots:
-    void undo();
-    void redo();
-    // Forgets every step.
-    void clearHistory();
-    // The chooser (PNG, SVG, PDF), the question before replacing a file, the
-    // size dialog, then exportImage.
-    void exportImageAs();
-    // The print dialog, then printTo.
-    void print();
-    void clearMarkers();
-    void loadFile();
-    void saveSelectedDataSet();
-    void unZoom();
-    void deleteSelectedDataSet();
-    void copySelectedDataSet();
-    void sortSelectedDataSet();
-    void swapSelectedDataSet();
-    void editLegend();
-    // Hides the legend, or shows it again where it was.
-    void toggleLegend();
-    void editSelectedDataSet();
-    void editYAxis();
-    void editXAxis();
-    void toggleYAxis();
-    void toggleXAxis();
-    void slotOp();
-    void fit();
-    // Arithmetic on the selected data set with a constant or with other data
-    // sets: the operation dialog opens on the given choice.
-    void operation(LvArithmetic arithmetic, LvOperand operand);
+ public slots:
+  void undo();
+  void redo();
+  // Forgets every step.
+  void clearHistory();
+  // The chooser (PNG, SVG, PDF), the question before replacing a file, the
+  // size dialog, then exportImage.
+  void exportImageAs();
+  // The print dialog, then printTo.
+  void print();
+  void clearMarkers();
+  void loadFile();
+  void saveSelectedDataSet();
+  void unZoom();
+  void deleteSelectedDataSet();
+  void copySelectedDataSet();
+  void sortSelectedDataSet();
+  void swapSelectedDataSet();
+  void editLegend();
+  // Hides the legend, or shows it again where it was.
+  void toggleLegend();
+  void editSelectedDataSet();
+  void editYAxis();
+  void editXAxis();
+  void toggleYAxis();
+  void toggleXAxis();
+  void slotOp();
+  void fit();
+  // Arithmetic on the selected data set with a constant or with other data
+  // sets: the operation dialog opens on the given choice.
+  void operation(LvArithmetic arithmetic, LvOperand operand);
 
-signals:
-    // A marker point was added by a Shift-click.
-    void spotCreated();
-    // An edit was recorded, undone or redone, or the history was cleared.
-    void editsChanged();
+ signals:
+  // A marker point was added by a Shift-click.
+  void spotCreated();
+  // An edit was recorded, undone or redone, or the history was cleared.
+  void editsChanged();
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
-    // The dotted rectangle of a zoom or spot drag, drawn over the picture.
-    void drawRubberBands(QPainter* painter);
-    // The data set, axis or graph menu at a pointer position.
-    void showContextMenu(const QPoint& pos, const QPoint& globalPos, bool hit);
+  // The dotted rectangle of a zoom or spot drag, drawn over the picture.
+  void drawRubberBands(QPainter* painter);
+  // The data set, axis or graph menu at a pointer position.
+  void showContextMenu(const QPoint& pos, const QPoint& globalPos, bool hit);
 
-    // Makes d the selected data set and repaints only the selection mark.
-    void selectDataSet(LvDataSet* d);
-    // Legend sizes for plotRect; true when the entries had to be squeezed.
-    bool layoutLegend(QPainter* painter, const QRect& plotRect);
-    void drawLegend(QPainter* painter);
-    QFont scaledLegendFont() const;
+  // Makes d the selected data set and repaints only the selection mark.
+  void selectDataSet(LvDataSet* d);
+  // Legend sizes for plotRect; true when the entries had to be squeezed.
+  bool layoutLegend(QPainter* painter, const QRect& plotRect);
+  void drawLegend(QPainter* painter);
+  QFont scaledLegendFont() const;
 
-    std::unique_ptr<LvAxis> m_xAxis;
-    std::unique_ptr<LvAxis> m_yAxis;
-    QFont m_legendFont;
-    QPen m_legendFramePen;
-    std::vector<std::unique_ptr<LvDataSet>> m_dataSets;
-    LvDataSet* m_selected = nullptr; // one of m_dataSets, or null
-    std::unique_ptr<LvDataSet> m_markers;
-    QString m_title;
-    QString m_settingsFile;
-    int m_legendX = 0, m_legendY = 0;
-    int m_legendWidth = 0, m_legendHeight = 0;
-    int m_entryHeight = 0;
-    bool m_dirty = true;
-    QImage m_buffer;
-    QSize m_bufferSize;
-    bool m_zoomed = false;
-    bool m_zooming = false;
-    QRect m_zoomRect;
-    LegendPosition m_legendPosition = LegendInsideRight;
-    double m_scale = 1.0;
-    std::vector<LvSpot> m_spots;
-    bool m_spotSelecting = false;
-    QRect m_spotRect;
-    QPoint m_zoomStart;  // where the zoom drag started
-    QPoint m_spotStart;  // where the spot drag started
-    QRect m_plotRect;
-    int m_bufferPaints = 0;
+  std::unique_ptr<LvAxis> m_xAxis;
+  std::unique_ptr<LvAxis> m_yAxis;
+  QFont m_legendFont;
+  QPen m_legendFramePen;
+  std::vector<std::unique_ptr<LvDataSet>> m_dataSets;
+  LvDataSet* m_selected = nullptr;  // one of m_dataSets, or null
+  std::unique_ptr<LvDataSet> m_markers;
+  QString m_title;
+  QString m_settingsFile;
+  int m_legendX = 0, m_legendY = 0;
+  int m_legendWidth = 0, m_legendHeight = 0;
+  int m_entryHeight = 0;
+  bool m_dirty = true;
+  QImage m_buffer;
+  QSize m_bufferSize;
+  bool m_zoomed = false;
+  bool m_zooming = false;
+  QRect m_zoomRect;
+  LegendPosition m_legendPosition = LegendInsideRight;
+  double m_scale = 1.0;
+  std::vector<LvSpot> m_spots;
+  bool m_spotSelecting = false;
+  QRect m_spotRect;
+  QPoint m_zoomStart;  // where the zoom drag started
+  QPoint m_spotStart;  // where the spot drag started
+  QRect m_plotRect;
+  int m_bufferPaints = 0;
 
-    // True when the file does not exist or the user allows replacing it.
-    static bool confirmOverwrite(const QString& fileName);
+  // True when the file does not exist or the user allows replacing it.
+  static bool confirmOverwrite(const QString& fileName);
 
-private:
-    struct ScreenLayout;
-    ScreenLayout screenLayout() const;
-    void restoreLayout(const ScreenLayout& layout);
-    LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const;
-    void setUp();
-    void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
-    bool m_autoscaleToSignal = false;
-    void restore(LvGraphState s);
-    LvUndoStack m_undo{50};
-    bool m_unsavedEdits = false;
-    QFont m_legendDrawFont;
-    int m_legendColumns = 0;
-    int m_legendRows = 0;
-    int m_legendColumnWidth = 0;
-    LegendPosition m_hiddenLegendPosition = LegendInsideRight;
-    QPointF m_legendShift;
-    bool m_legendDragging = false;
-    bool m_legendMoved = false;
-    QPoint m_legendDragStart;
-    QPointF m_legendShiftAtStart;
-    void refreshTicks();
+ private:
+  struct ScreenLayout;
+  ScreenLayout screenLayout() const;
+  void restoreLayout(const ScreenLayout& layout);
+  LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const;
+  void setUp();
+  void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
+  bool m_autoscaleToSignal = false;
+  void restore(LvGraphState s);
+  LvUndoStack m_undo{50};
+  bool m_unsavedEdits = false;
+  QFont m_legendDrawFont;
+  int m_legendColumns = 0;
+  int m_legendRows = 0;
+  int m_legendColumnWidth = 0;
+  LegendPosition m_hiddenLegendPosition = LegendInsideRight;
+  QPointF m_legendShift;
+  bool m_legendDragging = false;
+  bool m_legendMoved = false;
+  QPoint m_legendDragStart;
+  QPointF m_legendShiftAtStart;
+  void refreshTicks();
 };
 
 #endif

@@ -22,152 +22,142 @@ namespace {
 
 QString suffixOf(const QString& fileName) { return QFileInfo(fileName).suffix().toLower(); }
 
-} // namespace
+}  // namespace
 
 // The layout of the last paint on the screen (what mouse clicks are matched
 // against), kept while a picture of another size is painted.
-struct LvGraph::ScreenLayout
-{
-    double scale;
-    QRect plotRect;
-    int legendX, legendY, legendWidth, legendHeight, entryHeight, columns, rows, columnWidth;
-    QFont legendFont;
-    std::vector<QRect> entries;
+struct LvGraph::ScreenLayout {
+  double scale;
+  QRect plotRect;
+  int legendX, legendY, legendWidth, legendHeight, entryHeight, columns, rows, columnWidth;
+  QFont legendFont;
+  std::vector<QRect> entries;
 };
 
-LvGraph::ScreenLayout LvGraph::screenLayout() const
-{
-    ScreenLayout l{m_scale,        m_plotRect,     m_legendX,       m_legendY,    m_legendWidth,
-                   m_legendHeight, m_entryHeight,  m_legendColumns, m_legendRows, m_legendColumnWidth,
-                   m_legendDrawFont, {}};
-    for (const auto& d : m_dataSets)
-        l.entries.push_back(d->legendRect());
-    return l;
+LvGraph::ScreenLayout LvGraph::screenLayout() const {
+  ScreenLayout l{m_scale,       m_plotRect,          m_legendX,        m_legendY,
+                 m_legendWidth, m_legendHeight,      m_entryHeight,    m_legendColumns,
+                 m_legendRows,  m_legendColumnWidth, m_legendDrawFont, {}};
+  for (const auto& d : m_dataSets) l.entries.push_back(d->legendRect());
+  return l;
 }
 
-void LvGraph::restoreLayout(const ScreenLayout& l)
-{
-    m_scale = l.scale;
-    m_plotRect = l.plotRect;
-    m_legendX = l.legendX;
-    m_legendY = l.legendY;
-    m_legendWidth = l.legendWidth;
-    m_legendHeight = l.legendHeight;
-    m_entryHeight = l.entryHeight;
-    m_legendColumns = l.columns;
-    m_legendRows = l.rows;
-    m_legendColumnWidth = l.columnWidth;
-    m_legendDrawFont = l.legendFont;
-    for (size_t i = 0; i < m_dataSets.size() && i < l.entries.size(); ++i)
-        m_dataSets[i]->setLegendRect(l.entries[i]);
-    // The axes' pixel maps follow the screen's plot rectangle again.
-    m_xAxis->setPixelRange(m_plotRect);
-    m_yAxis->setPixelRange(m_plotRect);
+void LvGraph::restoreLayout(const ScreenLayout& l) {
+  m_scale = l.scale;
+  m_plotRect = l.plotRect;
+  m_legendX = l.legendX;
+  m_legendY = l.legendY;
+  m_legendWidth = l.legendWidth;
+  m_legendHeight = l.legendHeight;
+  m_entryHeight = l.entryHeight;
+  m_legendColumns = l.columns;
+  m_legendRows = l.rows;
+  m_legendColumnWidth = l.columnWidth;
+  m_legendDrawFont = l.legendFont;
+  for (size_t i = 0; i < m_dataSets.size() && i < l.entries.size(); ++i)
+    m_dataSets[i]->setLegendRect(l.entries[i]);
+  // The axes' pixel maps follow the screen's plot rectangle again.
+  m_xAxis->setPixelRange(m_plotRect);
+  m_yAxis->setPixelRange(m_plotRect);
 }
 
-bool LvGraph::exportImage(const QString& fileName, const QSize& requested)
-{
-    const QSize size = requested.isValid() && !requested.isEmpty() ? requested : this->size();
-    if (size.width() < 1 || size.height() < 1)
-        return false;
-    const QString suffix = suffixOf(fileName);
-    // Text as large against the lines as on the screen: the vector formats
-    // get the screen's resolution.
-    const int dpi = std::max(1, logicalDpiY());
-    // Geometry of the picture must not disturb the one of the screen.
-    const ScreenLayout screen = screenLayout();
-    bool ok = false;
-    if (suffix == QLatin1String("svg")) {
-        QSvgGenerator svg;
-        svg.setFileName(fileName);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(m_title);
-        svg.setResolution(dpi);
-        QPainter p;
-        if (p.begin(&svg)) {
-            p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-            drawGraph(&p, size);
-            ok = p.end();
-        }
-        ok = ok && QFileInfo(fileName).size() > 0;
-    } else if (suffix == QLatin1String("pdf")) {
-        QPdfWriter pdf(fileName);
-        pdf.setResolution(dpi);
-        pdf.setPageSize(QPageSize(QSizeF(size) * (72.0 / dpi), QPageSize::Point, QString(), QPageSize::ExactMatch));
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(m_title);
-        pdf.setCreator(QStringLiteral("Ombrel"));
-        QPainter p;
-        if (p.begin(&pdf)) {
-            drawGraph(&p, size);
-            ok = p.end();
-        }
-        ok = ok && QFileInfo(fileName).size() > 0;
-    } else {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        drawGraph(&p, size);
-        p.end();
-        ok = image.save(fileName, suffix.isEmpty() ? "PNG" : nullptr);
-    }
-    restoreLayout(screen);
-    return ok;
-}
-
-void LvGraph::exportImageAs()
-{
-    QString fileName = LvPrompt::instance()->saveFileName(
-        nullptr, QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
-    if (fileName.isEmpty())
-        return;
-    const QString suffix = suffixOf(fileName);
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
-        fileName += QStringLiteral(".png");
-    if (!confirmOverwrite(fileName))
-        return;
-    LvExportDialog* dialog = new LvExportDialog(size(), this);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    const QSize chosen = dialog->size();
-    delete dialog;
-    if (!accepted)
-        return;
-    if (!exportImage(fileName, chosen))
-        LvPrompt::instance()->warning(QStringLiteral("Export"), QStringLiteral("Can't write file ") + fileName);
-}
-
-bool LvGraph::printTo(QPrinter* printer)
-{
-    // Point sizes of the fonts follow the printer's resolution: print at the
-    // screen's for the proportions of the screen.
-    if (printer->resolution() != std::max(1, logicalDpiY()))
-        printer->setResolution(std::max(1, logicalDpiY()));
+bool LvGraph::exportImage(const QString& fileName, const QSize& requested) {
+  const QSize size = requested.isValid() && !requested.isEmpty() ? requested : this->size();
+  if (size.width() < 1 || size.height() < 1) return false;
+  const QString suffix = suffixOf(fileName);
+  // Text as large against the lines as on the screen: the vector formats
+  // get the screen's resolution.
+  const int dpi = std::max(1, logicalDpiY());
+  // Geometry of the picture must not disturb the one of the screen.
+  const ScreenLayout screen = screenLayout();
+  bool ok = false;
+  if (suffix == QLatin1String("svg")) {
+    QSvgGenerator svg;
+    svg.setFileName(fileName);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(m_title);
+    svg.setResolution(dpi);
     QPainter p;
-    if (!p.begin(printer))
-        return false;
-    // The plot as on the screen, scaled to fit the printable area.
-    const QSize size = this->size().isEmpty() ? QSize(1024, 768) : this->size();
-    const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
-    const double f = std::min(page.width() / size.width(), page.height() / size.height());
-    p.scale(f, f);
-    const ScreenLayout screen = screenLayout();
+    if (p.begin(&svg)) {
+      p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+      drawGraph(&p, size);
+      ok = p.end();
+    }
+    ok = ok && QFileInfo(fileName).size() > 0;
+  } else if (suffix == QLatin1String("pdf")) {
+    QPdfWriter pdf(fileName);
+    pdf.setResolution(dpi);
+    pdf.setPageSize(
+        QPageSize(QSizeF(size) * (72.0 / dpi), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(m_title);
+    pdf.setCreator(QStringLiteral("Ombrel"));
+    QPainter p;
+    if (p.begin(&pdf)) {
+      drawGraph(&p, size);
+      ok = p.end();
+    }
+    ok = ok && QFileInfo(fileName).size() > 0;
+  } else {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
     drawGraph(&p, size);
-    restoreLayout(screen);
-    return p.end();
+    p.end();
+    ok = image.save(fileName, suffix.isEmpty() ? "PNG" : nullptr);
+  }
+  restoreLayout(screen);
+  return ok;
 }
 
-void LvGraph::print()
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_title);
-    // Text sized against the lines as on the screen (the printer still gets
-    // lines and text, not pixels).
-    printer.setResolution(std::max(1, logicalDpiY()));
-    printer.setPageOrientation(width() >= height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!LvPrompt::instance()->printSetup(&printer, this))
-        return;
-    if (!printTo(&printer))
-        LvPrompt::instance()->warning(QStringLiteral("Print"), QStringLiteral("The plot could not be printed."));
+void LvGraph::exportImageAs() {
+  QString fileName = LvPrompt::instance()->saveFileName(
+      nullptr, QStringLiteral("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+  if (fileName.isEmpty()) return;
+  const QString suffix = suffixOf(fileName);
+  if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
+      suffix != QLatin1String("pdf"))
+    fileName += QStringLiteral(".png");
+  if (!confirmOverwrite(fileName)) return;
+  LvExportDialog* dialog = new LvExportDialog(size(), this);
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  const QSize chosen = dialog->size();
+  delete dialog;
+  if (!accepted) return;
+  if (!exportImage(fileName, chosen))
+    LvPrompt::instance()->warning(QStringLiteral("Export"),
+                                  QStringLiteral("Can't write file ") + fileName);
+}
+
+bool LvGraph::printTo(QPrinter* printer) {
+  // Point sizes of the fonts follow the printer's resolution: print at the
+  // screen's for the proportions of the screen.
+  if (printer->resolution() != std::max(1, logicalDpiY()))
+    printer->setResolution(std::max(1, logicalDpiY()));
+  QPainter p;
+  if (!p.begin(printer)) return false;
+  // The plot as on the screen, scaled to fit the printable area.
+  const QSize size = this->size().isEmpty() ? QSize(1024, 768) : this->size();
+  const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
+  const double f = std::min(page.width() / size.width(), page.height() / size.height());
+  p.scale(f, f);
+  const ScreenLayout screen = screenLayout();
+  drawGraph(&p, size);
+  restoreLayout(screen);
+  return p.end();
+}
+
+void LvGraph::print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(m_title);
+  // Text sized against the lines as on the screen (the printer still gets
+  // lines and text, not pixels).
+  printer.setResolution(std::max(1, logicalDpiY()));
+  printer.setPageOrientation(width() >= height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (!LvPrompt::instance()->printSetup(&printer, this)) return;
+  if (!printTo(&printer))
+    LvPrompt::instance()->warning(QStringLiteral("Print"),
+                                  QStringLiteral("The plot could not be printed."));
 }

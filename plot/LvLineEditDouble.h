@@ -5,20 +5,19 @@
 
 #include <QLineEdit>
 
-class LvLineEditDouble : public QLineEdit
-{
-    Q_OBJECT
-public:
-    explicit LvLineEditDouble(QWidget* parent = nullptr, const char* name = nullptr);
-    LvLineEditDouble(const QString& text, QWidget* parent = nullptr, const char* name = nullptr);
+class LvLineEditDouble : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit LvLineEditDouble(QWidget* parent = nullptr, const char* name = nullptr);
+  LvLineEditDouble(const QString& text, QWidget* parent = nullptr, const char* name = nullptr);
 
-    // True when every character of text may stand where it stands in a number
-    // being typed (the test applied to each keystroke).
-    static bool acceptable(const QString& text);
+  // True when every character of text may stand where it stands in a number
+  // being typed (the test applied to each keystroke).
+  static bool acceptable(const QString& text);
 
-    // The text as a double; 0 when it does not read as a number.
-    double value() const;
+  // The text as a double; 0 when it does not read as a number.
+  double value() const;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };

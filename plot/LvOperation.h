@@ -13,21 +13,19 @@ enum class LvArithmetic { Add, Subtract, Multiply, Divide };
 // interpolated at their x.
 enum class LvOperand { Constant, DataSets };
 
-struct LvOperationRequest
-{
-    LvArithmetic arithmetic = LvArithmetic::Add;
-    LvOperand operand = LvOperand::Constant;
-    double constant = 0;
-    bool onX = false;
-    bool onY = true;
-    std::vector<LvDataSet*> dataSets; // the other operands, in list order
+struct LvOperationRequest {
+  LvArithmetic arithmetic = LvArithmetic::Add;
+  LvOperand operand = LvOperand::Constant;
+  double constant = 0;
+  bool onX = false;
+  bool onY = true;
+  std::vector<LvDataSet*> dataSets;  // the other operands, in list order
 };
 
 // One operand's interpolation problems: its interpolateAt flags (non-zero only).
-struct LvOperationIssue
-{
-    LvDataSet* dataSet;
-    int flags;
+struct LvOperationIssue {
+  LvDataSet* dataSet;
+  int flags;
 };
 
 // Applies the operation to the points of `selected` whose mask flag is set (m of

@@ -9,25 +9,25 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class LvPenEdit : public QWidget
-{
-    Q_OBJECT
-public:
-    LvPenEdit(const QPen& pen, const QString& title, QWidget* parent = nullptr, const char* name = nullptr);
+class LvPenEdit : public QWidget {
+  Q_OBJECT
+ public:
+  LvPenEdit(const QPen& pen, const QString& title, QWidget* parent = nullptr,
+            const char* name = nullptr);
 
-    // A pen of the current colour, the width field read as an integer and the chosen style.
-    QPen pen() const;
+  // A pen of the current colour, the width field read as an integer and the chosen style.
+  QPen pen() const;
 
-    QLineEdit* widthEdit() const { return widthField; }
-    QPushButton* colorButton() const { return colorBtn; }
-    QComboBox* styleBox() const { return styleCombo; }
+  QLineEdit* widthEdit() const { return widthField; }
+  QPushButton* colorButton() const { return colorBtn; }
+  QComboBox* styleBox() const { return styleCombo; }
 
-private slots:
-    void newColor();
+ private slots:
+  void newColor();
 
-private:
-    QColor color;
-    QLineEdit* widthField;
-    QPushButton* colorBtn;
-    QComboBox* styleCombo;
+ private:
+  QColor color;
+  QLineEdit* widthField;
+  QPushButton* colorBtn;
+  QComboBox* styleCombo;
 };

@@ -19,10 +19,10 @@ class QPainter;
 
 // One run of text drawn in one style.
 struct LvRichSegment {
-    QString text;      // characters as drawn (Greek already substituted when mapped)
-    QFont font;        // font the run is drawn in
-    QPoint baseline;   // start of the run's baseline
-    bool symbol = false; // inside a symbol group
+  QString text;         // characters as drawn (Greek already substituted when mapped)
+  QFont font;           // font the run is drawn in
+  QPoint baseline;      // start of the run's baseline
+  bool symbol = false;  // inside a symbol group
 };
 
 // Width of a text in a font, as the painter measures it.

@@ -9,8 +9,10 @@
 #include "Prompt.h"
 
 const QString AtomTable::kCaption = QStringLiteral("OmbrelToF");
-const QString AtomTable::kOpenError = QStringLiteral("Error opening Atoms description file OMBREL.ION");
-const QString AtomTable::kReadError = QStringLiteral("Error reading Atoms description file OMBREL.ION");
+const QString AtomTable::kOpenError =
+    QStringLiteral("Error opening Atoms description file OMBREL.ION");
+const QString AtomTable::kReadError =
+    QStringLiteral("Error reading Atoms description file OMBREL.ION");
 
 namespace {
 
@@ -55,10 +57,16 @@ class AtomsScanner {
     int p = pos_;
     if (p < data_.size() && (data_[p] == '+' || data_[p] == '-')) ++p;
     int digits = 0;
-    while (p < data_.size() && isDigit(data_[p])) { ++p; ++digits; }
+    while (p < data_.size() && isDigit(data_[p])) {
+      ++p;
+      ++digits;
+    }
     if (p < data_.size() && data_[p] == '.') {
       ++p;
-      while (p < data_.size() && isDigit(data_[p])) { ++p; ++digits; }
+      while (p < data_.size() && isDigit(data_[p])) {
+        ++p;
+        ++digits;
+      }
     }
     if (digits == 0) return false;
     if (p < data_.size() && (data_[p] == 'e' || data_[p] == 'E')) {
@@ -71,7 +79,8 @@ class AtomsScanner {
     const char* first = data_.constData() + pos_;
     if (*first == '+') ++first;
     double v = 0;
-    const auto [end, ec] = std::from_chars(first, data_.constData() + p, v, std::chars_format::general);
+    const auto [end, ec] =
+        std::from_chars(first, data_.constData() + p, v, std::chars_format::general);
     if (ec != std::errc() || end != data_.constData() + p || !std::isfinite(v)) return false;
     pos_ = p;
     out = v;

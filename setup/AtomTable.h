@@ -25,8 +25,8 @@
 
 class AtomTable {
  public:
-  static constexpr int kSlots = 110;                          // table size
-  static constexpr int kExtraEntries = 16;                    // Qa ... Qp
+  static constexpr int kSlots = 110;                              // table size
+  static constexpr int kExtraEntries = 16;                        // Qa ... Qp
   static constexpr int kMaxFileRecords = kSlots - kExtraEntries;  // 94
   static constexpr int kMaxSymbolLength = 99;
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "DeckText.h"
-#include "deckwriter.h"
 #include "FileLookup.h"
 #include "Prompt.h"
+#include "deckwriter.h"
 
 const QString kTooManyElements =
     QStringLiteral("The input deck names %1 elements; only the first 30 are read.");

@@ -53,7 +53,8 @@ struct DeckReadInfo {
 //    calibration from paramsByZ[Z]); a deck naming more than 30 keeps the
 //    first 30 and says so through prompt() (caption "Ombrel", kTooManyElements
 //    with %1 = the number named);
-//  - the iteration count (clamped to 0 ... ExperimentSettings::kMaxIterations); then model.updateParams().
+//  - the iteration count (clamped to 0 ... ExperimentSettings::kMaxIterations); then
+//  model.updateParams().
 // Items that cannot be read (truncated or malformed deck) leave their targets
 // as they were; an incomplete element record is dropped. Returns false, model
 // unchanged and no message, when the file cannot be opened.

@@ -181,7 +181,8 @@ bool DeckTokens::word(QString& out) {
     }
   } else {
     const int start = pos_;
-    while (pos_ < s.size() && !isSeparator(s[pos_]) && !(commas_ && s[pos_] == QLatin1Char(','))) ++pos_;
+    while (pos_ < s.size() && !isSeparator(s[pos_]) && !(commas_ && s[pos_] == QLatin1Char(',')))
+      ++pos_;
     text = s.mid(start, pos_ - start);
   }
   out = text;

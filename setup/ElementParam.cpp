@@ -9,7 +9,7 @@ void ElementParam::setCalibration(const ElementParam& from) {
 }
 
 bool ElementParam::operator==(const ElementParam& o) const {
-  return element == o.element && angle == o.angle && ratio == o.ratio &&
-         absorber == o.absorber && thickness == o.thickness && slope == o.slope &&
-         zero == o.zero && Arho == o.Arho && detec == o.detec && file == o.file;
+  return element == o.element && angle == o.angle && ratio == o.ratio && absorber == o.absorber &&
+         thickness == o.thickness && slope == o.slope && zero == o.zero && Arho == o.Arho &&
+         detec == o.detec && file == o.file;
 }

@@ -55,19 +55,22 @@ ElementParam ElementParamWidget::param() const {
 }
 
 void ElementParamWidget::check(SetupCheck& c, int index) const {
-  const QString place = QStringLiteral("Element %1 (%2)")
-                            .arg(index + 1)
-                            .arg(elementAtom.symbol.isEmpty() ? QStringLiteral("--")
-                                                              : elementAtom.symbol);
+  const QString place =
+      QStringLiteral("Element %1 (%2)")
+          .arg(index + 1)
+          .arg(elementAtom.symbol.isEmpty() ? QStringLiteral("--") : elementAtom.symbol);
   auto field = [&](const char* name, const char* label) {
     return SetupField{index, QString::fromLatin1(name), place, QString::fromLatin1(label)};
   };
   if (elementAtom.Z <= 0)
-    c.refuse(field("element", "element"), element->text(), QStringLiteral("an element of the table"));
+    c.refuse(field("element", "element"), element->text(),
+             QStringLiteral("an element of the table"));
   c.positive(field("mass", "mass (u)"), mass->currentText());
   const bool rbs = !slope->isEnabled();
-  if (!rbs) c.angle(field("angle", "angle (deg)"), angle->text());
-  else c.number(field("angle", "angle (deg)"), angle->text());
+  if (!rbs)
+    c.angle(field("angle", "angle (deg)"), angle->text());
+  else
+    c.number(field("angle", "angle (deg)"), angle->text());
   c.positive(field("ratio", "ratio"), ratio->text());
   c.notNegative(field("thickness", "absorber thickness dx"), thickness->text());
   if (!rbs) {
@@ -88,7 +91,8 @@ void ElementParamWidget::setDepthUnit(const QString& unit) {
   // The label is narrow: "E16 at" stands for x1E16 at/cm²; the tool tips
   // give the unit in full.
   const bool atoms = unit.contains(QLatin1String("at"));
-  TextLabel6->setText(atoms ? QStringLiteral("dx (E16 at):") : QStringLiteral("dx (\u00B5g/cm\u00B2):"));
+  TextLabel6->setText(atoms ? QStringLiteral("dx (E16 at):")
+                            : QStringLiteral("dx (\u00B5g/cm\u00B2):"));
   const QString tip = QStringLiteral("Absorber thickness in %1; 0 for no absorber").arg(unit);
   TextLabel6->setToolTip(tip);
   thickness->setToolTip(tip);

@@ -19,19 +19,19 @@
 #include "deckrules.h"
 
 struct ExperimentSettings {
-  QString workingDir;         // ends with "/" when chosen; used as a plain prefix
+  QString workingDir;  // ends with "/" when chosen; used as a plain prefix
   QString logFileName;
   QString sampleDescription;
-  bool atomUnits = false;     // true: "x1E16 at/cm²" (deck 1); false: "µg/cm²" (deck 0)
-  QString beamMass;           // the chosen item of the beam mass list (its text)
-  QString beamEnergy;         // MeV
-  QString beamAngle;          // degrees from the surface
-  QString minEnergy;          // MeV
-  QString stepSize;           // depth unit
-  QString alphaSlope;         // keV per channel
-  QString lowerChannel;       // normalization channels
+  bool atomUnits = false;  // true: "x1E16 at/cm²" (deck 1); false: "µg/cm²" (deck 0)
+  QString beamMass;        // the chosen item of the beam mass list (its text)
+  QString beamEnergy;      // MeV
+  QString beamAngle;       // degrees from the surface
+  QString minEnergy;       // MeV
+  QString stepSize;        // depth unit
+  QString alphaSlope;      // keV per channel
+  QString lowerChannel;    // normalization channels
   QString upperChannel;
-  int iterations = 3;         // 0 ... kMaxIterations
+  int iterations = 3;  // 0 ... kMaxIterations
   // A deck's one-pass matrix analysis (modes -1, -2, -3), which the dialog
   // does not edit: its mode line and matrix records as the deck has them,
   // written back in place of the iterations; empty for iterations.

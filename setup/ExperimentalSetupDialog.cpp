@@ -71,7 +71,8 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   TextLabel2 = label(tabSample, "TextLabel2", QStringLiteral("working dir"), 10, 8, 250);
   WorkingDirEdit = lineEdit(tabSample, "WorkingDirEdit", 10, 26, 250);
   WorkingDirEdit->setMaxLength(1000);
-  WorkingDirPushButton = pushButton(tabSample, "WorkingDirPushButton", QStringLiteral("Select Dir"));
+  WorkingDirPushButton =
+      pushButton(tabSample, "WorkingDirPushButton", QStringLiteral("Select Dir"));
   WorkingDirPushButton->setGeometry(266, 25, 84, 24);
   TextLabel1 = label(tabSample, "TextLabel1", QStringLiteral("log file name"), 10, 56, 320);
   LogFileNameEdit = lineEdit(tabSample, "LogFileNameEdit", 10, 74, 320);
@@ -95,7 +96,8 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   depthUnitsGroup->addButton(atRadioButton, 1);
   depthUnitsGroup->addButton(ugRadioButton, 0);
   ugRadioButton->setChecked(true);
-  DensityLabel = label(tabSample, "DensityLabel", QStringLiteral("density (g/cm\u00B3)"), 240, 158, 110);
+  DensityLabel =
+      label(tabSample, "DensityLabel", QStringLiteral("density (g/cm\u00B3)"), 240, 158, 110);
   SampleDensityEdit = lineEdit(tabSample, "SampleDensityEdit", 240, 176, 90);
   DensityLabel->setBuddy(SampleDensityEdit);
   tabWidget->addTab(tabSample, QStringLiteral("&Sample"));
@@ -128,8 +130,8 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   MonitorPushButton = pushButton(GroupBox7, "MonitorPushButton", QString());
   MonitorPushButton->setGeometry(70, 20, 25, 25);
   MonitorPushButton->setAutoDefault(true);
-  TextLabel19 = label(GroupBox7, "TextLabel19", QStringLiteral("lower && upper normalization chan."),
-                      8, 48, 212);
+  TextLabel19 = label(GroupBox7, "TextLabel19",
+                      QStringLiteral("lower && upper normalization chan."), 8, 48, 212);
   LowerChannelEdit = lineEdit(GroupBox7, "LowerChannelEdit", 8, 66, 122);
   UpperChannelEdit = lineEdit(GroupBox7, "UpperChannelEdit", 136, 66, 78);
   // The label shows "&&" as one ampersand only while mnemonics are processed,
@@ -144,8 +146,8 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   IterationSpinBox->setRange(0, kMaxIterations);
   IterationSpinBox->setValue(3);
   TextLabel16 = label(GroupBox7, "TextLabel16", QString(), 8, 138, 126, 30);
-  TextLabel17 = label(GroupBox7, "TextLabel17", QStringLiteral("minimum \nenergy (MeV)"), 136, 138,
-                      84, 30);
+  TextLabel17 =
+      label(GroupBox7, "TextLabel17", QStringLiteral("minimum \nenergy (MeV)"), 136, 138, 84, 30);
   StepSizeEdit = lineEdit(GroupBox7, "StepSizeEdit", 8, 168, 122);
   MinEnergyEdit = lineEdit(GroupBox7, "MinEnergyEdit", 136, 168, 78);
   tabWidget->addTab(tabBeam, QStringLiteral("&Beam/Conversion"));
@@ -192,28 +194,38 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   buttonLayout->addWidget(buttonCancel);
   mainLayout->addLayout(buttonLayout);
 
-  WorkingDirEdit->setToolTip(QStringLiteral(
-      "Folder of the spectrum files; the engine writes its profiles and log there"));
-  LogFileNameEdit->setToolTip(QStringLiteral("Name of the engine's log file in the working directory"));
+  WorkingDirEdit->setToolTip(
+      QStringLiteral("Folder of the spectrum files; the engine writes its profiles and log there"));
+  LogFileNameEdit->setToolTip(
+      QStringLiteral("Name of the engine's log file in the working directory"));
   SampleDescEdit->setToolTip(QStringLiteral("A line describing the sample, copied into the log"));
   ButtonGroup1->setToolTip(QStringLiteral("Unit of depths, step size and absorber thicknesses"));
   SampleDensityEdit->setToolTip(QStringLiteral(
       "Density of the whole sample in g/cm\u00B3 (more than 0), for profile depths in nm; "
       "empty: none"));
-  BeamPushButton->setToolTip(QStringLiteral("Beam element; click to choose it in the periodic table"));
-  BeamMassComboBox->setToolTip(QStringLiteral("Mass of the beam ions in atomic mass units (u): choose one or type it"));
+  BeamPushButton->setToolTip(
+      QStringLiteral("Beam element; click to choose it in the periodic table"));
+  BeamMassComboBox->setToolTip(
+      QStringLiteral("Mass of the beam ions in atomic mass units (u): choose one or type it"));
   BeamEnergyEdit->setToolTip(QStringLiteral("Beam energy in MeV (more than 0)"));
-  BeamAngleEdit->setToolTip(QStringLiteral("Angle of the beam in degrees from the sample surface (more than 0, less than 90)"));
-  MonitorPushButton->setToolTip(QStringLiteral(
-      "Monitor element of known concentration; one element page must hold it"));
-  LowerChannelEdit->setToolTip(QStringLiteral(
-      "First channel of the monitor spectrum's normalization window (1 to 1024)"));
-  UpperChannelEdit->setToolTip(QStringLiteral(
-      "Last channel of the monitor spectrum's normalization window (1 to 1024, not below the first)"));
-  AlphaSlopeEdit->setToolTip(QStringLiteral("Calibration slope of the alpha source in keV per channel (more than 0)"));
-  IterationSpinBox->setToolTip(QStringLiteral("Refinement iterations after the first conversion (0 to %1)").arg(kMaxIterations));
-  StepSizeEdit->setToolTip(QStringLiteral("Depth step of the profiles in the depth unit (more than 0)"));
-  MinEnergyEdit->setToolTip(QStringLiteral("Lowest energy in MeV down to which spectra are converted"));
+  BeamAngleEdit->setToolTip(QStringLiteral(
+      "Angle of the beam in degrees from the sample surface (more than 0, less than 90)"));
+  MonitorPushButton->setToolTip(
+      QStringLiteral("Monitor element of known concentration; one element page must hold it"));
+  LowerChannelEdit->setToolTip(
+      QStringLiteral("First channel of the monitor spectrum's normalization window (1 to 1024)"));
+  UpperChannelEdit->setToolTip(
+      QStringLiteral("Last channel of the monitor spectrum's normalization window (1 to 1024, not "
+                     "below the first)"));
+  AlphaSlopeEdit->setToolTip(
+      QStringLiteral("Calibration slope of the alpha source in keV per channel (more than 0)"));
+  IterationSpinBox->setToolTip(
+      QStringLiteral("Refinement iterations after the first conversion (0 to %1)")
+          .arg(kMaxIterations));
+  StepSizeEdit->setToolTip(
+      QStringLiteral("Depth step of the profiles in the depth unit (more than 0)"));
+  MinEnergyEdit->setToolTip(
+      QStringLiteral("Lowest energy in MeV down to which spectra are converted"));
 
   setTabOrder(tabWidget, WorkingDirEdit);
   setTabOrder(WorkingDirEdit, LogFileNameEdit);

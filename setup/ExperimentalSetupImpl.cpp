@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -68,8 +68,7 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
   connect(BeamPushButton, &QPushButton::clicked, this, &ExperimentalSetupImpl::setBeam);
   connect(MonitorPushButton, &QPushButton::clicked, this, &ExperimentalSetupImpl::setMonitor);
   connect(AddElemPushButton, &QPushButton::clicked, this, &ExperimentalSetupImpl::addElement);
-  connect(RemoveElemPushButton, &QPushButton::clicked, this,
-          &ExperimentalSetupImpl::removeElement);
+  connect(RemoveElemPushButton, &QPushButton::clicked, this, &ExperimentalSetupImpl::removeElement);
   connect(WorkingDirPushButton, &QPushButton::clicked, this, &ExperimentalSetupImpl::selectDir);
   connect(atRadioButton, &QRadioButton::toggled, this, &ExperimentalSetupImpl::setTextUnits);
   connect(WorkingDirEdit, &QLineEdit::textChanged, this, [this](const QString& dir) {
@@ -83,9 +82,7 @@ ExperimentalSetupImpl::~ExperimentalSetupImpl() = default;
 
 // ---- Parameter files --------------------------------------------------------
 
-bool ExperimentalSetupImpl::readParFile() {
-  return ::readParFile(loadAtoms(), model, kParName);
-}
+bool ExperimentalSetupImpl::readParFile() { return ::readParFile(loadAtoms(), model, kParName); }
 
 bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   // Items the deck does not supply keep what the dialog shows.
@@ -96,11 +93,12 @@ bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   // A deck the dialog cannot read whole is not one the engine can run: say
   // so, rather than show part of it as if it were all.
   if (!info.complete)
-    prompt().warning(this, QStringLiteral("Ombrel"),
-                     QStringLiteral("The input deck %1 cannot be read whole: an item is missing or "
-                                    "does not fit its place.\nThe fields from there on show what they "
-                                    "showed before.")
-                         .arg(QFileInfo(fileName).fileName()));
+    prompt().warning(
+        this, QStringLiteral("Ombrel"),
+        QStringLiteral("The input deck %1 cannot be read whole: an item is missing or "
+                       "does not fit its place.\nThe fields from there on show what they "
+                       "showed before.")
+            .arg(QFileInfo(fileName).fileName()));
   return true;
 }
 
@@ -147,7 +145,8 @@ void ExperimentalSetupImpl::check(SetupCheck& c) const {
   auto field = [](const QString& place, const char* name, const QString& label) {
     return SetupField{-1, QString::fromLatin1(name), place, label};
   };
-  c.name(field(sample, "LogFileNameEdit", QStringLiteral("log file name")), LogFileNameEdit->text());
+  c.name(field(sample, "LogFileNameEdit", QStringLiteral("log file name")),
+         LogFileNameEdit->text());
   if (!SampleDensityEdit->text().trimmed().isEmpty())
     c.positive(field(sample, "SampleDensityEdit", QStringLiteral("density (g/cm\u00B3)")),
                SampleDensityEdit->text());
@@ -220,9 +219,8 @@ void ExperimentalSetupImpl::focusField(int pageIndex, const QString& objectName)
 }
 
 void ExperimentalSetupImpl::setSampleDensity(double gPerCm3) {
-  SampleDensityEdit->setText(gPerCm3 > 0 && std::isfinite(gPerCm3)
-                                 ? QLocale::c().toString(gPerCm3, 'g', 6)
-                                 : QString());
+  SampleDensityEdit->setText(
+      gPerCm3 > 0 && std::isfinite(gPerCm3) ? QLocale::c().toString(gPerCm3, 'g', 6) : QString());
 }
 
 double ExperimentalSetupImpl::sampleDensity() const {
@@ -293,8 +291,9 @@ void ExperimentalSetupImpl::showModel() {
   IterationSpinBox->setToolTip(
       s.matrixRecords.isEmpty()
           ? iterationsTip_
-          : QStringLiteral("The deck runs a one-pass matrix analysis (mode %1), which OK writes back as "
-                           "the deck has it; edit the deck to change it.")
+          : QStringLiteral(
+                "The deck runs a one-pass matrix analysis (mode %1), which OK writes back as "
+                "the deck has it; edit the deck to change it.")
                 .arg(s.matrixRecords.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty)));
 }
 

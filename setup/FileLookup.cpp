@@ -13,9 +13,8 @@ QString resolveFileCase(const QString& path) {
   const QString folder = slash < 0 ? QString() : path.left(slash + 1);
   const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
   if (!dir.exists()) return path;
-  const QStringList names =
-      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDir::Name);
+  const QStringList names = dir.entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& candidate : names)
     if (candidate.compare(name, Qt::CaseInsensitive) == 0) return folder + candidate;
   return path;

@@ -107,17 +107,25 @@ FormElementParam::FormElementParam(QWidget* parent, const char* name, Qt::Window
 
   file = lineEdit(this, "file", kRightEdge - 140, 6, 140);
 
-  element->setToolTip(QStringLiteral("The detected element; click to choose it in the periodic table"));
-  mass->setToolTip(QStringLiteral("Mass of the detected isotope in atomic mass units (u): choose one or type it"));
-  angle->setToolTip(QStringLiteral("Detector angle in degrees from the sample surface (more than 0, less than 90)"));
-  ratio->setToolTip(QStringLiteral("Detection ratio of this detector relative to the monitor's (more than 0)"));
-  absorber->setToolTip(QStringLiteral("Element of the absorber foil in front of the detector; click to choose it"));
-  thickness->setToolTip(QStringLiteral("Absorber thickness in the depth unit of the Sample page; 0 for no absorber"));
+  element->setToolTip(
+      QStringLiteral("The detected element; click to choose it in the periodic table"));
+  mass->setToolTip(QStringLiteral(
+      "Mass of the detected isotope in atomic mass units (u): choose one or type it"));
+  angle->setToolTip(QStringLiteral(
+      "Detector angle in degrees from the sample surface (more than 0, less than 90)"));
+  ratio->setToolTip(
+      QStringLiteral("Detection ratio of this detector relative to the monitor's (more than 0)"));
+  absorber->setToolTip(
+      QStringLiteral("Element of the absorber foil in front of the detector; click to choose it"));
+  thickness->setToolTip(
+      QStringLiteral("Absorber thickness in the depth unit of the Sample page; 0 for no absorber"));
   slope->setToolTip(QStringLiteral("Energy calibration slope in keV per channel (more than 0)"));
   zero->setToolTip(QStringLiteral("Energy calibration offset in keV: the energy of channel 0"));
-  Arho->setToolTip(QStringLiteral("Pulse-height-defect parameter of the detector; 0 for a linear calibration"));
-  detec->setToolTip(QStringLiteral("ERD: recoils of the element; RBS: beam particles backscattered by it "
-                                   "(calibrated with the beam's calibration)"));
+  Arho->setToolTip(
+      QStringLiteral("Pulse-height-defect parameter of the detector; 0 for a linear calibration"));
+  detec->setToolTip(
+      QStringLiteral("ERD: recoils of the element; RBS: beam particles backscattered by it "
+                     "(calibrated with the beam's calibration)"));
   findFile->setToolTip(QStringLiteral("Choose the spectrum file in the working directory"));
   file->setToolTip(QStringLiteral("Spectrum file of this element, in the working directory"));
 

@@ -11,9 +11,9 @@
 #include "AtomEntry.h"
 
 struct MassList {
-  QList<double> masses;    // the values in list order
-  QStringList items;       // their texts, formatG of each
-  int naturalIndex = 0;    // position of the natural mass; 0 when it is not listed
+  QList<double> masses;  // the values in list order
+  QStringList items;     // their texts, formatG of each
+  int naturalIndex = 0;  // position of the natural mass; 0 when it is not listed
 };
 
 MassList massListFor(const AtomEntry& e);

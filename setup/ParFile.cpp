@@ -7,7 +7,8 @@
 #include "FileLookup.h"
 #include "Prompt.h"
 
-const QString kParHeader = QStringLiteral("Z angle ratio absorber thickness slope zero Arho detec file");
+const QString kParHeader =
+    QStringLiteral("Z angle ratio absorber thickness slope zero Arho detec file");
 const QString kParOpenError = QStringLiteral("Error opening parameter file OMBREL.PAR");
 const QString kParWriteError = QStringLiteral("Error writing parameter file OMBREL.PAR");
 
@@ -18,8 +19,8 @@ namespace {
 // end, a line break, and a name that is itself enclosed in quotes (the reader
 // takes those off).
 QString fileItem(const QString& file) {
-  const bool enclosed = file.size() >= 2 && file.startsWith(QLatin1Char('\'')) &&
-                        file.endsWith(QLatin1Char('\''));
+  const bool enclosed =
+      file.size() >= 2 && file.startsWith(QLatin1Char('\'')) && file.endsWith(QLatin1Char('\''));
   const bool plain = !file.isEmpty() && file.trimmed() == file && !enclosed &&
                      !file.contains(QLatin1Char('\n')) && !file.contains(QLatin1Char('\r'));
   return plain ? file : textItem(file);

@@ -14,9 +14,9 @@
 #include "AtomTable.h"
 #include "ExperimentModel.h"
 
-extern const QString kParHeader;     // "Z angle ratio absorber thickness slope zero Arho detec file"
-extern const QString kParOpenError;  // "Error opening parameter file OMBREL.PAR"
-extern const QString kParWriteError; // "Error writing parameter file OMBREL.PAR"
+extern const QString kParHeader;  // "Z angle ratio absorber thickness slope zero Arho detec file"
+extern const QString kParOpenError;   // "Error opening parameter file OMBREL.PAR"
+extern const QString kParWriteError;  // "Error writing parameter file OMBREL.PAR"
 
 QString parText(const ExperimentModel& model);
 

@@ -13,13 +13,13 @@ const QString kDeckWriteError = QStringLiteral("Error writing input deck ");
 
 QString rbsMessage(const ExperimentModel& model) {
   const ElementParam& beam = model.paramsByZ(model.beam.Z);
-  return QStringLiteral("Beam parameters are used for RBS spectra.\n") + QStringLiteral("slope = ") +
-         formatG(beam.slope) + QStringLiteral(", zero = ") + formatG(beam.zero) +
-         QStringLiteral(", Arho = ") + formatG(beam.Arho);
+  return QStringLiteral("Beam parameters are used for RBS spectra.\n") +
+         QStringLiteral("slope = ") + formatG(beam.slope) + QStringLiteral(", zero = ") +
+         formatG(beam.zero) + QStringLiteral(", Arho = ") + formatG(beam.Arho);
 }
 
-bool saveExperiment(ExperimentModel& model, const QString& deckFileName,
-                    const QString& parFileName, QWidget* parent) {
+bool saveExperiment(ExperimentModel& model, const QString& deckFileName, const QString& parFileName,
+                    QWidget* parent) {
   const QString caption = QStringLiteral("Ombrel");
   const int monitorPage = model.monitorPage();
   if (monitorPage < 0) {

@@ -9,8 +9,9 @@
 
 class QWidget;
 
-extern const QString kMonitorNotFound;  // "Monitor not found in selected masses...\ncannot generate parameter file"
-extern const QString kDeckWriteError;   // "Error writing input deck " + file name
+extern const QString
+    kMonitorNotFound;  // "Monitor not found in selected masses...\ncannot generate parameter file"
+extern const QString kDeckWriteError;  // "Error writing input deck " + file name
 
 // 1. No monitor page: warning (caption "OmbrelToF", kMonitorNotFound), false,
 //    nothing written, updateParams() not run.

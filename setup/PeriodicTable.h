@@ -24,8 +24,8 @@ class PeriodicTable : public QWidget {
   // to singleElementSelect()) rather than multi-selection. showExtraRow: leave
   // room for the tenth row (entries 93 and above, among them Qa ... Qp); without
   // it that row lies below the lower edge. name: the object name.
-  PeriodicTable(int width, int height, bool single, bool showExtraRow,
-                QWidget* parent = nullptr, const QString& name = QString());
+  PeriodicTable(int width, int height, bool single, bool showExtraRow, QWidget* parent = nullptr,
+                const QString& name = QString());
   ~PeriodicTable() override;
 
   // Reads ombrel.ion of the current directory into the table (run by the

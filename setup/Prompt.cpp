@@ -39,7 +39,8 @@ class DialogPrompt : public Prompt {
                        const QString& filter) override {
     // Callers ask before replacing a file themselves (confirmOverwrite), so
     // that the question is the same with every chooser and testable.
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
   }
   QString directory(QWidget* parent, const QString& caption, const QString& start,
                     const QString& objectName) override {
@@ -106,20 +107,20 @@ QString RecordingPrompt::nextFile() {
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString RecordingPrompt::openFileName(QWidget* parent, const QString& caption,
-                                      const QString& dir, const QString& filter) {
+QString RecordingPrompt::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter) {
   calls.append({Kind::OpenFile, caption, {}, dir, filter, {}, parent});
   return nextFile();
 }
 
-QString RecordingPrompt::saveFileName(QWidget* parent, const QString& caption,
-                                      const QString& dir, const QString& filter) {
+QString RecordingPrompt::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter) {
   calls.append({Kind::SaveFile, caption, {}, dir, filter, {}, parent});
   return nextFile();
 }
 
-QString RecordingPrompt::directory(QWidget* parent, const QString& caption,
-                                   const QString& start, const QString& objectName) {
+QString RecordingPrompt::directory(QWidget* parent, const QString& caption, const QString& start,
+                                   const QString& objectName) {
   calls.append({Kind::Directory, caption, {}, start, {}, objectName, parent});
   return nextFile();
 }

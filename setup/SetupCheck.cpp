@@ -46,8 +46,8 @@ void SetupCheck::name(const SetupField& f, const QString& text) {
   if (text.trimmed().isEmpty()) refuse(f, text, kName);
 }
 
-void SetupCheck::channels(const SetupField& lower, const QString& lowerText, const SetupField& upper,
-                          const QString& upperText) {
+void SetupCheck::channels(const SetupField& lower, const QString& lowerText,
+                          const SetupField& upper, const QString& upperText) {
   const QString rule = channelRule(kFirstChannel, kLastChannel);
   int lo = 0, hi = 0;
   const bool loOk = readIntegerText(lowerText, lo) && lo >= kFirstChannel && lo <= kLastChannel;

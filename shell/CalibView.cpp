@@ -24,14 +24,16 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
 
   QFile file(resolveFileCase(QStringLiteral("SURFENER.ERD")));
   if (!file.open(QIODevice::ReadOnly)) {
-    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("Can't open file SURFENER.ERD"));
+    prompt().warning(parent, QStringLiteral("Ombrel"),
+                     QStringLiteral("Can't open file SURFENER.ERD"));
     reject();
     return;
   }
   const SurfaceEnergies table = parseSurfaceEnergies(QString::fromLatin1(file.readAll()));
   file.close();
   if (table.status == SurfaceEnergies::Status::TooMany) {
-    prompt().warning(parent, QStringLiteral("Ombrel"), QStringLiteral("Too many atoms in SURFENER.ERD"));
+    prompt().warning(parent, QStringLiteral("Ombrel"),
+                     QStringLiteral("Too many atoms in SURFENER.ERD"));
     reject();
     return;
   }
@@ -50,17 +52,19 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
   auto zeroOf = [&deck](int index, const QString& label) {
     if (deck.status != DeckScan::Status::Ok) return 0.0;
-    if (index < deck.elements.size() && deck.elements.at(index).label == label) return deck.elements.at(index).zero;
+    if (index < deck.elements.size() && deck.elements.at(index).label == label)
+      return deck.elements.at(index).zero;
     for (const ScannedElement& e : deck.elements)
       if (e.label == label) return e.zero;
     return 0.0;
   };
 
   grid->addWidget(new QLabel(QStringLiteral(" "), this), 0, 0);
-  const QString headings[] = {QStringLiteral("Z"), QStringLiteral("E (keV)"), QStringLiteral("channel"),
-                              QStringLiteral("calib (keV/ch)"), QStringLiteral("zero (keV)"),
-                              QStringLiteral("(E \u2212 zero)/ch")};
-  for (int c = 0; c < 6; ++c) grid->addWidget(new QLabel(headings[c], this), 0, c + 1, Qt::AlignHCenter);
+  const QString headings[] = {QStringLiteral("Z"),          QStringLiteral("E (keV)"),
+                              QStringLiteral("channel"),    QStringLiteral("calib (keV/ch)"),
+                              QStringLiteral("zero (keV)"), QStringLiteral("(E \u2212 zero)/ch")};
+  for (int c = 0; c < 6; ++c)
+    grid->addWidget(new QLabel(headings[c], this), 0, c + 1, Qt::AlignHCenter);
 
   nAtoms = 0;
   for (const SurfaceEnergyRow& row : table.rows) {
@@ -71,7 +75,8 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
     label[nAtoms] = row.label;
     grid->addWidget(new QLabel(row.label, this), r, 0, Qt::AlignHCenter);
     grid->addWidget(new QLabel(QString::number(row.z), this), r, 1, Qt::AlignHCenter);
-    grid->addWidget(new QLabel(QString::asprintf("%g", row.energyKeV), this), r, 2, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QString::asprintf("%g", row.energyKeV), this), r, 2,
+                    Qt::AlignHCenter);
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setValidator(validator);
     edit->setFixedWidth(60);
@@ -79,12 +84,14 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
     grid->addWidget(edit, r, 3, Qt::AlignHCenter);
     calibLabel[nAtoms] = new QLabel(QStringLiteral("0"), this);
     grid->addWidget(calibLabel[nAtoms], r, 4, Qt::AlignHCenter);
-    grid->addWidget(new QLabel(QString::asprintf("%g", zeroOffset[nAtoms]), this), r, 5, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QString::asprintf("%g", zeroOffset[nAtoms]), this), r, 5,
+                    Qt::AlignHCenter);
     zeroCalibLabel[nAtoms] = new QLabel(QStringLiteral("0"), this);
     grid->addWidget(zeroCalibLabel[nAtoms], r, 6, Qt::AlignHCenter);
     auto* write = new QPushButton(QStringLiteral("Set slope"), this);
     write->setObjectName(QStringLiteral("setSlope%1").arg(nAtoms));
-    write->setToolTip(QStringLiteral("Write the chosen keV per channel into the element's page of the experiment"));
+    write->setToolTip(QStringLiteral(
+        "Write the chosen keV per channel into the element's page of the experiment"));
     write->setEnabled(false);
     writeSlopeButton[nAtoms] = write;
     grid->addWidget(write, r, 7);
@@ -142,7 +149,8 @@ void CalibView::recomputeCalibrations() {
     calibLabel[i]->setText(calibrationText(surfaceEnergy[i], channel));
     zeroCalibLabel[i]->setText(calibrationWithZeroText(surfaceEnergy[i], zeroOffset[i], channel));
     double slope = 0;
-    writeSlopeButton[i]->setEnabled(calibrationSlope(surfaceEnergy[i], zeroOffset[i], channel, slope));
+    writeSlopeButton[i]->setEnabled(
+        calibrationSlope(surfaceEnergy[i], zeroOffset[i], channel, slope));
   }
 }
 
@@ -155,15 +163,18 @@ void CalibView::writeSlope(int row) {
   const SlopeWrite w = writeElementSlope(row, atomicNumber[row], slope, this);
   switch (w.status) {
     case SlopeWrite::Status::Written:
-      prompt().information(this, caption,
-                           QStringLiteral("Calibration slope of %1 set to %2 keV/channel in Ombrel.exp and ombrel.par.")
-                               .arg(label[row], QString::asprintf("%g", slope)));
+      prompt().information(
+          this, caption,
+          QStringLiteral(
+              "Calibration slope of %1 set to %2 keV/channel in Ombrel.exp and ombrel.par.")
+              .arg(label[row], QString::asprintf("%g", slope)));
       break;
     case SlopeWrite::Status::NoDeck:
       prompt().warning(this, caption, QStringLiteral("Can't read the input deck Ombrel.exp."));
       break;
     case SlopeWrite::Status::NoPage:
-      prompt().warning(this, caption, QStringLiteral("The experiment has no ERD page of %1.").arg(label[row]));
+      prompt().warning(this, caption,
+                       QStringLiteral("The experiment has no ERD page of %1.").arg(label[row]));
       break;
     case SlopeWrite::Status::NotSaved:
       break;  // saveExperiment told the user

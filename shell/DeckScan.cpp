@@ -66,10 +66,12 @@ class RecordReader {
   static int nextItem(const QString& line, int& pos, QString& item) {
     const int n = line.size();
     // Blanks around a comma make one separator.
-    while (pos < n && (line.at(pos) == QLatin1Char(' ') || line.at(pos) == QLatin1Char('\t'))) ++pos;
+    while (pos < n && (line.at(pos) == QLatin1Char(' ') || line.at(pos) == QLatin1Char('\t')))
+      ++pos;
     if (pos < n && line.at(pos) == QLatin1Char(',')) {
       ++pos;
-      while (pos < n && (line.at(pos) == QLatin1Char(' ') || line.at(pos) == QLatin1Char('\t'))) ++pos;
+      while (pos < n && (line.at(pos) == QLatin1Char(' ') || line.at(pos) == QLatin1Char('\t')))
+        ++pos;
     }
     if (pos >= n) return 0;
     const QChar c = line.at(pos);
@@ -91,7 +93,8 @@ class RecordReader {
       }
       return 1;
     }
-    while (pos < n && !isSeparator(line.at(pos)) && line.at(pos) != QLatin1Char('/')) item.append(line.at(pos++));
+    while (pos < n && !isSeparator(line.at(pos)) && line.at(pos) != QLatin1Char('/'))
+      item.append(line.at(pos++));
     return 1;
   }
 };
@@ -118,9 +121,11 @@ DeckScan scanDeckText(const QString& text) {
   QStringList items;
   bool slash = false;
 
-  if (!r.textRecord(d.workingDir)) return malformed(d, QStringLiteral("the working directory (line 1)"));
+  if (!r.textRecord(d.workingDir))
+    return malformed(d, QStringLiteral("the working directory (line 1)"));
   // An empty line means the current directory, as for the engine.
-  if (!d.workingDir.isEmpty() && !d.workingDir.endsWith(QLatin1Char('/'))) d.workingDir += QLatin1Char('/');
+  if (!d.workingDir.isEmpty() && !d.workingDir.endsWith(QLatin1Char('/')))
+    d.workingDir += QLatin1Char('/');
   if (!r.textRecord(d.logName)) return malformed(d, QStringLiteral("the log file name (line 2)"));
   d.logNameRead = true;
   QString sample;
@@ -129,8 +134,8 @@ DeckScan scanDeckText(const QString& text) {
   int units = 0;
   if (items.size() == 9 && parseInteger(items.at(8), units)) d.atomUnits = units != 0;
   if (!r.freeRecord(14, items, slash)) return malformed(d, QStringLiteral("the monitor record"));
-  if (!r.freeRecord(1, items, slash) || items.size() != 1 || !parseInteger(items.at(0), d.elementCount) ||
-      d.elementCount < 0)
+  if (!r.freeRecord(1, items, slash) || items.size() != 1 ||
+      !parseInteger(items.at(0), d.elementCount) || d.elementCount < 0)
     return malformed(d, QStringLiteral("the number of detected elements"));
   for (int i = 0; i < d.elementCount; ++i) {
     if (!r.freeRecord(12, items, slash) || items.size() != 12)
@@ -159,10 +164,14 @@ DeckScan scanDeckFile(const QString& fileName) {
 QString finalProfilePrefix(int mode) {
   if (mode >= 0 && mode <= 9) return QString::number(mode);
   switch (mode) {
-    case -1: return QStringLiteral("P");
-    case -2: return QStringLiteral("C");
-    case -3: return QStringLiteral("S");
-    default: return QString();
+    case -1:
+      return QStringLiteral("P");
+    case -2:
+      return QStringLiteral("C");
+    case -3:
+      return QStringLiteral("S");
+    default:
+      return QString();
   }
 }
 

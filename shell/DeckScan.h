@@ -21,13 +21,13 @@ struct DeckScan {
     Malformed    // an item is missing or a number is not a number
   };
   Status status = Status::CannotOpen;
-  QString error;        // for Malformed: what could not be read
-  QString workingDir;   // record 1, trailing blanks dropped, ends with "/" (empty: current dir)
-  QString logName;      // record 2, trailing blanks dropped
+  QString error;           // for Malformed: what could not be read
+  QString workingDir;      // record 1, trailing blanks dropped, ends with "/" (empty: current dir)
+  QString logName;         // record 2, trailing blanks dropped
   bool atomUnits = false;  // record 4 item 9: depths in 1E16 at/cm2 (else ug/cm2)
-  int elementCount = 0;  // record 6
+  int elementCount = 0;    // record 6
   QList<ScannedElement> elements;
-  int mode = 0;          // record 8 item 1: iterations (0..9) or -1, -2, -3
+  int mode = 0;              // record 8 item 1: iterations (0..9) or -1, -2, -3
   bool logNameRead = false;  // records 1 and 2 were read
 };
 

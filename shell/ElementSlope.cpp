@@ -15,7 +15,8 @@ SlopeWrite writeElementSlope(int row, int z, double slope, QWidget* parent) {
   readParFile(atoms, model);
   if (!readDeck(resolveFileCase(QStringLiteral("Ombrel.exp")), atoms, model)) return result;
   auto fits = [&](int i) {
-    return i >= 0 && i < model.pages.size() && model.pages[i].element.Z == z && !model.pages[i].isRbs();
+    return i >= 0 && i < model.pages.size() && model.pages[i].element.Z == z &&
+           !model.pages[i].isRbs();
   };
   int page = fits(row) ? row : -1;
   for (int i = 0; page < 0 && i < model.pages.size(); ++i)
@@ -26,8 +27,9 @@ SlopeWrite writeElementSlope(int row, int z, double slope, QWidget* parent) {
   }
   model.pages[page].slope = slope;
   result.page = page;
-  result.status = saveExperiment(model, QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"), parent)
-                      ? SlopeWrite::Status::Written
-                      : SlopeWrite::Status::NotSaved;
+  result.status =
+      saveExperiment(model, QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"), parent)
+          ? SlopeWrite::Status::Written
+          : SlopeWrite::Status::NotSaved;
   return result;
 }

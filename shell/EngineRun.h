@@ -20,11 +20,11 @@ class EngineRun : public QObject {
   Q_OBJECT
  public:
   enum class Outcome {
-    Running,     // not ended yet
-    Exited,      // the process ended by itself (exitCode() tells its status)
-    Crashed,     // the process was killed by a signal or crashed
-    Cancelled,   // the user cancelled; the engine was ended
-    NotStarted   // the program could not be started
+    Running,    // not ended yet
+    Exited,     // the process ended by itself (exitCode() tells its status)
+    Crashed,    // the process was killed by a signal or crashed
+    Cancelled,  // the user cancelled; the engine was ended
+    NotStarted  // the program could not be started
   };
 
   // parent: the window the progress dialog is modal to.

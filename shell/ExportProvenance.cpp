@@ -38,7 +38,8 @@ int lineCount(const QString& fileName) {
 QStringList exportProvenance(const QString& what, const QString& deckFile, const QDateTime& when) {
   QStringList lines;
   lines << QStringLiteral("Ombrel %1, %2").arg(QStringLiteral(OMBREL_VERSION), what);
-  lines << QStringLiteral("exported %1").arg(when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate));
+  lines << QStringLiteral("exported %1")
+               .arg(when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate));
   const QString deckPath = resolveFileCase(deckFile);
   const DeckScan deck = scanDeckFile(deckPath);
   if (deck.status != DeckScan::Status::Ok) {
@@ -46,7 +47,8 @@ QStringList exportProvenance(const QString& what, const QString& deckFile, const
     return lines;
   }
   lines << QStringLiteral("deck %1").arg(QFileInfo(deckPath).absoluteFilePath());
-  const QString dir = deck.workingDir.isEmpty() ? QDir::currentPath() : QDir(deck.workingDir).absolutePath();
+  const QString dir =
+      deck.workingDir.isEmpty() ? QDir::currentPath() : QDir(deck.workingDir).absolutePath();
   lines << QStringLiteral("working directory %1").arg(dir);
   for (const ScannedElement& e : deck.elements) {
     const QFileInfo fi(resolveFileCase(deck.workingDir + e.spectrumFile));

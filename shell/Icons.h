@@ -3,7 +3,7 @@
 
 #include <QPixmap>
 
-QPixmap floppyIcon();  // 14 x 14: "Write depth profiles in single file"
-QPixmap setupIcon();   // 32 x 32: "Experimental parameters"
-QPixmap goIcon();      // 32 x 32: "Start conversion"
+QPixmap floppyIcon();      // 14 x 14: "Write depth profiles in single file"
+QPixmap setupIcon();       // 32 x 32: "Experimental parameters"
+QPixmap goIcon();          // 32 x 32: "Start conversion"
 QPixmap mainWindowIcon();  // 32 x 31: the main window's icon

@@ -14,9 +14,7 @@ SameX checkSameXValues(const QList<ExportColumn>& columns) {
   return SameX::Yes;
 }
 
-QString exportNumber(double v) {
-  return QString::asprintf("%g", v);
-}
+QString exportNumber(double v) { return QString::asprintf("%g", v); }
 
 QList<ExportGroup> groupBySameX(const QList<ExportColumn>& columns) {
   QList<ExportGroup> groups;
@@ -94,7 +92,8 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
   QStringList header;
   for (const ExportGroup& g : groups) {
     header << csvField(xHeader);
-    for (int m : g.members) header << csvField(QStringLiteral("%1 (%2)").arg(columns.at(m).name, yUnit));
+    for (int m : g.members)
+      header << csvField(QStringLiteral("%1 (%2)").arg(columns.at(m).name, yUnit));
   }
   out += header.join(QLatin1Char(',')) + QLatin1Char('\n');
   const int n = longestGroup(groups);

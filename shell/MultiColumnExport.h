@@ -11,7 +11,7 @@
 #include <QVector>
 
 struct ExportColumn {
-  QString name;        // the data set's display name ("*" prefix when modified)
+  QString name;  // the data set's display name ("*" prefix when modified)
   QVector<double> x;
   QVector<double> y;
 };
@@ -19,8 +19,8 @@ struct ExportColumn {
 // Whether all columns can share one x column.
 enum class SameX {
   Yes,
-  NoData,      // no data set at all
-  Different    // a different number of points, or an x value differs
+  NoData,    // no data set at all
+  Different  // a different number of points, or an x value differs
 };
 
 // Compares every column, the first included, with the first one: the same

@@ -2,18 +2,17 @@
 #include "OmbrelWindow.h"
 
 #include <QAction>
-#include <QLocale>
-#include <QDoubleValidator>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QWidgetAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDoubleValidator>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,12 +23,13 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QWidgetAction>
 
+#include "DeckScan.h"
 #include "DefaultFiles.h"
 #include "ExperimentalSetupImpl.h"
-#include "Icons.h"
-#include "DeckScan.h"
 #include "FileLookup.h"
+#include "Icons.h"
 #include "LvAxis.h"
 #include "LvGraph.h"
 #include "PlotTitles.h"
@@ -70,12 +70,14 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   // Counts span decades: a first start (no settings file of the spectra yet)
   // shows them on a logarithmic axis; the choice is then kept in the file.
   const bool firstSpectra = !QFile::exists(QStringLiteral("ener_spec.agr"));
-  spectrumGraph = addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
+  spectrumGraph =
+      addPlot(QStringLiteral("ener_spec.agr"), QStringLiteral("Mass separated energy spectra"));
   if (firstSpectra) spectrumGraph->yAxis()->setLogarithmic(true);
   profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
   // Titles with units; the depth unit is the one of the deck in the current directory.
   const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
-  applyDefaultTitles(spectrumGraph, profileGraph, deck.status == DeckScan::Status::Ok && deck.atomUnits);
+  applyDefaultTitles(spectrumGraph, profileGraph,
+                     deck.status == DeckScan::Status::Ok && deck.atomUnits);
 
   setCentralWidget(mdi);
   resize(settings.width, settings.height);
@@ -125,7 +127,8 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
   // Unzoomed, the plots show where the spectra have counts and the profiles are non-zero.
   graph->setAutoscaleToSignal(true);
-  QMdiSubWindow* sub = mdi->addSubWindow(graph, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+  QMdiSubWindow* sub =
+      mdi->addSubWindow(graph, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
   // The two plots live as long as the window: closing one would lose its data
   // sets and leave a run nowhere to show its results.
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -160,16 +163,23 @@ void OmbrelWindow::buildMenus() {
                   &OmbrelWindow::saveEnergySpectrumAsInt);
   file->addAction(QStringLiteral("Write energy &spectra in a single file"), this,
                   &OmbrelWindow::writeEnergySpectraMultiColumn);
-  file->addAction(QStringLiteral("&Read ERD depth profile"), this, [this]() { readDepthProfiles(); });
+  file->addAction(QStringLiteral("&Read ERD depth profile"), this,
+                  [this]() { readDepthProfiles(); });
   file->addAction(QStringLiteral("&Write depth profiles in a single file"), this,
                   &OmbrelWindow::writeDepthProfilesMultiColumn);
-  file->addAction(QStringLiteral("Write energy spectra as &CSV"), this, &OmbrelWindow::writeEnergySpectraCsv);
-  file->addAction(QStringLiteral("Write depth profiles as CS&V"), this, &OmbrelWindow::writeDepthProfilesCsv);
+  file->addAction(QStringLiteral("Write energy spectra as &CSV"), this,
+                  &OmbrelWindow::writeEnergySpectraCsv);
+  file->addAction(QStringLiteral("Write depth profiles as CS&V"), this,
+                  &OmbrelWindow::writeDepthProfilesCsv);
   file->addSeparator();
-  file->addAction(QStringLiteral("Export spectra &plot..."), this, [this]() { spectrumGraph->exportImageAs(); });
-  file->addAction(QStringLiteral("Export pro&files plot..."), this, [this]() { profileGraph->exportImageAs(); });
-  file->addAction(QStringLiteral("&Print spectra plot..."), this, [this]() { spectrumGraph->print(); });
-  file->addAction(QStringLiteral("Pri&nt profiles plot..."), this, [this]() { profileGraph->print(); });
+  file->addAction(QStringLiteral("Export spectra &plot..."), this,
+                  [this]() { spectrumGraph->exportImageAs(); });
+  file->addAction(QStringLiteral("Export pro&files plot..."), this,
+                  [this]() { profileGraph->exportImageAs(); });
+  file->addAction(QStringLiteral("&Print spectra plot..."), this,
+                  [this]() { spectrumGraph->print(); });
+  file->addAction(QStringLiteral("Pri&nt profiles plot..."), this,
+                  [this]() { profileGraph->print(); });
   file->addSeparator();
   // Through close(), which asks about plot edits that are not saved.
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
@@ -188,8 +198,8 @@ void OmbrelWindow::buildMenus() {
   connect(edit, &QMenu::aboutToShow, this, &OmbrelWindow::updateEditActions);
 
   auto* conversion = new QMenu(QStringLiteral("&Conversion"), this);
-  QAction* setupAction =
-      conversion->addAction(QStringLiteral("&Experimental parameters"), this, &OmbrelWindow::experimentalSetup);
+  QAction* setupAction = conversion->addAction(QStringLiteral("&Experimental parameters"), this,
+                                               &OmbrelWindow::experimentalSetup);
   setupAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   goAction = conversion->addAction(QStringLiteral("&Go"), this, [this]() { go(); });
   goAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -235,7 +245,8 @@ void OmbrelWindow::buildMenus() {
     setSampleDensity(ok && d > 0 ? d : 0);
   });
   viewMenu->addSeparator();
-  atomicPercentAction = viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
+  atomicPercentAction =
+      viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
   atomicPercentAction->setCheckable(true);
   connect(atomicPercentAction, &QAction::toggled, this, &OmbrelWindow::setAtomicPercent);
   uncertaintyAction = viewMenu->addAction(QStringLiteral("&Uncertainty band"));
@@ -243,10 +254,11 @@ void OmbrelWindow::buildMenus() {
   connect(uncertaintyAction, &QAction::toggled, this, &OmbrelWindow::setUncertaintyShown);
   syncViewActions();
   viewMenu->addSeparator();
-  logCountsAction = viewMenu->addAction(QStringLiteral("&Logarithmic counts"), this, [this](bool on) {
-    // Kept in the spectra's settings file with the rest of the axis.
-    if (spectrumGraph->yAxis()->isLogarithmic() != on) spectrumGraph->toggleYAxis();
-  });
+  logCountsAction =
+      viewMenu->addAction(QStringLiteral("&Logarithmic counts"), this, [this](bool on) {
+        // Kept in the spectra's settings file with the rest of the axis.
+        if (spectrumGraph->yAxis()->isLogarithmic() != on) spectrumGraph->toggleYAxis();
+      });
   logCountsAction->setCheckable(true);
   logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
@@ -260,7 +272,8 @@ void OmbrelWindow::buildMenus() {
   auto* window = new QMenu(QStringLiteral("&Window"), this);
   QAction* tile = window->addAction(QStringLiteral("&Tile"), mdi, &QMdiArea::tileSubWindows);
   tile->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
-  QAction* cascade = window->addAction(QStringLiteral("&Cascade"), mdi, &QMdiArea::cascadeSubWindows);
+  QAction* cascade =
+      window->addAction(QStringLiteral("&Cascade"), mdi, &QMdiArea::cascadeSubWindows);
   cascade->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
   menu = menuBar();
@@ -283,7 +296,8 @@ void OmbrelWindow::buildToolBar() {
     void (OmbrelWindow::*slot)();
   };
   const Button buttons[] = {
-      {floppyIcon(), "Write depth profiles in single file", &OmbrelWindow::writeDepthProfilesMultiColumn},
+      {floppyIcon(), "Write depth profiles in single file",
+       &OmbrelWindow::writeDepthProfilesMultiColumn},
       {setupIcon(), "Experimental parameters", &OmbrelWindow::experimentalSetup},
       {goIcon(), "Start conversion", nullptr},
   };
@@ -328,7 +342,8 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     if (g && g->hasUnsavedEdits()) edited << g->title();
   if (!edited.isEmpty() &&
       !prompt().question(this, QStringLiteral("Ombrel"),
-                         QStringLiteral("Plot edits are not saved (%1).\nQuit anyway?").arg(edited.join(QStringLiteral(", "))))) {
+                         QStringLiteral("Plot edits are not saved (%1).\nQuit anyway?")
+                             .arg(edited.join(QStringLiteral(", "))))) {
     event->ignore();
     return;
   }

@@ -141,7 +141,7 @@ class OmbrelWindow : public QMainWindow {
   QString engineProgram;
   QAction* goAction = nullptr;  // the menu item
   QAction* goButton = nullptr;  // the tool bar button
-  int runColourBase = 0;  // colour index of the first element of the run
+  int runColourBase = 0;        // colour index of the first element of the run
   QAction* logCountsAction = nullptr;
   QAction* undoAction = nullptr;
   QAction* redoAction = nullptr;

@@ -17,10 +17,10 @@
 
 #include "DataSetColor.h"
 #include "LvAxis.h"
-#include "PlotTitles.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
+#include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunCheck.h"
 
@@ -57,17 +57,22 @@ void OmbrelWindow::showProfiles() {
   for (std::size_t i = 0; i < curves.curves.size(); ++i) {
     const ProfileCurve& c = curves.curves[i];
     const QColor colour = dataSetColor(runResults[i].colour);
-    viewSets.push_back(profileGraph->addDataSet(curveSet(c.name, colour, Qt::SolidLine, c.x, c.y))->serial());
+    viewSets.push_back(
+        profileGraph->addDataSet(curveSet(c.name, colour, Qt::SolidLine, c.x, c.y))->serial());
   }
   if (view.uncertainty) {
     // The band of one standard deviation, dotted in the element's colour.
     for (std::size_t i = 0; i < curves.curves.size(); ++i) {
       const ProfileCurve& c = curves.curves[i];
       const QColor colour = dataSetColor(runResults[i].colour);
-      viewSets.push_back(profileGraph->addDataSet(
-          curveSet(c.name + QStringLiteral("-sigma"), colour, Qt::DotLine, c.x, c.lower))->serial());
-      viewSets.push_back(profileGraph->addDataSet(
-          curveSet(c.name + QStringLiteral("+sigma"), colour, Qt::DotLine, c.x, c.upper))->serial());
+      viewSets.push_back(profileGraph
+                             ->addDataSet(curveSet(c.name + QStringLiteral("-sigma"), colour,
+                                                   Qt::DotLine, c.x, c.lower))
+                             ->serial());
+      viewSets.push_back(profileGraph
+                             ->addDataSet(curveSet(c.name + QStringLiteral("+sigma"), colour,
+                                                   Qt::DotLine, c.x, c.upper))
+                             ->serial());
     }
   }
   // The axes say which unit and which scale they show (a title of the user's
@@ -92,7 +97,8 @@ bool OmbrelWindow::startCheck(const QString& deckFile) {
     check->deleteLater();
     finishCheck(ok, error);
   });
-  statusBar()->showMessage(QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
+  statusBar()->showMessage(
+      QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
   check->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath());
   return true;
 }
@@ -100,7 +106,8 @@ bool OmbrelWindow::startCheck(const QString& deckFile) {
 void OmbrelWindow::finishCheck(bool ok, const QString& error) {
   statusBar()->clearMessage();
   if (!ok) {
-    prompt().warning(this, kCaption, QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
   } else {
     showCheck();
   }
@@ -168,7 +175,8 @@ void OmbrelWindow::setDepthUnit(DepthUnit unit) {
       return;
     }
   } else if (unit == DepthUnit::Nm && !(view.density > 0)) {
-    prompt().warning(this, kCaption, QStringLiteral("A depth in nm needs the density of the sample."));
+    prompt().warning(this, kCaption,
+                     QStringLiteral("A depth in nm needs the density of the sample."));
     view = before;
     syncViewActions();
     return;
@@ -203,7 +211,8 @@ void OmbrelWindow::setSampleDensity(double gPerCm3) {
 void OmbrelWindow::syncViewActions() {
   if (densityEdit) {
     const QSignalBlocker block(densityEdit);
-    densityEdit->setText(view.density > 0 ? QLocale::c().toString(view.density, 'g', 6) : QString());
+    densityEdit->setText(view.density > 0 ? QLocale::c().toString(view.density, 'g', 6)
+                                          : QString());
   }
   const DepthUnit units[] = {DepthUnit::Deck, DepthUnit::E15AtCm2, DepthUnit::UgCm2, DepthUnit::Nm};
   for (int i = 0; i < unitActions.size() && i < 4; ++i) {

@@ -20,8 +20,8 @@
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "MultiColumnExport.h"
-#include "OverwriteCheck.h"
 #include "OmbrelWindow.h"
+#include "OverwriteCheck.h"
 #include "PlotTitles.h"
 #include "ProfileFile.h"
 #include "Prompt.h"
@@ -67,7 +67,8 @@ bool isMonospaced(const QFont& font) {
 bool OmbrelWindow::readDepthProfiles() {
   const QString file = prompt().openFileName(nullptr, QString(), QString(), QString());
   if (file.isEmpty()) return false;
-  return readDepthProfiles(file, QPen(dataSetColor(profileGraph->dataSetCount()), 1, Qt::SolidLine), 1.0);
+  return readDepthProfiles(file, QPen(dataSetColor(profileGraph->dataSetCount()), 1, Qt::SolidLine),
+                           1.0);
 }
 
 bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, double depthFactor) {
@@ -77,10 +78,12 @@ bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, d
   if (!f.open(QIODevice::ReadOnly)) return false;
   const ProfilePoints points = parseProfileText(QString::fromLocal8Bit(f.readAll()), depthFactor);
   // Named after the file without its directory (3si.PRO).
-  auto profile = std::make_unique<LvDataSet>(profileGraph->uniqueName(QFileInfo(fileName).fileName()), pen, 0, 1, QPen());
+  auto profile = std::make_unique<LvDataSet>(
+      profileGraph->uniqueName(QFileInfo(fileName).fileName()), pen, 0, 1, QPen());
   profile->assign(std::vector<double>(points.depth.begin(), points.depth.end()),
                   std::vector<double>(points.concentration.begin(), points.concentration.end()));
-  profileGraph->recordEdit(QStringLiteral("Read profile"));  // undoable like a file loaded in the plot
+  profileGraph->recordEdit(
+      QStringLiteral("Read profile"));  // undoable like a file loaded in the plot
   profileGraph->addDataSet(std::move(profile));
   profileGraph->redraw();
   return true;
@@ -116,11 +119,13 @@ void OmbrelWindow::writeDepthProfilesMultiColumn() {
   writeMultiColumn(profileGraph, QStringLiteral("depth"));
 }
 
-void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit) {
+void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader,
+                            const QString& yUnit) {
   if (!checkHasData(graph)) return;
   const QString file = chooseExportFile(QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (file.isEmpty()) return;
-  const QStringList comments = exportProvenance(what, QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime());
+  const QStringList comments =
+      exportProvenance(what, QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime());
   if (!writeText(file, formatCsv(xHeader, yUnit, columnsOf(graph), comments)))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
   else
@@ -192,11 +197,11 @@ void OmbrelWindow::showERDoutput() {
   viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
   viewer->setPlainText(text);
   // An empty viewer says why it is empty.
-  viewer->setPlaceholderText(logFile.isEmpty()
-                                 ? QStringLiteral("No log yet: the engine writes its log during a run "
-                                                  "(Conversion > Go).")
-                                 : QStringLiteral("The log file ") + logFile +
-                                       QStringLiteral(" does not exist, cannot be read or is empty."));
+  viewer->setPlaceholderText(
+      logFile.isEmpty() ? QStringLiteral("No log yet: the engine writes its log during a run "
+                                         "(Conversion > Go).")
+                        : QStringLiteral("The log file ") + logFile +
+                              QStringLiteral(" does not exist, cannot be read or is empty."));
   viewer->show();
   logViewer = viewer;
   logViewers.append(viewer);

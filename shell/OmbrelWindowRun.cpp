@@ -22,9 +22,9 @@
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
-#include "PlotTitles.h"
 #include "ParFile.h"
 #include "ParameterFiles.h"
+#include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunFailure.h"
 
@@ -37,7 +37,8 @@ const QString kSurfaceEnergies = QStringLiteral("SURFENER.ERD");
 const QString kPreviousRun = QStringLiteral(" (previous run)");
 
 std::unique_ptr<LvDataSet> elementDataSet(const QString& label, int index) {
-  return std::make_unique<LvDataSet>(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5, QPen());
+  return std::make_unique<LvDataSet>(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5,
+                                     QPen());
 }
 
 // The same file? Compared by canonical paths, so "./" and the full path of
@@ -81,9 +82,10 @@ bool OmbrelWindow::go() {
   }
   QFile in(deckFile);
   if (!deckInfo.isFile() || !in.open(QIODevice::ReadOnly)) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("Can't read the input deck %1 in %2: it is not a readable file.")
-                         .arg(deckInfo.fileName(), QDir::toNativeSeparators(here)));
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("Can't read the input deck %1 in %2: it is not a readable file.")
+            .arg(deckInfo.fileName(), QDir::toNativeSeparators(here)));
     return false;
   }
   // The bytes read here are what the engine gets and what the working
@@ -101,30 +103,36 @@ bool OmbrelWindow::go() {
   }
   // The engine appends file names to the working directory as they stand:
   // "wd" would make it write "wdexample.log" beside the folder.
-  const QString dirLine = QString::fromLocal8Bit(deckBytes).section(QLatin1Char('\n'), 0, 0).trimmed();
-  if (!dirLine.isEmpty() && !dirLine.endsWith(QLatin1Char('/')) && !dirLine.endsWith(QDir::separator())) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The working directory \"%1\" on line 1 of %2 does not end with \"/\": "
-                                    "Tarvex would write its files beside it, as \"%1%3\".\n"
-                                    "The conversion is not started.")
-                         .arg(dirLine, kDeck, deck.logName));
+  const QString dirLine =
+      QString::fromLocal8Bit(deckBytes).section(QLatin1Char('\n'), 0, 0).trimmed();
+  if (!dirLine.isEmpty() && !dirLine.endsWith(QLatin1Char('/')) &&
+      !dirLine.endsWith(QDir::separator())) {
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("The working directory \"%1\" on line 1 of %2 does not end with \"/\": "
+                       "Tarvex would write its files beside it, as \"%1%3\".\n"
+                       "The conversion is not started.")
+            .arg(dirLine, kDeck, deck.logName));
     return false;
   }
   if (deck.mode < -3) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The input deck asks for analysis mode %1; Tarvex knows 0 (conversion only), "
-                                    "1 to %2 iterations and the matrix modes -1, -2 and -3.\n"
-                                    "The conversion is not started.")
-                         .arg(deck.mode)
-                         .arg(ExperimentSettings::kMaxIterations));
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral(
+            "The input deck asks for analysis mode %1; Tarvex knows 0 (conversion only), "
+            "1 to %2 iterations and the matrix modes -1, -2 and -3.\n"
+            "The conversion is not started.")
+            .arg(deck.mode)
+            .arg(ExperimentSettings::kMaxIterations));
     return false;
   }
   if (deck.mode > ExperimentSettings::kMaxIterations) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The input deck asks for %1 iterations; Tarvex can do at most %2.\n"
-                                    "The conversion is not started.")
-                         .arg(deck.mode)
-                         .arg(ExperimentSettings::kMaxIterations));
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("The input deck asks for %1 iterations; Tarvex can do at most %2.\n"
+                       "The conversion is not started.")
+            .arg(deck.mode)
+            .arg(ExperimentSettings::kMaxIterations));
     return false;
   }
 
@@ -147,7 +155,8 @@ bool OmbrelWindow::go() {
     const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
     if (spectrum.exists() && !spectrum.isFile()) {
       prompt().warning(this, kCaption,
-                       QStringLiteral("Can't open file %1: it is not a regular file.").arg(dir + e.spectrumFile));
+                       QStringLiteral("Can't open file %1: it is not a regular file.")
+                           .arg(dir + e.spectrumFile));
       return false;
     }
     std::unique_ptr<LvDataSet> set = elementDataSet(e.label, i);
@@ -170,17 +179,19 @@ bool OmbrelWindow::go() {
   }
   // Nor may the surface energies of an earlier run pass for this run's.
   if (QFileInfo::exists(kSurfaceEnergies) && !QFile::remove(kSurfaceEnergies)) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("Can't remove the surface energies %1 of an earlier run from %2.\n"
-                                    "The conversion is not started.")
-                         .arg(kSurfaceEnergies, QDir::toNativeSeparators(here)));
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("Can't remove the surface energies %1 of an earlier run from %2.\n"
+                       "The conversion is not started.")
+            .arg(kSurfaceEnergies, QDir::toNativeSeparators(here)));
     return false;
   }
   if (!QFileInfo(here).isWritable()) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The folder %1 is not writable: Tarvex could not write its status "
-                                    "file %2 there.\nThe conversion is not started.")
-                         .arg(QDir::toNativeSeparators(here), kProgress));
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("The folder %1 is not writable: Tarvex could not write its status "
+                       "file %2 there.\nThe conversion is not started.")
+            .arg(QDir::toNativeSeparators(here), kProgress));
     return false;
   }
 
@@ -270,8 +281,9 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
       prompt().warning(this, kCaption, QStringLiteral("The Tarvex run was stopped."));
       return false;
     case EngineRun::Outcome::NotStarted:
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Can't start Tarvex (%1): %2").arg(runProgram, run->startError()));
+      prompt().warning(
+          this, kCaption,
+          QStringLiteral("Can't start Tarvex (%1): %2").arg(runProgram, run->startError()));
       return false;
     default:
       break;
@@ -305,7 +317,8 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     // The button would only open an earlier run's log.
     if (failure.logStale)
       prompt().warning(this, kCaption, runFailureMessage(failure));
-    else if (prompt().warningWithAction(this, kCaption, runFailureMessage(failure), QStringLiteral("Show log")))
+    else if (prompt().warningWithAction(this, kCaption, runFailureMessage(failure),
+                                        QStringLiteral("Show log")))
       showERDoutput();
     return false;
   }
@@ -334,7 +347,8 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     r.results.label = e.label;
     r.results.depth = columns.xValues();
     r.results.value = columns.yValues();
-    r.results.haveTable = readResultsTable(resolveFileCase(file + QStringLiteral(".csv")), r.results.table);
+    r.results.haveTable =
+        readResultsTable(resolveFileCase(file + QStringLiteral(".csv")), r.results.table);
     runResults.push_back(std::move(r));
   }
   showProfiles();

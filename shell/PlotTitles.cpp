@@ -9,17 +9,19 @@ QString profileDepthTitle(bool atomUnits) {
   return atomUnits ? QStringLiteral("Depth (E16 at/cm2)") : QStringLiteral("Depth (ug/cm2)");
 }
 QString profileConcentrationTitle(bool atomicPercent) {
-  return atomicPercent ? QStringLiteral("Concentration (at.%)") : QStringLiteral("Concentration (at. fraction)");
+  return atomicPercent ? QStringLiteral("Concentration (at.%)")
+                       : QStringLiteral("Concentration (at. fraction)");
 }
 
 bool isDefaultTitle(const QString& title) {
   // The depth titles of the profile plot's views too (ProfileResults).
-  static const char* const depths[] = {"Depth (E16 at/cm2)", "Depth (ug/cm2)", "Depth (1E15 at/cm2)", "Depth (nm)"};
+  static const char* const depths[] = {"Depth (E16 at/cm2)", "Depth (ug/cm2)",
+                                       "Depth (1E15 at/cm2)", "Depth (nm)"};
   for (const char* d : depths)
     if (title == QLatin1String(d)) return true;
   return title.isEmpty() || title == QLatin1String("X") || title == QLatin1String("Y") ||
-         title == spectrumEnergyTitle() || title == spectrumCountsTitle() || title == profileConcentrationTitle(false) ||
-         title == profileConcentrationTitle(true);
+         title == spectrumEnergyTitle() || title == spectrumCountsTitle() ||
+         title == profileConcentrationTitle(false) || title == profileConcentrationTitle(true);
 }
 
 namespace {

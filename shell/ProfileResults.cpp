@@ -22,10 +22,14 @@ bool number(const QString& cell, double& v) {
 
 QString unitKey(DepthUnit u) {
   switch (u) {
-    case DepthUnit::E15AtCm2: return QStringLiteral("1e15");
-    case DepthUnit::UgCm2: return QStringLiteral("ug");
-    case DepthUnit::Nm: return QStringLiteral("nm");
-    case DepthUnit::Deck: break;
+    case DepthUnit::E15AtCm2:
+      return QStringLiteral("1e15");
+    case DepthUnit::UgCm2:
+      return QStringLiteral("ug");
+    case DepthUnit::Nm:
+      return QStringLiteral("nm");
+    case DepthUnit::Deck:
+      break;
   }
   return QStringLiteral("deck");
 }
@@ -141,10 +145,11 @@ ProfileCurves profileCurves(const std::vector<ElementResults>& elements, const P
     }
     const double last = known.back() - known[known.size() - 2];
     for (std::size_t k = 0; k < n; ++k)
-      x[k] = k < known.size() ? known[k] : known.back() + last * static_cast<double>(k + 1 - known.size());
+      x[k] = k < known.size() ? known[k]
+                              : known.back() + last * static_cast<double>(k + 1 - known.size());
     if (view.unit == DepthUnit::Nm)
       for (double& v : x) v = v * 10 / view.density;  // 1 ug/cm2 at 1 g/cm3 is 10 nm
-    out.xTitle = atoms ? QStringLiteral("Depth (1E15 at/cm2)")
+    out.xTitle = atoms                        ? QStringLiteral("Depth (1E15 at/cm2)")
                  : view.unit == DepthUnit::Nm ? QStringLiteral("Depth (nm)")
                                               : QStringLiteral("Depth (ug/cm2)");
   }

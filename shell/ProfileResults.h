@@ -12,12 +12,12 @@
 #include <vector>
 
 struct ResultsTableRow {
-  double depth = 0;          // deck's unit
+  double depth = 0;  // deck's unit
   double atcm2 = 0, ugcm2 = 0;
   bool haveAt = false, haveUg = false;
-  double conc = 0;           // fraction of the monitor
+  double conc = 0;  // fraction of the monitor
   double counts = 0;
-  double sigma = 0;          // fraction of the monitor
+  double sigma = 0;  // fraction of the monitor
 };
 
 struct ResultsTable {

@@ -22,8 +22,9 @@ SimulatorCheck::SimulatorCheck(QObject* parent) : QObject(parent) {
     }
     QString error = QString::fromLocal8Bit(process_.readAllStandardError()).trimmed();
     if (error.isEmpty())
-      error = status == QProcess::NormalExit ? QStringLiteral("erdsim ended with status %1").arg(code)
-                                             : QStringLiteral("erdsim crashed");
+      error = status == QProcess::NormalExit
+                  ? QStringLiteral("erdsim ended with status %1").arg(code)
+                  : QStringLiteral("erdsim crashed");
     end(false, error);
   });
   connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
@@ -54,7 +55,8 @@ void SimulatorCheck::end(bool ok, const QString& error) {
 bool checkElement(const QString& simFile, const std::vector<double>& measured, ElementCheck& out) {
   out = ElementCheck{};
   std::vector<bool> compared;
-  if (!erd::readSimulatedSpectrum(QFile::encodeName(simFile).toStdString(), out.simulated, compared))
+  if (!erd::readSimulatedSpectrum(QFile::encodeName(simFile).toStdString(), out.simulated,
+                                  compared))
     return false;
   const erd::SpectrumCheck check(measured, out.simulated, compared);
   out.residuals = check.residuals();

@@ -37,8 +37,8 @@ struct ElementCheck {
   std::vector<double> simulated;  // channel i + 1
   std::vector<double> residuals;  // NaN where not compared
   int compared = 0;
-  double chi2PerChannel = 0;      // NaN without compared channels
-  QString summary;                // "chi2/N 0.97"
+  double chi2PerChannel = 0;  // NaN without compared channels
+  QString summary;            // "chi2/N 0.97"
 };
 
 // The check of one spectrum from its .sim file and the measured counts;

@@ -64,13 +64,15 @@ QString runFailureMessage(const RunFailure& f) {
   const QStringList screen = lastLines(QString::fromLocal8Bit(f.screenTail), kTailLines);
   if (!screen.isEmpty()) m += QStringLiteral("\nScreen output:\n") + indented(screen);
   if (!f.logFile.isEmpty() && f.logStale) {
-    m += QStringLiteral("\nThe log ") + f.logFile + QStringLiteral(" is not from this run: Tarvex did not write it.\n");
+    m += QStringLiteral("\nThe log ") + f.logFile +
+         QStringLiteral(" is not from this run: Tarvex did not write it.\n");
   } else if (!f.logFile.isEmpty()) {
     const QStringList block = lastBlock(f.logText, kBlockLines);
     if (block.isEmpty())
       m += QStringLiteral("\nThe log ") + f.logFile + QStringLiteral(" cannot be read.\n");
     else
-      m += QStringLiteral("\nEnd of the log ") + f.logFile + QStringLiteral(":\n") + indented(block);
+      m +=
+          QStringLiteral("\nEnd of the log ") + f.logFile + QStringLiteral(":\n") + indented(block);
   }
   if (m.endsWith(QLatin1Char('\n'))) m.chop(1);
   return m;

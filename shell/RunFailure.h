@@ -8,12 +8,12 @@
 #include <QStringList>
 
 struct RunFailure {
-  QString reason;        // "its status file PROGRESS.ERD holds -1, not 101", ...
-  QByteArray errorTail;  // the end of its error stream
-  QByteArray screenTail; // the end of its screen output
-  QString logFile;       // the log's path ("" when the deck named none)
-  QString logText;       // the log's text ("" when it cannot be read)
-  bool logStale = false; // the log is an earlier run's: this run did not write it
+  QString reason;         // "its status file PROGRESS.ERD holds -1, not 101", ...
+  QByteArray errorTail;   // the end of its error stream
+  QByteArray screenTail;  // the end of its screen output
+  QString logFile;        // the log's path ("" when the deck named none)
+  QString logText;        // the log's text ("" when it cannot be read)
+  bool logStale = false;  // the log is an earlier run's: this run did not write it
 };
 
 // The last n non-empty lines of a text, trailing blanks of each line dropped,
@@ -27,9 +27,9 @@ QStringList lastLines(const QString& text, int n);
 QStringList lastBlock(const QString& text, int maxLines);
 
 constexpr int kMaxLineLength = 160;
-constexpr int kTailLines = 8;   // lines of each stream shown
-constexpr int kBlockLines = 12; // lines of the log's last block shown
-constexpr int kMinBlockLines = 3; // lines of text the end of the log shows at least
+constexpr int kTailLines = 8;      // lines of each stream shown
+constexpr int kBlockLines = 12;    // lines of the log's last block shown
+constexpr int kMinBlockLines = 3;  // lines of text the end of the log shows at least
 
 // The message:
 //   "An error occurred in Tarvex: <reason>.\n"

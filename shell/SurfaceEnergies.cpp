@@ -7,7 +7,8 @@ SurfaceEnergies parseSurfaceEnergies(const QString& text) {
   SurfaceEnergies s;
   const int nl = text.indexOf(QLatin1Char('\n'));
   if (nl < 0) return s;
-  const QStringList items = text.mid(nl + 1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  const QStringList items =
+      text.mid(nl + 1).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   for (int i = 0; i + 2 < items.size(); i += 3) {
     SurfaceEnergyRow row;
     row.label = items.at(i);

@@ -12,7 +12,8 @@ WindowSettings parseWindowSettings(const QString& text) {
   if (nl < 0) return s;
   int end = text.indexOf(QLatin1Char('\n'), nl + 1);
   if (end < 0) end = text.size();
-  const QStringList items = text.mid(nl + 1, end - nl - 1).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList items =
+      text.mid(nl + 1, end - nl - 1).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (items.size() < 4) return s;
   int v[4];
   for (int i = 0; i < 4; ++i) {

@@ -5,7 +5,7 @@
 #include <QString>
 
 struct WindowSettings {
-  QString dir;           // line 1, as read (at most 999 characters)
+  QString dir;  // line 1, as read (at most 999 characters)
   int width = 0;
   int height = 0;
   int x = 0;

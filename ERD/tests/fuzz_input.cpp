@@ -82,11 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 5) {
-    case 0: readDeck(text); break;
-    case 1: readChannels(text, false); break;
-    case 2: readChannels(text, true); break;
-    case 3: readCoefficients(text, false); break;
-    default: readCoefficients(text, true); break;
+    case 0:
+      readDeck(text);
+      break;
+    case 1:
+      readChannels(text, false);
+      break;
+    case 2:
+      readChannels(text, true);
+      break;
+    case 3:
+      readCoefficients(text, false);
+      break;
+    default:
+      readCoefficients(text, true);
+      break;
   }
   return 0;
 }

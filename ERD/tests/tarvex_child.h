@@ -4,15 +4,15 @@
 #pragma once
 
 #include <fcntl.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <string>
 
 namespace erd_test {
 
 // Returns the exit status (128 + signal when killed by one).
-inline int runTarvexIn(const std::string& dir, const std::string& input, std::string* errors = nullptr,
-                       unsigned timeoutSeconds = 60) {
+inline int runTarvexIn(const std::string& dir, const std::string& input,
+                       std::string* errors = nullptr, unsigned timeoutSeconds = 60) {
   int errPipe[2];
   if (pipe(errPipe) != 0) return -1;
   const pid_t pid = fork();
@@ -32,7 +32,8 @@ inline int runTarvexIn(const std::string& dir, const std::string& input, std::st
   close(errPipe[1]);
   std::string text;
   char buf[4096];
-  for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<std::size_t>(n));
   close(errPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -39,8 +39,9 @@ TEST(DeckHeader, TextRecordsKeepBlanksAndAreCut) {
 }
 
 TEST(DeckRecords, BeamAndMonitorValues) {
-  Deck d("CL 34.969 17 15 30 1 10 5.2D0 1\n"
-         "SI 27.977 14 30 1 AL 0 16 100 0 ERD 564 688 'my monitor, 1.spe'\n");
+  Deck d(
+      "CL 34.969 17 15 30 1 10 5.2D0 1\n"
+      "SI 27.977 14 30 1 AL 0 16 100 0 ERD 564 688 'my monitor, 1.spe'\n");
   ASSERT_TRUE(readBeamRecord(*d.s, d.rd).ok());
   ASSERT_TRUE(readMonitorRecord(*d.s, d.rd).ok());
   const RunInput& s = *d.s;
@@ -70,8 +71,9 @@ TEST(DeckRecords, BeamAndMonitorValues) {
 TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
   // Split over lines, extra items on the last line dropped; a plain file
   // name ends at its first blank; short texts are blank-padded.
-  Deck d("C 12\n 6 30 1 AL 0 16 100\n 0 RB my file.spe extra\n"
-         "OX 16 8 45 / 9 9 9\n");
+  Deck d(
+      "C 12\n 6 30 1 AL 0 16 100\n 0 RB my file.spe extra\n"
+      "OX 16 8 45 / 9 9 9\n");
   d.s->element[2].ratio = 0.5;
   d.s->element[2].slope = 16;
   d.s->element[2].type = "ERD";
@@ -91,7 +93,12 @@ TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
 }
 
 TEST(DeckRecords, MalformedOrMissingItemsNameRecordAndItem) {
-  struct Case { const char* name; const char* text; int record; const char* message; };
+  struct Case {
+    const char* name;
+    const char* text;
+    int record;
+    const char* message;
+  };
   const Case cases[] = {
       {"real as integer", "CL 34.969 17.0 15 30 1 10 5.2 1\n", 4,
        "tarvex: input deck record 4 (beam and conversion), item 3 (iz1): malformed item at "
@@ -120,11 +127,21 @@ TEST(DeckRecords, MalformedOrMissingItemsNameRecordAndItem) {
     d.s->nele = 1;
     DeckOutcome o;
     switch (c.record) {
-      case 4: o = readBeamRecord(*d.s, d.rd); break;
-      case 5: o = readMonitorRecord(*d.s, d.rd); break;
-      case 6: o = readElementCount(*d.s, d.rd); break;
-      case 7: o = readElementRecord(*d.s, d.rd, 1); break;
-      default: o = readModeRecord(*d.s, d.rd); break;
+      case 4:
+        o = readBeamRecord(*d.s, d.rd);
+        break;
+      case 5:
+        o = readMonitorRecord(*d.s, d.rd);
+        break;
+      case 6:
+        o = readElementCount(*d.s, d.rd);
+        break;
+      case 7:
+        o = readElementRecord(*d.s, d.rd, 1);
+        break;
+      default:
+        o = readModeRecord(*d.s, d.rd);
+        break;
     }
     EXPECT_EQ(o.status, DeckStatus::Abort) << c.name;
     EXPECT_EQ(o.message, c.message) << c.name;
@@ -132,7 +149,11 @@ TEST(DeckRecords, MalformedOrMissingItemsNameRecordAndItem) {
 }
 
 TEST(DeckLimits, ElementCount) {
-  struct Case { const char* text; bool ok; const char* message; };
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* message;
+  };
   const Case cases[] = {
       {"1\n", true, ""},
       {"30\n", true, ""},
@@ -152,7 +173,12 @@ TEST(DeckLimits, ElementCount) {
 }
 
 TEST(DeckLimits, ModeRecord) {
-  struct Case { const char* text; int nele; bool ok; const char* message; };
+  struct Case {
+    const char* text;
+    int nele;
+    bool ok;
+    const char* message;
+  };
   const Case cases[] = {
       {"9 XXXXX 0 0", 3, true, ""},
       {"-4 XXXXX 0 0", 3, true, ""},  // accepted; the run stops later
@@ -184,8 +210,8 @@ TEST(DeckLimits, ModeRecord) {
 
 TEST(DeckLimits, FileNamesUpTo1022Characters) {
   const std::string ok(1022, 'n'), tooLong(1023, 'n');
-  Deck d("OX 16 8 45 1 AL 0 16 100 0 ERD " + ok + "\nOX 16 8 45 1 AL 0 16 100 0 ERD '" +
-         tooLong + "'\n");
+  Deck d("OX 16 8 45 1 AL 0 16 100 0 ERD " + ok + "\nOX 16 8 45 1 AL 0 16 100 0 ERD '" + tooLong +
+         "'\n");
   EXPECT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
   EXPECT_EQ(d.s->element[1].ider, ok);
   const DeckOutcome o = readElementRecord(*d.s, d.rd, 2);

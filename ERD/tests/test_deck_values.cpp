@@ -36,9 +36,15 @@ struct Case {
 DeckOutcome readOne(const Case& c, RunInput& s) {
   std::string text;
   switch (c.record) {
-    case 'b': text = withItem(kBeam, c.item, c.value); break;
-    case 'm': text = withItem(kMonitor, c.item, c.value); break;
-    default: text = withItem(kElement, c.item, c.value); break;
+    case 'b':
+      text = withItem(kBeam, c.item, c.value);
+      break;
+    case 'm':
+      text = withItem(kMonitor, c.item, c.value);
+      break;
+    default:
+      text = withItem(kElement, c.item, c.value);
+      break;
   }
   std::istringstream in(text + "\n");
   FreeReader rd(in);
@@ -50,41 +56,55 @@ DeckOutcome readOne(const Case& c, RunInput& s) {
 TEST(DeckValues, NonPhysicalValuesRejectedWithRecordAndValue) {
   const std::string rej = "\n DECK REJECTED\n";
   const Case cases[] = {
-      {'b', 2, "0", " PROJECTILE MASS MP= 0. IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
-      {'b', 2, "-35", " PROJECTILE MASS MP=-35. IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
-      {'b', 4, "0", " INCIDENT ANGLE TETAIN= 0. IN DECK RECORD 4 (beam and conversion) IS NOT BETWEEN 0 "
-                    "AND 90 DEGREES"},
-      {'b', 4, "90", " INCIDENT ANGLE TETAIN= 90. IN DECK RECORD 4 (beam and conversion) IS NOT BETWEEN 0 "
-                     "AND 90 DEGREES"},
-      {'b', 4, "120", " INCIDENT ANGLE TETAIN= 120. IN DECK RECORD 4 (beam and conversion) IS NOT BETWEEN 0 "
-                      "AND 90 DEGREES"},
+      {'b', 2, "0",
+       " PROJECTILE MASS MP= 0. IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
+      {'b', 2, "-35",
+       " PROJECTILE MASS MP=-35. IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
+      {'b', 4, "0",
+       " INCIDENT ANGLE TETAIN= 0. IN DECK RECORD 4 (beam and conversion) IS NOT BETWEEN 0 "
+       "AND 90 DEGREES"},
+      {'b', 4, "90",
+       " INCIDENT ANGLE TETAIN= 90. IN DECK RECORD 4 (beam and conversion) IS NOT BETWEEN 0 "
+       "AND 90 DEGREES"},
+      {'b', 4, "120",
+       " INCIDENT ANGLE TETAIN= 120. IN DECK RECORD 4 (beam and conversion) IS NOT BETWEEN 0 "
+       "AND 90 DEGREES"},
       {'b', 5, "0", " BEAM ENERGY EIN= 0. IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
-      {'b', 5, "-1E-3", " BEAM ENERGY EIN=-0.001 IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
+      {'b', 5, "-1E-3",
+       " BEAM ENERGY EIN=-0.001 IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
       {'b', 7, "0", " STEP PASN= 0. IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
       {'b', 8, "0", " ALPHA SLOPE= 0. IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
       {'b', 8, "-5.2", " ALPHA SLOPE=-5.2 IN DECK RECORD 4 (beam and conversion) IS NOT POSITIVE"},
       {'m', 2, "0", " MONITOR MASS MCMON= 0. IN DECK RECORD 5 (monitor) IS NOT POSITIVE"},
-      {'m', 4, "90", " MONITOR EXIT ANGLE RETAM= 90. IN DECK RECORD 5 (monitor) IS NOT BETWEEN 0 AND 90 "
-                     "DEGREES"},
-      {'m', 4, "0", " MONITOR EXIT ANGLE RETAM= 0. IN DECK RECORD 5 (monitor) IS NOT BETWEEN 0 AND 90 "
-                    "DEGREES"},
+      {'m', 4, "90",
+       " MONITOR EXIT ANGLE RETAM= 90. IN DECK RECORD 5 (monitor) IS NOT BETWEEN 0 AND 90 "
+       "DEGREES"},
+      {'m', 4, "0",
+       " MONITOR EXIT ANGLE RETAM= 0. IN DECK RECORD 5 (monitor) IS NOT BETWEEN 0 AND 90 "
+       "DEGREES"},
       {'m', 5, "0", " MONITOR RATIO ROMEGAM= 0. IN DECK RECORD 5 (monitor) IS NOT POSITIVE"},
       {'m', 7, "-1", " ABSORBER THICKNESS DXABSM=-1. IN DECK RECORD 5 (monitor) IS NEGATIVE"},
       {'m', 8, "0", " MONITOR SLOPE SLOPEM= 0. IN DECK RECORD 5 (monitor) IS NOT POSITIVE"},
       {'m', 12, "0", " MONITOR WINDOW BINF= 0 IN DECK RECORD 5 (monitor) IS OUTSIDE 1 TO 1024"},
-      {'m', 12, "-2147483648", " MONITOR WINDOW BINF= -2147483648 IN DECK RECORD 5 (monitor) IS OUTSIDE 1 "
-                               "TO 1024"},
-      {'m', 13, "1025", " MONITOR WINDOW BSUP= 1025 IN DECK RECORD 5 (monitor) IS OUTSIDE 1 TO 1024"},
-      {'m', 13, "2147483647", " MONITOR WINDOW BSUP= 2147483647 IN DECK RECORD 5 (monitor) IS OUTSIDE 1 "
-                              "TO 1024"},
+      {'m', 12, "-2147483648",
+       " MONITOR WINDOW BINF= -2147483648 IN DECK RECORD 5 (monitor) IS OUTSIDE 1 "
+       "TO 1024"},
+      {'m', 13, "1025",
+       " MONITOR WINDOW BSUP= 1025 IN DECK RECORD 5 (monitor) IS OUTSIDE 1 TO 1024"},
+      {'m', 13, "2147483647",
+       " MONITOR WINDOW BSUP= 2147483647 IN DECK RECORD 5 (monitor) IS OUTSIDE 1 "
+       "TO 1024"},
       {'m', 13, "99", " MONITOR WINDOW BINF= 100 IN DECK RECORD 5 (monitor) IS ABOVE BSUP= 99"},
       {'e', 2, "0", " MASS AMASS= 0. IN DECK RECORD 7 (detected element 2) IS NOT POSITIVE"},
-      {'e', 4, "90", " EXIT ANGLE RETA2= 90. IN DECK RECORD 7 (detected element 2) IS NOT BETWEEN 0 AND 90 "
-                     "DEGREES"},
-      {'e', 4, "-30", " EXIT ANGLE RETA2=-30. IN DECK RECORD 7 (detected element 2) IS NOT BETWEEN 0 AND 90 "
-                      "DEGREES"},
+      {'e', 4, "90",
+       " EXIT ANGLE RETA2= 90. IN DECK RECORD 7 (detected element 2) IS NOT BETWEEN 0 AND 90 "
+       "DEGREES"},
+      {'e', 4, "-30",
+       " EXIT ANGLE RETA2=-30. IN DECK RECORD 7 (detected element 2) IS NOT BETWEEN 0 AND 90 "
+       "DEGREES"},
       {'e', 5, "0", " RATIO= 0. IN DECK RECORD 7 (detected element 2) IS NOT POSITIVE"},
-      {'e', 7, "-0.5", " ABSORBER THICKNESS DXABS=-0.5 IN DECK RECORD 7 (detected element 2) IS NEGATIVE"},
+      {'e', 7, "-0.5",
+       " ABSORBER THICKNESS DXABS=-0.5 IN DECK RECORD 7 (detected element 2) IS NEGATIVE"},
       {'e', 8, "-7.5", " SLOPE=-7.5 IN DECK RECORD 7 (detected element 2) IS NOT POSITIVE"},
       // What real set-ups use.
       {'b', 4, "89.9", ""},
@@ -100,7 +120,8 @@ TEST(DeckValues, NonPhysicalValuesRejectedWithRecordAndValue) {
   for (const Case& c : cases) {
     auto s = std::make_unique<RunInput>();
     const DeckOutcome o = readOne(c, *s);
-    const std::string what = std::string(1, c.record) + " item " + std::to_string(c.item) + " = " + c.value;
+    const std::string what =
+        std::string(1, c.record) + " item " + std::to_string(c.item) + " = " + c.value;
     if (*c.message == '\0') {
       EXPECT_TRUE(o.ok()) << what << ": " << o.message;
     } else {
@@ -115,7 +136,7 @@ TEST(DeckValues, BackscatteredParticlesLeaveAtAnyAngleAboveTheSurface) {
     const char* angle;
     const char* type;
     bool ok;
-  } cases[] = {{"160", "RBS", true}, {"95", "RBS", true}, {"179.9", "XYZ", true},
+  } cases[] = {{"160", "RBS", true},  {"95", "RBS", true}, {"179.9", "XYZ", true},
                {"180", "RBS", false}, {"0", "RBS", false}, {"95", "ERD", false}};
   for (const AngleCase& c : cases) {
     auto m = std::make_unique<RunInput>();
@@ -128,7 +149,8 @@ TEST(DeckValues, BackscatteredParticlesLeaveAtAnyAngleAboveTheSurface) {
     const DeckOutcome o = readElementRecord(*e, erd, 1);
     EXPECT_EQ(o.ok(), c.ok) << c.angle << " " << c.type;
     if (!c.ok && std::string(c.type) == "RBS") {
-      EXPECT_EQ(o.message, std::string(" EXIT ANGLE RETA2=") + (c.angle[0] == '0' ? " 0." : " 180.") +
+      EXPECT_EQ(o.message, std::string(" EXIT ANGLE RETA2=") +
+                               (c.angle[0] == '0' ? " 0." : " 180.") +
                                " IN DECK RECORD 7 (detected element 1) IS NOT BETWEEN 0 AND 180 "
                                "DEGREES\n DECK REJECTED\n");
     }
@@ -158,7 +180,8 @@ TEST(DeckValues, MatrixMassesFractionsAndStrata) {
        " STRATUM 2 INF= 50 IN DECK RECORD 11 (stratum 2) IS NOT ABOVE SUP OF STRATUM 1= 50"},
       {-3, 1, 1, "16 OX\n60 50 1\n",
        " STRATUM 1 INF= 60 IN DECK RECORD 10 (stratum 1) IS ABOVE SUP= 50"},
-      {-3, 1, 1, "16 OX\n0 50 1\n", " STRATUM 1 INF= 0 IN DECK RECORD 10 (stratum 1) IS OUTSIDE 1 TO 1024"},
+      {-3, 1, 1, "16 OX\n0 50 1\n",
+       " STRATUM 1 INF= 0 IN DECK RECORD 10 (stratum 1) IS OUTSIDE 1 TO 1024"},
       {-3, 1, 1, "16 OX\n1 2147483647 1\n",
        " STRATUM 1 SUP= 2147483647 IN DECK RECORD 10 (stratum 1) IS OUTSIDE 1 TO 1024"},
       {-3, 1, 1, "16 OX\n-2147483648 5 1\n",

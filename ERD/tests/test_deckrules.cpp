@@ -11,9 +11,9 @@ TEST(DeckRules, ProfileFileNameOfASpectrum) {
     const char* spectrum;
     const char* profile;
   } cases[] = {
-      {"0", "SI.SPE", "0SI.PRO"},                 // the initial conversion
-      {"3", "si data.spe   ", "3si data.PRO"},    // trailing blanks dropped first
-      {"P", "abc", "P.PRO"},                      // four characters or fewer: none kept
+      {"0", "SI.SPE", "0SI.PRO"},               // the initial conversion
+      {"3", "si data.spe   ", "3si data.PRO"},  // trailing blanks dropped first
+      {"P", "abc", "P.PRO"},                    // four characters or fewer: none kept
       {"S", "", "S.PRO"},
       {"", "sub/H.dat", "sub/H.PRO"},
   };

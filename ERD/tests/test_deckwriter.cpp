@@ -13,11 +13,18 @@ namespace erd {
 namespace {
 
 TEST(DeckWriter, ItemsAsTheReaderTakesThem) {
-  struct Case { const char* text; const char* item; } cases[] = {
-      {"SI.SPE", "SI.SPE"},           {"", "''"},
-      {"my spec.dat", "'my spec.dat'"}, {"a,b/c", "'a,b/c'"},
-      {"it's", "'it''s'"},            {"two\nlines", "'two lines'"},
-      {"tab\there", "'tab\there'"},   {"\xc3\xa9t\xc3\xa9.spe", "\xc3\xa9t\xc3\xa9.spe"},
+  struct Case {
+    const char* text;
+    const char* item;
+  } cases[] = {
+      {"SI.SPE", "SI.SPE"},
+      {"", "''"},
+      {"my spec.dat", "'my spec.dat'"},
+      {"a,b/c", "'a,b/c'"},
+      {"it's", "'it''s'"},
+      {"two\nlines", "'two lines'"},
+      {"tab\there", "'tab\there'"},
+      {"\xc3\xa9t\xc3\xa9.spe", "\xc3\xa9t\xc3\xa9.spe"},
   };
   for (const Case& c : cases) EXPECT_EQ(deckTextItem(c.text), c.item) << c.text;
   EXPECT_EQ(deckReal(12), "12");

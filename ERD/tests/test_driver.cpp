@@ -3,13 +3,13 @@
 // finishes it and writing into a scratch folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -92,7 +92,9 @@ const char* const kEchoDeck =
 std::string echoHead(const std::string& wd) {
   return " Tarvex - ERD depth profiling engine\n"
          "\n"
-         " Working dir: " + wd + "\n"
+         " Working dir: " +
+         wd +
+         "\n"
          " Sample description: Test sample\n"
          "\n"
          "          Projectile: HE\n"
@@ -131,12 +133,12 @@ TEST_F(DriverRun, EchoToTheCharacterAndStopOnMissingMonitor) {
     EXPECT_EQ(e.errors, "");
   }
   const std::string modeEcho = " 2 iterations\n TARPRO = AB    \n TOFELE =  0 NSTRATA= 0\n";
-  EXPECT_EQ(screen(), echoHead(wd()) + " ABSELEM=XX*\n" + kMonitorEcho + kElementEcho +
-                          modeEcho + " RUN STOPPED\n");
+  EXPECT_EQ(screen(), echoHead(wd()) + " ABSELEM=XX*\n" + kMonitorEcho + kElementEcho + modeEcho +
+                          " RUN STOPPED\n");
 
   const std::string lg = log();
-  const std::string head = echoHead(wd()) + " Element unknown: XX\n" + kMonitorEcho +
-                           kElementEcho + modeEcho + "\n           RUN WITH  2 ITERATIONS\n" +
+  const std::string head = echoHead(wd()) + " Element unknown: XX\n" + kMonitorEcho + kElementEcho +
+                           modeEcho + "\n           RUN WITH  2 ITERATIONS\n" +
                            " (I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)\n";
   EXPECT_EQ(lg.substr(0, head.size()), head);
   std::string padded = wd() + "MON.SPE";
@@ -155,7 +157,11 @@ TEST_F(DriverRun, EchoToTheCharacterAndStopOnMissingMonitor) {
 }
 
 TEST_F(DriverRun, ModeMessagesFollowTheModeEcho) {
-  struct Case { const char* mode; const char* extra; const char* message; };
+  struct Case {
+    const char* mode;
+    const char* extra;
+    const char* message;
+  };
   const Case cases[] = {
       {"-1 PROFIL 1 0", "'0OX.PRO' 16 1024 0 1024\n",
        " -1 iterations\n TARPRO = PROFIL\n TOFELE =  1 NSTRATA= 0\n"
@@ -168,15 +174,16 @@ TEST_F(DriverRun, ModeMessagesFollowTheModeEcho) {
        " -3 iterations\n TARPRO = LAYERS\n TOFELE =  1 NSTRATA= 1\n"
        "\n           MATRIX DEDUCED FROM STRATA LAYERS\n          DURING ONE ITERATION\n"
        "          THIS FILE HAS BEEN CONSTRUCTED USING A DEDUCED STRATUM STRUCTURE\n"},
-      {"0 X 7 7", "", " 0 iterations\n TARPRO = X     \n TOFELE =  7 NSTRATA= 7\n"
+      {"0 X 7 7", "",
+       " 0 iterations\n TARPRO = X     \n TOFELE =  7 NSTRATA= 7\n"
        "\n           RUN WITH  0 ITERATIONS\n"},
   };
   for (const Case& c : cases) {
     {
-    const Ended e = run(std::string(kEchoDeck) + c.mode + "\n" + c.extra);
-    EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.errors, "");
-  }
+      const Ended e = run(std::string(kEchoDeck) + c.mode + "\n" + c.extra);
+      EXPECT_EQ(e.status, 0);
+      EXPECT_EQ(e.errors, "");
+    }
     const std::string lg = log();
     EXPECT_NE(lg.find(std::string(kElementEcho) + c.message +
                       " (I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)\n"),
@@ -187,8 +194,13 @@ TEST_F(DriverRun, ModeMessagesFollowTheModeEcho) {
 }
 
 TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
-  struct Case { const char* name; std::string deck; std::string screenTail; };
-  const std::string beam = "run.log\ns\nHE 4 2 20 2 0.5 5 5.2 0\nSI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n";
+  struct Case {
+    const char* name;
+    std::string deck;
+    std::string screenTail;
+  };
+  const std::string beam =
+      "run.log\ns\nHE 4 2 20 2 0.5 5 5.2 0\nSI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n";
   const std::string el = "OX 16 8 30 1 AL 0 16 100 0 ERD O.SPE\n";
   const Case cases[] = {
       {"31 detected", beam + "31\n",
@@ -202,8 +214,9 @@ TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
        "Det SpectrumFile\n FILE NAME OF 1100 CHARACTERS IN DECK RECORD 7 (detected element 1), "
        "ITEM 12 (ider)\n FILE NAMES ARE LIMITED TO 1022 CHARACTERS; DECK REJECTED\n"
        " RUN STOPPED\n"},
-      {"monitor window", std::string("run.log\ns\nHE 4 2 20 2 0.5 5 5.2 0\n") +
-                             "SI 28 14 160 1 AL 0 2.5 0 0 RBS 2 1 M\n",
+      {"monitor window",
+       std::string("run.log\ns\nHE 4 2 20 2 0.5 5 5.2 0\n") +
+           "SI 28 14 160 1 AL 0 2.5 0 0 RBS 2 1 M\n",
        "units: ug/cm2    \n\n MONITOR WINDOW BINF= 2 IN DECK RECORD 5 (monitor) IS ABOVE BSUP= 1\n"
        " DECK REJECTED\n RUN STOPPED\n"},
       {"exit angle", beam + "1\nOX 16 8 90 1 AL 0 16 100 0 ERD O.SPE\n",
@@ -212,10 +225,10 @@ TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
   };
   for (const Case& c : cases) {
     {
-    const Ended e = run(c.deck);
-    EXPECT_EQ(e.status, 0) << c.name;
-    EXPECT_EQ(e.errors, "") << c.name;
-  }
+      const Ended e = run(c.deck);
+      EXPECT_EQ(e.status, 0) << c.name;
+      EXPECT_EQ(e.errors, "") << c.name;
+    }
     EXPECT_TRUE(endsWith(screen(), c.screenTail)) << c.name << "\n" << screen();
     const std::string logTail = c.screenTail.substr(0, c.screenTail.size() - 13);
     EXPECT_TRUE(endsWith(log(), logTail)) << c.name << "\n" << log();
@@ -224,7 +237,12 @@ TEST_F(DriverRun, DeckBeyondTheLimitsIsRejected) {
 }
 
 TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
-  struct Case { const char* name; std::string deck; const char* stderrPattern; std::string logTail; };
+  struct Case {
+    const char* name;
+    std::string deck;
+    const char* stderrPattern;
+    std::string logTail;
+  };
   const Case cases[] = {
       {"real for an integer", std::string("run.log\nsample\nHE 4.0026 2.0 20 2 0.5 5 5.2 0\n"),
        "record 4 \\(beam and conversion\\), item 3 \\(iz1\\): malformed item at line 4",
@@ -238,11 +256,11 @@ TEST_F(DriverRun, MalformedOrShortDeckEndsAbnormallyWithProgressZero) {
   };
   for (const Case& c : cases) {
     {
-    const Ended e = run(c.deck);
-    EXPECT_EQ(e.status, 2) << c.name;
-    EXPECT_EQ(e.end, RunEnd::Aborted) << c.name;
-    EXPECT_THAT(e.errors, ::testing::ContainsRegex(c.stderrPattern)) << c.name;
-  }
+      const Ended e = run(c.deck);
+      EXPECT_EQ(e.status, 2) << c.name;
+      EXPECT_EQ(e.end, RunEnd::Aborted) << c.name;
+      EXPECT_THAT(e.errors, ::testing::ContainsRegex(c.stderrPattern)) << c.name;
+    }
     EXPECT_EQ(progress(), " 0\n") << c.name;
     if (!c.logTail.empty()) {
       EXPECT_TRUE(endsWith(log(), c.logTail)) << c.name << "\n" << log();
@@ -268,8 +286,9 @@ TEST_F(DriverRun, LongSampleDescriptionMovesToItsOwnLine) {
   // Two items: the description would reach column 80 after its label.
   const std::string desc(60, 'd');
   {
-    const Ended e = run("run.log\n" + desc + "   \nHE 4 2 20 2 0.5 5 5.2 0\n"
-                  "SI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n0\n");
+    const Ended e = run("run.log\n" + desc +
+                        "   \nHE 4 2 20 2 0.5 5 5.2 0\n"
+                        "SI 28 14 160 1 AL 0 2.5 0 0 RBS 1 2 M\n0\n");
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.errors, "");
   }
@@ -292,8 +311,8 @@ TEST_F(DriverRun, UnknownElementTypeStopsBeforeConverting) {
   spectrum("O.SPE", 20);
   spectrum("SI.SPE", 20);
   {
-    const Ended e = run(std::string(kConvDeckHead) + "SI 27.977 14 30 1 AL 0 16 100 0 EDR SI.SPE\n" +
-                  "0 XXXXX 0 0\n");
+    const Ended e = run(std::string(kConvDeckHead) +
+                        "SI 27.977 14 30 1 AL 0 16 100 0 EDR SI.SPE\n" + "0 XXXXX 0 0\n");
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.errors, "");
   }
@@ -318,8 +337,9 @@ TEST_F(DriverRun, MonitorWindowWithoutCountsStopsTheRun) {
                       "3 XXXXX 0 0\n");
   EXPECT_EQ(e.end, RunEnd::Stopped);
   EXPECT_EQ(e.status, 0);
-  EXPECT_TRUE(endsWith(log(), " going into energy_cal\n\n          NO COUNTS IN THE MONITOR WINDOW;"
-                              " NORMALIZATION ERROR; EXITING PROGRAM\n"))
+  EXPECT_TRUE(endsWith(log(),
+                       " going into energy_cal\n\n          NO COUNTS IN THE MONITOR WINDOW;"
+                       " NORMALIZATION ERROR; EXITING PROGRAM\n"))
       << log();
   EXPECT_TRUE(endsWith(screen(), " TOFELE =  0 NSTRATA= 0\n RUN STOPPED\n")) << screen();
   EXPECT_EQ(progress(), " -1\n");
@@ -356,20 +376,33 @@ TEST_F(DriverRun, ModeZeroSucceedsAndModeBelowMinusThreeStopsAfterConversion) {
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.errors, "");
   }
-  EXPECT_TRUE(endsWith(screen(), " TOFELE =  0 NSTRATA= 0\n\n          ITERATION 1 STARTING\n"
-                                 " RUN STOPPED\n"))
+  EXPECT_TRUE(endsWith(screen(),
+                       " TOFELE =  0 NSTRATA= 0\n\n          ITERATION 1 STARTING\n"
+                       " RUN STOPPED\n"))
       << screen();
   EXPECT_EQ(progress(), " -1\n");
 }
 
 TEST(DriverProgress, PercentAfterEachElement) {
-  struct Case { int itt, iele, nele, nit, want; };
+  struct Case {
+    int itt, iele, nele, nit, want;
+  };
   const Case cases[] = {
-      {1, 2, 4, 3, 16}, {1, 3, 4, 3, 25}, {1, 4, 4, 3, 33}, {2, 2, 4, 3, 50}, {2, 3, 4, 3, 58},
-      {2, 4, 4, 3, 66}, {3, 2, 4, 3, 83}, {3, 3, 4, 3, 91}, {3, 4, 4, 3, 100},
-      {1, 2, 3, 1, 66},  {1, 3, 3, 1, 100},
+      {1, 2, 4, 3, 16},
+      {1, 3, 4, 3, 25},
+      {1, 4, 4, 3, 33},
+      {2, 2, 4, 3, 50},
+      {2, 3, 4, 3, 58},
+      {2, 4, 4, 3, 66},
+      {3, 2, 4, 3, 83},
+      {3, 3, 4, 3, 91},
+      {3, 4, 4, 3, 100},
+      {1, 2, 3, 1, 66},
+      {1, 3, 3, 1, 100},
       // single pass over a given matrix: one pass, never negative
-      {1, 2, 4, -2, 50}, {1, 4, 4, -1, 100}, {1, 3, 30, -3, 10},
+      {1, 2, 4, -2, 50},
+      {1, 4, 4, -1, 100},
+      {1, 3, 30, -3, 10},
   };
   for (const Case& c : cases)
     EXPECT_EQ(progressValue(c.itt, c.iele, c.nele, c.nit), c.want)

@@ -44,8 +44,8 @@ TEST(WorkPool, EveryJobAndEveryPartRunsOnce) {
         ASSERT_GE(thread, 0);
         ASSERT_LT(thread, threads);
         ++jobs[static_cast<std::size_t>(i)];
-        pool.runParts(40, [&](int k, int) { ++parts[static_cast<std::size_t>(i * 40 + k)]; },
-                      thread);
+        pool.runParts(
+            40, [&](int k, int) { ++parts[static_cast<std::size_t>(i * 40 + k)]; }, thread);
       });
     }
     for (auto& j : jobs) EXPECT_EQ(j.load(), 2) << threads;
@@ -192,8 +192,8 @@ std::map<std::string, std::string> runWithThreads(const std::string& deck, int t
   fs::copy_file(shared / "SCOEF.95A", work / "SCOEF.95A");
   fs::copy_file(shared / "SCOEF.95B", work / "SCOEF.95B");
   std::ofstream(work / "deck") << deck;
-  const std::string cmd = "cd '" + work.string() + "' && TARVEX_THREADS=" +
-                          std::to_string(threads) + " '" + TARVEX_BIN +
+  const std::string cmd = "cd '" + work.string() +
+                          "' && TARVEX_THREADS=" + std::to_string(threads) + " '" + TARVEX_BIN +
                           "' < deck > stdout 2> stderr";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::map<std::string, std::string> files;
@@ -204,8 +204,7 @@ std::map<std::string, std::string> runWithThreads(const std::string& deck, int t
   return files;
 }
 
-const char* const kDeckHead =
-    "wd/\nrun12.log\nSiO2 on Si\n";
+const char* const kDeckHead = "wd/\nrun12.log\nSiO2 on Si\n";
 const char* const kElements =
     "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n"
     "3\n";
@@ -245,7 +244,8 @@ TEST(ElementPass, RunsOnSeveralThreadsLeaveTheFilesOfOneThread) {
       const std::string& log = one.at("wd/run12.log");
       const std::string tail =
           "\n          <time stamp>      \n"
-          "          ENERGY=  0.000 INPUT TO DEDX FOR ITABLE(3,3) IS NEGATIVE. EXECUTION STOPPED.\n";
+          "          ENERGY=  0.000 INPUT TO DEDX FOR ITABLE(3,3) IS NEGATIVE. EXECUTION "
+          "STOPPED.\n";
       ASSERT_GE(log.size(), tail.size());
       EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
       EXPECT_TRUE(one.count("wd/0O.PRO") && one.count("wd/0SI.PRO"));

@@ -3,13 +3,13 @@
 
 #include "scratch_dir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "disque.h"
 #include "elements.h"
@@ -25,8 +25,11 @@ struct Logged {
 };
 
 TEST(ElementTable, SymbolsGiveAtomicNumbersExactly) {
-  struct Case { const char* sym; int z; };
-  const Case cases[] = {{"SI", 14}, {"HX", 1}, {"UX", 92}, {"HE", 2},  {"CX", 6},
+  struct Case {
+    const char* sym;
+    int z;
+  };
+  const Case cases[] = {{"SI", 14}, {"HX", 1},  {"UX", 92}, {"HE", 2},  {"CX", 6},
                         {"OX", 8},  {"CL", 17}, {"FE", 26}, {"WX", 74}, {"PA", 91},
                         {"Si", 0},  {"H ", 0},  {"XX", 0},  {"S", 0},   {"SI ", 0}};
   for (const Case& c : cases) {
@@ -133,7 +136,8 @@ TEST_F(ChannelFiles, LongNameShowsItsFirst22Characters) {
   int isuc = -1;
   disque(*t.s, "abcdefghijklmnopqrstuvwxyz.spe", v, 1, isuc, 0);
   const std::string log = t.log.str();
-  EXPECT_NE(log.find("\n          FILE abcdefghijklmnopqrstuv DOES NOT EXIST\n"), std::string::npos);
+  EXPECT_NE(log.find("\n          FILE abcdefghijklmnopqrstuv DOES NOT EXIST\n"),
+            std::string::npos);
 }
 
 TEST_F(ChannelFiles, ProfileIsWrittenWithDepthColumnAndReadBack) {

@@ -186,9 +186,9 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
     int subSteps;
     double subStep;
   } cases[] = {
-      {1000.5, 1000, 1.0},     // 1000 whole steps: 1000 sub-steps of one step
-      {1000.999, 1000, 1.0},   // still 1000 whole steps
-      {1001.0, 1000, 1.001},   // 1001 whole steps: a thousandth of the thickness
+      {1000.5, 1000, 1.0},    // 1000 whole steps: 1000 sub-steps of one step
+      {1000.999, 1000, 1.0},  // still 1000 whole steps
+      {1001.0, 1000, 1.001},  // 1001 whole steps: a thousandth of the thickness
       {2.5, 2, 1.0},
   };
   for (const Case& c : cases) {

@@ -28,28 +28,37 @@ std::string fixture(const char* name) {
   return ss.str();
 }
 
-
 // A mutation of the text: flips, insertions of the notation's special
 // characters and numbers, deletions, duplicated lines, truncation.
 std::string mutate(const std::string& base, std::mt19937& rng) {
-  static const char* const kPieces[] = {"/", ",", "'", "\"", " ", "\n", "\r\n", "-", "+", ".",
-                                        "E", "D", "9", "0", "31", "-3", "19", "16", "99999999999",
-                                        "1.5", "1E400", "''", ",,", "\t"};
+  static const char* const kPieces[] = {
+      "/", ",", "'",  "\"", " ",  "\n", "\r\n",        "-",   "+",     ".",  "E",  "D",
+      "9", "0", "31", "-3", "19", "16", "99999999999", "1.5", "1E400", "''", ",,", "\t"};
   std::string t = base;
   const int edits = 1 + static_cast<int>(rng() % 6);
   for (int e = 0; e < edits && !t.empty(); ++e) {
     const std::size_t at = rng() % t.size();
     switch (rng() % 6) {
-      case 0: t[at] = static_cast<char>(rng() % 256); break;
-      case 1: t.insert(at, kPieces[rng() % (sizeof kPieces / sizeof *kPieces)]); break;
-      case 2: t.erase(at, 1 + rng() % 8); break;
+      case 0:
+        t[at] = static_cast<char>(rng() % 256);
+        break;
+      case 1:
+        t.insert(at, kPieces[rng() % (sizeof kPieces / sizeof *kPieces)]);
+        break;
+      case 2:
+        t.erase(at, 1 + rng() % 8);
+        break;
       case 3: {
         const std::size_t eol = t.find('\n', at);
         if (eol != std::string::npos) t.insert(eol + 1, t.substr(at, eol + 1 - at));
         break;
       }
-      case 4: t.resize(at); break;
-      default: t.insert(at, std::string(1 + rng() % 1500, 'n')); break;
+      case 4:
+        t.resize(at);
+        break;
+      default:
+        t.insert(at, std::string(1 + rng() % 1500, 'n'));
+        break;
     }
   }
   return t;
@@ -125,7 +134,8 @@ TEST(Fuzz, DeckReaderOnMutatedAndTruncatedDecks) {
 
 TEST(Fuzz, ChannelReaderOnMutatedSpectra) {
   std::string base;
-  for (int k = 1; k <= 1024; ++k) base += std::to_string(k) + " " + std::to_string(k * 7 % 97) + "\r\n";
+  for (int k = 1; k <= 1024; ++k)
+    base += std::to_string(k) + " " + std::to_string(k * 7 % 97) + "\r\n";
   std::mt19937 rng(7);
   Arr1<int, kChannels> v{};
   int complete = 0;
@@ -133,7 +143,9 @@ TEST(Fuzz, ChannelReaderOnMutatedSpectra) {
     std::istringstream in(mutate(base, rng));
     int rec = 0, line = 0;
     switch (readChannelStream(in, v, rec, line)) {
-      case ChannelRead::Complete: ++complete; break;
+      case ChannelRead::Complete:
+        ++complete;
+        break;
       case ChannelRead::Malformed:
       case ChannelRead::Negative:
       case ChannelRead::TooLong:
@@ -141,7 +153,8 @@ TEST(Fuzz, ChannelReaderOnMutatedSpectra) {
         EXPECT_LE(rec, kChannels);
         EXPECT_GE(line, 1);
         break;
-      case ChannelRead::Incomplete: break;
+      case ChannelRead::Incomplete:
+        break;
     }
   });
   EXPECT_GT(runs, 50);

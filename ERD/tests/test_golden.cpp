@@ -80,8 +80,8 @@ class GoldenRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenRun, FilesMatchExpected) {
   const fs::path src = kGolden / GetParam();
-  const fs::path work = fs::temp_directory_path() / ("erd_golden_" + GetParam() + "_" +
-                                                     std::to_string(::getpid()));
+  const fs::path work =
+      fs::temp_directory_path() / ("erd_golden_" + GetParam() + "_" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   fs::copy(src / "wd", work / "wd", fs::copy_options::recursive);

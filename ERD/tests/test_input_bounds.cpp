@@ -6,13 +6,13 @@
 #include "scratch_dir.h"
 #include "tarvex_child.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "deck.h"
 #include "disque.h"
@@ -33,7 +33,8 @@ std::string readFile(const std::string& path) {
 
 std::string spectrum() {
   std::string text;
-  for (int k = 1; k <= kChannels; ++k) text += std::to_string(k) + " " + std::to_string(k % 9) + "\n";
+  for (int k = 1; k <= kChannels; ++k)
+    text += std::to_string(k) + " " + std::to_string(k % 9) + "\n";
   return text;
 }
 
@@ -101,8 +102,8 @@ TEST_F(BoundedFiles, ChannelFileWithNegativeCountOrOverlongLineEndsTheRun) {
     std::string diagnostic;
   } cases[] = {
       {"neg.spe", "tarvex: negative count -5 in record 7 (line 7) of file " + dir + "neg.spe"},
-      {"long.spe", "tarvex: line longer than 4096 characters in record 3 (line 3) of file " + dir +
-                       "long.spe"},
+      {"long.spe",
+       "tarvex: line longer than 4096 characters in record 3 (line 3) of file " + dir + "long.spe"},
   };
   for (const Case& c : cases) {
     s->outcome = RunOutcome{};
@@ -155,8 +156,8 @@ TEST_F(BoundedFiles, DeckFromAStreamThatDoesNotEndFails) {
             "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
             "characters\n");
   // Blank lines without end, after the header records.
-  std::ofstream(dir + "blanks", std::ios::binary)
-      << dir << "\nrun.log\nsample\n" << std::string(kMaxDeckBytes, '\n');
+  std::ofstream(dir + "blanks", std::ios::binary) << dir << "\nrun.log\nsample\n"
+                                                  << std::string(kMaxDeckBytes, '\n');
   EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "blanks", &err, 20), 2);
   EXPECT_EQ(err,
             "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is longer "

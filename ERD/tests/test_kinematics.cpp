@@ -58,8 +58,7 @@ TEST(Kinematics, RecoilCrossSections) {
       {"He on D at 2 MeV", 4.0026, 2.014, 2.014, 2, 1, 2.0, 450.338715168, 1e-7},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(erd::sig(c.mp, c.mc, c.md, c.iz1, c.iz2, a1, a2, c.e), c.expected, c.tol)
-        << c.name;
+    EXPECT_NEAR(erd::sig(c.mp, c.mc, c.md, c.iz1, c.iz2, a1, a2, c.e), c.expected, c.tol) << c.name;
   }
 }
 

@@ -6,11 +6,15 @@
 
 #include "scratch_dir.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,11 +22,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "atomicfile.h"
 
@@ -42,7 +42,8 @@ std::string readFile(const std::string& path) {
 std::map<std::string, std::string> tree(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) files[fs::relative(e.path(), dir).string()] = readFile(e.path().string());
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), dir).string()] = readFile(e.path().string());
   return files;
 }
 
@@ -155,16 +156,18 @@ class EngineRun : public ::testing::Test {
   std::string errors() {
     std::string text;
     char buf[4096];
-    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
+      text.append(buf, static_cast<std::size_t>(n));
     return text;
   }
   // The outputs of a run, the log's time stamps masked.
   std::map<std::string, std::string> outputs() {
     std::map<std::string, std::string> files = tree(dir);
-    for (const char* input : {"deck", "screen", "SCOEF.95A", "SCOEF.95B", "wd/H.SPE", "wd/O.SPE",
-                              "wd/SI.SPE"})
+    for (const char* input :
+         {"deck", "screen", "SCOEF.95A", "SCOEF.95B", "wd/H.SPE", "wd/O.SPE", "wd/SI.SPE"})
       files.erase(input);
-    static const std::regex stamp("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}");
+    static const std::regex stamp(
+        "[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}");
     for (auto& [name, text] : files)
       if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0)
         text = std::regex_replace(text, stamp, "STAMP");
@@ -231,7 +234,8 @@ TEST_F(EngineRun, KilledRunsLeaveEveryFileComplete) {
       EXPECT_EQ(progress, " 101\n");
     } else {
       EXPECT_EQ(status, 128 + sig);
-      EXPECT_TRUE(std::regex_match(progress, std::regex(" (-1|0|[1-9][0-9]?|100|101)\n"))) << progress;
+      EXPECT_TRUE(std::regex_match(progress, std::regex(" (-1|0|[1-9][0-9]?|100|101)\n")))
+          << progress;
     }
     for (const auto& [name, text] : left) {
       if (name == "PROGRESS.ERD") continue;

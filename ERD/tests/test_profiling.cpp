@@ -61,8 +61,8 @@ TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
   // e[k] = k - 0.5 puts e[k] at position k + 0.5, as slope 1, zero 0 does.
   for (int k = 1; k <= erd::kChannels; ++k) e[k] = k - 0.5;
   const Channels d = ramp();
-  const double windows[][2] = {{3.4, 3.2}, {5.75, 2.1}, {700.3, 650.9}, {2.2, -3}, {0.4, -7},
-                               {1030, 1023.8}, {1e9, 1000}};
+  const double windows[][2] = {{3.4, 3.2}, {5.75, 2.1},    {700.3, 650.9}, {2.2, -3},
+                               {0.4, -7},  {1030, 1023.8}, {1e9, 1000}};
   for (const auto& w : windows) {
     int ichn1 = 1023;
     EXPECT_NEAR(erd::surf1(w[0] - 1, w[1] - 1, d, e, ichn1), erd::surf(w[0] - 1, w[1] - 1, d, 1, 0),
@@ -114,7 +114,7 @@ struct ProfileFixture : testing::Test {
     s->d.iz1 = 17;
     s->d.izmon = s->d.izdmon = s->d.iz2 = s->d.izd = 14;
     s->cal.alpha_slope = 5.2;  // keV per channel, as read
-    s->m.slopem = 7.5;  // keV, as read
+    s->m.slopem = 7.5;         // keV, as read
     s->m.zerom = 120;
     s->spec.specm = "mon_test.spe";
     std::ofstream out(dir + "mon_test.spe");
@@ -167,8 +167,8 @@ TEST_F(ProfileFixture, MonitorMessages) {
 TEST_F(ProfileFixture, MonitorWindowWithoutCountsStops) {
   struct Case {
     const char* name;
-    int counts;       // in every channel of the monitor spectrum
-    double slope;     // keV per channel
+    int counts;    // in every channel of the monitor spectrum
+    double slope;  // keV per channel
     int bsup, binf;
   } cases[] = {{"empty monitor spectrum", 0, 7.5, 900, 800},
                {"reversed window", 100, 7.5, 800, 900},

@@ -44,7 +44,8 @@ struct RefineFixture : testing::Test {
     return t.size() >= text.size() && t.compare(t.size() - text.size(), text.size(), text) == 0;
   }
   void setProfile(int k0, const std::vector<int>& values) {  // values from channel k0 down
-    for (std::size_t i = 0; i < values.size(); ++i) s->ide.conc[k0 - static_cast<int>(i)][1] = values[i];
+    for (std::size_t i = 0; i < values.size(); ++i)
+      s->ide.conc[k0 - static_cast<int>(i)][1] = values[i];
   }
 };
 
@@ -111,13 +112,15 @@ TEST_F(RefineFixture, ProfileMatrixAndItsMissingFile) {
   EXPECT_EQ(s->ide.conc[7][2], 2500);
   for (int t : {1, 2, 3}) EXPECT_EQ(s->tadedx.itable[2][t][2], 14);
   std::size_t warnings = 0;
-  for (std::size_t p = 0; (p = screen.str().find("this need to be fixed", p)) != std::string::npos; ++p)
+  for (std::size_t p = 0; (p = screen.str().find("this need to be fixed", p)) != std::string::npos;
+       ++p)
     ++warnings;
   EXPECT_EQ(warnings, 3u);
   in->matrix[2].specp = "mx_none.PRO";
   log.str("");
   EXPECT_FALSE(erd::matrixSetup(*s, *in));
-  EXPECT_TRUE(logEndsWith("\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n"))
+  EXPECT_TRUE(logEndsWith(
+      "\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n"))
       << log.str();
 }
 
@@ -163,8 +166,10 @@ TEST_F(RefineFixture, EdgesOfEmptyAndShallowProfilesStayInTheTable) {
     const char* name;
     double pasn;
     int top;  // deepest non-zero channel (0: none)
-  } cases[] = {{"empty", 10, 0},           {"step beyond the table", 0.5, 1024},
-               {"non-zero at channel 1", 10, 1}, {"non-zero at channel 3", 10, 3},
+  } cases[] = {{"empty", 10, 0},
+               {"step beyond the table", 0.5, 1024},
+               {"non-zero at channel 1", 10, 1},
+               {"non-zero at channel 3", 10, 3},
                {"step of 600 or more", 700, 0}};
   for (const Case& c : cases) {
     for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 0;
@@ -230,9 +235,10 @@ TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
   s->spec.specp[1] = "1keep.PRO";
   s->ide.conc[10][1] = 77;
   EXPECT_EQ(erd::iterad(*s, *in, 1, 0.25, 2, 3, 1.0), 0);
-  EXPECT_TRUE(logEndsWith("\n          DETECTOR SPECTRUM MISSING; ELEMENT SHOULD\n"
-                          "          HAVE BEEN DROPPED FROM LIST IN PROFILD;\n"
-                          "\n          GOING TO NEXT ELEMENT\n"))
+  EXPECT_TRUE(
+      logEndsWith("\n          DETECTOR SPECTRUM MISSING; ELEMENT SHOULD\n"
+                  "          HAVE BEEN DROPPED FROM LIST IN PROFILD;\n"
+                  "\n          GOING TO NEXT ELEMENT\n"))
       << log.str();
   EXPECT_EQ(s->ide.conc[10][1], 77);
   EXPECT_EQ(s->spec.specp[1], "1keep.PRO");
@@ -275,8 +281,7 @@ TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
   for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
   const auto coefficients = std::make_unique<erd::Scoef96>();  // not read: the table is ready
 
-  const erd::ElementResult r =
-      erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
+  const erd::ElementResult r = erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
   EXPECT_EQ(r.table.log, "table records");
   ASSERT_TRUE(r.profiled);
   EXPECT_EQ(r.fault, "");
@@ -286,8 +291,7 @@ TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
   EXPECT_EQ(r.profile.lconv, 14);
 
   pass.sigmon = 0;  // no monitor cross section: the normalisation is not finite
-  const erd::ElementResult fault =
-      erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
+  const erd::ElementResult fault = erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
   EXPECT_FALSE(fault.profiled);
   EXPECT_EQ(fault.fault,
             "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n");

@@ -85,11 +85,14 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
        1},
       {"infinite normalisation factor",
        {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "},
-        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575", "SI 27.977 14 30 1E-300 AL 0 16 100 0 ERD 575"}},
-       "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n", 1},
+        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575",
+         "SI 27.977 14 30 1E-300 AL 0 16 100 0 ERD 575"}},
+       "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n",
+       1},
       {"infinite surface energy",
        {{"CL 34.969 17 15 30 ", "CL 34.969 17 15 1E308 "}},
-       "\n          SURFACE ENERGY OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n", 0},
+       "\n          SURFACE ENERGY OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n",
+       0},
   };
   for (const Case& c : cases) {
     deck = readFile((golden / "deck").string());
@@ -101,7 +104,8 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
     EXPECT_TRUE(endsWith(log, c.logTail)) << c.name << "\n" << log.substr(log.size() - 300);
     const std::string surface = readFile(dir + "SURFENER.ERD");
     EXPECT_EQ(surface.find("INF"), std::string::npos) << c.name;
-    EXPECT_EQ(std::count(surface.begin(), surface.end(), '\n'), c.surfaceRecords + 1) << c.name << surface;
+    EXPECT_EQ(std::count(surface.begin(), surface.end(), '\n'), c.surfaceRecords + 1)
+        << c.name << surface;
     EXPECT_FALSE(fs::exists(dir + "wd/0OX.PRO")) << c.name;  // no profile of a failed element
   }
 }
@@ -112,14 +116,17 @@ TEST_F(ResultFaults, StoppingTableOfZerosEndsTheRun) {
     std::istringstream in(readFile((shared / f).string()));
     std::string line, out;
     for (int n = 0; std::getline(in, line); ++n)
-      out += (n < 2 ? line : std::regex_replace(line, std::regex("[0-9.]+(E[-+]?[0-9]+)?"), "0")) + "\n";
+      out += (n < 2 ? line : std::regex_replace(line, std::regex("[0-9.]+(E[-+]?[0-9]+)?"), "0")) +
+             "\n";
     std::ofstream(dir + f, std::ios::binary) << out;
   }
   auto s = std::make_unique<State>();
   s->io.coefDir = dir;
   std::string diag;
   EXPECT_FALSE(stopcoef(*s, diag));
-  EXPECT_EQ(diag, "damaged stopping coefficients: the stopping of Z1=1 in Z2=14 at 10 keV/amu is not a number");
+  EXPECT_EQ(
+      diag,
+      "damaged stopping coefficients: the stopping of Z1=1 in Z2=14 at 10 keV/amu is not a number");
   std::ofstream(dir + "deck", std::ios::binary) << deck;
   std::string err;
   EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "deck", &err), 2);

@@ -116,8 +116,8 @@ long monitorWindow(const fs::path& p, int lo, int hi) {
 }
 
 int runTarvex(const fs::path& dir, const std::string& options) {
-  const std::string cmd = "cd '" + dir.string() + "' && '" + TARVEX_BIN + "' " + options +
-                          " < deck > stdout 2> stderr";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + TARVEX_BIN + "' " + options + " < deck > stdout 2> stderr";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -160,7 +160,8 @@ TEST(ResultsTableRun, WithoutTheOptionNothingChangesAndOtherOptionsAreRefused) {
   ASSERT_EQ(runTarvex(csv, "--csv"), 0);
   auto a = filesOf(plain);
   auto b = filesOf(csv);
-  for (const char* table : {"wd/0O.PRO.csv", "wd/0SIE.PRO.csv", "wd/1O.PRO.csv", "wd/1SIE.PRO.csv"}) {
+  for (const char* table :
+       {"wd/0O.PRO.csv", "wd/0SIE.PRO.csv", "wd/1O.PRO.csv", "wd/1SIE.PRO.csv"}) {
     EXPECT_EQ(b.count(table), 1u) << table;
     b.erase(table);
   }
@@ -230,8 +231,8 @@ TEST(ResultsTableRun, RowsAgreeWithProfilesSpectraAndStep) {
     EXPECT_EQ(t.comments[12], "#   1 XXXXX   0   0");
     EXPECT_EQ(t.comments[13], "# spectra read:");
     EXPECT_EQ(t.comments[14], "#   monitor wd/MON.SPE, window channels 300 to 500: 10050 counts");
-    EXPECT_EQ(t.comments[15], std::string("#   element wd/") +
-                                  (c.profile[1] == 'O' ? "O.SPE" : "SIE.SPE"));
+    EXPECT_EQ(t.comments[15],
+              std::string("#   element wd/") + (c.profile[1] == 'O' ? "O.SPE" : "SIE.SPE"));
 
     // Channels 1 to n + 4 in order: five above the surface, then the steps.
     ASSERT_GT(t.rows.size(), 40u);
@@ -299,8 +300,7 @@ TEST(ResultsTableUncertainty, CountsOfChannelAndMonitorInQuadrature) {
       {"no cross section", 0, 0, 0, 400, 0},
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(erd::countingUncertainty(c.counts, c.fraction, c.perCount, c.nmon),
-                     c.expected)
+    EXPECT_DOUBLE_EQ(erd::countingUncertainty(c.counts, c.fraction, c.perCount, c.nmon), c.expected)
         << c.name;
   EXPECT_EQ(erd::exactReal(0.1), "0.1");
   EXPECT_EQ(erd::exactReal(-50), "-50");

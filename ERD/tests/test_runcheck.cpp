@@ -37,10 +37,8 @@ TEST(SpectrumCheck, ResidualsAndChi2OverTheComparedChannels) {
     const char* name;
     double measured, simulated, residual;
   } cases[] = {
-      {"above", 110, 100, 1.0},
-      {"below", 80, 100, -2.0},
-      {"equal", 4, 4, 0.0},
-      {"below one count: spread of one", 2, 0.25, 1.75},
+      {"above", 110, 100, 1.0},       {"below", 80, 100, -2.0},
+      {"equal", 4, 4, 0.0},           {"below one count: spread of one", 2, 0.25, 1.75},
       {"predicted empty", 3, 0, 3.0},
   };
   for (const Case& c : cases)
@@ -132,10 +130,11 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
   // Spectra of the bundled example's sample with its detector resolutions
   // and counting noise of another seed.
   std::ofstream(dir / "deck3") << deck;
-  ASSERT_EQ(run(dir, std::string("'") + ERDSIM_BIN +
-                         "' --coef . --quiet --monitor-counts 3e5 --noise --seed 17 --fwhm-of H.SPE "
-                         "20 --fwhm-of O.SPE 80 --fwhm-of SI.SPE 100 deck3 sample.txt"),
-            0)
+  ASSERT_EQ(
+      run(dir, std::string("'") + ERDSIM_BIN +
+                   "' --coef . --quiet --monitor-counts 3e5 --noise --seed 17 --fwhm-of H.SPE "
+                   "20 --fwhm-of O.SPE 80 --fwhm-of SI.SPE 100 deck3 sample.txt"),
+      0)
       << readFile(dir / "stderr");
 
   const std::regex printed(

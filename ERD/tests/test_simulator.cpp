@@ -214,7 +214,8 @@ TEST(SimulatorDeck, ReadsTheRecordsTarvexReads) {
 
   std::istringstream shortDeck("wd/\nrun.log\nx\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45\n");
   EXPECT_FALSE(parseDeck(shortDeck, d, error));
-  EXPECT_EQ(error, "input deck record 5 (monitor), item 5 (romegam): the deck ends before this item");
+  EXPECT_EQ(error,
+            "input deck record 5 (monitor), item 5 (romegam): the deck ends before this item");
 }
 
 TEST(SimulatorNoise, PoissonIsReproducibleWithTheRightMoments) {
@@ -307,8 +308,10 @@ TEST(SimulatorModel, MonitorWindowSetsTheDoseAndSharedFilesAreMadeOnce) {
   EXPECT_GT(r.stoppingCalls, 0);
   // Surface energies: Cl 30 MeV recoiling Si and H at 40 degrees.
   const double cos2 = std::pow(std::cos(40 / 57.2957795), 2);
-  EXPECT_NEAR(r.spectra[0].surfaceEnergy, 30 * 4 * 34.969 * 27.977 * cos2 / std::pow(62.946, 2), 1e-9);
-  EXPECT_NEAR(r.spectra[1].surfaceEnergy, 30 * 4 * 34.969 * 1.008 * cos2 / std::pow(35.977, 2), 1e-9);
+  EXPECT_NEAR(r.spectra[0].surfaceEnergy, 30 * 4 * 34.969 * 27.977 * cos2 / std::pow(62.946, 2),
+              1e-9);
+  EXPECT_NEAR(r.spectra[1].surfaceEnergy, 30 * 4 * 34.969 * 1.008 * cos2 / std::pow(35.977, 2),
+              1e-9);
   // No resolution: nothing above the surface edge (linear calibration,
   // channel index k centred at (k - 1) x slope).
   const int edgeH = int(std::floor(r.spectra[1].surfaceEnergy / 0.002 + 1.5));
@@ -436,8 +439,9 @@ TEST(SimulatorModel, CountsBeyondTheSpectrumFormatAreRefused) {
     o.monitorCounts = 1e20;
     Result r;
     EXPECT_FALSE(simulate(deck, sample, o, r, error)) << noise;
-    EXPECT_THAT(error, ::testing::MatchesRegex("channel [0-9]+ of SI\\.SPE would hold [0-9.e+]+ counts, "
-                                               "more than the 2147483647 a spectrum file can hold"))
+    EXPECT_THAT(error,
+                ::testing::MatchesRegex("channel [0-9]+ of SI\\.SPE would hold [0-9.e+]+ counts, "
+                                        "more than the 2147483647 a spectrum file can hold"))
         << noise;
   }
 }
@@ -519,8 +523,9 @@ TEST(SimulatorRoundTrip, StrataMatrixRecoversPlateausAndBoundary) {
   const double boundary = halfCrossing(o, 12, 1000, 6667);
   EXPECT_NEAR(boundary, kOxideBoundary, 2.0);
   EXPECT_NEAR(halfCrossing(h, 7, 1000, 1500), 10.5, 2.0);
-  std::printf("mode -3: H %d, O %.0f, Si %.0f (oxide) %.0f (substrate), O boundary %.2f (simulated %.1f)\n",
-              h[8], mean(o, 12, 34), mean(si, 12, 34), mean(si, 37, 60), boundary, kOxideBoundary);
+  std::printf(
+      "mode -3: H %d, O %.0f, Si %.0f (oxide) %.0f (substrate), O boundary %.2f (simulated %.1f)\n",
+      h[8], mean(o, 12, 34), mean(si, 12, 34), mean(si, 37, 60), boundary, kOxideBoundary);
 }
 
 // (b') The same pass with the pulse-height-defect calibration tables
@@ -549,8 +554,9 @@ TEST(SimulatorRoundTrip, StrataMatrixWithCalibrationTables) {
   expectPlateau(si, 37, 43, 10000, 0.02, "Si below");
   const double boundary = halfCrossing(o, 7, 1000, 6667);
   EXPECT_NEAR(boundary, kOxideBoundary, 2.0);
-  std::printf("mode -3, calibration tables: O %.0f, Si %.0f (oxide) %.0f (substrate), O boundary %.2f\n",
-              mean(o, 7, 33), mean(si, 7, 33), mean(si, 37, 43), boundary);
+  std::printf(
+      "mode -3, calibration tables: O %.0f, Si %.0f (oxide) %.0f (substrate), O boundary %.2f\n",
+      mean(o, 7, 33), mean(si, 7, 33), mean(si, 37, 43), boundary);
 }
 
 // (c) Iterations 1 to 9 on the same sample, spectra with a realistic
@@ -579,11 +585,11 @@ TEST(SimulatorRoundTrip, IterationsWithResolution) {
     const double oPlateau = mean(ox, 14, 30), siPlateau = mean(si, 14, 30);
     const double substrate = mean(si, 40, 60);
     const double boundary = halfCrossing(ox, 14, 1000, oPlateau);
-    std::printf("pass %d: O %.0f (%+.1f%%), Si %.0f (%+.1f%%), substrate Si %.0f (%+.1f%%), "
-                "H amount %+.1f%%, O boundary %.2f\n",
-                pass, oPlateau, 100 * (oPlateau / 6667 - 1), siPlateau,
-                100 * (siPlateau / 3333 - 1), substrate, 100 * (substrate / 10000 - 1),
-                100 * (hSum / (5 * 1500) - 1), boundary);
+    std::printf(
+        "pass %d: O %.0f (%+.1f%%), Si %.0f (%+.1f%%), substrate Si %.0f (%+.1f%%), "
+        "H amount %+.1f%%, O boundary %.2f\n",
+        pass, oPlateau, 100 * (oPlateau / 6667 - 1), siPlateau, 100 * (siPlateau / 3333 - 1),
+        substrate, 100 * (substrate / 10000 - 1), 100 * (hSum / (5 * 1500) - 1), boundary);
     if (pass < 2) continue;
     EXPECT_NEAR(oPlateau, 6667, 0.01 * 6667) << pass;
     EXPECT_NEAR(siPlateau, 3333, 0.01 * 3333) << pass;
@@ -746,7 +752,8 @@ TEST(SimulatorCommandLine, RejectsBadArgumentsAndWritesTheSpectra) {
       {{"--monitor-counts", "3e11", "d", "s"},
        "erdsim: --monitor-counts needs a positive number of at most 2147483647\n"},
       {{"--seed", "1.5", "d", "s"}, "erdsim: --seed needs a non-negative integer\n"},
-      {{"--fwhm-of", "H.SPE"}, "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n"},
+      {{"--fwhm-of", "H.SPE"},
+       "erdsim: --fwhm-of needs a spectrum file name and a number of keV, at least 0\n"},
       {{"d", "s"}, "erdsim: cannot open the deck d\n"},
       {{"/dev/zero", "s"}, "erdsim: the deck /dev/zero is not a regular file\n"},
   };

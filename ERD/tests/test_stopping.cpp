@@ -55,7 +55,7 @@ TEST(Stopping, ReadsBothFilesIntoTheirColumns) {
   EXPECT_DOUBLE_EQ(c[1][17], 3.95328E-03);  // A9, first column of SCOEF.95B
   EXPECT_DOUBLE_EQ(c[93][22], 0.0);         // effective-charge grid
   EXPECT_DOUBLE_EQ(c[93][39], 2.0);
-  EXPECT_DOUBLE_EQ(c[93][54], 10000);       // energy grid of the corrections
+  EXPECT_DOUBLE_EQ(c[93][54], 10000);  // energy grid of the corrections
 }
 
 TEST(Stopping, MissingCoefficientFileIsReported) {
@@ -89,7 +89,7 @@ TEST(Stopping, SlowHeavyIonPowerLaw) {
   struct Case {
     int z1, z2;
     double power;
-  } cases[] = {{3, 8, 0.55}, {3, 14, 0.375}, {3, 32, 0.375}, {8, 6, 0.375},
+  } cases[] = {{3, 8, 0.55},  {3, 14, 0.375},  {3, 32, 0.375}, {8, 6, 0.375},
                {8, 13, 0.47}, {17, 14, 0.375}, {18, 14, 0.47}};
   for (const Case& c : cases) {
     const double vf = s->scoef96.coef[c.z2][7];

@@ -10,8 +10,8 @@
 #include <memory>
 #include <sstream>
 
-#include "stopping.h"
 #include "runio.h"
+#include "stopping.h"
 #include "stoptable.h"
 
 namespace {

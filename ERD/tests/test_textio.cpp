@@ -12,14 +12,26 @@ namespace {
 using St = FreeReader::Status;
 
 TEST(FreeRealText, NineSignificantDigitsPointAlwaysPresent) {
-  struct Case { double v; const char* want; };
+  struct Case {
+    double v;
+    const char* want;
+  };
   const Case cases[] = {
-      {1.5, " 1.5"},          {1000.0, " 1000."},     {1e-5, " 1.E-05"},
-      {0.0, " 0."},           {-50.0, "-50."},        {8123.45678, " 8123.45678"},
-      {0.246997156, " 0.246997156"}, {123456789.0, " 123456789."},
-      {1234567891.0, " 1.23456789E+09"}, {1e10, " 1.E+10"},
-      {0.0001, " 0.0001"},    {-2.5e-7, "-2.5E-07"},  {1.0 / 3.0, " 0.333333333"},
-      {30.0, " 30."},         {810.185185185, " 810.185185"},
+      {1.5, " 1.5"},
+      {1000.0, " 1000."},
+      {1e-5, " 1.E-05"},
+      {0.0, " 0."},
+      {-50.0, "-50."},
+      {8123.45678, " 8123.45678"},
+      {0.246997156, " 0.246997156"},
+      {123456789.0, " 123456789."},
+      {1234567891.0, " 1.23456789E+09"},
+      {1e10, " 1.E+10"},
+      {0.0001, " 0.0001"},
+      {-2.5e-7, "-2.5E-07"},
+      {1.0 / 3.0, " 0.333333333"},
+      {30.0, " 30."},
+      {810.185185185, " 810.185185"},
   };
   for (const Case& c : cases) EXPECT_EQ(freeReal(c.v), c.want) << c.v;
 }
@@ -44,8 +56,7 @@ TEST(FreeRecordOut, BreaksBeforeAnItemReachingColumn80) {
   // 79 characters fit on a line holding other items; 80 do not.
   const std::string a(70, 'a');
   EXPECT_EQ(FreeRecord().text(a).text("12345678").str(), " " + a + "12345678\n");
-  EXPECT_EQ(FreeRecord().text(a).text("123456789").str(),
-            " " + a + "\n 123456789\n");
+  EXPECT_EQ(FreeRecord().text(a).text("123456789").str(), " " + a + "\n 123456789\n");
   // Numbers move to the next line with their own blank only.
   EXPECT_EQ(FreeRecord().text(std::string(76, 'b')).integer(12).str(),
             " " + std::string(76, 'b') + "\n 12\n");
@@ -56,26 +67,36 @@ TEST(FreeRecordOut, BreaksBeforeAnItemReachingColumn80) {
 }
 
 TEST(FixedFields, WidthsAlignmentAndOverflow) {
-  struct Case { std::string got, want; };
+  struct Case {
+    std::string got, want;
+  };
   const Case cases[] = {
-      {fixedA("CL", 2), "CL"},          {fixedA("C", 2), " C"},
+      {fixedA("CL", 2), "CL"},
+      {fixedA("C", 2), " C"},
       {fixedA("Projectile:", 20), "         Projectile:"},
-      {fixedA("MONITOR.SPE", 4), "MONI"}, {fixedI(17, 3), " 17"},
-      {fixedI(-5, 3), " -5"},           {fixedI(1000, 3), "***"},
-      {fixedI(-10, 2), "**"},           {fixedF(34.969, 10, 6), " 34.969000"},
-      {fixedF(1.0, 10, 6), "  1.000000"}, {fixedF(0.1, 7, 3), "  0.100"},
-      {fixedF(0.5, 4, 3), ".500"},      {fixedF(-0.5, 5, 3), "-.500"},
-      {fixedF(-0.5, 4, 3), "****"},     {fixedF(-0.0001, 6, 3), " 0.000"},
-      {fixedF(-0.0006, 6, 3), "-0.001"}, {fixedF(12345.6, 6, 2), "******"},
-      {fixedF(27.977, 8, 2), "   27.98"}, {fixedF(100.0, 12, 3), "     100.000"},
+      {fixedA("MONITOR.SPE", 4), "MONI"},
+      {fixedI(17, 3), " 17"},
+      {fixedI(-5, 3), " -5"},
+      {fixedI(1000, 3), "***"},
+      {fixedI(-10, 2), "**"},
+      {fixedF(34.969, 10, 6), " 34.969000"},
+      {fixedF(1.0, 10, 6), "  1.000000"},
+      {fixedF(0.1, 7, 3), "  0.100"},
+      {fixedF(0.5, 4, 3), ".500"},
+      {fixedF(-0.5, 5, 3), "-.500"},
+      {fixedF(-0.5, 4, 3), "****"},
+      {fixedF(-0.0001, 6, 3), " 0.000"},
+      {fixedF(-0.0006, 6, 3), "-0.001"},
+      {fixedF(12345.6, 6, 2), "******"},
+      {fixedF(27.977, 8, 2), "   27.98"},
+      {fixedF(100.0, 12, 3), "     100.000"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST(FixedFields, LinesAndNext) {
   EXPECT_EQ(FixedLine().str(), "\n");
-  EXPECT_EQ(FixedLine().next().x(10).lit("RUN WITH ").i(3, 2).str(),
-            "\n          RUN WITH  3\n");
+  EXPECT_EQ(FixedLine().next().x(10).lit("RUN WITH ").i(3, 2).str(), "\n          RUN WITH  3\n");
   EXPECT_EQ(FixedLine().x(1).a("Step size:", 20).f(10, 10, 6).x(1).a("ug/cm2    ").str(),
             "           Step size: 10.000000 ug/cm2    \n");
   EXPECT_EQ(FixedLine().x(10).lit("FILE ").a(pad("M.SPE", 1022), 22).lit(" X").str(),
@@ -139,8 +160,7 @@ TEST(FreeReaderIn, SlashEndsTheRecordAndKeepsValues) {
 }
 
 TEST(FreeReaderIn, TextItemsPlainAndQuoted) {
-  std::istringstream in(
-      "my file.dat 'my file.dat' 'it''s, a/b' \"q\"\"x\" a,b c/d\n");
+  std::istringstream in("my file.dat 'my file.dat' 'it''s, a/b' \"q\"\"x\" a,b c/d\n");
   FreeReader r(in);
   std::string t[8];
   r.beginRecord();
@@ -159,17 +179,23 @@ TEST(FreeReaderIn, TextItemsPlainAndQuoted) {
 }
 
 TEST(FreeReaderIn, NumbersAndMalformedItems) {
-  struct Case { const char* text; bool intOk; long iv; bool realOk; double rv; };
+  struct Case {
+    const char* text;
+    bool intOk;
+    long iv;
+    bool realOk;
+    double rv;
+  };
   const Case cases[] = {
-      {"42", true, 42, true, 42.0},      {"-7", true, -7, true, -7.0},
-      {"+3", true, 3, true, 3.0},        {"2.5", false, 0, true, 2.5},
-      {"3.", false, 0, true, 3.0},       {".5", false, 0, true, 0.5},
+      {"42", true, 42, true, 42.0},       {"-7", true, -7, true, -7.0},
+      {"+3", true, 3, true, 3.0},         {"2.5", false, 0, true, 2.5},
+      {"3.", false, 0, true, 3.0},        {".5", false, 0, true, 0.5},
       {"1.2E-3", false, 0, true, 1.2e-3}, {"1.2D-3", false, 0, true, 1.2e-3},
       {"1.2d+3", false, 0, true, 1200.0}, {"5E2", false, 0, true, 500.0},
-      {"abc", false, 0, false, 0},       {"1.2.3", false, 0, false, 0},
-      {"1E", false, 0, false, 0},        {"-", false, 0, false, 0},
-      {"1e999", false, 0, false, 0},     {"99999999999999999999", false, 0, true, 1e20},
-      {"'5'", false, 0, false, 0},       {"nan", false, 0, false, 0},
+      {"abc", false, 0, false, 0},        {"1.2.3", false, 0, false, 0},
+      {"1E", false, 0, false, 0},         {"-", false, 0, false, 0},
+      {"1e999", false, 0, false, 0},      {"99999999999999999999", false, 0, true, 1e20},
+      {"'5'", false, 0, false, 0},        {"nan", false, 0, false, 0},
   };
   for (const Case& c : cases) {
     std::istringstream in1(c.text), in2(c.text);
@@ -194,7 +220,7 @@ TEST(FreeReaderIn, CommasBlankLinesAndNullItems) {
   EXPECT_EQ(v[2], 3);
   EXPECT_EQ(v[3], 44);  // null item: unchanged
   EXPECT_EQ(v[4], 5);
-  EXPECT_EQ(v[5], 6);   // blank lines are only line ends
+  EXPECT_EQ(v[5], 6);  // blank lines are only line ends
 }
 
 TEST(FreeReaderIn, TextLinesAreCutAndKeepBlanks) {

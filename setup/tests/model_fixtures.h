@@ -89,7 +89,8 @@ inline ExperimentModel exampleModel(const AtomTable& atoms) {
   s.iterations = 3;
   m.beam = atoms.entryByZ(17);
   m.monitor = atoms.entryByZ(14);
-  m.pages << page(atoms, 1, 1, QStringLiteral("h.spe")) << page(atoms, 8, 16, QStringLiteral("o.spe"))
+  m.pages << page(atoms, 1, 1, QStringLiteral("h.spe"))
+          << page(atoms, 8, 16, QStringLiteral("o.spe"))
           << page(atoms, 14, 28, QStringLiteral("si.spe"));
   return m;
 }

@@ -12,14 +12,17 @@ namespace {
 
 QByteArray records(int count) {
   QByteArray text;
-  for (int i = 0; i < count; ++i) text += "E" + QByteArray::number(i) + " " + QByteArray::number(i) + " 1 0 ;\n";
+  for (int i = 0; i < count; ++i)
+    text += "E" + QByteArray::number(i) + " " + QByteArray::number(i) + " 1 0 ;\n";
   return text;
 }
 
 TEST(AtomTableParse, RecordsSpanLinesShareLinesAndGetExtraEntries) {
   AtomTable t;
-  ASSERT_EQ(t.parse("-- 0 0 0 ;\nH 1 1.008 2 1.0078\n 2.014 ; He 2 4.0026 0 ; Li 3 6.94 1 7.016;\n\n  \n"),
-            AtomTable::ReadResult::Ok);
+  ASSERT_EQ(
+      t.parse(
+          "-- 0 0 0 ;\nH 1 1.008 2 1.0078\n 2.014 ; He 2 4.0026 0 ; Li 3 6.94 1 7.016;\n\n  \n"),
+      AtomTable::ReadResult::Ok);
   // 4 records + Qa ... Qp; blank lines at the end give no empty entry.
   ASSERT_EQ(t.entryCount(), 4 + 16);
   EXPECT_EQ(t.entry(1).symbol, "H");
@@ -87,13 +90,14 @@ TEST(AtomTableLookup, ByZAndBySymbol) {
   AtomTable withCopper;
   QByteArray text = fixtures::smallAtomsText();
   for (int z = 18; z <= 29; ++z)
-    text += (z == 29 ? QByteArray("Cu") : "E" + QByteArray::number(z)) + " " + QByteArray::number(z) + " 63.5 0 ;\n";
+    text += (z == 29 ? QByteArray("Cu") : "E" + QByteArray::number(z)) + " " +
+            QByteArray::number(z) + " 63.5 0 ;\n";
   ASSERT_EQ(withCopper.parse(text), AtomTable::ReadResult::Ok);
   const struct {
     const char* symbol;
     const char* expected;
-  } cases[] = {{"CU", "Cu"}, {"cu", "Cu"}, {"CX", "C"}, {"HX", "H"}, {"SI", "Si"}, {"Si", "Si"},
-               {"qA", "Qa"}, {"ZZ", "--"}, {"", "--"}, {"--", "--"}};
+  } cases[] = {{"CU", "Cu"}, {"cu", "Cu"}, {"CX", "C"},  {"HX", "H"}, {"SI", "Si"},
+               {"Si", "Si"}, {"qA", "Qa"}, {"ZZ", "--"}, {"", "--"},  {"--", "--"}};
   for (const auto& c : cases)
     EXPECT_EQ(withCopper.entryBySymbol(c.symbol).symbol, c.expected) << c.symbol;
 
@@ -157,7 +161,8 @@ TEST(AtomsDataFile, HoldsElementsOneTo92InOrder) {
     EXPECT_LE(e.mass, e.isotopes.last() + 1e-9);
   }
   EXPECT_NEAR(t.entryByZ(14).mass, 28.0855, 1e-3);
-  EXPECT_EQ(massListFor(t.entryByZ(14)).items, (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
+  EXPECT_EQ(massListFor(t.entryByZ(14)).items,
+            (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
 }
 
 }  // namespace

@@ -20,10 +20,18 @@ QByteArray mutate(QByteArray text, std::mt19937& rng) {
     const int pos = std::uniform_int_distribution<int>(0, text.size() - 1)(rng);
     const char c = alphabet[std::uniform_int_distribution<int>(0, sizeof alphabet - 2)(rng)];
     switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
-      case 0: text[pos] = c; break;
-      case 1: text.insert(pos, c); break;
-      case 2: text.remove(pos, std::uniform_int_distribution<int>(1, 20)(rng)); break;
-      default: text.truncate(pos); break;
+      case 0:
+        text[pos] = c;
+        break;
+      case 1:
+        text.insert(pos, c);
+        break;
+      case 2:
+        text.remove(pos, std::uniform_int_distribution<int>(1, 20)(rng));
+        break;
+      default:
+        text.truncate(pos);
+        break;
     }
   }
   return text;

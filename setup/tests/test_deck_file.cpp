@@ -20,9 +20,7 @@ class DeckFileTest : public ::testing::Test {
   RecordingPrompt fake;
   ScopedPrompt use{&fake};
 
-  QStringList deckLines(int monitorPage) {
-    return deckText(model, monitorPage).split('\n');
-  }
+  QStringList deckLines(int monitorPage) { return deckText(model, monitorPage).split('\n'); }
 };
 
 TEST_F(DeckFileTest, ExampleDeckToTheCharacter) {
@@ -105,8 +103,8 @@ TEST_F(DeckFileTest, ReadingBackGivesTheSameExperiment) {
   EXPECT_EQ(s.sampleDescription, "SiO2 on Si");
   EXPECT_TRUE(s.atomUnits);
   EXPECT_EQ(s.beamMass, "35");
-  const QStringList fields{s.beamAngle, s.beamEnergy, s.minEnergy, s.stepSize, s.alphaSlope,
-                           s.lowerChannel, s.upperChannel};
+  const QStringList fields{s.beamAngle,  s.beamEnergy,   s.minEnergy,   s.stepSize,
+                           s.alphaSlope, s.lowerChannel, s.upperChannel};
   EXPECT_EQ(fields, (QStringList{"15", "30", "1", "10", "5.2", "100", "200"}));
   EXPECT_EQ(s.iterations, 3);
   EXPECT_EQ(read.beam, atoms.entryByZ(17));
@@ -200,8 +198,8 @@ TEST_F(DeckFileTest, CommasSeparateItemsAsForTheEngine) {
   }
   // "30,5" is two items, 30 and 5, for the engine as for this reader.
   ExperimentModel read = fixtures::exampleModel(atoms);
-  readDeckText(QString(example).replace("CL 35 17 15 30 1 10 5.2 1", "CL 35 17 15 30,5 1 10 5.2 1"), atoms,
-               read);
+  readDeckText(QString(example).replace("CL 35 17 15 30 1 10 5.2 1", "CL 35 17 15 30,5 1 10 5.2 1"),
+               atoms, read);
   EXPECT_EQ(read.settings.beamEnergy, "30");
   EXPECT_EQ(read.settings.minEnergy, "5");
 }
@@ -210,7 +208,8 @@ TEST_F(DeckFileTest, CommasSeparateItemsAsForTheEngine) {
 // as the deck has it: its mode line and matrix records.
 TEST_F(DeckFileTest, MatrixRecordsWrittenBackAsRead) {
   const QString example = fixtures::exampleDeck();
-  const char* tails[] = {"-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n", "-1 P\n", "-3 X 2 1\n 100 , 0.5 0.5\n"};
+  const char* tails[] = {"-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n", "-1 P\n",
+                         "-3 X 2 1\n 100 , 0.5 0.5\n"};
   for (const char* tail : tails) {
     const QString deck = QString(example).replace("3 XXXXX   0   0\n", tail);
     ExperimentModel read;
@@ -224,8 +223,9 @@ TEST_F(DeckFileTest, MatrixRecordsWrittenBackAsRead) {
 }
 
 TEST_F(DeckFileTest, MoreThanThirtyRecordsKeepTheFirstThirtyAndSaySo) {
-  QString deck = "/w/\nlog\nsample\nCL 35 17 15 30 1 10 5.2 1\n"
-                 "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n35\n";
+  QString deck =
+      "/w/\nlog\nsample\nCL 35 17 15 30 1 10 5.2 1\n"
+      "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n35\n";
   for (int k = 1; k <= 35; ++k)
     deck += QString("SI 28 14 %1 1 AL 0 7.5 120 0.1 ERD S%1.SPE\n").arg(k);
   deck += "5 XXXXX   0   0\n";
@@ -290,8 +290,9 @@ TEST_F(DeckFileTest, TruncatedAndMalformedDecksLeaveUnreadTargets) {
 
   // Huge or negative counts and long header lines.
   ExperimentModel huge;
-  readDeckText(QString(1500, 'w') + "\nl\ns\nCL 35 17 15 30 1 10 5.2 1\n"
-               "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n2147483647\n",
+  readDeckText(QString(1500, 'w') +
+                   "\nl\ns\nCL 35 17 15 30 1 10 5.2 1\n"
+                   "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n2147483647\n",
                atoms, huge);
   EXPECT_EQ(huge.settings.workingDir.size(), 1000);
   EXPECT_TRUE(huge.pages.isEmpty());

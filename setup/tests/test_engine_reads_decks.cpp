@@ -4,12 +4,12 @@
 // ending abnormally on its input.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "DeckFile.h"
 #include "model_fixtures.h"
@@ -92,10 +92,14 @@ TEST_F(EngineReadsDecks, ExampleDeckIsEchoed) {
                      "         alpha slope:  5.200000 keV/ch",
                      "         depth units: E16 at/cm2",
                      " ABSELEM=AL*",
-                     " SI   28.09  14   45.00    1.000 AL     0.00        7.500       120.000   0.100 ERD   100   200  SI.SPE",
-                     "  1 HX    1.00   1   45.00    1.000 AL     0.00        7.500       120.000   0.100 ERD  H.SPE",
-                     "  2 OX   16.00   8   45.00    1.000 AL     0.00        7.500       120.000   0.100 ERD  O.SPE",
-                     "  3 SI   28.00  14   45.00    1.000 AL     0.00        7.500       120.000   0.100 ERD  SI.SPE",
+                     " SI   28.09  14   45.00    1.000 AL     0.00        7.500       120.000   "
+                     "0.100 ERD   100   200  SI.SPE",
+                     "  1 HX    1.00   1   45.00    1.000 AL     0.00        7.500       120.000   "
+                     "0.100 ERD  H.SPE",
+                     "  2 OX   16.00   8   45.00    1.000 AL     0.00        7.500       120.000   "
+                     "0.100 ERD  O.SPE",
+                     "  3 SI   28.00  14   45.00    1.000 AL     0.00        7.500       120.000   "
+                     "0.100 ERD  SI.SPE",
                      " 3 iterations",
                      " TOFELE =  0 NSTRATA= 0",
                  });
@@ -112,8 +116,10 @@ TEST_F(EngineReadsDecks, RbsPagesAreEchoedWithTheBeamCalibration) {
   const EngineRun r = run();
   expectStoppedAfterReading(r);
   expectLines(r, {
-                     " SI   28.09  14   45.00    1.000 AL     0.00       11.000        22.500   0.300 RBS   100   200  SI.SPE",
-                     "  2 OX   16.00   8   45.00    1.000 AL     0.00       11.000        22.500   0.300 RBS  O.SPE",
+                     " SI   28.09  14   45.00    1.000 AL     0.00       11.000        22.500   "
+                     "0.300 RBS   100   200  SI.SPE",
+                     "  2 OX   16.00   8   45.00    1.000 AL     0.00       11.000        22.500   "
+                     "0.300 RBS  O.SPE",
                  });
 }
 
@@ -125,9 +131,12 @@ TEST_F(EngineReadsDecks, EmptyTextsReadAsEmptyItems) {
   const EngineRun r = run();
   expectStoppedAfterReading(r);
   expectLines(r, {
-                     " SI   28.09  14   45.00    1.000        0.00        7.500       120.000   0.100 ERD   100   200  SI.SPE",
-                     "  1 HX    1.00   1   45.00    1.000        0.00        7.500       120.000   0.100      ",
-                     "  3 SI   28.00  14   45.00    1.000        0.00        7.500       120.000   0.100 ERD  SI.SPE",
+                     " SI   28.09  14   45.00    1.000        0.00        7.500       120.000   "
+                     "0.100 ERD   100   200  SI.SPE",
+                     "  1 HX    1.00   1   45.00    1.000        0.00        7.500       120.000   "
+                     "0.100      ",
+                     "  3 SI   28.00  14   45.00    1.000        0.00        7.500       120.000   "
+                     "0.100 ERD  SI.SPE",
                      " 3 iterations",
                  });
 }

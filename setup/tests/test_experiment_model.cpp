@@ -46,7 +46,8 @@ TEST_F(ExperimentModelTest, ParamsByZOutsideItsSlotsIsSafe) {
 TEST_F(ExperimentModelTest, MonitorPageIsTheFirstWithTheMonitorsAtomicNumber) {
   model.monitor = atoms.entryByZ(14);
   EXPECT_EQ(model.monitorPage(), -1);
-  model.pages << page(atoms, 1, 1, "h") << page(atoms, 14, 29, "si29") << page(atoms, 14, 28, "si28");
+  model.pages << page(atoms, 1, 1, "h") << page(atoms, 14, 29, "si29")
+              << page(atoms, 14, 28, "si28");
   EXPECT_EQ(model.monitorPage(), 1);  // masses are not compared
   model.monitor = atoms.entryByZ(8);
   EXPECT_EQ(model.monitorPage(), -1);
@@ -105,7 +106,8 @@ TEST_F(ExperimentModelTest, NewPagesCopyRecordOneAndTheListHoldsThirty) {
   EXPECT_EQ(model.newPageRecord(), ElementParam());  // nothing loaded: entry 0, zeros
   model.setParamsByZ(1, own(1, 3));
   EXPECT_EQ(model.newPageRecord(), own(1, 3));
-  for (int k = 0; k < 30; ++k) EXPECT_TRUE(model.addPage(page(atoms, k % 17 + 1, 1, QString::number(k))));
+  for (int k = 0; k < 30; ++k)
+    EXPECT_TRUE(model.addPage(page(atoms, k % 17 + 1, 1, QString::number(k))));
   EXPECT_FALSE(model.addPage(own(1, 3)));
   EXPECT_EQ(model.pages.size(), 30);
   EXPECT_TRUE(model.removePage(0));

@@ -19,7 +19,7 @@ TEST(FileLookup, FindsTheFileWithoutRegardToCase) {
   EXPECT_EQ(resolveFileCase(d + "ombrel.ion"), d + "OMBREL.ION");
   EXPECT_EQ(resolveFileCase(d + "ombrel.par"), d + "ombrel.par");  // exact name first
   EXPECT_EQ(resolveFileCase(d + "Ombrel.Par"), d + "ombrel.par");
-  EXPECT_EQ(resolveFileCase(d + "Ombrel.exp"), d + "Ombrel.exp");  // none: unchanged
+  EXPECT_EQ(resolveFileCase(d + "Ombrel.exp"), d + "Ombrel.exp");          // none: unchanged
   EXPECT_EQ(resolveFileCase(d + "sub/ombrel.ion"), d + "sub/ombrel.ion");  // folder as written
   EXPECT_EQ(resolveFileCase(d + "SUB"), d + "Sub");
   EXPECT_EQ(resolveFileCase(""), "");

@@ -20,8 +20,10 @@ TEST(MassList, NaturalMassTakesItsPlaceByValue) {
     QStringList items;
     int naturalIndex;
   } cases[] = {
-      {"between isotopes", entry(28.0855, {27.9769265, 28.9764947, 29.9737702}),
-       {"27.9769", "28.0855", "28.9765", "29.9738"}, 1},
+      {"between isotopes",
+       entry(28.0855, {27.9769265, 28.9764947, 29.9737702}),
+       {"27.9769", "28.0855", "28.9765", "29.9738"},
+       1},
       {"below every isotope", entry(1.5, {2, 3}), {"1.5", "2", "3"}, 0},
       {"all isotopes below: not listed", entry(40, {38, 39}), {"38", "39"}, 0},
       {"equal to the only isotope: not listed", entry(18.998, {18.998}), {"18.998"}, 0},
@@ -49,7 +51,10 @@ TEST(MassList, KeepsTheMassAsItIs) {
   } cases[] = {
       {"natural mass", 15.9994, 1, {"15.9949", "15.9994", "16.9991", "17.9992"}},
       {"isotope as written in a deck", 15.9949, 0, {"15.9949", "15.9994", "16.9991", "17.9992"}},
-      {"whole number near the natural mass", 16, 2, {"15.9949", "15.9994", "16", "16.9991", "17.9992"}},
+      {"whole number near the natural mass",
+       16,
+       2,
+       {"15.9949", "15.9994", "16", "16.9991", "17.9992"}},
       {"above every item", 20, 4, {"15.9949", "15.9994", "16.9991", "17.9992", "20"}},
       {"none chosen: the natural mass", 0, 1, {"15.9949", "15.9994", "16.9991", "17.9992"}},
   };

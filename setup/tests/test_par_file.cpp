@@ -28,7 +28,7 @@ TEST_F(ParFileTest, RowsHoldTheStoredRecords) {
   EXPECT_EQ(lines[0], "Z angle ratio absorber thickness slope zero Arho detec file");
   EXPECT_EQ(lines[8], "8 45 1 AL 0 7.5 120 0.1 ERD O.SPE");
   EXPECT_EQ(lines[14], "14 45 1 C 0 99 120 0.1 RBS SI.SPE");  // no "X" after the absorber
-  EXPECT_EQ(lines[2], "2 0 0 '' 0 0 0 0 '' ''");            // never loaded
+  EXPECT_EQ(lines[2], "2 0 0 '' 0 0 0 0 '' ''");              // never loaded
   EXPECT_EQ(lines[109], "109 0 0 '' 0 0 0 0 '' ''");
   EXPECT_EQ(lines[110], "");
 }
@@ -59,9 +59,10 @@ TEST_F(ParFileTest, RowNumberSelectsTheSlotAndBadRowsStopReading) {
   ElementParam keep;
   keep.file = "KEEP";
   for (int z = 1; z <= 109; ++z) read.setParamsByZ(z, keep);
-  readParText("header\n14 10 1 AL 0 1 2 3 ERD A.SPE\n8 20 1 AL 0 1 2 3 ERD  B C.SPE  \n"
-              "3 x 1 AL 0 1 2 3 ERD D.SPE\n4 1 1 AL 0 1 2 3 ERD E.SPE\n",
-              atoms, read);
+  readParText(
+      "header\n14 10 1 AL 0 1 2 3 ERD A.SPE\n8 20 1 AL 0 1 2 3 ERD  B C.SPE  \n"
+      "3 x 1 AL 0 1 2 3 ERD D.SPE\n4 1 1 AL 0 1 2 3 ERD E.SPE\n",
+      atoms, read);
   EXPECT_EQ(read.paramsByZ(1).element.symbol, "Si");  // row 1 said Z = 14
   EXPECT_EQ(read.paramsByZ(1).angle, 10);
   EXPECT_EQ(read.paramsByZ(2).file, "B C.SPE");  // the rest of the row, trimmed

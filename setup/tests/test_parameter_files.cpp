@@ -40,7 +40,8 @@ TEST_F(SaveTest, NoMonitorPageWritesNothing) {
   ASSERT_EQ(fake.calls.size(), 1);
   EXPECT_EQ(fake.calls[0].kind, RecordingPrompt::Kind::Warning);
   EXPECT_EQ(fake.calls[0].caption, "OmbrelToF");
-  EXPECT_EQ(fake.calls[0].text, "Monitor not found in selected masses...\ncannot generate parameter file");
+  EXPECT_EQ(fake.calls[0].text,
+            "Monitor not found in selected masses...\ncannot generate parameter file");
   EXPECT_FALSE(QFile::exists(deck()));
   EXPECT_FALSE(QFile::exists(par()));
   EXPECT_EQ(model.paramsByZ(8).file, "untouched");  // updateParams did not run

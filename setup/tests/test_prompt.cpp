@@ -14,13 +14,15 @@ TEST(RecordingPrompt, RecordsCallsAndAnswersFromItsQueues) {
     {
       ScopedPrompt use(&fake);
       fake.questionAnswers << true;
-      fake.fileAnswers << "/tmp/a.exp" << "/tmp/dir";
+      fake.fileAnswers << "/tmp/a.exp"
+                       << "/tmp/dir";
       EXPECT_TRUE(prompt().question(nullptr, "Ombrel", "Use it anyway?"));
       EXPECT_FALSE(prompt().question(nullptr, "Ombrel", "Again?"));  // queue empty: No
       prompt().warning(nullptr, "OmbrelToF", "w");
       prompt().information(nullptr, "Ombrel", "i");
       EXPECT_EQ(prompt().saveFileName(nullptr, "", "/w//Ombrel.exp", ""), "/tmp/a.exp");
-      EXPECT_EQ(prompt().directory(nullptr, "Select a working directory", "/w/", "savedir"), "/tmp/dir");
+      EXPECT_EQ(prompt().directory(nullptr, "Select a working directory", "/w/", "savedir"),
+                "/tmp/dir");
       EXPECT_TRUE(prompt().openFileName(nullptr, "", "", "").isEmpty());  // cancel
     }
     EXPECT_EQ(&prompt(), &outer);  // restored

@@ -14,10 +14,10 @@ TEST(NumberText, DecimalCommaIsAPointOrRefused) {
     bool ok;
     double value;
   } cases[] = {
-      {"1.5", true, 1.5},     {"1,5", true, 1.5},      {" 2,25 ", true, 2.25},
+      {"1.5", true, 1.5},         {"1,5", true, 1.5},  {" 2,25 ", true, 2.25},
       {"-3,5e-3", true, -3.5e-3}, {"1e3", true, 1000}, {"1,000.5", false, 0},
-      {"1,000,000", false, 0}, {"", false, 0},          {"  ", false, 0},
-      {"1.2.3", false, 0},    {"abc", false, 0},       {"inf", false, 0},
+      {"1,000,000", false, 0},    {"", false, 0},      {"  ", false, 0},
+      {"1.2.3", false, 0},        {"abc", false, 0},   {"inf", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -42,10 +42,10 @@ TEST(NumberText, ValidatorKeepsTheCommaAndRefusesLetters) {
     const char* text;
     QValidator::State state;
   } cases[] = {
-      {"1,5", QValidator::Acceptable}, {"1,", QValidator::Acceptable},
+      {"1,5", QValidator::Acceptable},       {"1,", QValidator::Acceptable},
       {"1,000.5", QValidator::Intermediate}, {"-", QValidator::Intermediate},
-      {"", QValidator::Intermediate}, {"2e", QValidator::Intermediate},
-      {"12a", QValidator::Invalid}, {"1;5", QValidator::Invalid},
+      {"", QValidator::Intermediate},        {"2e", QValidator::Intermediate},
+      {"12a", QValidator::Invalid},          {"1;5", QValidator::Invalid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -126,10 +126,9 @@ TEST(SetupCheck, ChannelsAndIterations) {
 TEST(SetupCheck, OneMessageNamesEveryField) {
   SetupCheck check;
   check.positive(field("BeamEnergyEdit", "energy (MeV)"), "");
-  check.channels({-1, "LowerChannelEdit", "Conversion parameters", "lower normalization channel"},
-                 "500",
-                 {-1, "UpperChannelEdit", "Conversion parameters", "upper normalization channel"},
-                 "300");
+  check.channels(
+      {-1, "LowerChannelEdit", "Conversion parameters", "lower normalization channel"}, "500",
+      {-1, "UpperChannelEdit", "Conversion parameters", "upper normalization channel"}, "300");
   check.angle(field("angle", "angle (deg)", 0), "95");
   EXPECT_EQ(check.message(),
             "These values cannot be used:\n"

@@ -92,7 +92,11 @@ class TestElementParamWidget : public QObject {
     FormElementParam named(nullptr, "page7");
     QCOMPARE(named.objectName(), QStringLiteral("page7"));
 
-    struct Label { const char* name; const char* text; bool right; };
+    struct Label {
+      const char* name;
+      const char* text;
+      bool right;
+    };
     const Label labels[] = {
         {"TextLabel1", "Element:", false},       {"TextLabel2", "mass (u):", false},
         {"TextLabel3", "angle (deg):", false},   {"TextLabel4", "ratio:", false},
@@ -107,9 +111,12 @@ class TestElementParamWidget : public QObject {
       if (l.right) QCOMPARE(w->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     }
     // Left labels lie left of their fields, right fields end at the right edge.
-    QVERIFY(gui::child<QLabel>(&f, "TextLabel1")->geometry().right() < gui::child<QPushButton>(&f, "element")->x());
-    QVERIFY(gui::child<QLabel>(&f, "TextLabel7")->geometry().right() < gui::child<QLineEdit>(&f, "slope")->x());
-    QCOMPARE(gui::child<QLineEdit>(&f, "slope")->geometry().right(), gui::child<QPushButton>(&f, "findFile")->geometry().right());
+    QVERIFY(gui::child<QLabel>(&f, "TextLabel1")->geometry().right() <
+            gui::child<QPushButton>(&f, "element")->x());
+    QVERIFY(gui::child<QLabel>(&f, "TextLabel7")->geometry().right() <
+            gui::child<QLineEdit>(&f, "slope")->x());
+    QCOMPARE(gui::child<QLineEdit>(&f, "slope")->geometry().right(),
+             gui::child<QPushButton>(&f, "findFile")->geometry().right());
     QCOMPARE(gui::child<QPushButton>(&f, "element")->width(), 90);
     QCOMPARE(gui::child<QPushButton>(&f, "absorber")->width(), 90);
     QCOMPARE(gui::child<QPushButton>(&f, "findFile")->size(), QSize(20, 20));
@@ -130,18 +137,24 @@ class TestElementParamWidget : public QObject {
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     QCOMPARE(page->size(), QSize(354, 152));
     QCOMPARE(page->minimumSize(), page->maximumSize());
-    QCOMPARE(page->parentWidget()->parentWidget(), gui::child<QTabWidget>(s.dialog.get(), "tabElementList"));
+    QCOMPARE(page->parentWidget()->parentWidget(),
+             gui::child<QTabWidget>(s.dialog.get(), "tabElementList"));
     QCOMPARE(items(gui::child<QComboBox>(page, "detec")), (QStringList{"ERD", "RBS"}));
     // One number validator, shared by the six number fields and the mass box,
     // which takes a typed mass.
-    auto* v = qobject_cast<const NumberFieldValidator*>(gui::child<QLineEdit>(page, "angle")->validator());
+    auto* v = qobject_cast<const NumberFieldValidator*>(
+        gui::child<QLineEdit>(page, "angle")->validator());
     QVERIFY(v);
     QVERIFY(gui::child<QComboBox>(page, "mass")->isEditable());
     QCOMPARE(gui::child<QComboBox>(page, "mass")->lineEdit()->validator(), v);
-    for (QLineEdit* e : {gui::child<QLineEdit>(page, "ratio"), gui::child<QLineEdit>(page, "thickness"), gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")})
+    for (QLineEdit* e :
+         {gui::child<QLineEdit>(page, "ratio"), gui::child<QLineEdit>(page, "thickness"),
+          gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"),
+          gui::child<QLineEdit>(page, "Arho")})
       QCOMPARE(e->validator(), v);
     QCOMPARE(gui::child<QLineEdit>(page, "file")->validator(), nullptr);
-    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")
+                 ->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
              QStringLiteral("O"));
   }
 
@@ -160,8 +173,8 @@ class TestElementParamWidget : public QObject {
     oRead.element.isotopes = {15.99491462, 16.9991315, 17.9991604};
     oRead.absorber = "Al";
     QTest::newRow("O, deck absorber AL")
-        << o << "O" << QStringList{"15.9949", "15.9994", "16", "16.9991", "17.9992"} << "16" << "Al"
-        << oRead;
+        << o << "O" << QStringList{"15.9949", "15.9994", "16", "16.9991", "17.9992"} << "16"
+        << "Al" << oRead;
 
     ElementParam c = record(6, "C", 13.1, 7.123456789, -3, 0, "ERD", "CX");
     c.angle = 12.3456789;
@@ -170,10 +183,11 @@ class TestElementParamWidget : public QObject {
     cRead.element.mass = 13.1;
     cRead.element.isotopes = {12, 13.00335484};
     cRead.absorber = "C";
-    cRead.angle = 12.3457;   // shown like %g
+    cRead.angle = 12.3457;  // shown like %g
     cRead.slope = 7.12346;
     QTest::newRow("C, absorber CX, numbers like %g")
-        << c << "C" << QStringList{"12", "12.0107", "13.0034", "13.1"} << "13.1" << "C" << cRead;
+        << c << "C" << QStringList{"12", "12.0107", "13.0034", "13.1"} << "13.1"
+        << "C" << cRead;
 
     ElementParam q = record(93, "Qa", 0, 1, 2, 3, "ERD", "Zz");
     ElementParam qRead = q;
@@ -181,7 +195,8 @@ class TestElementParamWidget : public QObject {
     qRead.element.mass = 0;  // empty mass list
     qRead.absorber = "--";   // an unknown absorber shows entry 0
     QTest::newRow("extra entry without masses, unknown absorber")
-        << q << "Qa" << QStringList{} << "" << "--" << qRead;
+        << q << "Qa" << QStringList{} << ""
+        << "--" << qRead;
   }
 
   void showAndRead() {
@@ -221,9 +236,9 @@ class TestElementParamWidget : public QObject {
     gui::child<QLineEdit>(page, "angle")->clear();
     QTest::keyClicks(gui::child<QLineEdit>(page, "angle"), "4x5.5e1");  // the letter x is refused
     QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("45.5e1"));
-    gui::child<QLineEdit>(page, "ratio")->clear();                     // empty: 0
+    gui::child<QLineEdit>(page, "ratio")->clear();  // empty: 0
     gui::child<QLineEdit>(page, "thickness")->clear();
-    QTest::keyClicks(gui::child<QLineEdit>(page, "thickness"), "-");   // not yet a number: 0
+    QTest::keyClicks(gui::child<QLineEdit>(page, "thickness"), "-");  // not yet a number: 0
     gui::child<QLineEdit>(page, "file")->clear();
     QTest::keyClicks(gui::child<QLineEdit>(page, "file"), "o 2.spe");
     QVERIFY(gui::chooseItem(gui::child<QComboBox>(page, "mass"), "16.9991"));
@@ -240,7 +255,9 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(s.dialog->beam().Z, 17);
     ElementParamWidget* page = s.addPage(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     // The calibration being typed, then ERD chosen again: kept.
-    for (auto [edit, text] : {std::pair{gui::child<QLineEdit>(page, "slope"), "9.5"}, {gui::child<QLineEdit>(page, "zero"), "100"}, {gui::child<QLineEdit>(page, "Arho"), "0.2"}}) {
+    for (auto [edit, text] : {std::pair{gui::child<QLineEdit>(page, "slope"), "9.5"},
+                              {gui::child<QLineEdit>(page, "zero"), "100"},
+                              {gui::child<QLineEdit>(page, "Arho"), "0.2"}}) {
       edit->clear();
       QTest::keyClicks(edit, text);
     }
@@ -253,7 +270,10 @@ class TestElementParamWidget : public QObject {
       QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
       QCOMPARE(gui::child<QLineEdit>(page, "zero")->text(), QStringLiteral("170"));
       QCOMPARE(gui::child<QLineEdit>(page, "Arho")->text(), QStringLiteral("0.17"));
-      for (QLineEdit* e : {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")}) QVERIFY(!e->isEnabled());
+      for (QLineEdit* e :
+           {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"),
+            gui::child<QLineEdit>(page, "Arho")})
+        QVERIFY(!e->isEnabled());
       const ElementParam p = page->param();
       QCOMPARE(p.detec, QStringLiteral("RBS"));
       QCOMPARE(p.slope, 17.5);
@@ -277,7 +297,9 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("9.5"));
     QCOMPARE(gui::child<QLineEdit>(page, "zero")->text(), QStringLiteral("100"));
     QCOMPARE(gui::child<QLineEdit>(page, "Arho")->text(), QStringLiteral("0.2"));
-    for (QLineEdit* e : {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"), gui::child<QLineEdit>(page, "Arho")}) QVERIFY(e->isEnabled());
+    for (QLineEdit* e : {gui::child<QLineEdit>(page, "slope"), gui::child<QLineEdit>(page, "zero"),
+                         gui::child<QLineEdit>(page, "Arho")})
+      QVERIFY(e->isEnabled());
     QCOMPARE(page->param().detec, QStringLiteral("ERD"));
   }
 
@@ -310,11 +332,15 @@ class TestElementParamWidget : public QObject {
     ElementParamWidget* page = s.dialog->page(0);
     QCOMPARE(gui::child<QComboBox>(page, "detec")->currentText(), QStringLiteral("RBS"));
     QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("17.5"));
-    QVERIFY(!gui::child<QLineEdit>(page, "slope")->isEnabled() && !gui::child<QLineEdit>(page, "zero")->isEnabled() && !gui::child<QLineEdit>(page, "Arho")->isEnabled());
+    QVERIFY(!gui::child<QLineEdit>(page, "slope")->isEnabled() &&
+            !gui::child<QLineEdit>(page, "zero")->isEnabled() &&
+            !gui::child<QLineEdit>(page, "Arho")->isEnabled());
     // Shown again as ERD: the record's own values, enabled.
     page->setParams(record(8, "O", 16, 7.5, 120, 0.1, "ERD"));
     QCOMPARE(gui::child<QLineEdit>(page, "slope")->text(), QStringLiteral("7.5"));
-    QVERIFY(gui::child<QLineEdit>(page, "slope")->isEnabled() && gui::child<QLineEdit>(page, "zero")->isEnabled() && gui::child<QLineEdit>(page, "Arho")->isEnabled());
+    QVERIFY(gui::child<QLineEdit>(page, "slope")->isEnabled() &&
+            gui::child<QLineEdit>(page, "zero")->isEnabled() &&
+            gui::child<QLineEdit>(page, "Arho")->isEnabled());
   }
 
   void chooseElement() {
@@ -324,7 +350,8 @@ class TestElementParamWidget : public QObject {
     QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
     // The page takes the stored record of Si.
     QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("Si"));
-    QCOMPARE(items(gui::child<QComboBox>(page, "mass")), (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
+    QCOMPARE(items(gui::child<QComboBox>(page, "mass")),
+             (QStringList{"27.9769", "28.0855", "28.9765", "29.9738"}));
     QCOMPARE(gui::child<QComboBox>(page, "mass")->currentText(), QStringLiteral("28.0855"));
     const ElementParam p = page->param();
     QCOMPARE(p.element.Z, 14);
@@ -333,7 +360,8 @@ class TestElementParamWidget : public QObject {
     QCOMPARE(p.zero, 140.0);
     QCOMPARE(p.file, QStringLiteral("Z14.SPE"));
     QCOMPARE(p.absorber, QStringLiteral("Al"));
-    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")
+                 ->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
              QStringLiteral("Si"));
 
     // A picker closed without a choice changes nothing.
@@ -352,7 +380,9 @@ class TestElementParamWidget : public QObject {
     // A new page copies the never-loaded record of Z 1: entry 0, zeros, no label.
     QCOMPARE(gui::child<QPushButton>(page, "element")->text(), QStringLiteral("--"));
     QCOMPARE(gui::child<QLineEdit>(page, "angle")->text(), QStringLiteral("0"));
-    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)), QString());
+    QCOMPARE(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")
+                 ->tabText(gui::child<QTabWidget>(s.dialog.get(), "tabElementList")->indexOf(page)),
+             QString());
     gui::pickNext("Si");
     QTest::mouseClick(gui::child<QPushButton>(page, "element"), Qt::LeftButton);
     // The stored record of Si was never loaded: the page shows Si with its
@@ -384,21 +414,27 @@ class TestElementParamWidget : public QObject {
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QString>("file");
-    QTest::newRow("inside") << "/data/run12/" << "/data/run12/si.spe" << false << false << "si.spe";
-    QTest::newRow("inside, dotted dir") << "/data/x/../run12/" << "/data/run12/si.spe" << false
-                                        << false << "si.spe";
-    QTest::newRow("no separator, yes") << "/data/run12" << "/data/run12/si.spe" << true << true
-                                       << "si.spe";
-    QTest::newRow("no separator, no") << "/data/run12" << "/data/run12/si.spe" << true << false
-                                      << "O.SPE";
-    QTest::newRow("other case") << "/data/Run12/" << "/data/run12/si.spe" << true << false
-                                << "O.SPE";
-    QTest::newRow("other folder, yes") << "/data/run12/" << "/tmp/h.spe" << true << true << "h.spe";
-    QTest::newRow("cancelled") << "/data/run12/" << "" << false << false << "O.SPE";
+    QTest::newRow("inside") << "/data/run12/"
+                            << "/data/run12/si.spe" << false << false << "si.spe";
+    QTest::newRow("inside, dotted dir") << "/data/x/../run12/"
+                                        << "/data/run12/si.spe" << false << false << "si.spe";
+    QTest::newRow("no separator, yes") << "/data/run12"
+                                       << "/data/run12/si.spe" << true << true << "si.spe";
+    QTest::newRow("no separator, no") << "/data/run12"
+                                      << "/data/run12/si.spe" << true << false << "O.SPE";
+    QTest::newRow("other case") << "/data/Run12/"
+                                << "/data/run12/si.spe" << true << false << "O.SPE";
+    QTest::newRow("other folder, yes") << "/data/run12/"
+                                       << "/tmp/h.spe" << true << true << "h.spe";
+    QTest::newRow("cancelled") << "/data/run12/"
+                               << "" << false << false << "O.SPE";
     // Relative to the current directory (%HERE%), where the engine runs.
-    QTest::newRow("relative dir") << "wd/" << "%HERE%/wd/si.spe" << false << false << "si.spe";
-    QTest::newRow("empty dir") << "" << "%HERE%/si.spe" << false << false << "si.spe";
-    QTest::newRow("relative dir, other folder") << "wd/" << "%HERE%/si.spe" << true << false << "O.SPE";
+    QTest::newRow("relative dir") << "wd/"
+                                  << "%HERE%/wd/si.spe" << false << false << "si.spe";
+    QTest::newRow("empty dir") << ""
+                               << "%HERE%/si.spe" << false << false << "si.spe";
+    QTest::newRow("relative dir, other folder") << "wd/"
+                                                << "%HERE%/si.spe" << true << false << "O.SPE";
   }
 
   void findFile() {

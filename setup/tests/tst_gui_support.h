@@ -9,11 +9,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QMap>
 #include <functional>
 #include <memory>
 
@@ -114,7 +114,8 @@ inline bool chooseItem(QComboBox* box, const QString& text) {
   const int index = box->findText(text);
   if (index < 0) return false;
   int activated = -1;
-  const auto c = QObject::connect(box, &QComboBox::activated, [&activated](int i) { activated = i; });
+  const auto c =
+      QObject::connect(box, &QComboBox::activated, [&activated](int i) { activated = i; });
   box->showPopup();
   QAbstractItemView* view = box->view();
   const QRect r = view->visualRect(view->model()->index(index, 0));

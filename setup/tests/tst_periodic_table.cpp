@@ -197,7 +197,8 @@ class TestPeriodicTable : public QObject {
       QCOMPARE(fake.calls.size(), 1);
       QCOMPARE(fake.calls[0].kind, RecordingPrompt::Kind::Warning);
       QCOMPARE(fake.calls[0].caption, QStringLiteral("OmbrelToF"));
-      QCOMPARE(fake.calls[0].text, QStringLiteral("Error opening Atoms description file OMBREL.ION"));
+      QCOMPARE(fake.calls[0].text,
+               QStringLiteral("Error opening Atoms description file OMBREL.ION"));
       QCOMPARE(t.entryCount(), 0);
       QVERIFY(t.findChildren<QPushButton*>().isEmpty());
       QCOMPARE(t.entryByZ(1), AtomEntry());

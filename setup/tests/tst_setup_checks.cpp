@@ -6,8 +6,8 @@
 // leave everything as it was.
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,17 +67,21 @@ class TestSetupChecks : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
-    auto row = [](const char* name, int page, const char* field, const char* text, const char* line) {
+    auto row = [](const char* name, int page, const char* field, const char* text,
+                  const char* line) {
       QTest::newRow(name) << page << QString(field) << QString(text) << QString(line);
     };
     row("channels in the wrong order", -1, "LowerChannelEdit", "500",
-        "Conversion parameters, lower normalization channel: \"500\"; allowed: a whole number from 1 "
+        "Conversion parameters, lower normalization channel: \"500\"; allowed: a whole number from "
+        "1 "
         "to 1024, not above the upper channel (200)");
     row("channel beyond the spectrum", -1, "UpperChannelEdit", "2000",
-        "Conversion parameters, upper normalization channel: \"2000\"; allowed: a whole number from 1 "
+        "Conversion parameters, upper normalization channel: \"2000\"; allowed: a whole number "
+        "from 1 "
         "to 1024");
     row("channel not whole", -1, "LowerChannelEdit", "100.5",
-        "Conversion parameters, lower normalization channel: \"100.5\"; allowed: a whole number from 1 "
+        "Conversion parameters, lower normalization channel: \"100.5\"; allowed: a whole number "
+        "from 1 "
         "to 1024");
     row("empty beam energy", -1, "BeamEnergyEdit", "",
         "Beam, energy (MeV): \"\" (empty); allowed: a number greater than 0");
@@ -86,32 +90,38 @@ class TestSetupChecks : public QObject {
     row("zero beam mass", -1, "BeamMassComboBox", "0",
         "Beam, mass (u): \"0\"; allowed: a number greater than 0");
     row("beam along the surface", -1, "BeamAngleEdit", "0",
-        "Beam, beam angle (deg): \"0\"; allowed: a number of degrees greater than 0 and less than 90");
+        "Beam, beam angle (deg): \"0\"; allowed: a number of degrees greater than 0 and less than "
+        "90");
     row("beam normal to the surface", -1, "BeamAngleEdit", "90",
-        "Beam, beam angle (deg): \"90\"; allowed: a number of degrees greater than 0 and less than 90");
+        "Beam, beam angle (deg): \"90\"; allowed: a number of degrees greater than 0 and less than "
+        "90");
     row("zero alpha slope", -1, "AlphaSlopeEdit", "0",
         "Conversion parameters, alpha slope (keV/ch): \"0\"; allowed: a number greater than 0");
     row("negative step", -1, "StepSizeEdit", "-10",
-        "Conversion parameters, step size (x1E16 at/cm\u00B2): \"-10\"; allowed: a number greater than 0");
+        "Conversion parameters, step size (x1E16 at/cm\u00B2): \"-10\"; allowed: a number greater "
+        "than 0");
     row("lowest energy above the beam's", -1, "MinEnergyEdit", "31",
-        "Conversion parameters, minimum energy (MeV): \"31\"; allowed: a number of 0 or more, below "
+        "Conversion parameters, minimum energy (MeV): \"31\"; allowed: a number of 0 or more, "
+        "below "
         "the beam energy (30)");
     row("empty log name", -1, "LogFileNameEdit", "",
         "Sample, log file name: \"\" (empty); allowed: a file name");
     row("emptied slope", 0, "slope", "",
         "Element 1 (H), slope (keV/ch): \"\" (empty); allowed: a number greater than 0");
     row("detector angle beyond 90", 1, "angle", "95",
-        "Element 2 (O), angle (deg): \"95\"; allowed: a number of degrees greater than 0 and less than 90");
+        "Element 2 (O), angle (deg): \"95\"; allowed: a number of degrees greater than 0 and less "
+        "than 90");
     row("zero ratio", 2, "ratio", "0",
         "Element 3 (Si), ratio: \"0\"; allowed: a number greater than 0");
     row("negative mass", 2, "mass", "-28",
         "Element 3 (Si), mass (u): \"-28\"; allowed: a number greater than 0");
-    row("empty zero", 2, "zero", "",
-        "Element 3 (Si), zero (keV): \"\" (empty); allowed: a number");
+    row("empty zero", 2, "zero", "", "Element 3 (Si), zero (keV): \"\" (empty); allowed: a number");
     for (const char* d : {"0", "-1", "abc"})
       QTest::newRow(qPrintable(QStringLiteral("sample density %1").arg(d)))
           << -1 << QStringLiteral("SampleDensityEdit") << QString(d)
-          << QStringLiteral("Sample, density (g/cm\u00B3): \"%1\"; allowed: a number greater than 0").arg(d);
+          << QStringLiteral(
+                 "Sample, density (g/cm\u00B3): \"%1\"; allowed: a number greater than 0")
+                 .arg(d);
     row("no spectrum file", 1, "file", "",
         "Element 2 (O), spectrum file: \"\" (empty); allowed: a file name");
   }
@@ -164,13 +174,14 @@ class TestSetupChecks : public QObject {
     gui::child<QLineEdit>(&d, "BeamEnergyEdit")->clear();
     QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     QCOMPARE(quiet.messages(),
-             QStringList{"These values cannot be used:\n"
-                         "Beam, energy (MeV): \"\" (empty); allowed: a number greater than 0\n"
-                         "Conversion parameters, lower normalization channel: \"500\"; allowed: a whole "
-                         "number from 1 to 1024, not above the upper channel (300)\n"
-                         "Element 1 (H), slope (keV/ch): \"\" (empty); allowed: a number greater than 0\n"
-                         "\n"
-                         "Nothing was saved."});
+             QStringList{
+                 "These values cannot be used:\n"
+                 "Beam, energy (MeV): \"\" (empty); allowed: a number greater than 0\n"
+                 "Conversion parameters, lower normalization channel: \"500\"; allowed: a whole "
+                 "number from 1 to 1024, not above the upper channel (300)\n"
+                 "Element 1 (H), slope (keV/ch): \"\" (empty); allowed: a number greater than 0\n"
+                 "\n"
+                 "Nothing was saved."});
     QCOMPARE(QApplication::focusWidget(), gui::child<QLineEdit>(&d, "BeamEnergyEdit"));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
@@ -180,7 +191,9 @@ class TestSetupChecks : public QObject {
   void okKeepsTheDecksNumbers() {
     auto cwd = folder();
     ExperimentalSetupImpl d;
-    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+    });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
     QCOMPARE(quiet.messages(), QStringList());
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
@@ -209,7 +222,9 @@ class TestSetupChecks : public QObject {
       QTest::keyClicks(mass->lineEdit(), "17,9");
       gui::child<QComboBox>(&d, "BeamMassComboBox")->setEditText("35.5");
       gui::child<QLineEdit>(&d, "WorkingDirEdit")->setText("wd");
-      QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+      QTimer::singleShot(0, &d, [&d] {
+        QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+      });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
       QCOMPARE(quiet.messages(), QStringList());
       QCOMPARE(energy->text(), QStringLiteral("30.5"));
@@ -232,8 +247,11 @@ class TestSetupChecks : public QObject {
       const char* shown;
       const char* typed;
       double taken;
-    } cases[] = {{2.33, "2.33", nullptr, 2.33}, {0, "", nullptr, 0}, {5.2, "5.2", "", 0},
-                 {0, "", "2,5", 2.5}, {1.5, "1.5", " 8.9 ", 8.9}};
+    } cases[] = {{2.33, "2.33", nullptr, 2.33},
+                 {0, "", nullptr, 0},
+                 {5.2, "5.2", "", 0},
+                 {0, "", "2,5", 2.5},
+                 {1.5, "1.5", " 8.9 ", 8.9}};
     for (const auto& c : cases) {
       quiet.clear();
       ExperimentalSetupImpl d;
@@ -242,7 +260,9 @@ class TestSetupChecks : public QObject {
       QCOMPARE(edit->text(), QString::fromLatin1(c.shown));
       QVERIFY(!edit->toolTip().isEmpty());
       if (c.typed) edit->setText(QString::fromLatin1(c.typed));
-      QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+      QTimer::singleShot(0, &d, [&d] {
+        QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+      });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
       QCOMPARE(quiet.messages(), QStringList());
       QCOMPARE(d.sampleDensity(), c.taken);
@@ -261,9 +281,8 @@ class TestSetupChecks : public QObject {
     ElementParamWidget* page = d.page(1);
     const ElementParam before = page->param();
     for (const char* button : {"element", "absorber"}) {
-      gui::whenPickerOpens([](QDialog* picker, PeriodicTable*) {
-        QTest::keyClick(picker, Qt::Key_Escape);
-      });
+      gui::whenPickerOpens(
+          [](QDialog* picker, PeriodicTable*) { QTest::keyClick(picker, Qt::Key_Escape); });
       QTest::mouseClick(gui::child<QPushButton>(page, button), Qt::LeftButton);
       QCOMPARE(page->param(), before);
     }
@@ -275,7 +294,9 @@ class TestSetupChecks : public QObject {
     }
     QCOMPARE(d.beam().Z, 17);
     QCOMPARE(d.monitor().Z, 14);
-    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+    });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
     QCOMPARE(quiet.messages(), QStringList());
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);

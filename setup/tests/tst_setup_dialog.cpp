@@ -4,8 +4,6 @@
 // files that OK, Save and the run's hidden save write (checked to the character).
 #include <QButtonGroup>
 #include <QComboBox>
-#include "AtomTable.h"
-#include "NumberText.h"
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -19,9 +17,11 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include "AtomTable.h"
+#include "NumberText.h"
 
-#include "ElementParamWidget.h"
 #include "AtomPicker.h"
+#include "ElementParamWidget.h"
 #include "ExperimentalSetupImpl.h"
 #include "Prompt.h"
 #include "model_fixtures.h"
@@ -120,11 +120,16 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->height(), 245);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->minimumHeight(), 245);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->maximumHeight(), 245);
-    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabWidget")), (QStringList{"&Sample", "&Beam/Conversion", "&Elements"}));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabWidget")),
+             (QStringList{"&Sample", "&Beam/Conversion", "&Elements"}));
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->currentIndex(), 0);
     QCOMPARE(ExperimentalSetupImpl(nullptr, "other").objectName(), QStringLiteral("other"));
 
-    struct Widget { const char* name; const char* kind; const char* text; };
+    struct Widget {
+      const char* name;
+      const char* kind;
+      const char* text;
+    };
     const Widget widgets[] = {
         {"tabWidget", "QTabWidget", nullptr},
         {"tabSample", "QWidget", nullptr},
@@ -191,7 +196,9 @@ class TestSetupDialog : public QObject {
     // Initial states.
     QVERIFY(gui::child<QRadioButton>(&d, "ugRadioButton")->isChecked());
     QVERIFY(!gui::child<QRadioButton>(&d, "atRadioButton")->isChecked());
-    for (QLineEdit* e : {gui::child<QLineEdit>(&d, "WorkingDirEdit"), gui::child<QLineEdit>(&d, "LogFileNameEdit"), gui::child<QLineEdit>(&d, "SampleDescEdit")})
+    for (QLineEdit* e :
+         {gui::child<QLineEdit>(&d, "WorkingDirEdit"), gui::child<QLineEdit>(&d, "LogFileNameEdit"),
+          gui::child<QLineEdit>(&d, "SampleDescEdit")})
       QCOMPARE(e->maxLength(), 1000);
     QCOMPARE(gui::child<QLineEdit>(&d, "WorkingDirEdit")->width(), 250);
     QCOMPARE(gui::child<QLineEdit>(&d, "LogFileNameEdit")->width(), 320);
@@ -203,8 +210,12 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->count(), 0);
     QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->size(), QSize(25, 25));
     QCOMPARE(gui::child<QPushButton>(&d, "MonitorPushButton")->size(), QSize(25, 25));
-    for (QPushButton* b : {gui::child<QPushButton>(&d, "BeamPushButton"), gui::child<QPushButton>(&d, "MonitorPushButton"), gui::child<QPushButton>(&d, "buttonSave"),
-                           gui::child<QPushButton>(&d, "buttonReadFromFile"), gui::child<QPushButton>(&d, "buttonOk"), gui::child<QPushButton>(&d, "buttonCancel")})
+    for (QPushButton* b :
+         {gui::child<QPushButton>(&d, "BeamPushButton"),
+          gui::child<QPushButton>(&d, "MonitorPushButton"),
+          gui::child<QPushButton>(&d, "buttonSave"),
+          gui::child<QPushButton>(&d, "buttonReadFromFile"),
+          gui::child<QPushButton>(&d, "buttonOk"), gui::child<QPushButton>(&d, "buttonCancel")})
       QVERIFY2(b->autoDefault(), qPrintable(b->objectName()));
     QVERIFY(gui::child<QPushButton>(&d, "buttonOk")->isDefault());
     QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->size(), QSize(358, 180));
@@ -214,13 +225,19 @@ class TestSetupDialog : public QObject {
     QCOMPARE(d.pageCount(), 0);
 
     // One number validator for the seven number fields and the typed beam mass.
-    auto* v = qobject_cast<const NumberFieldValidator*>(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->validator());
+    auto* v = qobject_cast<const NumberFieldValidator*>(
+        gui::child<QLineEdit>(&d, "BeamEnergyEdit")->validator());
     QVERIFY(v);
     QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->lineEdit()->validator(), v);
-    for (QLineEdit* e : {gui::child<QLineEdit>(&d, "BeamAngleEdit"), gui::child<QLineEdit>(&d, "LowerChannelEdit"), gui::child<QLineEdit>(&d, "UpperChannelEdit"),
-                         gui::child<QLineEdit>(&d, "AlphaSlopeEdit"), gui::child<QLineEdit>(&d, "StepSizeEdit"), gui::child<QLineEdit>(&d, "MinEnergyEdit")})
+    for (QLineEdit* e :
+         {gui::child<QLineEdit>(&d, "BeamAngleEdit"), gui::child<QLineEdit>(&d, "LowerChannelEdit"),
+          gui::child<QLineEdit>(&d, "UpperChannelEdit"),
+          gui::child<QLineEdit>(&d, "AlphaSlopeEdit"), gui::child<QLineEdit>(&d, "StepSizeEdit"),
+          gui::child<QLineEdit>(&d, "MinEnergyEdit")})
       QCOMPARE(e->validator(), v);
-    for (QLineEdit* e : {gui::child<QLineEdit>(&d, "WorkingDirEdit"), gui::child<QLineEdit>(&d, "LogFileNameEdit"), gui::child<QLineEdit>(&d, "SampleDescEdit")})
+    for (QLineEdit* e :
+         {gui::child<QLineEdit>(&d, "WorkingDirEdit"), gui::child<QLineEdit>(&d, "LogFileNameEdit"),
+          gui::child<QLineEdit>(&d, "SampleDescEdit")})
       QCOMPARE(e->validator(), nullptr);
     d.show();
     QTest::keyClicks(gui::child<QLineEdit>(&d, "BeamEnergyEdit"), "3a0.5");
@@ -230,11 +247,21 @@ class TestSetupDialog : public QObject {
   void tabOrder() {
     auto cwd = folder();
     ExperimentalSetupImpl d;
-    const QList<QWidget*> order{gui::child<QTabWidget>(&d, "tabWidget"),        gui::child<QLineEdit>(&d, "WorkingDirEdit"),   gui::child<QLineEdit>(&d, "LogFileNameEdit"),
-                                gui::child<QLineEdit>(&d, "SampleDescEdit"),   gui::child<QPushButton>(&d, "BeamPushButton"),   gui::child<QComboBox>(&d, "BeamMassComboBox"),
-                                gui::child<QLineEdit>(&d, "BeamEnergyEdit"),   gui::child<QLineEdit>(&d, "BeamAngleEdit"),    gui::child<QLineEdit>(&d, "AlphaSlopeEdit"),
-                                gui::child<QLineEdit>(&d, "StepSizeEdit"),     gui::child<QLineEdit>(&d, "MinEnergyEdit"),    gui::child<QPushButton>(&d, "buttonSave"),
-                                gui::child<QPushButton>(&d, "buttonReadFromFile"), gui::child<QPushButton>(&d, "buttonOk"),       gui::child<QPushButton>(&d, "buttonCancel")};
+    const QList<QWidget*> order{gui::child<QTabWidget>(&d, "tabWidget"),
+                                gui::child<QLineEdit>(&d, "WorkingDirEdit"),
+                                gui::child<QLineEdit>(&d, "LogFileNameEdit"),
+                                gui::child<QLineEdit>(&d, "SampleDescEdit"),
+                                gui::child<QPushButton>(&d, "BeamPushButton"),
+                                gui::child<QComboBox>(&d, "BeamMassComboBox"),
+                                gui::child<QLineEdit>(&d, "BeamEnergyEdit"),
+                                gui::child<QLineEdit>(&d, "BeamAngleEdit"),
+                                gui::child<QLineEdit>(&d, "AlphaSlopeEdit"),
+                                gui::child<QLineEdit>(&d, "StepSizeEdit"),
+                                gui::child<QLineEdit>(&d, "MinEnergyEdit"),
+                                gui::child<QPushButton>(&d, "buttonSave"),
+                                gui::child<QPushButton>(&d, "buttonReadFromFile"),
+                                gui::child<QPushButton>(&d, "buttonOk"),
+                                gui::child<QPushButton>(&d, "buttonCancel")};
     // Walk the focus chain once round and keep the listed widgets in the order met.
     QList<QWidget*> met;
     QWidget* w = gui::child<QTabWidget>(&d, "tabWidget");
@@ -269,11 +296,14 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(), label);
     // Clicking the other unit renames the step size.
     gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(0);
-    QRadioButton* other = atoms ? gui::child<QRadioButton>(&d, "ugRadioButton") : gui::child<QRadioButton>(&d, "atRadioButton");
-    QTest::mouseClick(other, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(8, other->height() / 2));
+    QRadioButton* other = atoms ? gui::child<QRadioButton>(&d, "ugRadioButton")
+                                : gui::child<QRadioButton>(&d, "atRadioButton");
+    QTest::mouseClick(other, Qt::LeftButton, Qt::KeyboardModifiers(),
+                      QPoint(8, other->height() / 2));
     QCOMPARE(gui::child<QRadioButton>(&d, "atRadioButton")->isChecked(), !atoms);
-    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(), atoms ? QStringLiteral("step size\n  \u00B5g/cm\u00B2")
-                                          : QStringLiteral("step size\nx1E16 at/cm\u00B2"));
+    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(),
+             atoms ? QStringLiteral("step size\n  \u00B5g/cm\u00B2")
+                   : QStringLiteral("step size\nx1E16 at/cm\u00B2"));
   }
 
   void loadsParameterTableThenDeck() {
@@ -281,7 +311,8 @@ class TestSetupDialog : public QObject {
     // table was read first. The RBS record of Si takes its calibration from
     // the table (14.5) and shows the beam's (Cl, 17.5).
     QByteArray deck(kExampleDeck);
-    deck.replace("SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE", "SI 28 14 45 1 AL 0 1 2 3 RBS SI.SPE");
+    deck.replace("SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE",
+                 "SI 28 14 45 1 AL 0 1 2 3 RBS SI.SPE");
     auto cwd = folder(deck.constData());
     ExperimentalSetupImpl d;
     QCOMPARE(quiet.calls.size(), 0);
@@ -297,7 +328,8 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("SiO2 on Si"));
     QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QStringLiteral("Cl"));
     // The deck's mass 35 is kept, as an item of its own.
-    QCOMPARE(items(gui::child<QComboBox>(&d, "BeamMassComboBox")), (QStringList{"34.9689", "35", "35.453", "36.9659"}));
+    QCOMPARE(items(gui::child<QComboBox>(&d, "BeamMassComboBox")),
+             (QStringList{"34.9689", "35", "35.453", "36.9659"}));
     QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("35"));
     QCOMPARE(gui::child<QLineEdit>(&d, "BeamAngleEdit")->text(), QStringLiteral("15"));
     QCOMPARE(gui::child<QLineEdit>(&d, "BeamEnergyEdit")->text(), QStringLiteral("30"));
@@ -310,7 +342,8 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "UpperChannelEdit")->text(), QStringLiteral("200"));
     QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->value(), 3);
     // The placeholder went; the pages in deck order, labelled by symbol.
-    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"H", "O", "Si"}));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")),
+             (QStringList{"H", "O", "Si"}));
     QCOMPARE(d.pageCount(), 3);
     for (int i = 0; i < 3; ++i) QCOMPARE(d.page(i)->size(), QSize(354, 152));
     QCOMPARE(gui::child<QComboBox>(d.page(1), "mass")->currentText(), QStringLiteral("16"));
@@ -324,7 +357,8 @@ class TestSetupDialog : public QObject {
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
     QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QString());
-    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(), QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
+    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(),
+             QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
   }
 
   void massLists() {
@@ -332,13 +366,17 @@ class TestSetupDialog : public QObject {
     gui::writeText(cwd.path("ombrel.ion"),
                    "-- 0 0 0 ;\n"
                    "H 1 1.008 2 1.00783 2.0141 ;\n"
-                   "He 2 4.5 2 3 4 ;\n"      // every isotope below the natural mass
-                   "Li 3 6.94 0 ;\n"         // no isotopes
+                   "He 2 4.5 2 3 4 ;\n"            // every isotope below the natural mass
+                   "Li 3 6.94 0 ;\n"               // no isotopes
                    "Be 4 9.012 3 9 10 9.01 ;\n");  // natural mass before the first greater one
     gui::writeText(cwd.path("ombrel.par"), "");
     ExperimentalSetupImpl d;
     d.show();
-    struct Case { const char* symbol; QStringList list; const char* current; };
+    struct Case {
+      const char* symbol;
+      QStringList list;
+      const char* current;
+    };
     const Case cases[] = {{"H", {"1.00783", "1.008", "2.0141"}, "1.008"},
                           {"He", {"3", "4"}, "3"},
                           {"Li", {}, ""},
@@ -354,7 +392,12 @@ class TestSetupDialog : public QObject {
     }
     // A mass as typed or read from a deck is shown as it is: an item of its
     // own when the list does not hold it, never the nearest item.
-    struct Kept { int z; double mass; const char* current; QStringList list; };
+    struct Kept {
+      int z;
+      double mass;
+      const char* current;
+      QStringList list;
+    };
     const Kept kept[] = {{1, 1.5, "1.5", {"1.00783", "1.008", "1.5", "2.0141"}},
                          {1, 2.0141, "2.0141", {"1.00783", "1.008", "2.0141"}},
                          {2, 3, "3", {"3", "4"}},
@@ -408,7 +451,8 @@ class TestSetupDialog : public QObject {
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
 
     // New pages copy the stored record of Z 1 and appear beside the placeholder.
-    for (int i = 0; i < 30; ++i) QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
+    for (int i = 0; i < 30; ++i)
+      QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 30);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 31);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->tabText(1), QStringLiteral("H"));
@@ -428,12 +472,15 @@ class TestSetupDialog : public QObject {
     QCOMPARE(quiet.calls[0].text, ExperimentalSetupImpl::kTooManyPages);
 
     // Removing the current page keeps the order of the others.
-    for (int i = 0; i < 30; ++i) gui::child<QLineEdit>(d.page(i), "file")->setText(QString::number(i));
+    for (int i = 0; i < 30; ++i)
+      gui::child<QLineEdit>(d.page(i), "file")->setText(QString::number(i));
     gui::child<QTabWidget>(&d, "tabElementList")->setCurrentWidget(d.page(4));
     QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 29);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 30);
-    for (int i = 0; i < 29; ++i) QCOMPARE(gui::child<QLineEdit>(d.page(i), "file")->text(), QString::number(i < 4 ? i : i + 1));
+    for (int i = 0; i < 29; ++i)
+      QCOMPARE(gui::child<QLineEdit>(d.page(i), "file")->text(),
+               QString::number(i < 4 ? i : i + 1));
     QCOMPARE(d.page(29), nullptr);
     // There is room again.
     QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
@@ -458,16 +505,20 @@ class TestSetupDialog : public QObject {
     QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);
     QCOMPARE(d.pageCount(), 0);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 0);
-    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"), Qt::LeftButton);  // nothing left: nothing happens
+    QTest::mouseClick(gui::child<QPushButton>(&d, "RemoveElemPushButton"),
+                      Qt::LeftButton);  // nothing left: nothing happens
     QCOMPARE(d.pageCount(), 0);
   }
 
   void workingDirectory_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("separator added") << "/data/run13" << "/data/run13/";
-    QTest::newRow("separator kept") << "/data/run13/" << "/data/run13/";
-    QTest::newRow("cancelled") << "" << "/data/run12/";
+    QTest::newRow("separator added") << "/data/run13"
+                                     << "/data/run13/";
+    QTest::newRow("separator kept") << "/data/run13/"
+                                    << "/data/run13/";
+    QTest::newRow("cancelled") << ""
+                               << "/data/run12/";
   }
 
   void workingDirectory() {
@@ -507,10 +558,12 @@ class TestSetupDialog : public QObject {
     QFETCH(bool, told);
     auto cwd = folder(deck.constData());
     ExperimentalSetupImpl d;
-    QCOMPARE(quiet.messages(),
-             told ? QStringList{"The input deck Ombrel.exp cannot be read whole: an item is missing or does not "
-                                "fit its place.\nThe fields from there on show what they showed before."}
-                  : QStringList());
+    QCOMPARE(
+        quiet.messages(),
+        told ? QStringList{"The input deck Ombrel.exp cannot be read whole: an item is missing or "
+                           "does not "
+                           "fit its place.\nThe fields from there on show what they showed before."}
+             : QStringList());
   }
 
   // A typed working directory is written by OK as the engine needs it: ending
@@ -548,14 +601,16 @@ class TestSetupDialog : public QObject {
     QTest::keyClicks(gui::child<QLineEdit>(&d, "WorkingDirEdit"), "/data/run12/");
     QTest::keyClicks(gui::child<QLineEdit>(&d, "LogFileNameEdit"), "run12.log");
     QTest::keyClicks(gui::child<QLineEdit>(&d, "SampleDescEdit"), "SiO2 on Si");
-    QTest::mouseClick(gui::child<QRadioButton>(&d, "atRadioButton"), Qt::LeftButton, Qt::KeyboardModifiers(),
+    QTest::mouseClick(gui::child<QRadioButton>(&d, "atRadioButton"), Qt::LeftButton,
+                      Qt::KeyboardModifiers(),
                       QPoint(8, gui::child<QRadioButton>(&d, "atRadioButton")->height() / 2));
     QVERIFY(gui::child<QRadioButton>(&d, "atRadioButton")->isChecked());
 
     gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(1);
     gui::pickNext("Cl");
     QTest::mouseClick(gui::child<QPushButton>(&d, "BeamPushButton"), Qt::LeftButton);
-    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(), QStringLiteral("35.453"));
+    QCOMPARE(gui::child<QComboBox>(&d, "BeamMassComboBox")->currentText(),
+             QStringLiteral("35.453"));
     QVERIFY(gui::chooseItem(gui::child<QComboBox>(&d, "BeamMassComboBox"), "34.9689"));
     QTest::keyClicks(gui::child<QLineEdit>(&d, "BeamEnergyEdit"), "35.45271234");
     QTest::keyClicks(gui::child<QLineEdit>(&d, "BeamAngleEdit"), "15");
@@ -572,7 +627,8 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QSpinBox>(&d, "IterationSpinBox")->value(), 5);
 
     gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(2);
-    for (int i = 0; i < 3; ++i) QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+      QTest::mouseClick(gui::child<QPushButton>(&d, "AddElemPushButton"), Qt::LeftButton);
     gui::pickNext("O");
     QTest::mouseClick(gui::child<QPushButton>(d.page(1), "element"), Qt::LeftButton);
     QVERIFY(gui::chooseItem(gui::child<QComboBox>(d.page(1), "detec"), "RBS"));
@@ -582,7 +638,8 @@ class TestSetupDialog : public QObject {
     QTest::keyClicks(gui::child<QLineEdit>(d.page(2), "file"), "si.spe");
     gui::pickNext("C");
     QTest::mouseClick(gui::child<QPushButton>(d.page(2), "absorber"), Qt::LeftButton);
-    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"Tab 1", "H", "O", "Si"}));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")),
+             (QStringList{"Tab 1", "H", "O", "Si"}));
 
     QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -610,8 +667,10 @@ class TestSetupDialog : public QObject {
     QCOMPARE(par[110], QByteArray());
 
     // One RBS notice, shown before the dialog closes.
-    QCOMPARE(quiet.messages(),
-             QStringList{"Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17"});
+    QCOMPARE(
+        quiet.messages(),
+        QStringList{
+            "Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17"});
     QCOMPARE(quiet.calls[0].kind, Kind::Information);
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
     QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
@@ -633,8 +692,9 @@ class TestSetupDialog : public QObject {
       QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
-    QCOMPARE(quiet.messages(),
-             QStringList{"Monitor not found in selected masses...\ncannot generate parameter file"});
+    QCOMPARE(
+        quiet.messages(),
+        QStringList{"Monitor not found in selected masses...\ncannot generate parameter file"});
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("OmbrelToF"));
     QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
     QVERIFY(!QFileInfo::exists(cwd->path("Ombrel.exp")));
@@ -650,8 +710,11 @@ class TestSetupDialog : public QObject {
     ExperimentalSetupImpl d;
     auto* iterations = gui::child<QSpinBox>(&d, "IterationSpinBox");
     QVERIFY(!iterations->isEnabled());
-    QVERIFY2(iterations->toolTip().contains("matrix analysis (mode -2)"), qPrintable(iterations->toolTip()));
-    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton); });
+    QVERIFY2(iterations->toolTip().contains("matrix analysis (mode -2)"),
+             qPrintable(iterations->toolTip()));
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
+    });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), deck);
     QCOMPARE(quiet.calls.size(), 0);
@@ -688,7 +751,9 @@ class TestSetupDialog : public QObject {
     const QByteArray parBefore = gui::readText(cwd->path("ombrel.par"));
     ExperimentalSetupImpl d;
     gui::child<QLineEdit>(&d, "SampleDescEdit")->setText("changed");
-    QTimer::singleShot(0, &d, [&d] { QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton); });
+    QTimer::singleShot(0, &d, [&d] {
+      QTest::mouseClick(gui::child<QPushButton>(&d, "buttonCancel"), Qt::LeftButton);
+    });
     QCOMPARE(d.exec(), int(QDialog::Rejected));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(kExampleDeck));
     QCOMPARE(gui::readText(cwd->path("ombrel.par")), parBefore);
@@ -698,9 +763,12 @@ class TestSetupDialog : public QObject {
   void saveAs_data() {
     QTest::addColumn<QString>("workingDir");
     QTest::addColumn<QString>("suggested");
-    QTest::newRow("dir with separator") << "/data/run12/" << "/data/run12/Ombrel.exp";
-    QTest::newRow("dir without separator") << "/data/run12" << "/data/run12/Ombrel.exp";
-    QTest::newRow("no dir: current one") << "" << "Ombrel.exp";
+    QTest::newRow("dir with separator") << "/data/run12/"
+                                        << "/data/run12/Ombrel.exp";
+    QTest::newRow("dir without separator") << "/data/run12"
+                                           << "/data/run12/Ombrel.exp";
+    QTest::newRow("no dir: current one") << ""
+                                         << "Ombrel.exp";
   }
 
   void saveAs() {
@@ -725,7 +793,8 @@ class TestSetupDialog : public QObject {
     QByteArray expected(kExampleDeck);
     // The deck's numbers as they were (masses included); the working
     // directory with its trailing separator.
-    expected.replace("/data/run12/\n", (workingDir.isEmpty() ? QString() : QString("/data/run12/")).toUtf8() + "\n");
+    expected.replace("/data/run12/\n",
+                     (workingDir.isEmpty() ? QString() : QString("/data/run12/")).toUtf8() + "\n");
     QCOMPARE(gui::readText(cwd->path("copy.exp")), expected);
     QVERIFY(QFileInfo::exists(cwd->path("ombrel.par")));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(kExampleDeck));
@@ -739,16 +808,19 @@ class TestSetupDialog : public QObject {
     ExperimentalSetupImpl d;
     d.show();
     gui::child<QLineEdit>(&d, "SampleDescEdit")->setText("typed");
-    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);  // cancelled
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"),
+                      Qt::LeftButton);  // cancelled
     QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("typed"));
     quiet.fileAnswers << cwd->path("missing.exp");
-    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);  // cannot be opened: unchanged
+    QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"),
+                      Qt::LeftButton);  // cannot be opened: unchanged
     QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("typed"));
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
     quiet.fileAnswers << cwd->path("other.exp");
     QTest::mouseClick(gui::child<QPushButton>(&d, "buttonReadFromFile"), Qt::LeftButton);
     QCOMPARE(gui::child<QLineEdit>(&d, "SampleDescEdit")->text(), QStringLiteral("other sample"));
-    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), (QStringList{"H", "O", "Si"}));
+    QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")),
+             (QStringList{"H", "O", "Si"}));
     QVERIFY(d.isVisible());
     const auto opens = quiet.callsOf(Kind::OpenFile);
     QCOMPARE(opens.size(), 3);
@@ -763,8 +835,9 @@ class TestSetupDialog : public QObject {
   }
 
   void tooManyRecords() {
-    QByteArray deck("/d/\nlog\nsample\nCL 35 17 15 30 1 10 5.2 0\n"
-                    "HX 1.008 1 45 1 AL 0 7.5 120 0.1 ERD 100 200 H.SPE\n32\n");
+    QByteArray deck(
+        "/d/\nlog\nsample\nCL 35 17 15 30 1 10 5.2 0\n"
+        "HX 1.008 1 45 1 AL 0 7.5 120 0.1 ERD 100 200 H.SPE\n32\n");
     for (int i = 0; i < 32; ++i) deck += "HX 1.008 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n";
     deck += "3 XXXXX   0   0\n";
     auto cwd = folder(deck.constData());
@@ -773,7 +846,6 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->count(), 30);
     QCOMPARE(quiet.callsOf(Kind::Warning).size(), 1);
   }
-
 
   // ombrel.par ends each row with the file as the rest of the row, blanks and
   // all; the deck quotes such a name so that the engine reads it whole. Both
@@ -810,8 +882,7 @@ class TestSetupDialog : public QObject {
     QTest::addColumn<QByteArray>("rowEnd");
     QTest::newRow("leading blank") << QStringLiteral(" o.spe") << QByteArray(" ERD ' O.SPE'");
     QTest::newRow("in quotes") << QStringLiteral("'o'.spe'") << QByteArray(" ERD '''O''.SPE'''");
-    QTest::newRow("comma and slash") << QStringLiteral("o,1/2.spe")
-                                     << QByteArray(" ERD O,1/2.SPE");
+    QTest::newRow("comma and slash") << QStringLiteral("o,1/2.spe") << QByteArray(" ERD O,1/2.SPE");
   }
   void spectrumFileQuotedOnlyWhereTheRowCannotTell() {
     QFETCH(QString, file);

@@ -75,8 +75,8 @@ QStringList clippedLabels(QWidget* root) {
     if (!b->isVisibleTo(root) || b->text().isEmpty()) continue;
     QString shown = b->text();
     shown.remove(QLatin1Char('&'));
-    const int need = b->fontMetrics().horizontalAdvance(shown) +
-                     (qobject_cast<QPushButton*>(b) ? 8 : 24);
+    const int need =
+        b->fontMetrics().horizontalAdvance(shown) + (qobject_cast<QPushButton*>(b) ? 8 : 24);
     if (need > b->width()) out << QStringLiteral("%1: %2").arg(b->objectName(), b->text());
   }
   for (QGroupBox* g : root->findChildren<QGroupBox*>()) {
@@ -128,8 +128,12 @@ class TestSetupPictures : public QObject {
     gui::child<QTabWidget>(&dialog, "tabWidget")->setCurrentIndex(1);
     QVERIFY(savePicture(&dialog, "setup-dialog.png"));
 
-    const QList<QWidget*> panels{gui::child<QWidget>(&dialog, "tabSample"), gui::child<QWidget>(&dialog, "tabBeam"),   gui::child<QWidget>(&dialog, "tabElements"),
-                                 gui::child<QGroupBox>(&dialog, "GroupBox8"),  gui::child<QGroupBox>(&dialog, "GroupBox7"), gui::child<QGroupBox>(&dialog, "ButtonGroup1")};
+    const QList<QWidget*> panels{gui::child<QWidget>(&dialog, "tabSample"),
+                                 gui::child<QWidget>(&dialog, "tabBeam"),
+                                 gui::child<QWidget>(&dialog, "tabElements"),
+                                 gui::child<QGroupBox>(&dialog, "GroupBox8"),
+                                 gui::child<QGroupBox>(&dialog, "GroupBox7"),
+                                 gui::child<QGroupBox>(&dialog, "ButtonGroup1")};
     for (QWidget* panel : panels) {
       const QStringList o = overlaps(panel);
       QVERIFY2(o.isEmpty(), qPrintable(panel->objectName() + ": " + o.join("; ")));

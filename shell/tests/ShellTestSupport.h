@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QDir>
-#include <QSignalSpy>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -66,11 +66,14 @@ inline bool copyGoldenExperiment(const QString& run, const QString& folder) {
   const QDir g(sharedData(QStringLiteral("golden-next/") + run));
   const QDir f(folder);
   if (!f.mkpath(QStringLiteral("wd"))) return false;
-  if (!copyWritable(g.filePath(QStringLiteral("deck")), f.filePath(QStringLiteral("Ombrel.exp")))) return false;
+  if (!copyWritable(g.filePath(QStringLiteral("deck")), f.filePath(QStringLiteral("Ombrel.exp"))))
+    return false;
   for (const QString& s : QDir(g.filePath(QStringLiteral("wd"))).entryList(QDir::Files))
-    if (!copyWritable(g.filePath(QStringLiteral("wd/") + s), f.filePath(QStringLiteral("wd/") + s))) return false;
+    if (!copyWritable(g.filePath(QStringLiteral("wd/") + s), f.filePath(QStringLiteral("wd/") + s)))
+      return false;
   for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
-    if (!copyWritable(sharedData(QString::fromLatin1(t)), f.filePath(QString::fromLatin1(t)))) return false;
+    if (!copyWritable(sharedData(QString::fromLatin1(t)), f.filePath(QString::fromLatin1(t))))
+      return false;
   return true;
 }
 

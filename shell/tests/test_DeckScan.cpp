@@ -45,7 +45,8 @@ TEST(DeckScan, ReadsDirectoryLogElementsAndMode) {
 TEST(DeckScan, DepthUnitAndCalibrationItems) {
   QString deck = QString::fromLatin1(kDeck);
   const DeckScan ug = scanDeckText(deck);
-  deck.replace(QStringLiteral("OX 16 8 45 1 AL 0 7.5 120"), QStringLiteral("OX 16 8 45 1 AL 0 7.5D0 -1.25E+02"));
+  deck.replace(QStringLiteral("OX 16 8 45 1 AL 0 7.5 120"),
+               QStringLiteral("OX 16 8 45 1 AL 0 7.5D0 -1.25E+02"));
   const QStringList lines = deck.split(QLatin1Char('\n'));
   QStringList beam = lines[3].split(QLatin1Char(' '));
   const bool atomsFirst = beam.value(8) == QLatin1String("1");
@@ -68,16 +69,19 @@ TEST(DeckScan, PipeIsNotRead) {
 }
 
 TEST(DeckScan, DirectoryLineGetsOneTrailingSlash) {
-  struct Case { const char* line; const char* dir; };
+  struct Case {
+    const char* line;
+    const char* dir;
+  };
   const Case cases[] = {
       {"/data/run12/", "/data/run12/"},
       {"/data/run12", "/data/run12/"},
       {"/data/run12/   ", "/data/run12/"},  // trailing blanks dropped, as the engine does
-      {"", ""},                            // empty: the current directory, not the root
+      {"", ""},                             // empty: the current directory, not the root
   };
   for (const Case& c : cases) {
-    const QString text =
-        QString::fromLatin1(c.line) + QLatin1Char('\n') + QString::fromLatin1(kDeck).section(QLatin1Char('\n'), 1);
+    const QString text = QString::fromLatin1(c.line) + QLatin1Char('\n') +
+                         QString::fromLatin1(kDeck).section(QLatin1Char('\n'), 1);
     const DeckScan d = scanDeckText(text);
     ASSERT_EQ(d.status, DeckScan::Status::Ok) << c.line;
     EXPECT_EQ(d.workingDir, QString::fromLatin1(c.dir)) << c.line;
@@ -110,7 +114,9 @@ TEST(DeckScan, FreeFormatRecordsAsTheEngineReadsThem) {
 }
 
 TEST(DeckScan, ZeroElements) {
-  const char* text = "wd/\nl\ns\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n0\n0 XXXXX 0 0\n";
+  const char* text =
+      "wd/\nl\ns\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n0\n0 "
+      "XXXXX 0 0\n";
   const DeckScan d = scanDeckText(QString::fromLatin1(text));
   ASSERT_EQ(d.status, DeckScan::Status::Ok);
   EXPECT_EQ(d.elementCount, 0);
@@ -120,12 +126,17 @@ TEST(DeckScan, ZeroElements) {
 
 TEST(DeckScan, MalformedDecks) {
   const QString deck = QString::fromLatin1(kDeck);
-  struct Case { const char* name; QString text; };
+  struct Case {
+    const char* name;
+    QString text;
+  };
   const Case cases[] = {
       {"ends before the third element", deck.section(QLatin1Char('\n'), 0, 7) + QLatin1Char('\n')},
       {"ends before the mode", deck.section(QLatin1Char('\n'), 0, 8) + QLatin1Char('\n')},
-      {"element count not an integer", QString(deck).replace(QStringLiteral("\n3\n"), QStringLiteral("\n3.0\n"))},
-      {"mode not an integer", QString(deck).replace(QStringLiteral("3 XXXXX"), QStringLiteral("x XXXXX"))},
+      {"element count not an integer",
+       QString(deck).replace(QStringLiteral("\n3\n"), QStringLiteral("\n3.0\n"))},
+      {"mode not an integer",
+       QString(deck).replace(QStringLiteral("3 XXXXX"), QStringLiteral("x XXXXX"))},
       {"slash before the spectrum file",
        QString(deck).replace(QStringLiteral("ERD O.SPE"), QStringLiteral("/"))},
       {"only two lines", QStringLiteral("wd/\nlog\n")},
@@ -135,17 +146,23 @@ TEST(DeckScan, MalformedDecks) {
     EXPECT_EQ(d.status, DeckScan::Status::Malformed) << c.name;
     EXPECT_FALSE(d.error.isEmpty()) << c.name;
   }
-  EXPECT_EQ(scanDeckFile(QStringLiteral("/nonexistent/Ombrel.exp")).status, DeckScan::Status::CannotOpen);
+  EXPECT_EQ(scanDeckFile(QStringLiteral("/nonexistent/Ombrel.exp")).status,
+            DeckScan::Status::CannotOpen);
 }
 
 TEST(DeckScan, FinalProfilePrefixPerMode) {
-  const std::pair<int, const char*> cases[] = {{0, "0"}, {1, "1"}, {3, "3"}, {9, "9"}, {-1, "P"},
-                                                {-2, "C"}, {-3, "S"}, {10, ""}, {-4, ""}};
-  for (const auto& c : cases) EXPECT_EQ(finalProfilePrefix(c.first), QString::fromLatin1(c.second)) << c.first;
+  const std::pair<int, const char*> cases[] = {{0, "0"},  {1, "1"},  {3, "3"}, {9, "9"}, {-1, "P"},
+                                               {-2, "C"}, {-3, "S"}, {10, ""}, {-4, ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(finalProfilePrefix(c.first), QString::fromLatin1(c.second)) << c.first;
 }
 
 TEST(DeckScan, ProfileFileNameDropsLastFourCharacters) {
-  struct Case { const char* prefix; const char* spectrum; const char* profile; };
+  struct Case {
+    const char* prefix;
+    const char* spectrum;
+    const char* profile;
+  };
   const Case cases[] = {
       {"3", "si.spe", "3si.PRO"},
       {"0", "SI.SPE", "0SI.PRO"},

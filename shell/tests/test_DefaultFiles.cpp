@@ -29,7 +29,8 @@ TEST(DefaultFiles, CopiesWhatIsMissingAndKeepsWhatIsThere) {
   writeFile(a.filePath("ombrel.par"), "params\n");
   QFile::setPermissions(a.filePath("ombrel.par"), QFileDevice::ReadOwner);  // installed read-only
 
-  EXPECT_EQ(installDefaultFiles(app.path(), work.path()), QStringList({"ombrel.ion", "ombrel.par"}));
+  EXPECT_EQ(installDefaultFiles(app.path(), work.path()),
+            QStringList({"ombrel.ion", "ombrel.par"}));
   EXPECT_EQ(readFile(w.filePath("ombrel.ion")), QByteArray("atoms\n"));
   EXPECT_EQ(readFile(w.filePath("ombrel.par")), QByteArray("params\n"));
   EXPECT_TRUE(QFile::permissions(w.filePath("ombrel.par")) & QFileDevice::WriteOwner);

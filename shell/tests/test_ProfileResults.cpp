@@ -40,7 +40,11 @@ ElementResults element(const QString& label, double scale, bool table, const QSt
   e.label = label;
   for (int k = 1; k <= 12; ++k) {
     e.depth.push_back((k - 6) * 10.0);
-    e.value.push_back(k >= 5 && k <= 8 ? std::round(scale * 10000 * (k == 5 ? 0.1 : k == 6 ? 0.5 : 0.6)) : 0);
+    e.value.push_back(k >= 5 && k <= 8 ? std::round(scale * 10000 *
+                                                    (k == 5   ? 0.1
+                                                     : k == 6 ? 0.5
+                                                              : 0.6))
+                                       : 0);
   }
   if (table) {
     write(dir + "/t.csv", kTable);
@@ -63,7 +67,8 @@ TEST(ProfileResults, ResultsTableReadsBack) {
   EXPECT_EQ(t.rows[6].conc, 0.6);
   EXPECT_EQ(t.rows[6].counts, 60);
   EXPECT_EQ(t.rows[6].sigma, 0.08);
-  write(dir.filePath("empty.csv"), "depth [ug/cm2],depth [at/cm2],depth [ug/cm2],c,n,s\n5,,,0.1,1,0.1\n");
+  write(dir.filePath("empty.csv"),
+        "depth [ug/cm2],depth [at/cm2],depth [ug/cm2],c,n,s\n5,,,0.1,1,0.1\n");
   ASSERT_TRUE(readResultsTable(dir.filePath("empty.csv"), t));
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_FALSE(t.rows[0].haveAt);
@@ -82,14 +87,34 @@ TEST(ProfileResults, CurvesInEveryView) {
     QString title;
   } cases[] = {
       {"deck unit", {DepthUnit::Deck, false, false, 0}, 10, 60, 0.6, 0.3, "Depth (E16 at/cm2)"},
-      {"1E15 at/cm2", {DepthUnit::E15AtCm2, false, false, 0}, 100, 600, 0.6, 0.3,
+      {"1E15 at/cm2",
+       {DepthUnit::E15AtCm2, false, false, 0},
+       100,
+       600,
+       0.6,
+       0.3,
        "Depth (1E15 at/cm2)"},
       // Beyond the table the last step (4.65 ug/cm2) continues.
-      {"ug/cm2", {DepthUnit::UgCm2, false, false, 0}, 3.32, 7.97 + 4 * 4.65, 0.6, 0.3,
+      {"ug/cm2",
+       {DepthUnit::UgCm2, false, false, 0},
+       3.32,
+       7.97 + 4 * 4.65,
+       0.6,
+       0.3,
        "Depth (ug/cm2)"},
-      {"nm at 2 g/cm3", {DepthUnit::Nm, false, false, 2}, 16.6, (7.97 + 4 * 4.65) * 5, 0.6, 0.3,
+      {"nm at 2 g/cm3",
+       {DepthUnit::Nm, false, false, 2},
+       16.6,
+       (7.97 + 4 * 4.65) * 5,
+       0.6,
+       0.3,
        "Depth (nm)"},
-      {"at.%", {DepthUnit::Deck, true, false, 0}, 10, 60, 100 * 0.6 / 0.9, 100 * 0.3 / 0.9,
+      {"at.%",
+       {DepthUnit::Deck, true, false, 0},
+       10,
+       60,
+       100 * 0.6 / 0.9,
+       100 * 0.3 / 0.9,
        "Depth (E16 at/cm2)"},
   };
   for (const Case& c : cases) {
@@ -105,7 +130,8 @@ TEST(ProfileResults, CurvesInEveryView) {
     }
     EXPECT_NEAR(p.curves[0].y[6], c.yO7, 1e-12);
     EXPECT_NEAR(p.curves[1].y[6], c.ySi7, 1e-12);
-    EXPECT_EQ(p.curves[0].name, c.view.atomicPercent ? QStringLiteral("OX (at.%)") : QStringLiteral("OX"));
+    EXPECT_EQ(p.curves[0].name,
+              c.view.atomicPercent ? QStringLiteral("OX (at.%)") : QStringLiteral("OX"));
     // The band: the table's uncertainty (scaled like the curve), none without a table.
     const double f = c.view.atomicPercent ? 100 / 0.9 : 1;
     EXPECT_NEAR(p.curves[0].upper[6] - p.curves[0].y[6], 0.08 * f, 1e-12);
@@ -114,7 +140,8 @@ TEST(ProfileResults, CurvesInEveryView) {
   }
 
   ProfileView nm{DepthUnit::Nm, false, false, 0};
-  EXPECT_EQ(profileCurves(run, nm).error, QStringLiteral("A depth in nm needs the density of the sample."));
+  EXPECT_EQ(profileCurves(run, nm).error,
+            QStringLiteral("A depth in nm needs the density of the sample."));
   const std::vector<ElementResults> noTables = {element("OX", 1, false, dir.path())};
   const ProfileCurves p = profileCurves(noTables, {DepthUnit::UgCm2, false, false, 0});
   EXPECT_TRUE(p.curves.empty());

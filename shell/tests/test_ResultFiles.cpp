@@ -1,9 +1,9 @@
 // File formats of the results: the multi-column exports, the surface-energy
 // table of the calibration view, the engine's status file and log, the main
 // window's settings file, the data set colours.
-#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cmath>
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +24,10 @@ ExportColumn column(const char* name, QVector<double> x, QVector<double> y) {
 
 TEST(MultiColumnExport, OneDataSetGivesTwoNumbersPerLine) {
   const QList<ExportColumn> cols = {column("SI", {1, 2, 3}, {10, 0.5, 1234567})};
-  EXPECT_EQ(formatMultiColumn(QStringLiteral("energy"), cols),
-            QStringLiteral("energy SI\n"
-                           "1 10\n"
-                           "2 0.5\n"
-                           "3 1.23457e+06\n"));
+  EXPECT_EQ(formatMultiColumn(QStringLiteral("energy"), cols), QStringLiteral("energy SI\n"
+                                                                              "1 10\n"
+                                                                              "2 0.5\n"
+                                                                              "3 1.23457e+06\n"));
 }
 
 TEST(MultiColumnExport, SeveralDataSetsShareTheXColumn) {
@@ -62,14 +61,17 @@ TEST(MultiColumnExport, OtherXGetsItsOwnColumnPair) {
 TEST(CsvExport, HeaderWithUnitsFullPrecisionAndProvenance) {
   const QList<ExportColumn> cols = {column("HX", {-50, 0.1, 10}, {0, 0.123456789012345678, 1e-05}),
                                     column("O, fit", {0.1}, {1.0 / 3.0})};
-  EXPECT_EQ(formatCsv(QStringLiteral("Depth (1E16 at/cm2)"), QStringLiteral("at. fraction"), cols,
-                      {QStringLiteral("Ombrel 1.0, depth profiles"), QStringLiteral("deck /x/Ombrel.exp")}),
-            QStringLiteral("# Ombrel 1.0, depth profiles\n"
-                           "# deck /x/Ombrel.exp\n"
-                           "Depth (1E16 at/cm2),HX (at. fraction),Depth (1E16 at/cm2),\"O, fit (at. fraction)\"\n"
-                           "-50,0,0.1,0.3333333333333333\n"
-                           "0.1,0.12345678901234568,,\n"
-                           "10,1e-05,,\n"));
+  EXPECT_EQ(
+      formatCsv(
+          QStringLiteral("Depth (1E16 at/cm2)"), QStringLiteral("at. fraction"), cols,
+          {QStringLiteral("Ombrel 1.0, depth profiles"), QStringLiteral("deck /x/Ombrel.exp")}),
+      QStringLiteral(
+          "# Ombrel 1.0, depth profiles\n"
+          "# deck /x/Ombrel.exp\n"
+          "Depth (1E16 at/cm2),HX (at. fraction),Depth (1E16 at/cm2),\"O, fit (at. fraction)\"\n"
+          "-50,0,0.1,0.3333333333333333\n"
+          "0.1,0.12345678901234568,,\n"
+          "10,1e-05,,\n"));
   // Every number reads back to the same double.
   for (double v : {0.1, 1.0 / 3.0, 6.02214076e23, -1.5e-300, 1234567.0, 0.0})
     EXPECT_EQ(exactNumber(v).toDouble(), v) << exactNumber(v).toStdString();
@@ -78,17 +80,25 @@ TEST(CsvExport, HeaderWithUnitsFullPrecisionAndProvenance) {
 
 TEST(ProfileFile, EngineTwoColumnsAndPlainLists) {
   // The engine's profile file: depth, concentration times 10000, free format.
-  const ProfilePoints two =
-      parseProfileText(QStringLiteral(" -50. 0.\n -45. 0.\n 0. 6000.\n 5. 1.5D+03\n 10. 2.5E-01\n"), 7.0);
+  const ProfilePoints two = parseProfileText(
+      QStringLiteral(" -50. 0.\n -45. 0.\n 0. 6000.\n 5. 1.5D+03\n 10. 2.5E-01\n"), 7.0);
   EXPECT_EQ(two.layout, ProfilePoints::Layout::DepthAndConcentration);
   EXPECT_EQ(two.depth, QVector<double>({-50, -45, 0, 5, 10}));
   EXPECT_EQ(two.concentration, QVector<double>({0, 0, 0.6, 0.15, 0.000025}));
 
-  struct Case { const char* name; const char* text; QVector<double> depth; QVector<double> concentration; };
+  struct Case {
+    const char* name;
+    const char* text;
+    QVector<double> depth;
+    QVector<double> concentration;
+  };
   const Case lists[] = {
       {"one value a line", "0\n10000\n5000\n", {-12, -10, -8}, {0, 1, 0.5}},
       {"several on a line", "0 0 10\n20000\n", {-12, -10, -8, -6}, {0, 0, 0.001, 2}},
-      {"three items on a line is a list", "1 2 3\n4 5\n", {-12, -10, -8, -6, -4}, {1e-4, 2e-4, 3e-4, 4e-4, 5e-4}},
+      {"three items on a line is a list",
+       "1 2 3\n4 5\n",
+       {-12, -10, -8, -6, -4},
+       {1e-4, 2e-4, 3e-4, 4e-4, 5e-4}},
       {"ends at a word", "1\n2\nend\n3\n", {-12, -10}, {1e-4, 2e-4}},
       {"empty", "", {}, {}},
   };
@@ -101,14 +111,20 @@ TEST(ProfileFile, EngineTwoColumnsAndPlainLists) {
 }
 
 TEST(MultiColumnExport, CheckSameX) {
-  struct Case { const char* name; QList<ExportColumn> cols; SameX expected; };
+  struct Case {
+    const char* name;
+    QList<ExportColumn> cols;
+    SameX expected;
+  };
   const Case cases[] = {
       {"no data set", {}, SameX::NoData},
       {"one data set", {column("a", {1, 2}, {3, 4})}, SameX::Yes},
       {"same x", {column("a", {1, 2}, {3, 4}), column("b", {1, 2}, {5, 6})}, SameX::Yes},
       {"shorter second", {column("a", {1, 2}, {3, 4}), column("b", {1}, {5})}, SameX::Different},
       {"longer second", {column("a", {1}, {3}), column("b", {1, 2}, {5, 6})}, SameX::Different},
-      {"x differs", {column("a", {1, 2}, {3, 4}), column("b", {1, 2.0000001}, {5, 6})}, SameX::Different},
+      {"x differs",
+       {column("a", {1, 2}, {3, 4}), column("b", {1, 2.0000001}, {5, 6})},
+       SameX::Different},
       {"two empty", {column("a", {}, {}), column("b", {}, {})}, SameX::Yes},
   };
   for (const Case& c : cases) EXPECT_EQ(checkSameXValues(c.cols), c.expected) << c.name;
@@ -136,7 +152,8 @@ TEST(SurfaceEnergies, EdgeCases) {
   EXPECT_TRUE(parseSurfaceEnergies(head).rows.isEmpty());
   EXPECT_TRUE(parseSurfaceEnergies(QString()).rows.isEmpty());
   // Line ends count as white space; an unreadable row ends the table.
-  const SurfaceEnergies split = parseSurfaceEnergies(head + QStringLiteral(" SI\n 14\n 1.E-05\n OX x 5\n SI 14 2\n"));
+  const SurfaceEnergies split =
+      parseSurfaceEnergies(head + QStringLiteral(" SI\n 14\n 1.E-05\n OX x 5\n SI 14 2\n"));
   ASSERT_EQ(split.rows.size(), 1);
   EXPECT_DOUBLE_EQ(split.rows[0].energyKeV, 1e-05);
   // An incomplete last row is dropped.
@@ -147,21 +164,37 @@ TEST(SurfaceEnergies, EdgeCases) {
   const SurfaceEnergies s50 = parseSurfaceEnergies(fifty);
   EXPECT_EQ(s50.status, SurfaceEnergies::Status::Ok);
   EXPECT_EQ(s50.rows.size(), 50);
-  EXPECT_EQ(parseSurfaceEnergies(fifty + QStringLiteral(" OX 8 1\n")).status, SurfaceEnergies::Status::TooMany);
+  EXPECT_EQ(parseSurfaceEnergies(fifty + QStringLiteral(" OX 8 1\n")).status,
+            SurfaceEnergies::Status::TooMany);
 }
 
 TEST(SurfaceEnergies, CalibrationText) {
-  struct Case { double e; const char* channel; const char* shown; };
-  const Case cases[] = {{10240, "512", "20"}, {1000, "3", "333.333"}, {1000, "", "0"},  {1000, "0", "0"},
-                        {1000, "-4", "-250"}, {1000, "abc", "0"},     {7407.4074, "700", "10.582"}};
+  struct Case {
+    double e;
+    const char* channel;
+    const char* shown;
+  };
+  const Case cases[] = {{10240, "512", "20"},
+                        {1000, "3", "333.333"},
+                        {1000, "", "0"},
+                        {1000, "0", "0"},
+                        {1000, "-4", "-250"},
+                        {1000, "abc", "0"},
+                        {7407.4074, "700", "10.582"}};
   for (const Case& c : cases)
-    EXPECT_EQ(calibrationText(c.e, QString::fromLatin1(c.channel)), QString::fromLatin1(c.shown)) << c.channel;
+    EXPECT_EQ(calibrationText(c.e, QString::fromLatin1(c.channel)), QString::fromLatin1(c.shown))
+        << c.channel;
 }
 
 TEST(EngineFiles, ProgressValue) {
-  struct Case { const char* text; bool ok; int value; };
-  const Case cases[] = {{" 101\n", true, 101}, {" -1\n", true, -1}, {" 0\n", true, 0}, {" 37", true, 37},
-                        {"", false, 0},        {"\n", false, 0},    {"abc", false, 0}, {" - 1", false, 0}};
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  };
+  const Case cases[] = {{" 101\n", true, 101}, {" -1\n", true, -1}, {" 0\n", true, 0},
+                        {" 37", true, 37},     {"", false, 0},      {"\n", false, 0},
+                        {"abc", false, 0},     {" - 1", false, 0}};
   for (const Case& c : cases) {
     int v = -999;
     EXPECT_EQ(parseProgressText(QString::fromLatin1(c.text), v), c.ok) << c.text;
@@ -206,7 +239,8 @@ TEST(EngineFiles, LogTextEndsEveryLineWithALineFeed) {
 }
 
 TEST(WindowSettings, ParseAndFormat) {
-  const WindowSettings s = parseWindowSettings(QStringLiteral("/home/physicist/data\n800 600 10 -20\n"));
+  const WindowSettings s =
+      parseWindowSettings(QStringLiteral("/home/physicist/data\n800 600 10 -20\n"));
   EXPECT_EQ(s.dir, QStringLiteral("/home/physicist/data"));
   EXPECT_TRUE(s.geometryRead);
   EXPECT_EQ(s.width, 800);
@@ -215,7 +249,10 @@ TEST(WindowSettings, ParseAndFormat) {
   EXPECT_EQ(s.y, -20);
   EXPECT_EQ(formatWindowSettings(s), QStringLiteral("/home/physicist/data\n800 600 10 -20\n"));
 
-  struct Case { const char* name; const char* text; };
+  struct Case {
+    const char* name;
+    const char* text;
+  };
   const Case bad[] = {{"no second line", "/d\n"},
                       {"no line feed at all", "/d"},
                       {"three numbers", "/d\n1 2 3\n"},
@@ -226,13 +263,17 @@ TEST(WindowSettings, ParseAndFormat) {
     EXPECT_FALSE(b.geometryRead) << c.name;
   }
   EXPECT_EQ(parseWindowSettings(QStringLiteral("/d")).dir, QStringLiteral("/d"));
-  EXPECT_EQ(parseWindowSettings(QString(1200, QLatin1Char('a')) + QStringLiteral("\n1 2 3 4\n")).dir.size(), 999);
+  EXPECT_EQ(parseWindowSettings(QString(1200, QLatin1Char('a')) + QStringLiteral("\n1 2 3 4\n"))
+                .dir.size(),
+            999);
 }
 
 // CIE 1976 colour difference of two colours on a white screen (sRGB, D65).
 double labDistance(const QColor& a, const QColor& b) {
   auto lab = [](const QColor& c, double out[3]) {
-    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto lin = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     const double r = lin(c.redF()), g = lin(c.greenF()), bl = lin(c.blueF());
     const double x = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047;
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * bl;
@@ -245,23 +286,28 @@ double labDistance(const QColor& a, const QColor& b) {
   double p[3], q[3];
   lab(a, p);
   lab(b, q);
-  return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+  return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                   (p[2] - q[2]) * (p[2] - q[2]));
 }
 
 TEST(DataSetColor, TwentyFourDistinctColoursThenHueSteps) {
   // Every pair of the palette apart by more than a glance needs, none washed out on white.
   for (int i = 0; i < kPaletteSize; ++i) {
     EXPECT_LT(dataSetColor(i).lightnessF(), 0.85) << i;
-    for (int j = 0; j < i; ++j) EXPECT_GT(labDistance(dataSetColor(i), dataSetColor(j)), 25.0) << i << " " << j;
+    for (int j = 0; j < i; ++j)
+      EXPECT_GT(labDistance(dataSetColor(i), dataSetColor(j)), 25.0) << i << " " << j;
   }
   EXPECT_EQ(dataSetColor(-1).rgb(), qRgb(0, 0, 0));
   EXPECT_EQ(dataSetColor(0).rgb(), qRgb(0x1f, 0x77, 0xb4));
   EXPECT_EQ(dataSetColor(19).rgb(), qRgb(0xff, 0x99, 0x77));
 
-  struct Case { int index; int hue, saturation, value; };
-  const Case cases[] = {{0, 0, 170, 170},    {1, 120, 170, 170}, {2, 240, 170, 170},
-                        {3, 60, 170, 170},   {4, 180, 170, 170}, {6, 30, 170, 170},
-                        {47, 352, 170, 170}, {48, 0, 255, 170},  {96, 0, 85, 170},
+  struct Case {
+    int index;
+    int hue, saturation, value;
+  };
+  const Case cases[] = {{0, 0, 170, 170},    {1, 120, 170, 170},  {2, 240, 170, 170},
+                        {3, 60, 170, 170},   {4, 180, 170, 170},  {6, 30, 170, 170},
+                        {47, 352, 170, 170}, {48, 0, 255, 170},   {96, 0, 85, 170},
                         {144, 0, 170, 255},  {145, 120, 170, 255}};
   for (const Case& c : cases) {
     const QColor col = dataSetColor(kPaletteSize + c.index);

@@ -16,12 +16,13 @@ TEST(RunFailure, LastLinesAndLastBlock) {
   // The engine's stop ends in short records of their own: the reason before
   // them stays in view.
   EXPECT_EQ(lastBlock(log, 12), QStringList({" FILE", " wd/MONITOR.SPE", "  DOES NOT EXIST", "",
-                                             "          FILE MONITOR.SPE            DOES NOT EXIST", "",
-                                             "          MONITOR UNAVAILABLE; EXITING"}));
+                                             "          FILE MONITOR.SPE            DOES NOT EXIST",
+                                             "", "          MONITOR UNAVAILABLE; EXITING"}));
   EXPECT_EQ(lastBlock("dump 1\ndump 2\n FILE wd/O.SPE\n  IS INCOMPLETE OR EMPTY\n\n"
                       "  DETECTOR SPECTRUM UNAVAILABLE;\n\n  EXITING\n",
                       5),
-            QStringList({"  IS INCOMPLETE OR EMPTY", "", "  DETECTOR SPECTRUM UNAVAILABLE;", "", "  EXITING"}));
+            QStringList({"  IS INCOMPLETE OR EMPTY", "", "  DETECTOR SPECTRUM UNAVAILABLE;", "",
+                         "  EXITING"}));
   EXPECT_EQ(lastBlock("one\ntwo\nthree\n\nlast\nblock\nof three\n", 12),
             QStringList({"last", "block", "of three"}));
   EXPECT_EQ(lastBlock("a\nb\nc\nd\n", 2), QStringList({"c", "d"}));

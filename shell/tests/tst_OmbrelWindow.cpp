@@ -36,9 +36,7 @@ class TestOmbrelWindow : public QObject {
   void plotsKeepTheirOwnAxisTitles();
 };
 
-static QSize desktopSize() {
-  return QGuiApplication::primaryScreen()->virtualGeometry().size();
-}
+static QSize desktopSize() { return QGuiApplication::primaryScreen()->virtualGeometry().size(); }
 
 void TestOmbrelWindow::captionAndIcons() {
   ScratchDir scratch;
@@ -50,7 +48,10 @@ void TestOmbrelWindow::captionAndIcons() {
 void TestOmbrelWindow::menus() {
   ScratchDir scratch;
   OmbrelWindow w;
-  struct Item { const char* text; QKeySequence shortcut; };
+  struct Item {
+    const char* text;
+    QKeySequence shortcut;
+  };
   const QList<QPair<QString, QList<Item>>> expected = {
       {"&File",
        {{"Save selected &energy spectrum as integer", {}},
@@ -120,9 +121,10 @@ void TestOmbrelWindow::toolBar() {
   QCOMPARE(bar->windowTitle(), QStringLiteral("toolbar"));
   QCOMPARE(w.toolBarArea(bar), Qt::TopToolBarArea);
   const QList<QAction*> buttons = bar->actions();
-  const QList<QPair<QString, QSize>> expected = {{"Write depth profiles in single file", QSize(14, 14)},
-                                                 {"Experimental parameters", QSize(32, 32)},
-                                                 {"Start conversion", QSize(32, 32)}};
+  const QList<QPair<QString, QSize>> expected = {
+      {"Write depth profiles in single file", QSize(14, 14)},
+      {"Experimental parameters", QSize(32, 32)},
+      {"Start conversion", QSize(32, 32)}};
   QCOMPARE(buttons.size(), expected.size());
   for (int i = 0; i < buttons.size(); ++i) {
     QCOMPARE(buttons[i]->text(), expected[i].first);
@@ -166,8 +168,10 @@ void TestOmbrelWindow::firstStartFillsTheDesktopAndWritesIni() {
   QCOMPARE(w->pos(), QPoint(0, 0));
   QCOMPARE(w->settingsDir(), QDir::currentPath());
   delete w;
-  QCOMPARE(QString::fromLocal8Bit(readTextFile(scratch.file("ombrel.ini"))),
-           QDir::currentPath() + QStringLiteral("\n%1 %2 0 0\n").arg(desktopSize().width()).arg(desktopSize().height()));
+  QCOMPARE(
+      QString::fromLocal8Bit(readTextFile(scratch.file("ombrel.ini"))),
+      QDir::currentPath() +
+          QStringLiteral("\n%1 %2 0 0\n").arg(desktopSize().width()).arg(desktopSize().height()));
   // The plots write their settings files when they go.
   QVERIFY(QFile::exists(scratch.file("ener_spec.agr")));
   QVERIFY(QFile::exists(scratch.file("depth_profiles.agr")));
@@ -183,7 +187,8 @@ void TestOmbrelWindow::geometryAndDirectoryComeBack() {
   w->resize(700, 500);
   w->move(5, 6);
   delete w;
-  QCOMPARE(readTextFile(scratch.file("ombrel.ini")), QByteArray("/home/physicist/run 12\n700 500 5 6\n"));
+  QCOMPARE(readTextFile(scratch.file("ombrel.ini")),
+           QByteArray("/home/physicist/run 12\n700 500 5 6\n"));
 }
 
 void TestOmbrelWindow::unreadableGeometryLineFallsBack_data() {
@@ -210,12 +215,14 @@ void TestOmbrelWindow::firstStartInstallsDefaults() {
   // The build puts ombrel.ion and ombrel.par beside the programs, this test
   // program included.
   const QDir app(QCoreApplication::applicationDirPath());
-  if (!app.exists(QStringLiteral("ombrel.par"))) QSKIP("no installed ombrel.par beside the program");
+  if (!app.exists(QStringLiteral("ombrel.par")))
+    QSKIP("no installed ombrel.par beside the program");
   ScratchDir scratch;
   QVERIFY(writeTextFile(scratch.file("ombrel.ion"), "my atoms\n"));
   { OmbrelWindow w; }
   QCOMPARE(readTextFile(scratch.file("ombrel.ion")), QByteArray("my atoms\n"));
-  QCOMPARE(readTextFile(scratch.file("ombrel.par")), readTextFile(app.filePath(QStringLiteral("ombrel.par"))));
+  QCOMPARE(readTextFile(scratch.file("ombrel.par")),
+           readTextFile(app.filePath(QStringLiteral("ombrel.par"))));
 }
 
 void TestOmbrelWindow::setupDialogIsAModalChildForOneUse() {
@@ -232,7 +239,7 @@ void TestOmbrelWindow::setupDialogIsAModalChildForOneUse() {
   });
   w.experimentalSetup();
   QVERIFY(seen);
-  QVERIFY(!w.findChild<ExperimentalSetupImpl*>());  // destroyed when it closed
+  QVERIFY(!w.findChild<ExperimentalSetupImpl*>());      // destroyed when it closed
   QVERIFY(!QFile::exists(scratch.file("Ombrel.exp")));  // Cancel saves nothing
   QCOMPARE(fake.messages(), QStringList());
 }
@@ -266,7 +273,8 @@ void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
   // Quit with the edit not saved asks; No keeps the window.
   fake.questionAnswers << false;
   QVERIFY(!w.close());
-  QCOMPARE(fake.messages(), QStringList({"Plot edits are not saved (Depth profiles).\nQuit anyway?"}));
+  QCOMPARE(fake.messages(),
+           QStringList({"Plot edits are not saved (Depth profiles).\nQuit anyway?"}));
   QVERIFY(w.isVisible());
   // Written as one file: saved, and the window closes without a question.
   fake.clear();

@@ -3,17 +3,17 @@
 // plot, the log viewer, and the calibration view. Files and messages are
 // compared to the character.
 #include <QLabel>
-#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
 #include <QtTest>
+#include <functional>
 
 #include "CalibView.h"
+#include "DataSetColor.h"
 #include "DeckScan.h"
 #include "DefaultFiles.h"
-#include "DataSetColor.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
@@ -21,7 +21,8 @@
 
 namespace {
 
-std::unique_ptr<LvDataSet> dataSet(const char* name, const QVector<double>& x, const QVector<double>& y) {
+std::unique_ptr<LvDataSet> dataSet(const char* name, const QVector<double>& x,
+                                   const QVector<double>& y) {
   auto d = std::make_unique<LvDataSet>(QString::fromLatin1(name), QPen(Qt::red), 0, 5, QPen());
   for (int i = 0; i < x.size(); ++i) d->append(x[i], y[i]);
   return d;
@@ -154,7 +155,10 @@ void TestResults::exportsAskBeforeOverwriting() {
   w.spectrumPlot()->addDataSet(dataSet("SI", {1, 2}, {7, 8}));
   w.profilePlot()->addDataSet(dataSet("SI", {0, 5}, {1, 0.5}));
   const QString old = s.file("old.txt");
-  struct Case { const char* name; std::function<void()> run; };
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
   const Case cases[] = {
       {"spectrum as integers", [&w] { w.saveEnergySpectrumAsInt(); }},
       {"spectra in one file", [&w] { w.writeEnergySpectraMultiColumn(); }},
@@ -186,10 +190,11 @@ void TestResults::exportsAskBeforeOverwriting() {
 
 void TestResults::csvExportNamesUnitsAndProvenance() {
   ScratchDir s;
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
-                        "wd/\nrun.log\nsample\nCL 35 17 15 30 1 10 5.2 1\n"
-                        "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE\n2\n"
-                        "OX 16 8 30 1 AL 0 15 120 0 ERD O.SPE\nSI 28 14 30 1 AL 0 16 120 0 ERD SI.SPE\n0\n"));
+  QVERIFY(writeTextFile(
+      s.file("Ombrel.exp"),
+      "wd/\nrun.log\nsample\nCL 35 17 15 30 1 10 5.2 1\n"
+      "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE\n2\n"
+      "OX 16 8 30 1 AL 0 15 120 0 ERD O.SPE\nSI 28 14 30 1 AL 0 16 120 0 ERD SI.SPE\n0\n"));
   QVERIFY(writeTextFile(s.file("wd/O.SPE"), "1 5\n2 6\n3 7\n"));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
@@ -205,9 +210,14 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
   QCOMPARE(lines[0], QByteArray("# Ombrel 1.0, depth profiles"));
   QVERIFY(lines[1].startsWith("# exported 20"));
   QCOMPARE(lines[2], "# deck " + QFileInfo(s.file("Ombrel.exp")).absoluteFilePath().toLocal8Bit());
-  QCOMPARE(lines[3], "# working directory " + QFileInfo(s.file("wd")).absoluteFilePath().toLocal8Bit());
+  QCOMPARE(lines[3],
+           "# working directory " + QFileInfo(s.file("wd")).absoluteFilePath().toLocal8Bit());
   const QByteArray modified =
-      QFileInfo(s.file("wd/O.SPE")).lastModified().toOffsetFromUtc(QFileInfo(s.file("wd/O.SPE")).lastModified().offsetFromUtc()).toString(Qt::ISODate).toLatin1();
+      QFileInfo(s.file("wd/O.SPE"))
+          .lastModified()
+          .toOffsetFromUtc(QFileInfo(s.file("wd/O.SPE")).lastModified().offsetFromUtc())
+          .toString(Qt::ISODate)
+          .toLatin1();
   QCOMPARE(lines[4], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
   QCOMPARE(lines[5], QByteArray("# spectrum SI.SPE, missing"));
   QCOMPARE(lines[6], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
@@ -278,7 +288,9 @@ void TestResults::saveAsIntegersWithoutSelectionOrFile() {
 
 void TestResults::readSingleColumnProfile() {
   ScratchDir s;
-  QVERIFY(writeTextFile(s.file("3si.PRO"), "0 0 0 0 10\n20000 5000\n\n  10000 1 2"));  // 10 numbers, no final line feed
+  QVERIFY(
+      writeTextFile(s.file("3si.PRO"),
+                    "0 0 0 0 10\n20000 5000\n\n  10000 1 2"));  // 10 numbers, no final line feed
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   QVERIFY(w.readDepthProfiles(s.file("3si.PRO"), QPen(Qt::green), 10.0));
@@ -321,7 +333,8 @@ void TestResults::readTwoColumnProfile() {
   // As the engine writes them: depth in the deck's unit, concentration times 10000.
   QByteArray pro;
   for (int k = 1; k <= 1024; ++k)
-    pro += " " + QByteArray::number((k - 6) * 5) + ". " + QByteArray::number(k > 5 && k < 60 ? 6000 + k : 0) + ".\n";
+    pro += " " + QByteArray::number((k - 6) * 5) + ". " +
+           QByteArray::number(k > 5 && k < 60 ? 6000 + k : 0) + ".\n";
   QVERIFY(writeTextFile(s.file("3O.PRO"), pro));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
@@ -364,9 +377,10 @@ void TestResults::logViewer() {
            QStringLiteral("No log yet: the engine writes its log during a run (Conversion > Go)."));
 
   // A run names the log (here one that stops at a missing spectrum).
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
-                        "wd/\nrun.log\ns\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n"
-                        "1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n0 XXXXX 0 0\n"));
+  QVERIFY(writeTextFile(
+      s.file("Ombrel.exp"),
+      "wd/\nrun.log\ns\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n"
+      "1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n0 XXXXX 0 0\n"));
   QVERIFY(writeTextFile(s.file("wd/run.log"), " Tarvex <log>\n\n ITERATION  1\n"));
   QVERIFY(!w.go());
   w.showERDoutput();
@@ -390,7 +404,8 @@ void TestResults::logViewer() {
 
 void TestResults::calibViewComputesKeVPerChannel() {
   ScratchDir s;
-  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " SI  14  10240.\n OX  8  1000.\n HX  1  810.185185\n"));
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"),
+                        kSurfEnerHead + " SI  14  10240.\n OX  8  1000.\n HX  1  810.185185\n"));
   ScopedPrompt use(&fake);
   CalibView v;
   QVERIFY(v.isValid());
@@ -399,8 +414,9 @@ void TestResults::calibViewComputesKeVPerChannel() {
   // Labels of the rows: element, Z, energy (%g).
   QStringList texts;
   for (const QLabel* l : v.findChildren<QLabel*>()) texts << l->text();
-  for (const char* t : {"Surface energies from last ERD run", "Z", "E (keV)", "channel", "calib (keV/ch)", "SI", "14",
-                        "10240", "OX", "8", "1000", "HX", "1", "810.185"})
+  for (const char* t :
+       {"Surface energies from last ERD run", "Z", "E (keV)", "channel", "calib (keV/ch)", "SI",
+        "14", "10240", "OX", "8", "1000", "HX", "1", "810.185"})
     QVERIFY2(texts.contains(QString::fromLatin1(t)), t);
   for (int r = 0; r < 3; ++r) {
     QCOMPARE(v.channelEntry(r)->text(), QStringLiteral("0"));
@@ -424,19 +440,22 @@ void TestResults::calibViewComputesKeVPerChannel() {
 void TestResults::calibViewWithZeroOffsetWritesTheSlope() {
   ScratchDir s;
   installDefaultFiles(QCoreApplication::applicationDirPath(), s.path());
-  QVERIFY(copyWritable(QStringLiteral(OMBREL_SOURCE_DIR "/examples/Ombrel.exp"), s.file("Ombrel.exp")));
-  QVERIFY(writeTextFile(s.file("SURFENER.ERD"), kSurfEnerHead + " HX  1  810.\n OX  8  6120.\n SI  14  10240.\n"));
+  QVERIFY(
+      copyWritable(QStringLiteral(OMBREL_SOURCE_DIR "/examples/Ombrel.exp"), s.file("Ombrel.exp")));
+  QVERIFY(writeTextFile(s.file("SURFENER.ERD"),
+                        kSurfEnerHead + " HX  1  810.\n OX  8  6120.\n SI  14  10240.\n"));
   ScopedPrompt use(&fake);
   CalibView v;
   QVERIFY(v.isValid());
   QStringList texts;
   for (const QLabel* l : v.findChildren<QLabel*>()) texts << l->text();
-  for (const QString& t : {QStringLiteral("zero (keV)"), QString::fromUtf8("(E \u2212 zero)/ch"), QStringLiteral("120")})
+  for (const QString& t : {QStringLiteral("zero (keV)"), QString::fromUtf8("(E \u2212 zero)/ch"),
+                           QStringLiteral("120")})
     QVERIFY2(texts.contains(t), qPrintable(t));
   QVERIFY(!v.writeButton(1)->isEnabled());  // no channel yet
   v.channelEntry(1)->setText(QStringLiteral("400"));
-  QCOMPARE(v.calibrationLabel(1)->text(), QStringLiteral("15.3"));      // 6120 / 400
-  QCOMPARE(v.zeroCalibrationLabel(1)->text(), QStringLiteral("15"));    // (6120 - 120) / 400
+  QCOMPARE(v.calibrationLabel(1)->text(), QStringLiteral("15.3"));    // 6120 / 400
+  QCOMPARE(v.zeroCalibrationLabel(1)->text(), QStringLiteral("15"));  // (6120 - 120) / 400
   QVERIFY(v.writeButton(1)->isEnabled());
   QVERIFY(v.withZeroButton()->isChecked());
   // A picture for the documentation when OMBREL_CALIB_SCREENSHOT names the file.
@@ -452,8 +471,9 @@ void TestResults::calibViewWithZeroOffsetWritesTheSlope() {
 
   // Set slope: the oxygen page of the deck and its row of the table take 15.
   v.writeButton(1)->click();
-  QCOMPARE(fake.messages(),
-           QStringList({"Calibration slope of OX set to 15 keV/channel in Ombrel.exp and ombrel.par."}));
+  QCOMPARE(
+      fake.messages(),
+      QStringList({"Calibration slope of OX set to 15 keV/channel in Ombrel.exp and ombrel.par."}));
   DeckScan deck = scanDeckFile(s.file("Ombrel.exp"));
   QCOMPARE(deck.status, DeckScan::Status::Ok);
   QCOMPARE(deck.elements.size(), 3);
@@ -469,8 +489,9 @@ void TestResults::calibViewWithZeroOffsetWritesTheSlope() {
   v.withoutZeroButton()->click();
   v.channelEntry(2)->setText(QStringLiteral("640"));
   v.writeButton(2)->click();
-  QCOMPARE(fake.messages(),
-           QStringList({"Calibration slope of SI set to 16 keV/channel in Ombrel.exp and ombrel.par."}));
+  QCOMPARE(
+      fake.messages(),
+      QStringList({"Calibration slope of SI set to 16 keV/channel in Ombrel.exp and ombrel.par."}));
   v.channelEntry(2)->setText(QStringLiteral("512"));
   v.writeButton(2)->click();
   deck = scanDeckFile(s.file("Ombrel.exp"));

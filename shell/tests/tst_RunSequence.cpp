@@ -3,17 +3,17 @@
 // start the real tarvex; stand-in engines (small shell scripts started as
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
-#include <sys/stat.h>
 #include <QTimer>
 #include <QtTest>
-#include <QRegularExpression>
 #include <cmath>
 
 #include "DataSetColor.h"
@@ -34,8 +34,9 @@ const QString kTarvex = QStringLiteral(OMBREL_TARVEX);
 
 // A small deck in the dialog's layout; %1 is the working directory line, %2
 // the element count, %3 the element records, %4 the mode line.
-QByteArray smallDeck(const QString& dir, int n, const QString& elements, const QString& mode,
-                     const QString& monitor = QStringLiteral("SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE")) {
+QByteArray smallDeck(
+    const QString& dir, int n, const QString& elements, const QString& mode,
+    const QString& monitor = QStringLiteral("SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE")) {
   return QStringLiteral("%1\nrun.log\nsample\nCL 35 17 15 30 1 10 5.2 1\n%5\n%2\n%3%4\n")
       .arg(dir)
       .arg(n)
@@ -53,9 +54,12 @@ const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
 // A stand-in engine: reads the deck, marks the start, runs body, and ends
 // with the status finalStatus (nothing written when empty).
-QString fakeEngine(const ScratchDir& s, const QString& body, const QString& finalStatus = QStringLiteral("101")) {
-  QString script = QStringLiteral("#!/bin/sh\ncat > deck.seen\nprintf ' 0\\n' > PROGRESS.ERD\n") + body + QLatin1Char('\n');
-  if (!finalStatus.isEmpty()) script += QStringLiteral("printf ' %1\\n' > PROGRESS.ERD\n").arg(finalStatus);
+QString fakeEngine(const ScratchDir& s, const QString& body,
+                   const QString& finalStatus = QStringLiteral("101")) {
+  QString script = QStringLiteral("#!/bin/sh\ncat > deck.seen\nprintf ' 0\\n' > PROGRESS.ERD\n") +
+                   body + QLatin1Char('\n');
+  if (!finalStatus.isEmpty())
+    script += QStringLiteral("printf ' %1\\n' > PROGRESS.ERD\n").arg(finalStatus);
   const QString name = s.file(QStringLiteral("fake-tarvex"));
   writeTextFile(name, script.toLatin1());
   QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::ExeOwner);
@@ -63,7 +67,8 @@ QString fakeEngine(const ScratchDir& s, const QString& body, const QString& fina
 }
 
 void writeSmallSpectra(const ScratchDir& s) {
-  for (const char* f : {"wd/H.SPE", "wd/O.SPE", "wd/SI.SPE"}) writeTextFile(s.file(QString::fromLatin1(f)), kSpectrum);
+  for (const char* f : {"wd/H.SPE", "wd/O.SPE", "wd/SI.SPE"})
+    writeTextFile(s.file(QString::fromLatin1(f)), kSpectrum);
 }
 
 void checkPens(const QList<LvDataSet*>& sets, const QList<int>& colourIndex) {
@@ -284,14 +289,14 @@ void TestRunSequence::bundledExampleRun() {
     const bool inside = k >= first && k - first < sim->count();
     if (inside) QCOMPARE(sim->x(k - first), double(k + 1));
     const double meas = spectra[i]->y(k), expected = inside ? sim->y(k - first) : 0.0;
-    QVERIFY(qAbs(residuals[i]->y(j) - (meas - expected) / std::sqrt(std::max(expected, 1.0))) < 1e-6);
+    QVERIFY(qAbs(residuals[i]->y(j) - (meas - expected) / std::sqrt(std::max(expected, 1.0))) <
+            1e-6);
   }
 
   // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
   w.setUncertaintyShown(true);
-  QCOMPARE(namesOf(w.profilePlot()),
-           QStringList({"HX", "OX", "SI", "HX-sigma", "HX+sigma", "OX-sigma", "OX+sigma", "SI-sigma",
-                        "SI+sigma"}));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI", "HX-sigma", "HX+sigma",
+                                                  "OX-sigma", "OX+sigma", "SI-sigma", "SI+sigma"}));
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
     const int k = 30;  // in the substrate
@@ -304,7 +309,8 @@ void TestRunSequence::bundledExampleRun() {
   {
     const QList<QByteArray> lines = readTextFile(s.file("profiles.txt")).split('\n');
     QVERIFY(lines.size() > 1024);
-    QCOMPARE(lines[0], QByteArray("depth HX OX SI HX-sigma HX+sigma OX-sigma OX+sigma SI-sigma SI+sigma"));
+    QCOMPARE(lines[0],
+             QByteArray("depth HX OX SI HX-sigma HX+sigma OX-sigma OX+sigma SI-sigma SI+sigma"));
   }
   w.setUncertaintyShown(false);
   w.setAtomicPercent(true);
@@ -441,16 +447,16 @@ void TestRunSequence::twentyElementRunPicture() {
   ScratchDir s;
   QProcess p;
   p.setWorkingDirectory(s.path());
-  p.start(QStringLiteral("python3"), {QStringLiteral(OMBREL_SOURCE_DIR "/bench/make_deck.py"), s.path(),
-                                      QStringLiteral("--step"), QStringLiteral("3"), QStringLiteral("--iterations"),
-                                      QStringLiteral("1")});
+  p.start(QStringLiteral("python3"), {QStringLiteral(OMBREL_SOURCE_DIR "/bench/make_deck.py"),
+                                      s.path(), QStringLiteral("--step"), QStringLiteral("3"),
+                                      QStringLiteral("--iterations"), QStringLiteral("1")});
   QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
   QVERIFY(QDir(s.path()).mkpath(QStringLiteral("wd")));
   for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
     QVERIFY(copyWritable(sharedData(QString::fromLatin1(t)), s.file(QString::fromLatin1(t))));
-  p.start(erdsim, {QStringLiteral("--quiet"), QStringLiteral("--noise"), QStringLiteral("--seed"), QStringLiteral("7"),
-                   QStringLiteral("--fwhm"), QStringLiteral("30"), QStringLiteral("bench.exp"),
-                   QStringLiteral("sample.txt")});
+  p.start(erdsim, {QStringLiteral("--quiet"), QStringLiteral("--noise"), QStringLiteral("--seed"),
+                   QStringLiteral("7"), QStringLiteral("--fwhm"), QStringLiteral("30"),
+                   QStringLiteral("bench.exp"), QStringLiteral("sample.txt")});
   QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
   QVERIFY(QFile::rename(s.file("bench.exp"), s.file("Ombrel.exp")));
   ScopedPrompt use(&fake);
@@ -463,7 +469,8 @@ void TestRunSequence::twentyElementRunPicture() {
   QCOMPARE(w.profilePlot()->dataSetCount(), 20);
   QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
   QTest::qWait(200);
-  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) QVERIFY(g->plotRect().contains(g->legendBox()));
+  for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()})
+    QVERIFY(g->plotRect().contains(g->legendBox()));
   QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
 }
 
@@ -495,7 +502,8 @@ void TestRunSequence::engineErrorGivesOneMessage() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("OX"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(
+      std::make_unique<LvDataSet>(QStringLiteral("OX"), QPen(), 0, 1, QPen()));
   fake.actionAnswers = {true};  // "Show log"
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
@@ -503,8 +511,9 @@ void TestRunSequence::engineErrorGivesOneMessage() {
   QCOMPARE(fake.calls[0].caption, QStringLiteral("Ombrel"));
   QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
   // The reason, the end of the screen output and the log's last block.
-  QVERIFY2(m[0].startsWith("An error occurred in Tarvex: its status file PROGRESS.ERD holds -1, not 101.\n\n"
-                           "Screen output:\n"),
+  QVERIFY2(m[0].startsWith(
+               "An error occurred in Tarvex: its status file PROGRESS.ERD holds -1, not 101.\n\n"
+               "Screen output:\n"),
            qPrintable(m[0]));
   QVERIFY2(m[0].contains("\n   RUN STOPPED\n"), qPrintable(m[0]));
   // The reason of the stop comes before the engine's closing records.
@@ -528,14 +537,15 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   ScratchDir s;
   writeSmallSpectra(s);
   QFile::remove(s.file("wd/SI.SPE"));
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList());  // no spectrum of a run that did not start
-  QVERIFY(!QFile::exists(s.file("deck.seen")));  // the engine did not run
+  QVERIFY(!QFile::exists(s.file("deck.seen")));        // the engine did not run
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run.log"));
 }
 
@@ -545,9 +555,10 @@ void TestRunSequence::missingDeckDoesNothing() {
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(), QStringList({"There is no input deck Ombrel.exp in " +
-                                         QDir::toNativeSeparators(QDir::currentPath()) +
-                                         ".\nWrite one with Conversion > Experimental parameters (OK)."}));
+  QCOMPARE(fake.messages(),
+           QStringList({"There is no input deck Ombrel.exp in " +
+                        QDir::toNativeSeparators(QDir::currentPath()) +
+                        ".\nWrite one with Conversion > Experimental parameters (OK)."}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QCOMPARE(w.lastLogFile(), QString());
 }
@@ -560,9 +571,11 @@ void TestRunSequence::malformedDeckIsReported() {
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(),
-           QStringList({"Can't read the input deck Ombrel.exp: the record of detected element 2 is missing or "
-                        "not readable."}));
+  QCOMPARE(
+      fake.messages(),
+      QStringList(
+          {"Can't read the input deck Ombrel.exp: the record of detected element 2 is missing or "
+           "not readable."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
 }
@@ -570,13 +583,15 @@ void TestRunSequence::malformedDeckIsReported() {
 void TestRunSequence::tooManyIterationsAreRefused() {
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "10 XXXXX   0   0")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "10 XXXXX   0   0")));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(), QStringList({"The input deck asks for 10 iterations; Tarvex can do at most 9.\n"
-                                         "The conversion is not started."}));
+  QCOMPARE(fake.messages(),
+           QStringList({"The input deck asks for 10 iterations; Tarvex can do at most 9.\n"
+                        "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
 }
@@ -584,7 +599,8 @@ void TestRunSequence::tooManyIterationsAreRefused() {
 void TestRunSequence::missingProfileKeepsTheOtherColours() {
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   QVERIFY(writeTextFile(s.file("wd/3O.PRO"), kProfile));
   QVERIFY(writeTextFile(s.file("wd/3SI.PRO"), kProfile));
   ScopedPrompt use(&fake);
@@ -611,11 +627,12 @@ void TestRunSequence::anySpectrumNameWorks() {
   // the engine's files differ in case from the names.
   QVERIFY(writeTextFile(s.file("wd/h.spectrum"), kSpectrum));
   QVERIFY(writeTextFile(s.file("wd/oxygen"), kSpectrum));
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
-                        smallDeck("wd/", 2,
-                                  "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD h.spectrum\n"
-                                  "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD oxygen\n",
-                                  "0 XXXXX   0   0", "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 1 2 oxygen")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"),
+                    smallDeck("wd/", 2,
+                              "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD h.spectrum\n"
+                              "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD oxygen\n",
+                              "0 XXXXX   0   0", "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD 1 2 oxygen")));
   QVERIFY(writeTextFile(s.file("wd/0h.spec.PRO"), kProfile));
   QVERIFY(writeTextFile(s.file("wd/0OX.pro"), kProfile));
   ScopedPrompt use(&fake);
@@ -629,9 +646,10 @@ void TestRunSequence::anySpectrumNameWorks() {
 void TestRunSequence::failedCheckIsReportedAndTheRunStillEnds() {
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
-                        smallDeck("wd/", 1, "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n", "0 XXXXX   0   0",
-                                  "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"),
+                    smallDeck("wd/", 1, "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n",
+                              "0 XXXXX   0   0", "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE")));
   QVERIFY(writeTextFile(s.file("wd/0O.PRO"), kProfile));
   // A results table makes the run one to check; the folder has no stopping
   // tables, so erdsim cannot simulate it.
@@ -657,7 +675,8 @@ void TestRunSequence::zeroElementsStillRunTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(
+      std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
   fake.questionAnswers = {false};
   QVERIFY(runToEnd(w));
   QVERIFY(QFile::exists(s.file("deck.seen")));
@@ -670,7 +689,8 @@ void TestRunSequence::zeroElementsStillRunTheEngine() {
 void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   QVERIFY(writeTextFile(s.file("PROGRESS.ERD"), " 101\n"));  // from an earlier run
   // An engine that ends before writing its status (a crash at the start).
   const QString engine = s.file("crashing-tarvex");
@@ -680,9 +700,10 @@ void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
   OmbrelWindow w;
   w.setEngineProgram(engine);
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(), QStringList({"An error occurred in Tarvex: it ended with exit status 3.\n"
-                                         "\n"
-                                         "The log wd/run.log cannot be read."}));
+  QCOMPARE(fake.messages(),
+           QStringList({"An error occurred in Tarvex: it ended with exit status 3.\n"
+                        "\n"
+                        "The log wd/run.log cannot be read."}));
   QCOMPARE(w.profilePlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("PROGRESS.ERD")));  // the stale one went before the run
 }
@@ -693,7 +714,8 @@ void TestRunSequence::deckInTheCurrentDirectoryIsNotRewritten() {
   // Working directory = current directory; a hand-written layout (commas,
   // a record over two lines) that the dialog would write differently.
   const QByteArray deck =
-      "./\nrun.log\nsample\nCL,35,17,15,30,1,10,5.2,1\nSI 28.086 14 45 1 AL 0 7.5 120 0.1\n ERD 100 200 SI.SPE\n"
+      "./\nrun.log\nsample\nCL,35,17,15,30,1,10,5.2,1\nSI 28.086 14 45 1 AL 0 7.5 120 0.1\n ERD "
+      "100 200 SI.SPE\n"
       "1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n2 XXXXX 0 0\n";
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
   QVERIFY(writeTextFile(s.file("2SI.PRO"), kProfile));
@@ -709,9 +731,11 @@ void TestRunSequence::deckInTheCurrentDirectoryIsNotRewritten() {
 void TestRunSequence::progressIsShownAndCancelStopsTheRun() {
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   // An engine that reaches 40 percent and then takes its time.
-  const QString engine = fakeEngine(s, QStringLiteral("printf ' 40\\n' > PROGRESS.ERD\nexec sleep 60"), QString());
+  const QString engine =
+      fakeEngine(s, QStringLiteral("printf ' 40\\n' > PROGRESS.ERD\nexec sleep 60"), QString());
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(engine);
@@ -751,14 +775,16 @@ void TestRunSequence::progressIsShownAndCancelStopsTheRun() {
 void TestRunSequence::engineThatCannotStartIsReported() {
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(s.file("no-such-tarvex"));
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
-  QVERIFY2(m[0].startsWith(QStringLiteral("Can't start Tarvex (") + s.file("no-such-tarvex") + QStringLiteral("): ")),
+  QVERIFY2(m[0].startsWith(QStringLiteral("Can't start Tarvex (") + s.file("no-such-tarvex") +
+                           QStringLiteral("): ")),
            qPrintable(m[0]));
 }
 
@@ -783,13 +809,15 @@ void TestRunSequence::engineWordsShownOnFailure_data() {
   QTest::newRow("beam energy not a number")
       << QByteArray("CL 35 17 15 30 ") << QByteArray("CL 35 17 15 abc ") << true
       << "it ended with exit status 2"
-      << "tarvex: input deck record 4 (beam and conversion), item 5 (ein): malformed item at line 4, "
-         "a real number is expected" << false;
+      << "tarvex: input deck record 4 (beam and conversion), item 5 (ein): malformed item at line "
+         "4, "
+         "a real number is expected"
+      << false;
   // An empty spectrum: the reason comes in the log before the engine's
   // closing records.
-  QTest::newRow("spectrum empty")
-      << QByteArray("empty") << QByteArray() << true << "its status file PROGRESS.ERD holds -1, not 101"
-      << "IS INCOMPLETE OR EMPTY" << false;
+  QTest::newRow("spectrum empty") << QByteArray("empty") << QByteArray() << true
+                                  << "its status file PROGRESS.ERD holds -1, not 101"
+                                  << "IS INCOMPLETE OR EMPTY" << false;
 }
 
 void TestRunSequence::engineWordsShownOnFailure() {
@@ -803,7 +831,8 @@ void TestRunSequence::engineWordsShownOnFailure() {
   ScratchDir s;
   QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
   if (!withTables)
-    for (const char* t : {"SCOEF.95A", "SCOEF.95B"}) QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
+    for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+      QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   const DeckScan scan = scanDeckText(QString::fromLatin1(deck));
   if (earlierLog) {
@@ -811,7 +840,8 @@ void TestRunSequence::engineWordsShownOnFailure() {
     QVERIFY(writeTextFile(log, "          ITERATED PROFILE SPECTRUM 3SI.PRO HAS BEEN WRITTEN\n"));
     QFile f(log);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                          QFileDevice::FileModificationTime));
   }
   if (from == "empty") {
     QVERIFY(writeTextFile(s.file(scan.workingDir + scan.elements.at(0).spectrumFile), ""));
@@ -823,7 +853,8 @@ void TestRunSequence::engineWordsShownOnFailure() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  w.profilePlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
+  w.profilePlot()->addDataSet(
+      std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
@@ -831,7 +862,8 @@ void TestRunSequence::engineWordsShownOnFailure() {
   if (from == "empty")
     QVERIFY2(m[0].contains(words + "\n"), qPrintable(m[0]));
   else
-    QVERIFY2(m[0].contains("\n  " + words + "\n") || m[0].endsWith("\n  " + words), qPrintable(m[0]));
+    QVERIFY2(m[0].contains("\n  " + words + "\n") || m[0].endsWith("\n  " + words),
+             qPrintable(m[0]));
   if (earlierLog) {
     QVERIFY2(m[0].endsWith(" is not from this run: Tarvex did not write it."), qPrintable(m[0]));
     QVERIFY(!m[0].contains("HAS BEEN WRITTEN"));
@@ -849,21 +881,30 @@ void TestRunSequence::failureWhateverTheFilesSay_data() {
   QTest::addColumn<QString>("body");
   QTest::addColumn<QString>("status");
   QTest::addColumn<QString>("message");
-  QTest::newRow("status -1") << "echo ' RUN STOPPED'" << "-1"
-                             << "An error occurred in Tarvex: its status file PROGRESS.ERD holds -1, not 101.\n\n"
-                                "Screen output:\n   RUN STOPPED\n\nThe log wd/run.log cannot be read.";
+  QTest::newRow("status -1")
+      << "echo ' RUN STOPPED'"
+      << "-1"
+      << "An error occurred in Tarvex: its status file PROGRESS.ERD holds -1, not 101.\n\n"
+         "Screen output:\n   RUN STOPPED\n\nThe log wd/run.log cannot be read.";
   QTest::newRow("101 but exit status 1")
-      << "echo 'tarvex: write error on wd/3H.PRO' >&2\nprintf ' 101\\n' > PROGRESS.ERD\nexit 1" << ""
+      << "echo 'tarvex: write error on wd/3H.PRO' >&2\nprintf ' 101\\n' > PROGRESS.ERD\nexit 1"
+      << ""
       << "An error occurred in Tarvex: it ended with exit status 1.\n\n"
          "Error output:\n  tarvex: write error on wd/3H.PRO\n\nThe log wd/run.log cannot be read.";
-  QTest::newRow("status file gone") << "rm PROGRESS.ERD\nprintf 'end of run\\n\\n' > wd/run.log" << ""
-                                    << "An error occurred in Tarvex: it left no status file PROGRESS.ERD.\n\n"
-                                       "End of the log wd/run.log:\n  end of run";
-  QTest::newRow("status not a number") << "" << "x"
-                                       << "An error occurred in Tarvex: its status file PROGRESS.ERD cannot be "
-                                          "read.\n\nThe log wd/run.log cannot be read.";
-  QTest::newRow("crash") << "printf ' 101\\n' > PROGRESS.ERD\nkill -9 $$" << ""
-                         << "An error occurred in Tarvex: it crashed.\n\nThe log wd/run.log cannot be read.";
+  QTest::newRow("status file gone")
+      << "rm PROGRESS.ERD\nprintf 'end of run\\n\\n' > wd/run.log"
+      << ""
+      << "An error occurred in Tarvex: it left no status file PROGRESS.ERD.\n\n"
+         "End of the log wd/run.log:\n  end of run";
+  QTest::newRow("status not a number")
+      << ""
+      << "x"
+      << "An error occurred in Tarvex: its status file PROGRESS.ERD cannot be "
+         "read.\n\nThe log wd/run.log cannot be read.";
+  QTest::newRow("crash")
+      << "printf ' 101\\n' > PROGRESS.ERD\nkill -9 $$"
+      << ""
+      << "An error occurred in Tarvex: it crashed.\n\nThe log wd/run.log cannot be read.";
 }
 
 void TestRunSequence::failureWhateverTheFilesSay() {
@@ -872,8 +913,10 @@ void TestRunSequence::failureWhateverTheFilesSay() {
   QFETCH(QString, message);
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
-  for (const char* f : {"wd/3H.PRO", "wd/3O.PRO", "wd/3SI.PRO"}) writeTextFile(s.file(QString::fromLatin1(f)), kProfile);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  for (const char* f : {"wd/3H.PRO", "wd/3O.PRO", "wd/3SI.PRO"})
+    writeTextFile(s.file(QString::fromLatin1(f)), kProfile);
   QVERIFY(writeTextFile(s.file("SURFENER.ERD"), " 1 HX 12000.\n"));  // an earlier run's
   ScopedPrompt use(&fake);
   OmbrelWindow w;
@@ -893,23 +936,34 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
   QTest::addColumn<QString>("message");
   const QString here = QStringLiteral("%HERE%");
   QTest::newRow("status file that cannot be removed")
-      << "progress" << "Can't remove the status file PROGRESS.ERD of an earlier run from " + here +
-                           ".\nThe conversion is not started.";
+      << "progress"
+      << "Can't remove the status file PROGRESS.ERD of an earlier run from " + here +
+             ".\nThe conversion is not started.";
   QTest::newRow("surface energies that cannot be removed")
-      << "surfener" << "Can't remove the surface energies SURFENER.ERD of an earlier run from " + here +
-                           ".\nThe conversion is not started.";
-  QTest::newRow("spectrum that is a pipe") << "fifo" << "Can't open file wd/SI.SPE: it is not a regular file.";
+      << "surfener"
+      << "Can't remove the surface energies SURFENER.ERD of an earlier run from " + here +
+             ".\nThe conversion is not started.";
+  QTest::newRow("spectrum that is a pipe")
+      << "fifo"
+      << "Can't open file wd/SI.SPE: it is not a regular file.";
   QTest::newRow("deck that is a pipe")
-      << "deck fifo" << "Can't read the input deck Ombrel.exp in " + here + ": it is not a readable file.";
+      << "deck fifo"
+      << "Can't read the input deck Ombrel.exp in " + here + ": it is not a readable file.";
   QTest::newRow("working directory missing")
-      << "no wd" << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is not started.";
-  QTest::newRow("spectrum missing") << "no spectrum" << "Can't open file wd/O.SPE";
+      << "no wd"
+      << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
+         "not started.";
+  QTest::newRow("spectrum missing") << "no spectrum"
+                                    << "Can't open file wd/O.SPE";
   QTest::newRow("working directory without its slash")
-      << "wd" << "The working directory \"wd\" on line 1 of Ombrel.exp does not end with \"/\": Tarvex would "
-                 "write its files beside it, as \"wdrun.log\".\nThe conversion is not started.";
+      << "wd"
+      << "The working directory \"wd\" on line 1 of Ombrel.exp does not end with \"/\": Tarvex "
+         "would "
+         "write its files beside it, as \"wdrun.log\".\nThe conversion is not started.";
   QTest::newRow("mode below the matrix modes")
-      << "mode -5" << "The input deck asks for analysis mode -5; Tarvex knows 0 (conversion only), 1 to 9 "
-                      "iterations and the matrix modes -1, -2 and -3.\nThe conversion is not started.";
+      << "mode -5"
+      << "The input deck asks for analysis mode -5; Tarvex knows 0 (conversion only), 1 to 9 "
+         "iterations and the matrix modes -1, -2 and -3.\nThe conversion is not started.";
 }
 
 void TestRunSequence::refusedBeforeTheEngine() {
@@ -918,8 +972,9 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScratchDir s;
   writeSmallSpectra(s);
   const QString dir = mistake == "no wd" ? "nowhere/" : mistake == "wd" ? "wd" : "wd/";
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck(dir, 3, kThreeElements,
-                                                        mistake == "mode -5" ? "-5 XXXXX   0   0" : "3 XXXXX   0   0")));
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        smallDeck(dir, 3, kThreeElements,
+                                  mistake == "mode -5" ? "-5 XXXXX   0   0" : "3 XXXXX   0   0")));
   if (mistake == "progress") {
     // A status file that stays whatever one does (even as the super-user).
     QVERIFY(QDir(s.path()).mkpath("PROGRESS.ERD/kept"));
@@ -941,18 +996,22 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
-  w.spectrumPlot()->addDataSet(std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
+  w.spectrumPlot()->addDataSet(
+      std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
   QElapsedTimer clock;
   clock.start();
   QVERIFY(!w.go());
-  QVERIFY(clock.elapsed() < 5000);  // nothing blocked
+  QVERIFY(clock.elapsed() < 5000);                    // nothing blocked
   QCOMPARE(fake.messages(), QStringList({message}));  // no question: the plots stay as they were
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList({"kept"}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
-  if (mistake == "progress") QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
-  else if (mistake == "surfener") QVERIFY(QFileInfo::exists(s.file("SURFENER.ERD/kept")));
-  else QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));
+  if (mistake == "progress")
+    QVERIFY(QFileInfo::exists(s.file("PROGRESS.ERD/kept")));
+  else if (mistake == "surfener")
+    QVERIFY(QFileInfo::exists(s.file("SURFENER.ERD/kept")));
+  else
+    QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));
   QVERIFY(!w.runInProgress());
 }
 
@@ -962,8 +1021,10 @@ void TestRunSequence::archiveIsTheDeckTheEngineRead() {
   ScratchDir s;
   writeSmallSpectra(s);
   const QByteArray deck =
-      "wd/\r\nrun.log\nsample, with commas\nCL,35,17,15,30,1,10,5.2,1\nSI 28.086 14 45 1 AL 0 7.5 120 0.1\n"
-      " ERD 100 200 SI.SPE\n1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n-2 SIO2 2 0\n0.333 16 OX\n0.667 28 SI\n";
+      "wd/\r\nrun.log\nsample, with commas\nCL,35,17,15,30,1,10,5.2,1\nSI 28.086 14 45 1 AL 0 7.5 "
+      "120 0.1\n"
+      " ERD 100 200 SI.SPE\n1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n-2 SIO2 2 0\n0.333 16 "
+      "OX\n0.667 28 SI\n";
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
   QVERIFY(writeTextFile(s.file("wd/ombrel.exp"), "the user's own notes"));
   QVERIFY(writeTextFile(s.file("wd/OMBREL.PAR"), "the user's own table"));
@@ -1017,9 +1078,10 @@ void TestRunSequence::roadFromSetupToResults() {
   QVERIFY(stayedOpen);
   QCOMPARE(deckAtMistake, deck);
   QCOMPARE(fake.messages().size(), 1);
-  QVERIFY2(fake.messages()[0].startsWith("These values cannot be used:\nConversion parameters, lower "
-                                         "normalization channel: \"500\""),
-           qPrintable(fake.messages()[0]));
+  QVERIFY2(
+      fake.messages()[0].startsWith("These values cannot be used:\nConversion parameters, lower "
+                                    "normalization channel: \"500\""),
+      qPrintable(fake.messages()[0]));
   QCOMPARE(readTextFile(s.file("Ombrel.exp")), deck);  // OK writes back the numbers it read
 
   fake.clear();
@@ -1033,7 +1095,8 @@ void TestRunSequence::roadFromSetupToResults() {
 void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
   ScratchDir s;
   writeSmallSpectra(s);
-  QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
   const QString engine =
       fakeEngine(s, QStringLiteral("echo $$ > engine.pid\nexec sleep 60"), QString());
   ScopedPrompt use(&fake);
@@ -1047,8 +1110,9 @@ void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
   }
   QVERIFY(clock.elapsed() < 20000);
   const QByteArray pid = readTextFile(s.file("engine.pid")).trimmed();
-  QVERIFY(!QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
-          readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
+  QVERIFY(
+      !QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
+      readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
   QCOMPARE(fake.messages(), QStringList());
 }
 
