@@ -257,13 +257,7 @@ int iteram(State& s, double /*p1*/) {
 }
 
 void tableIons(State& s, int iele) {
-  int first = 1;
-  int last = s.el.nele;
-  if (s.el.tofele != 0) {
-    first = s.el.nele + 1;
-    last = s.el.nele + s.el.tofele;
-  }
-  if (last > kMaxElements) last = kMaxElements;
+  const auto [first, last] = matrixComponents(s);
   const std::string& type = s.drv.type[iele];
   for (int j = first; j <= last; ++j) {
     if (type == "ERD") {

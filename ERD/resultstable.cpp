@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "filecase.h"
 #include "runio.h"
+#include "stoptable.h"
 #include "textio.h"
 
 #ifndef TARVEX_VERSION
@@ -26,24 +27,10 @@ namespace {
 // weights them; without any weight the monitor element (or component 1),
 // as the stopping power falls back.
 double matrixMeanMass(const State& s, int k) {
-  int first = 1;
-  int last = s.el.nele;
-  if (s.el.tofele != 0) {
-    first = s.el.nele + 1;
-    last = s.el.nele + s.el.tofele;
-  }
-  if (first < 1) first = 1;
-  if (last > kMaxElements) last = kMaxElements;
+  const auto [first, last] = matrixComponents(s);
   double atoms = 0, mass = 0;
   for (int j = first; j <= last; ++j) {
-    double w;
-    if (k >= s.edge.lcut[j]) {
-      w = 0;
-    } else if (k < s.edge.ledge[j]) {
-      w = s.ide.conc[k][j] / 10000.0;
-    } else {
-      w = s.edge.cedge[j] / 10000.0;
-    }
+    const double w = atomicFraction(s, k, j);
     atoms += w;
     mass += w * s.ide.amass[j];
   }

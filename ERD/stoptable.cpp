@@ -62,14 +62,7 @@ double dedx(State& s, double e, int t, int j) {
 }
 
 double dedxit(State& s, double e, int t, int k) {
-  int first = 1;
-  int last = s.el.nele;
-  if (s.el.tofele != 0) {
-    first = s.el.nele + 1;
-    last = s.el.nele + s.el.tofele;
-  }
-  if (first < 1) first = 1;
-  if (last > kMaxElements) last = kMaxElements;
+  const auto [first, last] = matrixComponents(s);
   // The components are asked in order, the first one whatever its weight: a
   // negative energy stops the run there, naming that component.
   if (e < 0) return dedx(s, e, t, first);
@@ -98,15 +91,27 @@ double dedxit(State& s, double e, int t, int k) {
 // what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
 // shares are the atomic fractions; in ug/cm2 it is per mass and the shares
 // are the mass fractions (atomic fraction times atom mass, normalised by fm).
-double componentWeight(const State& s, int k, int j) {
-  double w;
-  if (k >= s.edge.lcut[j]) {
-    w = 0;
-  } else if (k < s.edge.ledge[j]) {
-    w = s.ide.conc[k][j] / 10000.0;
-  } else {
-    w = s.edge.cedge[j] / 10000.0;
+MatrixComponents matrixComponents(const State& s) {
+  MatrixComponents c;
+  c.first = 1;
+  c.last = s.el.nele;
+  if (s.el.tofele != 0) {
+    c.first = s.el.nele + 1;
+    c.last = s.el.nele + s.el.tofele;
   }
+  if (c.first < 1) c.first = 1;
+  if (c.last > kMaxElements) c.last = kMaxElements;
+  return c;
+}
+
+double atomicFraction(const State& s, int k, int j) {
+  if (k >= s.edge.lcut[j]) return 0;
+  if (k < s.edge.ledge[j]) return s.ide.conc[k][j] / 10000.0;
+  return s.edge.cedge[j] / 10000.0;
+}
+
+double componentWeight(const State& s, int k, int j) {
+  double w = atomicFraction(s, k, j);
   if (s.scoef96.iunit == 0) w = w * s.ide.amass[j];
   return w;
 }
@@ -175,14 +180,7 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
 
 MatrixWeights matrixWeights(const State& s) {
   MatrixWeights mw;
-  int first = 1;
-  int last = s.el.nele;
-  if (s.el.tofele != 0) {
-    first = s.el.nele + 1;
-    last = s.el.nele + s.el.tofele;
-  }
-  if (first < 1) first = 1;
-  if (last > kMaxElements) last = kMaxElements;
+  const auto [first, last] = matrixComponents(s);
   mw.first = first;
   mw.last = last;
   mw.fallback = 1;

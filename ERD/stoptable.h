@@ -20,8 +20,19 @@ double dedx(State& s, double e, int t, int j);
 // ug/cm2 (iunit = 0).
 double dedxit(State& s, double e, int t, int k);
 
+// The entries 1..kMaxElements that make the sample matrix: the detected
+// elements, or the matrix elements after them when the deck gives a matrix.
+struct MatrixComponents {
+  int first = 1, last = 0;
+};
+MatrixComponents matrixComponents(const State& s);
+
+// Atomic fraction of matrix component j at depth channel k: its profile above
+// its composition edge, its plateau below, 0 from its cut on.
+double atomicFraction(const State& s, int k, int j);
+
 // Weight of matrix component j at depth channel k in dedxit (0 where the
-// component is absent).
+// component is absent): the atomic fraction, times the atom mass in ug/cm2.
 double componentWeight(const State& s, int k, int j);
 
 // Writes the table to the log.
