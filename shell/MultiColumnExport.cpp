@@ -41,6 +41,14 @@ int longestGroup(const QList<ExportGroup>& groups) {
   return n;
 }
 
+// A data set's name as one header word, so that the header has exactly one
+// word per column ("OX poly 5" -> "OX_poly_5").
+QString headerName(const QString& name) {
+  QString word = name.simplified();
+  word.replace(QLatin1Char(' '), QLatin1Char('_'));
+  return word;
+}
+
 QString csvField(const QString& text) {
   if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))) return text;
   QString quoted = text;
@@ -56,7 +64,7 @@ QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& 
   for (int k = 0; k < groups.size(); ++k) {
     if (k > 0) out += QLatin1Char(' ');
     out += headerWord;
-    for (int m : groups.at(k).members) out += QLatin1Char(' ') + columns.at(m).name;
+    for (int m : groups.at(k).members) out += QLatin1Char(' ') + headerName(columns.at(m).name);
   }
   if (groups.isEmpty()) out += headerWord;
   out += QLatin1Char('\n');

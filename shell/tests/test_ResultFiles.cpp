@@ -41,6 +41,16 @@ TEST(MultiColumnExport, SeveralDataSetsShareTheXColumn) {
                            "10 1e-05 100000 1e+06\n"));
 }
 
+TEST(MultiColumnExport, EveryColumnHasOneHeaderWord) {
+  // Names with blanks (a fit, a curve kept from an earlier run) stay one word.
+  const QList<ExportColumn> cols = {column("OX (previous run)", {1, 2}, {5, 6}),
+                                    column(" SI  boxcar 3 ", {1, 2}, {1, 2})};
+  EXPECT_EQ(formatMultiColumn(QStringLiteral("energy"), cols),
+            QStringLiteral("energy OX_(previous_run) SI_boxcar_3\n"
+                           "1 5 1\n"
+                           "2 6 2\n"));
+}
+
 TEST(MultiColumnExport, OtherXGetsItsOwnColumnPair) {
   // A spectrum, a second one on the same channels, and a fit over part of them.
   const QList<ExportColumn> cols = {column("OX", {1, 2, 3, 4}, {5, 6, 7, 8}),
@@ -51,7 +61,7 @@ TEST(MultiColumnExport, OtherXGetsItsOwnColumnPair) {
   EXPECT_EQ(groups[0].members, QList<int>({0, 2}));
   EXPECT_EQ(groups[1].members, QList<int>({1}));
   EXPECT_EQ(formatMultiColumn(QStringLiteral("energy"), cols),
-            QStringLiteral("energy OX SI energy OX poly 1\n"
+            QStringLiteral("energy OX SI energy OX_poly_1\n"
                            "1 5 1 2 6.5\n"
                            "2 6 2 3 7.5\n"
                            "3 7 3 nan nan\n"
