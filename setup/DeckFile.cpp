@@ -197,6 +197,10 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
   int iterations = 0;
   ok = ok && in.integer(iterations);
   if (ok) s.iterations = std::clamp(iterations, 0, ExperimentSettings::kMaxIterations);
+  if (ok && (iterations > ExperimentSettings::kMaxIterations || iterations < -3)) {
+    result.modeClamped = true;
+    result.modeAsRead = iterations;
+  }
   s.matrixRecords.clear();
   if (ok && iterations < 0 && iterations >= -3) {
     // The mode's line and the matrix records below it, as they stand.

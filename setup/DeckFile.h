@@ -40,6 +40,10 @@ struct DeckReadInfo {
   int recordsNamed = 0;   // element records the deck says it holds
   int recordsKept = 0;    // records that became pages (at most 30)
   bool complete = false;  // every item up to the iteration count was read
+  // The deck's analysis mode when the dialog cannot show it (above the
+  // iteration limit, or below the matrix modes): shown and written clamped.
+  bool modeClamped = false;
+  int modeAsRead = 0;
 };
 
 // Reads a deck into the model:

@@ -99,6 +99,16 @@ bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
                        "does not fit its place.\nThe fields from there on show what they "
                        "showed before.")
             .arg(QFileInfo(fileName).fileName()));
+  // A mode the dialog cannot hold is not written back silently changed.
+  if (info.modeClamped)
+    prompt().warning(this, QStringLiteral("Ombrel"),
+                     QStringLiteral("The input deck %1 asks for analysis mode %2, beyond what the "
+                                    "engine analyses (0 to %3 iterations, or a matrix mode -1 "
+                                    "to -3).\nThe dialog shows %4 iterations; OK writes them.")
+                         .arg(QFileInfo(fileName).fileName())
+                         .arg(info.modeAsRead)
+                         .arg(ExperimentSettings::kMaxIterations)
+                         .arg(IterationSpinBox->value()));
   return true;
 }
 

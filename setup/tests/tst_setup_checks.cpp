@@ -199,6 +199,31 @@ class TestSetupChecks : public QObject {
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
 
+  // A deck's mode the dialog cannot hold (above nine iterations, below the
+  // matrix modes) is said to be changed when the deck is read.
+  void modeBeyondTheDialogIsReported_data() {
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("12 iterations") << QByteArray("12") << QStringLiteral("9");
+    QTest::newRow("mode -5") << QByteArray("-5") << QStringLiteral("0");
+  }
+  void modeBeyondTheDialogIsReported() {
+    QFETCH(QByteArray, mode);
+    QFETCH(QString, shown);
+    auto cwd = folder();
+    QByteArray deck = kDeck;
+    deck.replace("\n3 XXXXX", "\n" + mode + " XXXXX");
+    gui::writeText(cwd->path("Ombrel.exp"), deck);
+    ExperimentalSetupImpl d;
+    QCOMPARE(
+        quiet.messages(),
+        QStringList{QStringLiteral("The input deck Ombrel.exp asks for analysis mode ") +
+                    QString::fromLatin1(mode) +
+                    QStringLiteral(", beyond what the engine analyses (0 to 9 iterations, or a "
+                                   "matrix mode -1 to -3).\nThe dialog shows ") +
+                    shown + QStringLiteral(" iterations; OK writes them.")});
+  }
+
   // Typed masses, decimal commas and a working directory without its
   // separator: written as meant. Under a locale that writes decimal commas
   // the comma typed stays in the field until OK, and is read as a point.
