@@ -13,6 +13,11 @@ constexpr int kMaxDetectedElements = 30;  // detected elements of a deck (mode 0
 constexpr int kMaxElementsInRun = 20;     // all elements, modes other than 0
 constexpr int kMaxStrata = 15;            // strata of mode -3
 
+// Pass mark of the profile files a pass writes: 'P', 'C', 'S' in the matrix
+// modes -1, -2, -3; otherwise the pass number, '0' for the first conversion
+// and '1' to '9' for the iterations.
+char passMark(int mode, int pass);
+
 // Profile file name of a spectrum: the prefix (the pass mark: "0", the
 // iteration digit, "P", "C" or "S"), the spectrum name (trailing blanks
 // dropped) without its last four characters, then ".PRO".

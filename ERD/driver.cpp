@@ -327,13 +327,7 @@ void runPhases(State& s, std::istream& deck) {
   // 12. Stopping table, first form.
   for (int k = 1; k <= kChannels; ++k)
     for (int j = 1; j <= kMaxElementsInRun; ++j) s.ide.conc[ix(k)][ix(j)] = 0;
-  for (int j = 1; j <= kMaxElementsInRun; ++j) {
-    setIon(s, 1, j, s.d.iz1, s.d.mp, s.drv.proj);
-    setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
-  }
-  setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
-  setTarget(s, 1, 1, s.d.izmon, in.monitor.recmon);
-  setTarget(s, 2, 1, s.d.izmon, in.monitor.recmon);
+  monitorTableEntries(s, in.monitor.recmon);
   showtable(s);
 
   // 13. Monitor normalisation.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "deckrules.h"
 #include "disque.h"
 #include "elementpass.h"
 #include "elements.h"
@@ -34,20 +35,6 @@ int readColumn(State& s, const std::string& name, int iele) {
 // Concentration of element k at depth channel l; nothing outside the table.
 inline double concAt(const State& s, int l, int k) {
   return (l >= 1 && l <= kChannels) ? static_cast<double>(s.ide.conc[l][k]) : 0.0;
-}
-
-// Pass mark of the profile file names: the iteration digit, or P, C, S.
-char passMark(const State& s, int itt) {
-  switch (s.drv.nit) {
-    case -1:
-      return 'P';
-    case -2:
-      return 'C';
-    case -3:
-      return 'S';
-    default:
-      return static_cast<char>('0' + itt);
-  }
 }
 
 void setFirst(std::string& name, char c) {
@@ -337,7 +324,7 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];
-  name[0] = passMark(s, itt);
+  name[0] = passMark(s.drv.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
@@ -359,7 +346,7 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
 
 void reload(State& s) {
   for (int kl = 1; kl <= s.el.nele && kl <= kMaxElements; ++kl) {
-    setFirst(s.spec.specp[kl], passMark(s, s.drv.itt));
+    setFirst(s.spec.specp[kl], passMark(s.drv.nit, s.drv.itt));
     readColumn(s, s.spec.specp[kl], kl);
     if (s.ended()) return;
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "deck.h"
+#include "deckrules.h"
 #include "disque.h"
 #include "elements.h"
 #include "filecase.h"
@@ -89,20 +90,11 @@ bool deckOk(const DeckOutcome& o, std::string& error) {
   return false;
 }
 
-}  // namespace
+// Pass mark of the final profile files of a mode: '1' to '9', 'P', 'C', 'S',
+// else '0' (a mode that converts once).
+char finalPassMark(int nit) { return passMark(nit, nit >= 1 && nit <= kMaxIterations ? nit : 0); }
 
-char finalPassMark(int nit) {
-  switch (nit) {
-    case -1:
-      return 'P';
-    case -2:
-      return 'C';
-    case -3:
-      return 'S';
-    default:
-      return nit >= 1 && nit <= 9 ? static_cast<char>('0' + nit) : '0';
-  }
-}
+}  // namespace
 
 bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelSample& out,
                std::string& error) {
@@ -146,13 +138,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   for (int ik = 1; ik <= nele; ++ik) applyElement(s, in.element[static_cast<std::size_t>(ik)], ik);
   applyMode(s, in);
   applyGeometry(s, in);
-  for (int j = 1; j <= kMaxElementsInRun; ++j) {
-    setIon(s, 1, j, s.d.iz1, s.d.mp, s.drv.proj);
-    setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
-  }
-  setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
-  setTarget(s, 1, 1, s.d.izmon, in.monitor.recmon);
-  setTarget(s, 2, 1, s.d.izmon, in.monitor.recmon);
+  monitorTableEntries(s, in.monitor.recmon);
   if (profilm(s, in.monitor.bsup, in.monitor.binf, in.monitor.dxabsm) == 0 || s.ended()) {
     error = s.outcome.end == RunEnd::Halted
                 ? std::string(kNegativeEnergy)

@@ -28,10 +28,6 @@
 
 namespace erd::sim {
 
-// Pass mark of the final profile files of a mode: '0' to '9', 'P', 'C', 'S'
-// (0 for a mode the engine does not run).
-char finalPassMark(int nit);
-
 // Builds the sample from the deck file and the profile files in its working
 // directory (wdir as the deck names it, relative to the current folder), with
 // the stopping coefficients of coefDir ("" = current folder).

@@ -116,6 +116,16 @@ double componentWeight(const State& s, int k, int j) {
   return w;
 }
 
+void monitorTableEntries(State& s, const std::string& monitorSymbol) {
+  for (int j = 1; j <= kMaxElementsInRun; ++j) {
+    setIon(s, 1, j, s.d.iz1, s.d.mp, s.drv.proj);
+    setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
+  }
+  setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
+  setTarget(s, 1, 1, s.d.izmon, monitorSymbol);
+  setTarget(s, 2, 1, s.d.izmon, monitorSymbol);
+}
+
 void showtable(State& s) {
   std::string out = FreeRecord().text("(I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)").str();
   for (int j = 1; j <= kMaxElements; ++j) {

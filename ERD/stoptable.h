@@ -35,6 +35,11 @@ double atomicFraction(const State& s, int k, int j);
 // component is absent): the atomic fraction, times the atom mass in ug/cm2.
 double componentWeight(const State& s, int k, int j);
 
+// The stopping table's first form: the beam (type 1) and the monitor's recoil
+// (type 2) in every entry, the recoil also as type 5 (its absorber), and the
+// monitor as the target of types 1 and 2.
+void monitorTableEntries(State& s, const std::string& monitorSymbol);
+
 // Writes the table to the log.
 void showtable(State& s);
 

@@ -162,17 +162,8 @@ DeckScan scanDeckFile(const QString& fileName) {
 }
 
 QString finalProfilePrefix(int mode) {
-  if (mode >= 0 && mode <= 9) return QString::number(mode);
-  switch (mode) {
-    case -1:
-      return QStringLiteral("P");
-    case -2:
-      return QStringLiteral("C");
-    case -3:
-      return QStringLiteral("S");
-    default:
-      return QString();
-  }
+  if (mode < -3 || mode > erd::kMaxIterations) return QString();
+  return QString(QLatin1Char(erd::passMark(mode, mode)));
 }
 
 QString profileFileName(const QString& prefix, const QString& spectrumFile) {
