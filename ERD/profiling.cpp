@@ -340,9 +340,8 @@ void commitMonitor(State& s, const MonitorResult& r) {
 }
 
 int profilm(State& s, const RunInput& in) {
-  Channels det{};
-  int isuc = 0;
-  disque(s, s.spec.specm, det, 1, isuc, 0);
+  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, s.spec.specm);
+  const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("MONITOR UNAVAILABLE; EXITING").str());
@@ -354,7 +353,7 @@ int profilm(State& s, const RunInput& in) {
                           .a(a22(s.spec.specm), 22)
                           .lit(" HAS BEEN READ")
                           .str()));
-  const MonitorResult r = monitorNormalisation(monitorSetup(in, s), det, s.scoef96);
+  const MonitorResult r = monitorNormalisation(monitorSetup(in, s), spectrum.values, s.scoef96);
   commitMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
@@ -392,9 +391,8 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
 
 int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
             const ReadyTable* ready) {
-  Channels det{};
-  int isuc = 0;
-  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, s.spec.specd[iele]);
+  const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
@@ -410,7 +408,7 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   monitor.dmon = monitor.dmit = s.m.dmon;
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r = convertInitial(
-      elementSetup(in, s, iele), det,
+      elementSetup(in, s, iele), spectrum.values,
       pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele), monitor,
       s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
@@ -438,7 +436,7 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   }
   Channels prof;
   columnToChannels(s, iele, prof);
-  disque(s, name, prof, 2, isuc, 1);
+  commitFileWrite(s, writeProfileFile(channelFilePath(s, name), s.dsk.dstep, prof));
   if (s.ended()) return 0;
   if (s.results) writeResultsTable(s, *s.results, iele, name);
   if (s.ended()) return 0;

@@ -25,10 +25,10 @@ namespace {
 int readColumn(State& s, const std::string& name, int iele) {
   Channels buf;
   columnToChannels(s, iele, buf);
-  int isuc = 0;
-  disque(s, name, buf, 1, isuc, 0);
+  const ChannelFile f = readChannelFile(s.dsk.wdir, name, buf);
+  const int isuc = commitChannelRead(s, f);
   if (s.ended()) return 0;
-  channelsToColumn(s, iele, buf);
+  channelsToColumn(s, iele, f.values);
   return isuc;
 }
 
@@ -311,9 +311,8 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
 
 int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*nit*/, double sigmit,
            const ReadyTable* ready) {
-  Channels det{};
-  int isuc = 0;
-  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, s.spec.specd[iele]);
+  const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" +
@@ -330,7 +329,7 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
   logSpectrumRead(s, s.spec.specd[iele]);
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r =
-      convertInMatrix(elementSetup(in, s, iele), det,
+      convertInMatrix(elementSetup(in, s, iele), spectrum.values,
                       matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein,
                                    s.c.efin, iele, nullptr),
                       passMatrix(s, sigmit), s.scoef96, ready, s.results);
@@ -349,7 +348,7 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
   name[0] = passMark(s.drv.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
-  disque(s, name, prof, 2, isuc, 1);
+  commitFileWrite(s, writeProfileFile(channelFilePath(s, name), s.dsk.dstep, prof));
   if (s.ended()) return 0;
   if (s.results) writeResultsTable(s, *s.results, iele, name);
   if (s.ended()) return 0;
