@@ -416,7 +416,7 @@ void runPhases(State& s, std::istream& deck) {
   std::vector<ReadyTable> previous;  // the tables of the previous pass
   if (nit != 0) {
     for (;;) {
-      if (nit > 0) edge_find(s);
+      if (nit > 0) commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
       s.drv.iele = 1;
       setCurrent(s, 1);
       ++s.drv.itt;

@@ -32,11 +32,6 @@ int readColumn(State& s, const std::string& name, int iele) {
   return isuc;
 }
 
-// Concentration of element k at depth channel l; nothing outside the table.
-inline double concAt(const State& s, int l, int k) {
-  return (l >= 1 && l <= kChannels) ? static_cast<double>(s.ide.conc[l][k]) : 0.0;
-}
-
 void setFirst(std::string& name, char c) {
   if (name.empty()) name = " ";
   name[0] = c;
@@ -132,77 +127,91 @@ bool matrixSetup(State& s, const RunInput& in) {
   }
 }
 
-void edge_find(State& s) {
+namespace {
+
+// Concentration at depth channel l of a profile; nothing outside the table.
+inline double concAt(const Channels& p, int l) {
+  return (l >= 1 && l <= kChannels) ? static_cast<double>(p[l]) : 0.0;
+}
+
+}  // namespace
+
+CompositionEdge edge_find(const Channels& profile, int lconv, double pasn) {
   const double lower = 1.0 - 1.0 / 20;
   const double upper = 1.0 + 1.0 / 20;
-  for (int k = 1; k <= s.el.nele && k <= kMaxElements; ++k) {
-    s.edge.lcut[k] = kChannels;
-    const double start = 600 / s.c.pasn;
-    // The scan starts at depth channel (600 / pasn) - 1, inside the table.
-    int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
-    if (start < 0) l = 0;
-    if (l > kChannels) l = kChannels;
-    const int l0 = l;  // (600 / pasn) - 1, within the table
-    while (l >= 1 && s.ide.conc[l][k] == 0) --l;
-    if (l < 1) {  // nothing in the scanned range: no plateau
-      s.edge.ledge[k] = kChannels;
-      s.edge.cedge[k] = 0;
-      continue;
-    }
-    // A profile that ends above both the deepest channel its conversion
-    // filled and the first channel scanned ends inside the sample (a layer's
-    // back edge), not where the conversion stopped seeing: no plateau is
-    // carried deeper.
-    const int reach = std::min(s.edge.lconv[k], l0);
-    if (l < reach) {
-      s.edge.ledge[k] = kChannels;
-      s.edge.cedge[k] = 0;
-      continue;
-    }
-    const int ll = l - 5;
-    const int lm = l - 8;
-    double av1 = concAt(s, l - 1, k) + concAt(s, l, k);
-    for (;;) {
-      const double av2 = av1 - concAt(s, l, k) + concAt(s, l - 2, k);
-      if (av2 == 0) {
-        s.edge.ledge[k] = kChannels;
-        s.edge.cedge[k] = 0;
-        break;
+  CompositionEdge e;
+  e.lcut = kChannels;
+  const CompositionEdge none{kChannels, 0, kChannels};
+  const double start = 600 / pasn;
+  // The scan starts at depth channel (600 / pasn) - 1, inside the table.
+  int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
+  if (start < 0) l = 0;
+  if (l > kChannels) l = kChannels;
+  const int l0 = l;  // (600 / pasn) - 1, within the table
+  while (l >= 1 && profile[l] == 0) --l;
+  if (l < 1) return none;  // nothing in the scanned range: no plateau
+  // A profile that ends above both the deepest channel its conversion
+  // filled and the first channel scanned ends inside the sample (a layer's
+  // back edge), not where the conversion stopped seeing: no plateau is
+  // carried deeper.
+  if (l < std::min(lconv, l0)) return none;
+  const int ll = l - 5;
+  const int lm = l - 8;
+  double av1 = concAt(profile, l - 1) + concAt(profile, l);
+  for (;;) {
+    const double av2 = av1 - concAt(profile, l) + concAt(profile, l - 2);
+    if (av2 == 0) return none;
+    double test = av2 / av1;
+    if (test <= lower || test > upper) {
+      if (l <= ll && av2 <= 1000) {
+        l = ll + 3;
+        e.ledge = l;
+        e.cedge = static_cast<int>(concAt(profile, l));
+        return e;
       }
-      double test = av2 / av1;
-      if (test <= lower || test > upper) {
-        if (l <= ll && av2 <= 1000) {
-          l = ll + 3;
-          s.edge.ledge[k] = l;
-          s.edge.cedge[k] = static_cast<int>(concAt(s, l, k));
-          break;
-        }
-        if (l <= lm) {
-          s.edge.ledge[k] = kChannels;
-          s.edge.cedge[k] = 0;
-          break;
-        }
-        l = l - 1;
-        av1 = av2;
+      if (l <= lm) return none;
+      l = l - 1;
+      av1 = av2;
+      continue;
+    }
+    // Flat here: the plateau is the running mean of up to ten channels.
+    e.ledge = l;
+    int m = 2;
+    av1 = av1 / 2;
+    for (;;) {
+      const double a2 = (m * av1 + concAt(profile, l - m - 1)) / (m + 1);
+      test = a2 / av1;
+      if (0.98 < test && test < 1.02 && m <= 9) {
+        m = m + 1;
+        av1 = a2;
         continue;
       }
-      // Flat here: the plateau is the running mean of up to ten channels.
-      s.edge.ledge[k] = l;
-      int m = 2;
-      av1 = av1 / 2;
-      for (;;) {
-        const double a2 = (m * av1 + concAt(s, l - m - 1, k)) / (m + 1);
-        test = a2 / av1;
-        if (0.98 < test && test < 1.02 && m <= 9) {
-          m = m + 1;
-          av1 = a2;
-          continue;
-        }
-        s.edge.cedge[k] = truncToInt(av1);
-        break;
-      }
-      break;
+      e.cedge = truncToInt(av1);
+      return e;
     }
+  }
+}
+
+CompositionEdges edge_find(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
+                           double pasn) {
+  CompositionEdges edges;
+  edges.nele = std::clamp(nele, 0, kMaxElements);
+  Channels profile{};
+  for (int k = 1; k <= edges.nele; ++k) {
+    for (int l = 1; l <= kChannels; ++l) profile[l] = conc[l][k];
+    const CompositionEdge e = edge_find(profile, lconv[k], pasn);
+    edges.ledge[k] = e.ledge;
+    edges.cedge[k] = e.cedge;
+    edges.lcut[k] = e.lcut;
+  }
+  return edges;
+}
+
+void commitEdges(State& s, const CompositionEdges& edges) {
+  for (int k = 1; k <= edges.nele; ++k) {
+    s.edge.ledge[k] = edges.ledge[k];
+    s.edge.cedge[k] = edges.cedge[k];
+    s.edge.lcut[k] = edges.lcut[k];
   }
 }
 

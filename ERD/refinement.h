@@ -22,10 +22,29 @@ bool matrixSetup(State& s, const RunInput& in);
 // The mode -3 matrix column of matrix element jj from the deck's strata.
 void strataColumn(State& s, const RunInput& in, int jj);
 
-// Composition edges ledge, cedge, lcut of every detected element: a profile
-// that ends flat where its conversion stopped is continued as a plateau; one
-// that ends above the deepest channel its conversion filled (lconv) gets none.
-void edge_find(State& s);
+// The composition edge of one profile (atomic fraction x 10000 by depth
+// channel), for the stopping powers below the depth it reaches: a profile
+// that ends flat where its conversion stopped is continued as a plateau from
+// ledge on; one that ends above lconv (the deepest channel its conversion
+// filled) or that ends falling gets none (ledge 1024, cedge 0). pasn is the
+// depth step (depth unit): the scan starts at channel (600 / pasn) - 1.
+struct CompositionEdge {
+  int ledge = kChannels;  // depth channel of the plateau's start
+  int cedge = 0;          // plateau concentration, atomic fraction x 10000
+  int lcut = kChannels;   // depth channel from which the element is absent
+};
+CompositionEdge edge_find(const Channels& profile, int lconv, double pasn);
+
+// The edges of the detected elements 1..nele, from their matrix columns and
+// the depths their conversions reached.
+struct CompositionEdges {
+  int nele = 0;
+  Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};  // as CompositionEdge, by element
+};
+CompositionEdges edge_find(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
+                           double pasn);
+// Puts them into the run's edges (the matrix elements' edges stay).
+void commitEdges(State& s, const CompositionEdges& edges);
 
 // Monitor window in the current matrix (emit, dmit); returns isuc.
 int iteram(State& s, double p1);

@@ -185,7 +185,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
           return false;
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
       }
-      edge_find(s);
+      commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
       s.el.tofele = 0;
       first = 1;
       last = nele;

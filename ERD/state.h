@@ -81,9 +81,13 @@ struct Cal {  // non-linear calibration tables, ecal[channel][element]
   double alpha_slope = 0;             // alpha calibration, keV/channel (as read)
 };
 
-struct Ide {  // sample matrix, conc[depth channel][element]
-  std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};  // atomic fraction x 10000
-  Arr1<double, kMaxElements> amass{};                         // atom masses, amu
+// The sample matrix's columns, conc[depth channel][element]: atomic
+// fraction x 10000.
+using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
+
+struct Ide {                           // sample matrix, conc[depth channel][element]
+  ConcTable conc{};                    // atomic fraction x 10000
+  Arr1<double, kMaxElements> amass{};  // atom masses, amu
 };
 
 struct Edge {                       // composition edges

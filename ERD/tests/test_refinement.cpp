@@ -43,10 +43,6 @@ struct RefineFixture : testing::Test {
     const std::string t = log.str();
     return t.size() >= text.size() && t.compare(t.size() - text.size(), text.size(), text) == 0;
   }
-  void setProfile(int k0, const std::vector<int>& values) {  // values from channel k0 down
-    for (std::size_t i = 0; i < values.size(); ++i)
-      s->ide.conc[k0 - static_cast<int>(i)][1] = values[i];
-  }
 };
 
 TEST_F(RefineFixture, UniformMatrix) {
@@ -133,35 +129,49 @@ TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
   EXPECT_FALSE(erd::matrixSetup(*s, *in));
 }
 
-TEST_F(RefineFixture, EdgesOfAFlatProfile) {
+// Composition edges, from the profile alone.
+struct EdgeProfile {
+  erd::Channels p{};
+  void fill(int from, int to, int value) {
+    for (int k = from; k <= to; ++k) p[k] = value;
+  }
+  void from(int k0, const std::vector<int>& values) {  // values from channel k0 down
+    for (std::size_t i = 0; i < values.size(); ++i) p[k0 - static_cast<int>(i)] = values[i];
+  }
+  erd::CompositionEdge edge(int lconv = 0, double pasn = 10) const {
+    return erd::edge_find(p, lconv, pasn);
+  }
+};
+
+TEST(CompositionEdge, OfAFlatProfile) {
   // Deepest non-zero channel at or above 600 / 10 - 1 = 59 is 50; the two
   // channel sums change by 1.7%: ledge 50, cedge the mean of channels 50, 49,
   // 47, ..., 40 (channel 48 is skipped).
-  for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = 3000;
-  setProfile(50, {3100, 2900, 3000, 3030, 2990});
-  s->ide.conc[70][1] = 9999;  // below the scanned range
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 50);
-  EXPECT_EQ(s->edge.cedge[1], 3002);
-  EXPECT_EQ(s->edge.lcut[1], 1024);
+  EdgeProfile e;
+  e.fill(6, 50, 3000);
+  e.from(50, {3100, 2900, 3000, 3030, 2990});
+  e.p[70] = 9999;  // below the scanned range
+  const erd::CompositionEdge edge = e.edge();
+  EXPECT_EQ(edge.ledge, 50);
+  EXPECT_EQ(edge.cedge, 3002);
+  EXPECT_EQ(edge.lcut, 1024);
 }
 
-TEST_F(RefineFixture, EdgesOfAFallingTail) {
-  for (int k = 6; k <= 40; ++k) s->ide.conc[k][1] = 10000;
+TEST(CompositionEdge, OfAFallingTail) {
+  EdgeProfile e;
+  e.fill(6, 40, 10000);
   // Doubling each channel upward: never flat. Small sums end the search at
   // l = ll + 3 with the concentration there.
-  setProfile(50, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512});
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 48);
-  EXPECT_EQ(s->edge.cedge[1], 4);
+  e.from(50, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512});
+  EXPECT_EQ(e.edge().ledge, 48);
+  EXPECT_EQ(e.edge().cedge, 4);
   // The same shape with large values runs down to lm: no plateau.
-  setProfile(50, {10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120});
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 1024);
-  EXPECT_EQ(s->edge.cedge[1], 0);
+  e.from(50, {10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120});
+  EXPECT_EQ(e.edge().ledge, 1024);
+  EXPECT_EQ(e.edge().cedge, 0);
 }
 
-TEST_F(RefineFixture, EdgesOfEmptyAndShallowProfilesStayInTheTable) {
+TEST(CompositionEdge, OfEmptyAndShallowProfilesStayInTheTable) {
   struct Case {
     const char* name;
     double pasn;
@@ -172,29 +182,27 @@ TEST_F(RefineFixture, EdgesOfEmptyAndShallowProfilesStayInTheTable) {
                {"non-zero at channel 3", 10, 3},
                {"step of 600 or more", 700, 0}};
   for (const Case& c : cases) {
-    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 0;
-    for (int k = 1; k <= c.top; ++k) s->ide.conc[k][1] = 5000;
-    s->c.pasn = c.pasn;
-    erd::edge_find(*s);
-    EXPECT_EQ(s->edge.lcut[1], 1024) << c.name;
+    EdgeProfile e;
+    e.fill(1, c.top, 5000);
+    const erd::CompositionEdge edge = e.edge(0, c.pasn);
+    EXPECT_EQ(edge.lcut, 1024) << c.name;
     if (c.top == 0) {
-      EXPECT_EQ(s->edge.ledge[1], 1024) << c.name;
-      EXPECT_EQ(s->edge.cedge[1], 0) << c.name;
+      EXPECT_EQ(edge.ledge, 1024) << c.name;
+      EXPECT_EQ(edge.cedge, 0) << c.name;
     }
   }
   // The full flat table: plateau at the last channel.
-  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 5000;
-  s->c.pasn = 0.5;
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 1024);
-  EXPECT_EQ(s->edge.cedge[1], 5000);
+  EdgeProfile full;
+  full.fill(1, erd::kChannels, 5000);
+  EXPECT_EQ(full.edge(0, 0.5).ledge, 1024);
+  EXPECT_EQ(full.edge(0, 0.5).cedge, 5000);
 }
 
 // A profile that ends flat above the deepest channel its conversion filled
 // (lconv) ends inside the sample, a layer's back edge: no plateau. One that
 // ends where its conversion stopped, or below the scanned range, keeps the
 // plateau search.
-TEST_F(RefineFixture, EdgesOfAProfileEndingInsideItsConversion) {
+TEST(CompositionEdge, OfAProfileEndingInsideItsConversion) {
   const struct {
     const char* name;
     int lconv;
@@ -203,31 +211,46 @@ TEST_F(RefineFixture, EdgesOfAProfileEndingInsideItsConversion) {
                {"ends one channel above the conversion's end", 51, 1024, 0},
                {"ends where the conversion ended", 50, 50, 3002},
                {"never converted", 0, 50, 3002}};
+  EdgeProfile e;
+  e.fill(6, 50, 3000);
+  e.from(50, {3100, 2900, 3000, 3030, 2990});
   for (const auto& c : cases) {
-    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 0;
-    for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = 3000;
-    setProfile(50, {3100, 2900, 3000, 3030, 2990});
-    s->edge.lconv[1] = c.lconv;
-    s->edge.lcut[1] = 7;
-    erd::edge_find(*s);
-    EXPECT_EQ(s->edge.ledge[1], c.ledge) << c.name;
-    EXPECT_EQ(s->edge.cedge[1], c.cedge) << c.name;
-    EXPECT_EQ(s->edge.lcut[1], 1024) << c.name;
+    const erd::CompositionEdge edge = e.edge(c.lconv);
+    EXPECT_EQ(edge.ledge, c.ledge) << c.name;
+    EXPECT_EQ(edge.cedge, c.cedge) << c.name;
+    EXPECT_EQ(edge.lcut, 1024) << c.name;
   }
   // The limit is also the first channel scanned, (600 / pasn) - 1: with step
   // 12 that is channel 49, so a profile reaching channel 50 is cut there and
   // keeps its plateau search, one ending at 48 does not.
-  s->c.pasn = 12;
-  s->edge.lconv[1] = 400;
-  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = k <= 50 ? 3000 : 0;
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 49);
+  EdgeProfile layer;
+  layer.fill(1, 50, 3000);
+  EXPECT_EQ(layer.edge(400, 12).ledge, 49);
+  EXPECT_EQ(layer.edge(400, 12).cedge, 3000);
+  layer.fill(49, 50, 0);
+  EXPECT_EQ(layer.edge(400, 12).ledge, 1024);
+  EXPECT_EQ(layer.edge(400, 12).cedge, 0);
+}
+
+// The run's edges: every detected element's column with its own conversion
+// depth; the matrix elements after them keep theirs.
+TEST_F(RefineFixture, EdgesOfTheDetectedElementsAreCommittedAlone) {
+  s->el.nele = 2;
+  for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = s->ide.conc[k][2] = 3000;
+  s->edge.lconv[1] = 50;   // ends where its conversion ended: plateau
+  s->edge.lconv[2] = 200;  // a layer's back edge: none
+  s->edge.ledge[3] = 77;
+  s->edge.cedge[3] = 66;
+  s->edge.lcut[3] = 88;
+  erd::commitEdges(*s, erd::edge_find(s->ide.conc, s->edge.lconv, 2, 10));
+  EXPECT_EQ(s->edge.ledge[1], 50);
   EXPECT_EQ(s->edge.cedge[1], 3000);
-  s->ide.conc[49][1] = 0;
-  s->ide.conc[50][1] = 0;
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 1024);
-  EXPECT_EQ(s->edge.cedge[1], 0);
+  EXPECT_EQ(s->edge.ledge[2], 1024);
+  EXPECT_EQ(s->edge.cedge[2], 0);
+  EXPECT_EQ(s->edge.lcut[2], 1024);
+  EXPECT_EQ(s->edge.ledge[3], 77);
+  EXPECT_EQ(s->edge.cedge[3], 66);
+  EXPECT_EQ(s->edge.lcut[3], 88);
 }
 
 TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
