@@ -427,7 +427,7 @@ void runPhases(State& s, std::istream& deck) {
           return;
         }
         if (nit > 0) s.el.tofele = 0;
-        if (!matrixSetup(s, in)) {
+        if (!commitMatrix(s, matrixSetup(in, profileReader(in)))) {
           stopRun(s);
           return;
         }
@@ -441,7 +441,7 @@ void runPhases(State& s, std::istream& deck) {
       tables = iterationTables(s, pool, previous);
       for (;;) {
         const int iele = s.drv.iele;
-        tableIons(s, iele);
+        commitTableIons(s, tableIons(in, matrixComponents(s), iele));
         s.drv.isuc = iterad(s, in, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit,
                             &tables[ix(iele)]);
         if (s.ended()) return;
@@ -450,7 +450,7 @@ void runPhases(State& s, std::istream& deck) {
         setCurrent(s, s.drv.iele);
         if (!writeProgress(s, progressValue(s.drv.itt, s.drv.iele, nele, nit))) return;
       }
-      reload(s);
+      reload(s, reloadNames(s.spec.specp, nele, nit, s.drv.itt));
       if (s.ended()) return;
       if (s.drv.itt == nit || s.el.tofele != 0) break;
     }

@@ -32,23 +32,32 @@ int readColumn(State& s, const std::string& name, int iele) {
   return isuc;
 }
 
-void setFirst(std::string& name, char c) {
-  if (name.empty()) name = " ";
-  name[0] = c;
-}
-
-void targetsFromSymbol(State& s, int jj, const std::string& symbol) {
-  setTarget(s, 3, jj, izelem(s, symbol), symbol);
-  setTarget(s, 1, jj, izelem(s, symbol), symbol);
-  setTarget(s, 2, jj, izelem(s, symbol), symbol);
-}
-
 int clampChannel(int k) { return k < 1 ? 1 : (k > kChannels ? kChannels : k); }
+
+// A matrix column's stopping-table target (entries 3, 1, 2) from its
+// symbol: the record of a symbol that is no element, and the screen line,
+// once per entry.
+void setTargets(MatrixColumn& c, const std::string& symbol, const std::string& screenLine,
+                MatrixSetup& m) {
+  c.symbol = symbol;
+  c.z = atomicNumber(symbol);
+  for (int t = 0; t < 3; ++t) {
+    if (c.z == 0) m.log += unknownElementRecord(symbol);
+    m.screen += screenLine;
+  }
+}
 
 }  // namespace
 
-void strataColumn(State& s, const RunInput& in, int jj) {
-  if (jj < 1 || jj > kMaxElements) return;
+ProfileReader profileReader(const RunInput& in) {
+  return [wdir = in.header.wdir](const std::string& name) {
+    return readChannelFile(wdir, name, Channels{});
+  };
+}
+
+Channels strataColumn(const RunInput& in, int jj) {
+  Channels column{};
+  if (jj < 1 || jj > kMaxElements) return column;
   const int nstrata = in.mode.nstrata;
   const int ns = nstrata < 0 ? 0 : (nstrata > kMaxStrata ? kMaxStrata : nstrata);
   Arr1<double, kMaxStrata> comp{};
@@ -61,70 +70,97 @@ void strataColumn(State& s, const RunInput& in, int jj) {
   }
   for (int st = 1; st <= ns; ++st) {
     const int v = truncToInt(comp[st] * 10000);
-    for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) s.ide.conc[k][jj] = v;
+    for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) column[k] = v;
   }
   for (int st = 1; st + 1 <= ns; ++st) {
     const double xm = (comp[st + 1] - comp[st]) / (inf[st + 1] - sup[st]);
     const double xint = comp[st] - sup[st] * xm;
     for (int k = clampChannel(sup[st] + 1); k <= inf[st + 1] - 1 && k <= kChannels; ++k) {
-      s.ide.conc[k][jj] = truncToInt((k * xm + xint) * 10000);
+      column[k] = truncToInt((k * xm + xint) * 10000);
     }
   }
+  return column;
 }
 
-bool matrixSetup(State& s, const RunInput& in) {
-  const int first = s.el.nele + 1;
-  int last = s.el.nele + s.el.tofele;
-  if (last > kMaxElements) last = kMaxElements;
+MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
+  MatrixSetup m;
+  const int first = in.nele + 1;
+  const int last = std::min(in.nele + in.mode.tofele, kMaxElements);
   const auto matrix = [&in](int jj) -> const MatrixRecord& {
     return in.matrix[static_cast<std::size_t>(jj)];
   };
   switch (in.mode.nit) {
-    case -1:
+    case -1: {
+      const std::string warning =
+          FreeRecord()
+              .text("this need to be fixed so the program has another")
+              .text(" way to know the element corresponding to the profile provided")
+              .str();
       for (int jj = first; jj <= last; ++jj) {
         const std::string& profile = matrix(jj).specp;
-        if (readColumn(s, profile, jj) == 0) {
-          if (s.ended()) return false;
-          logWrite(s, "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
-                          FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str());
-          return false;
+        const ChannelFile f = read(profile);
+        m.log += f.log;
+        if (!f.abort.empty()) {
+          m.abort = f.abort;
+          return m;
         }
+        if (f.isuc == 0) {
+          m.log += "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
+                   FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str();
+          return m;
+        }
+        MatrixColumn c;
+        c.jj = jj;
+        c.conc = f.values;
         std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
         symbol.resize(2, ' ');
-        const std::string warning =
-            FreeRecord()
-                .text("this need to be fixed so the program has another")
-                .text(" way to know the element corresponding to the profile provided")
-                .str();
-        for (int t : {3, 1, 2}) {
-          setTarget(s, t, jj, izelem(s, symbol), symbol);
-          screenWrite(s, warning);
-        }
+        setTargets(c, symbol, warning, m);
+        m.columns.push_back(c);
       }
-      showtable(s);
-      return true;
+      m.ok = true;
+      return m;
+    }
     case -2:
-      for (int jj = first; jj <= last; ++jj) {
-        const int v = truncToInt(matrix(jj).part * 10000);
-        for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][jj] = v;
-        targetsFromSymbol(s, jj, matrix(jj).recdet);
-      }
-      showtable(s);
-      return true;
     case -3:
       for (int jj = first; jj <= last; ++jj) {
-        strataColumn(s, in, jj);
-        targetsFromSymbol(s, jj, matrix(jj).recdet);
+        MatrixColumn c;
+        c.jj = jj;
+        if (in.mode.nit == -2) {
+          c.conc.fill(truncToInt(matrix(jj).part * 10000));
+          c.conc[0] = 0;
+        } else {
+          c.conc = strataColumn(in, jj);
+        }
+        setTargets(c, matrix(jj).recdet, "", m);
+        m.columns.push_back(c);
       }
-      showtable(s);
-      return true;
+      m.ok = true;
+      return m;
     default:
-      if (in.mode.nit >= 1 && in.mode.nit <= kMaxIterations) {
-        s.el.tofele = 0;
-        return true;
-      }
-      return false;
+      m.detected = m.ok = in.mode.nit >= 1 && in.mode.nit <= kMaxIterations;
+      return m;
   }
+}
+
+bool commitMatrix(State& s, const MatrixSetup& m) {
+  if (!m.log.empty()) logWrite(s, m.log);
+  if (!m.screen.empty()) screenWrite(s, m.screen);
+  if (!m.abort.empty()) {
+    abortRun(s, m.abort);
+    return false;
+  }
+  if (!m.ok || s.ended()) return false;
+  if (m.detected) {
+    s.el.tofele = 0;
+    return true;
+  }
+  for (const MatrixColumn& c : m.columns) {
+    if (c.jj < 1 || c.jj > kMaxElements) continue;
+    channelsToColumn(s, c.jj, c.conc);
+    for (int t : {3, 1, 2}) setTarget(s, t, c.jj, c.z, c.symbol);
+  }
+  showtable(s);
+  return !s.ended();
 }
 
 namespace {
@@ -252,16 +288,17 @@ int iteram(State& s, double /*p1*/) {
   return 1;
 }
 
-void tableIons(State& s, int iele) {
-  const auto [first, last] = matrixComponents(s);
-  const std::string& type = s.drv.type[iele];
-  for (int j = first; j <= last; ++j) {
-    if (type == "ERD") {
-      setIon(s, 3, j, s.drv.izdet[iele], s.drv.mddet[iele], s.drv.recdet[iele]);
-    } else if (type == "RBS") {
-      setIon(s, 3, j, s.d.iz1, s.d.mp, s.drv.proj);
-    }
-  }
+TableIons tableIons(const RunInput& in, MatrixComponents components, int iele) {
+  TableIons t;
+  t.first = std::max(components.first, 1);
+  t.last = std::min(components.last, kMaxElements);
+  t.ion = detectedParticle(in, iele);
+  return t;
+}
+
+void commitTableIons(State& s, const TableIons& t) {
+  if (t.ion.known)
+    for (int j = t.first; j <= t.last; ++j) setIon(s, 3, j, t.ion.z, t.ion.mass, t.ion.symbol);
   showtable(s);
 }
 
@@ -353,9 +390,19 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
   return 1;
 }
 
-void reload(State& s) {
-  for (int kl = 1; kl <= s.el.nele && kl <= kMaxElements; ++kl) {
-    setFirst(s.spec.specp[kl], passMark(s.drv.nit, s.drv.itt));
+PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele, int nit, int itt) {
+  PassProfiles p;
+  p.nele = std::clamp(nele, 0, kMaxElements);
+  for (int kl = 1; kl <= p.nele; ++kl) {
+    p.specp[kl] = specp[kl].empty() ? " " : specp[kl];
+    p.specp[kl][0] = passMark(nit, itt);
+  }
+  return p;
+}
+
+void reload(State& s, const PassProfiles& p) {
+  for (int kl = 1; kl <= p.nele; ++kl) {
+    s.spec.specp[kl] = p.specp[kl];
     readColumn(s, s.spec.specp[kl], kl);
     if (s.ended()) return;
   }

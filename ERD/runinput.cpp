@@ -11,6 +11,24 @@ namespace {
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
+DetectedParticle detectedParticle(const RunInput& in, int iele) {
+  DetectedParticle p;
+  if (iele < 1 || iele > kMaxDetectedElements) return p;
+  const ElementRecord& e = in.element[ix(iele)];
+  if (e.type == "ERD") {
+    p.known = true;
+    p.z = e.izdet;
+    p.mass = e.amass;
+    p.symbol = e.recdet;
+  } else if (e.type == "RBS") {
+    p.known = true;
+    p.z = in.beam.iz1;
+    p.mass = in.beam.mp;
+    p.symbol = in.beam.proj;
+  }
+  return p;
+}
+
 void applyHeader(State& s, const HeaderRecords& h) { s.dsk.wdir = h.wdir; }
 
 void applyBeam(State& s, const BeamRecord& b) {

@@ -109,6 +109,16 @@ struct RunInput {
   std::array<StratumRecord, kMaxStrata + 1> stratum{};          // [1..nstrata]
 };
 
+// The particle detected for element iele: the recoil itself (type "ERD")
+// or the scattered projectile ("RBS"); none for any other type.
+struct DetectedParticle {
+  bool known = false;
+  int z = 0;           // atomic number
+  double mass = 0;     // amu
+  std::string symbol;  // 2 characters
+};
+DetectedParticle detectedParticle(const RunInput& in, int iele);
+
 struct State;  // state.h
 
 // The working records' copies of one record's items, set when it has been

@@ -189,7 +189,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       s.el.tofele = 0;
       first = 1;
       last = nele;
-    } else if (!matrixSetup(s, in) || s.ended()) {
+    } else if (!commitMatrix(s, matrixSetup(in, profileReader(in))) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }

@@ -45,88 +45,210 @@ struct RefineFixture : testing::Test {
   }
 };
 
-TEST_F(RefineFixture, UniformMatrix) {
+// The deck's matrix is made from the mode records and the profiles the
+// reader gives; nothing of the run is read.
+erd::ChannelFile profileOf(int value) {
+  erd::ChannelFile f;
+  f.isuc = 1;
+  for (int k = 1; k <= erd::kChannels; ++k) f.values[k] = value;
+  return f;
+}
+
+const erd::ProfileReader noFiles = [](const std::string&) -> erd::ChannelFile {
+  ADD_FAILURE() << "no profile file is read in this mode";
+  return {};
+};
+
+TEST_F(RefineFixture, UniformMatrixAndItsTargets) {
   in->mode.nit = -2;
-  s->el.tofele = 1;
+  in->mode.tofele = 2;
   in->matrix[2].part = 0.12345;
   in->matrix[2].recdet = "OX";
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
+  in->matrix[3].part = 0.5;
+  in->matrix[3].recdet = "Qq";  // no element
+  const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
+  ASSERT_TRUE(m.ok);
+  ASSERT_EQ(m.columns.size(), 2u);
+  EXPECT_EQ(m.columns[0].jj, 2);
+  EXPECT_EQ(m.columns[0].z, 8);
+  EXPECT_EQ(m.columns[1].z, 0);
+  // The unknown symbol is recorded once for each of its three entries.
+  EXPECT_EQ(m.log, " Element unknown: Qq\n Element unknown: Qq\n Element unknown: Qq\n");
+  EXPECT_EQ(m.screen, "");
+  s->el.nele = 1;
+  s->el.tofele = 2;
+  ASSERT_TRUE(erd::commitMatrix(*s, m));
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 1234) << k;
+  EXPECT_EQ(s->ide.conc[0][2], 0);
+  EXPECT_EQ(s->ide.conc[1024][3], 5000);
   for (int t : {1, 2, 3}) {
     EXPECT_EQ(s->tadedx.itable[2][t][2], 8);
     EXPECT_EQ(s->tadedx.tname[t][2], "  OX");
   }
-  EXPECT_EQ(log.str().rfind(" (I,Z1,Z2,M)TABLE=", 0), 0u);
+  EXPECT_EQ(s->tadedx.itable[2][4][2], 0);  // the absorber's entry stays
+  EXPECT_EQ(log.str().rfind(m.log + " (I,Z1,Z2,M)TABLE=", 0), 0u) << log.str();
 }
 
-TEST_F(RefineFixture, StrataWithStraightLinesBetweenThem) {
-  in->mode.nit = -3;
-  s->el.tofele = 1;
+TEST(StrataColumn, StraightLinesBetweenTheStrata) {
+  auto in = std::make_unique<erd::RunInput>();
   in->mode.nstrata = 2;
-  in->matrix[2].recdet = "SI";
   in->stratum[1].inf = 10;
   in->stratum[1].sup = 20;
   in->stratum[2].inf = 31;
   in->stratum[2].sup = 40;
   in->stratum[1].comp[2] = 0.1;
   in->stratum[2].comp[2] = 0.2;
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
-  const auto c = [&](int k) { return s->ide.conc[k][2]; };
-  for (int k = 1; k <= 9; ++k) EXPECT_EQ(c(k), 0) << k;
-  for (int k = 10; k <= 20; ++k) EXPECT_EQ(c(k), 1000) << k;
+  const erd::Channels c = erd::strataColumn(*in, 2);
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(c[k], 0) << k;
+  for (int k = 10; k <= 20; ++k) EXPECT_EQ(c[k], 1000) << k;
   // From (20, 0.1) to (31, 0.2): 0.1 + (k - 20) x 0.1 / 11, truncated.
   const int line[] = {1090, 1181, 1272, 1363, 1454, 1545, 1636, 1727, 1818, 1909};
-  for (int k = 21; k <= 30; ++k) EXPECT_EQ(c(k), line[k - 21]) << k;
-  for (int k = 31; k <= 40; ++k) EXPECT_EQ(c(k), 2000) << k;
-  for (int k = 41; k <= erd::kChannels; ++k) ASSERT_EQ(c(k), 0) << k;
-  EXPECT_EQ(s->tadedx.itable[2][3][2], 14);
+  for (int k = 21; k <= 30; ++k) EXPECT_EQ(c[k], line[k - 21]) << k;
+  for (int k = 31; k <= 40; ++k) EXPECT_EQ(c[k], 2000) << k;
+  for (int k = 41; k <= erd::kChannels; ++k) ASSERT_EQ(c[k], 0) << k;
+  // Another element's column: nothing of these strata.
+  const erd::Channels other = erd::strataColumn(*in, 3);
+  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(other[k], 0) << k;
 }
 
-TEST_F(RefineFixture, StrataOutsideTheTableAreClipped) {
-  in->mode.nit = -3;
-  s->el.tofele = 1;
+TEST(StrataColumn, StrataOutsideTheTableAreClipped) {
+  auto in = std::make_unique<erd::RunInput>();
   in->mode.nstrata = 2;
-  in->matrix[2].recdet = "SI";
   in->stratum[1].inf = -5;
   in->stratum[1].sup = 3;
   in->stratum[2].inf = 1000;
   in->stratum[2].sup = 2000;
   in->stratum[1].comp[2] = 0.5;
   in->stratum[2].comp[2] = 0.5;
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
-  EXPECT_EQ(s->ide.conc[1][2], 5000);
-  EXPECT_EQ(s->ide.conc[500][2], 5000);
-  EXPECT_EQ(s->ide.conc[1024][2], 5000);
+  const erd::Channels c = erd::strataColumn(*in, 2);
+  EXPECT_EQ(c[0], 0);
+  EXPECT_EQ(c[1], 5000);
+  EXPECT_EQ(c[500], 5000);
+  EXPECT_EQ(c[1024], 5000);
 }
 
-TEST_F(RefineFixture, ProfileMatrixAndItsMissingFile) {
+TEST_F(RefineFixture, StrataMatrixTakesItsColumnAndTarget) {
+  in->mode.nit = -3;
+  in->mode.tofele = 1;
+  in->mode.nstrata = 1;
+  in->matrix[2].recdet = "SI";
+  in->stratum[1].inf = 10;
+  in->stratum[1].sup = 20;
+  in->stratum[1].comp[2] = 0.25;
+  const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
+  ASSERT_TRUE(m.ok);
+  ASSERT_EQ(m.columns.size(), 1u);
+  EXPECT_EQ(m.columns[0].conc, erd::strataColumn(*in, 2));
+  EXPECT_EQ(m.columns[0].symbol, "SI");
+  EXPECT_EQ(m.columns[0].z, 14);
+}
+
+// Mode -1: each profile read in turn; the first that cannot be read ends
+// the matrix with its records, one that aborts the run with its diagnostic.
+TEST_F(RefineFixture, ProfileMatrixReadInOrderUpToTheFirstFailure) {
   in->mode.nit = -1;
-  s->el.tofele = 1;
+  in->mode.tofele = 3;
+  in->matrix[2].specp = "mx_SI_matrix.PRO";
+  in->matrix[3].specp = "mx_missing.PRO";
+  in->matrix[4].specp = "mx_AU_never_read.PRO";
+  std::vector<std::string> asked;
+  const erd::ProfileReader read = [&](const std::string& name) {
+    asked.push_back(name);
+    if (name == "mx_SI_matrix.PRO") return profileOf(2500);
+    erd::ChannelFile f;
+    f.log = "FILE " + name + " DOES NOT EXIST\n";
+    return f;
+  };
+  erd::MatrixSetup m = erd::matrixSetup(*in, read);
+  EXPECT_FALSE(m.ok);
+  EXPECT_EQ(asked, (std::vector<std::string>{"mx_SI_matrix.PRO", "mx_missing.PRO"}));
+  EXPECT_EQ(m.log,
+            "FILE mx_missing.PRO DOES NOT EXIST\n"
+            "\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n");
+  const std::string warning =
+      " this need to be fixed so the program has another\n"
+      "  way to know the element corresponding to the profile provided\n";
+  EXPECT_EQ(m.screen, warning + warning + warning);
+  EXPECT_FALSE(erd::commitMatrix(*s, m));
+  EXPECT_EQ(log.str(), m.log);
+  EXPECT_EQ(screen.str(), m.screen);
+  EXPECT_EQ(s->ide.conc[7][2], 0);  // nothing put in place
+  EXPECT_FALSE(s->ended());
+
+  const erd::ProfileReader aborting = [](const std::string&) {
+    erd::ChannelFile f;
+    f.abort = "tarvex: malformed number in record 3 (line 3) of file x";
+    return f;
+  };
+  m = erd::matrixSetup(*in, aborting);
+  EXPECT_FALSE(m.ok);
+  EXPECT_EQ(m.log, "");
+  EXPECT_FALSE(erd::commitMatrix(*s, m));
+  EXPECT_EQ(s->outcome.end, erd::RunEnd::Aborted);
+  EXPECT_EQ(s->outcome.diagnostic, "tarvex: malformed number in record 3 (line 3) of file x");
+}
+
+TEST_F(RefineFixture, ProfileMatrixFromTheWorkingDirectory) {
+  in->mode.nit = -1;
+  in->mode.tofele = 1;
+  in->header.wdir = dir;
   writeProfile("mx_SI_matrix.PRO", 2500);
   in->matrix[2].specp = "mx_SI_matrix.PRO";
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
+  s->el.tofele = 1;
+  ASSERT_TRUE(erd::commitMatrix(*s, erd::matrixSetup(*in, erd::profileReader(*in))));
   EXPECT_EQ(s->ide.conc[7][2], 2500);
+  // The target is the symbol in characters 4-5 of the file name.
   for (int t : {1, 2, 3}) EXPECT_EQ(s->tadedx.itable[2][t][2], 14);
-  std::size_t warnings = 0;
-  for (std::size_t p = 0; (p = screen.str().find("this need to be fixed", p)) != std::string::npos;
-       ++p)
-    ++warnings;
-  EXPECT_EQ(warnings, 3u);
-  in->matrix[2].specp = "mx_none.PRO";
-  log.str("");
-  EXPECT_FALSE(erd::matrixSetup(*s, *in));
-  EXPECT_TRUE(logEndsWith(
-      "\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n"))
-      << log.str();
 }
 
 TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
   in->mode.nit = 4;
+  in->mode.tofele = 3;
   s->el.tofele = 3;
-  EXPECT_TRUE(erd::matrixSetup(*s, *in));
+  const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
+  EXPECT_TRUE(m.ok && m.detected && m.columns.empty());
+  EXPECT_TRUE(erd::commitMatrix(*s, m));
   EXPECT_EQ(s->el.tofele, 0);
-  in->mode.nit = -4;
-  EXPECT_FALSE(erd::matrixSetup(*s, *in));
+  EXPECT_EQ(log.str(), "");  // no table dump
+  for (int nit : {-4, 0, 10}) {
+    in->mode.nit = nit;
+    EXPECT_FALSE(erd::matrixSetup(*in, noFiles).ok) << nit;
+  }
+}
+
+// While element iele is converted, the matrix components' entries (3, j)
+// take its detected particle: the recoil (ERD) or the projectile (RBS).
+TEST_F(RefineFixture, TableIonsAreTheDetectedParticle) {
+  in->nele = 2;
+  in->beam.proj = "HE";
+  in->beam.iz1 = 2;
+  in->beam.mp = 4.0026;
+  in->element[1] = {};
+  in->element[1].recdet = "SI";
+  in->element[1].izdet = 14;
+  in->element[1].amass = 28.086;
+  in->element[1].type = "ERD";
+  in->element[2].type = "RBS";
+  const struct {
+    int iele;
+    int z;
+    double mass;
+    const char* name;
+  } cases[] = {{1, 14, 28.086, "SI  "}, {2, 2, 4.0026, "HE  "}};
+  for (const auto& c : cases) {
+    const erd::TableIons t = erd::tableIons(*in, {3, 4}, c.iele);
+    erd::commitTableIons(*s, t);
+    for (int j : {3, 4}) {
+      EXPECT_EQ(s->tadedx.itable[1][3][j], c.z) << c.iele;
+      EXPECT_EQ(s->tadedx.tmass[3][j], c.mass) << c.iele;
+      EXPECT_EQ(s->tadedx.tname[3][j], c.name) << c.iele;
+    }
+    EXPECT_EQ(s->tadedx.itable[1][3][2], 0);  // not a component
+    EXPECT_EQ(s->tadedx.itable[1][1][3], 0);  // nor another ion type
+  }
+  in->element[2].type = "XYZ";  // no detected particle: the entries stay
+  erd::commitTableIons(*s, erd::tableIons(*in, {3, 4}, 2));
+  EXPECT_EQ(s->tadedx.itable[1][3][3], 2);
 }
 
 // Composition edges, from the profile alone.
@@ -321,25 +443,34 @@ TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
 }
 
 TEST_F(RefineFixture, ReloadReadsThePassFiles) {
-  s->el.nele = 2;
   writeProfile("2ra.PRO", 222);
   writeProfile("2rb.PRO", 333);
   writeProfile("Cra.PRO", 444);
+  s->el.nele = 2;
   s->spec.specp[1] = "1ra.PRO";
   s->spec.specp[2] = "1rb.PRO";
-  s->drv.nit = 3;
-  s->drv.itt = 2;
-  erd::reload(*s);
+  s->spec.specp[3] = "1rc.PRO";
+  const erd::PassProfiles p = erd::reloadNames(s->spec.specp, 2, 3, 2);
+  EXPECT_EQ(p.specp[1], "2ra.PRO");
+  EXPECT_EQ(p.specp[3], "");  // not a detected element
+  erd::reload(*s, p);
   EXPECT_EQ(s->spec.specp[1], "2ra.PRO");
   EXPECT_EQ(s->spec.specp[2], "2rb.PRO");
+  EXPECT_EQ(s->spec.specp[3], "1rc.PRO");
   EXPECT_EQ(s->ide.conc[100][1], 222);
   EXPECT_EQ(s->ide.conc[100][2], 333);
-  s->el.nele = 1;
-  s->drv.nit = -2;
-  s->drv.itt = 1;
-  erd::reload(*s);
+  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, -2, 1));
   EXPECT_EQ(s->spec.specp[1], "Cra.PRO");
   EXPECT_EQ(s->ide.conc[1][1], 444);
+  // A file that ends early: the channels it holds, the rest as they were.
+  {
+    std::ofstream out(dir + "3ra.PRO");
+    for (int k = 1; k <= 10; ++k) out << (k - 6) * 10 << ". " << 5 << "\n";
+  }
+  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, 3, 3));
+  EXPECT_EQ(s->ide.conc[10][1], 5);
+  EXPECT_EQ(s->ide.conc[11][1], 444);
+  EXPECT_TRUE(logEndsWith(" IS INCOMPLETE OR EMPTY\n")) << log.str();
 }
 
 }  // namespace
