@@ -333,7 +333,7 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*nit*/, double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double sigmit,
            const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
@@ -370,12 +370,12 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];
-  name[0] = passMark(s.drv.nit, itt);
+  name[0] = passMark(in.mode.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, *s.results, iele, name);
+  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(5)

@@ -114,7 +114,7 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
 // spectrum cannot be read: the element keeps its previous profile). With
 // ready, the table built ahead for this element (see elementpass.h).
 struct ReadyTable;
-int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int nit, double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double sigmit,
            const ReadyTable* ready = nullptr);
 
 // After the last element of pass itt: the names of every detected

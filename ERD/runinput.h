@@ -128,9 +128,9 @@ void applyHeader(State& s, const HeaderRecords& h);
 void applyBeam(State& s, const BeamRecord& b);
 void applyMonitor(State& s, const MonitorRecord& m);
 void applyElement(State& s, const ElementRecord& e, int ik);
-// Record 8 and the mode records: the mode, the matrix elements' masses,
-// symbols, profile names and composition edges (the fractions and strata
-// are read from the input by matrixSetup).
+// Record 8 and the mode records: the element counts, the matrix elements'
+// masses, profile names and composition edges (the fractions, strata and
+// symbols are read from the input by matrixSetup).
 void applyMode(State& s, const RunInput& in);
 // Phases 9 and 10 and what they derive for every detected element: the
 // particle detected for the monitor, the angles in radians (reta1, retam,

@@ -164,24 +164,14 @@ struct MonitorWindow {
   double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
-// Copies of deck items that the conversion and refinement routines read
-// (projectile symbol, monitor window, mode, detected elements' symbols,
-// atomic numbers and types; set once from the run input, runinput.h), what
-// the initial conversion derives per element (detected particle, kinematic
-// factor) and the run's counters.
+// What the run derives per element and keeps between its passes (the
+// kinematic factor of the initial conversion, used by every iteration), the
+// symbol of the monitor's detected particle and the pass counter. The deck's
+// own items are read from the run input (runinput.h).
 struct Drv {
-  std::string proj;                          // projectile symbol
-  int binf = 0, bsup = 0;                    // monitor window, detector channels
-  int nit = 0;                               // analysis mode
-  Arr1<std::string, kMaxElements> recdet{};  // element symbols
-  Arr1<int, kMaxElements> izdet{};           // atomic numbers
-  Arr1<std::string, kMaxElements> type{};    // "ERD" or "RBS"
-  Arr1<double, kMaxElements> fkd{};          // kinematic factor (energy ratio)
-  Arr1<double, kMaxElements> mddet{};        // detected particle's mass, amu
-  std::string recpar;                        // symbol of the monitor's detected particle
-  int itt = 0, iele = 0, isuc = 0;           // iteration, current element, success flag
-  double sigmit = 0;                         // monitor cross section in the current matrix, mb/sr
-  double surfe = 0;                          // surface energy of the last converted element, MeV
+  Arr1<double, kMaxElements> fkd{};  // kinematic factor (energy ratio)
+  std::string recpar;                // symbol of the monitor's detected particle
+  int itt = 0;                       // pass: 0 the initial conversion, then the iteration
 };
 
 // Where the run writes: the log (a file in the working directory) and the

@@ -379,7 +379,7 @@ TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
   s->spec.specd[1] = "no_such_spectrum.spe";
   s->spec.specp[1] = "1keep.PRO";
   s->ide.conc[10][1] = 77;
-  EXPECT_EQ(erd::iterad(*s, *in, 1, 0.25, 2, 3, 1.0), 0);
+  EXPECT_EQ(erd::iterad(*s, *in, 1, 0.25, 2, 1.0), 0);
   EXPECT_TRUE(
       logEndsWith("\n          DETECTOR SPECTRUM MISSING; ELEMENT SHOULD\n"
                   "          HAVE BEEN DROPPED FROM LIST IN PROFILD;\n"
