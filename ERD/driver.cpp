@@ -361,7 +361,6 @@ void runPhases(State& s, std::istream& deck) {
       stopRun(s);
       return;
     }
-    s.spec.specd[k] = e.ider;
     initialEntries(s, in, detected, iele);
     s.spec.specp[k] = profileName('0', e.ider);
     showtable(s);

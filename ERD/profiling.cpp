@@ -343,14 +343,15 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
             const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
-  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  const std::string& spectrum = in.element[static_cast<std::size_t>(iele)].ider;
+  disque(s, spectrum, det, 1, isuc, 0);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
                     FixedLine().x(10).lit("EXITING").str());
     return 0;
   }
-  logSpectrumRead(s, s.spec.specd[iele]);
+  logSpectrumRead(s, spectrum);
   const ElementSetup setup = elementSetup(in, s, iele);
   fkd = cinem(setup.mp, setup.mc, setup.md, setup.reta1, setup.reta2);
   PassMatrix monitor;  // the pure monitor matrix

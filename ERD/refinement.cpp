@@ -337,7 +337,8 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
            const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
-  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  const std::string& spectrum = in.element[static_cast<std::size_t>(iele)].ider;
+  disque(s, spectrum, det, 1, isuc, 0);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" +
@@ -351,7 +352,7 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
                     "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str());
     return 0;
   }
-  logSpectrumRead(s, s.spec.specd[iele]);
+  logSpectrumRead(s, spectrum);
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r =
       convertInMatrix(elementSetup(in, s, iele), det,

@@ -114,7 +114,7 @@ std::string resultsTableText(const State& s, const RunInput& in, const ResultsTa
   out += "#   monitor " + spectrumPath(s, s.spec.specm) + ", window channels " +
          std::to_string(in.monitor.binf) + " to " + std::to_string(in.monitor.bsup) + ": " +
          std::to_string(s.prom.nmon) + " counts\n";
-  out += "#   element " + spectrumPath(s, s.spec.specd[iele]) + "\n";
+  out += "#   element " + spectrumPath(s, in.element[static_cast<std::size_t>(iele)].ider) + "\n";
   out += "# depth: top of the depth channel, step " + exactReal(step) + " " + unit +
          "; at/cm2 and ug/cm2 through the mean atom mass of the " +
          (s.drv.itt == 0 ? std::string("monitor element (the matrix of the initial conversion)")

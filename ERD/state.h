@@ -107,7 +107,6 @@ struct Dsk {
 
 struct Spec {
   std::string specm;                        // monitor spectrum
-  Arr1<std::string, kMaxElements> specd{};  // detector spectra
   Arr1<std::string, kMaxElements> specp{};  // profile file names
 };
 

@@ -376,7 +376,7 @@ TEST_F(RefineFixture, EdgesOfTheDetectedElementsAreCommittedAlone) {
 }
 
 TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
-  s->spec.specd[1] = "no_such_spectrum.spe";
+  in->element[1].ider = "no_such_spectrum.spe";
   s->spec.specp[1] = "1keep.PRO";
   s->ide.conc[10][1] = 77;
   EXPECT_EQ(erd::iterad(*s, *in, 1, 0.25, 2, 1.0), 0);
