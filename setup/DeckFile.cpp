@@ -124,7 +124,6 @@ class DeckItems {
   bool ok() const { return ok_; }
   void stop() { ok_ = false; }
   void beginRecord() { rd_.beginRecord(); }
-  erd::FreeReader& reader() { return rd_; }
 
   // A text record, cut at maxLen characters.
   bool line(QString& out, int maxLen) {
