@@ -75,6 +75,7 @@ ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
   switch (r) {
     case ChannelRead::Complete:
       f.status = ChannelStatus::Read;
+      f.isuc = 1;
       break;
     case ChannelRead::Incomplete:
       f.status = ChannelStatus::Incomplete;
@@ -82,16 +83,16 @@ ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
       break;
     case ChannelRead::Malformed:
       f.status = ChannelStatus::Malformed;
-      f.diagnostic = "tarvex: malformed number" + where;
+      f.abort = "tarvex: malformed number" + where;
       break;
     case ChannelRead::Negative:
       f.status = ChannelStatus::Negative;
-      f.diagnostic = "tarvex: negative count " +
-                     std::to_string(f.values[static_cast<std::size_t>(badRecord)]) + where;
+      f.abort = "tarvex: negative count " +
+                std::to_string(f.values[static_cast<std::size_t>(badRecord)]) + where;
       break;
     case ChannelRead::TooLong:
       f.status = ChannelStatus::TooLong;
-      f.diagnostic =
+      f.abort =
           "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" + where;
       break;
   }
@@ -100,8 +101,8 @@ ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
 
 int commitChannelRead(State& s, const ChannelFile& f) {
   logWrite(s, f.log);
-  if (!f.diagnostic.empty()) abortRun(s, f.diagnostic);
-  return f.status == ChannelStatus::Read ? 1 : 0;
+  if (!f.abort.empty()) abortRun(s, f.abort);
+  return f.isuc;
 }
 
 std::string profileText(double dstep, const Channels& values) {
@@ -116,7 +117,7 @@ FileWrite writeTextFile(const std::string& path, const std::string& text) {
   FileWrite w;
   std::string error;
   w.ok = writeFileAtomically(path, text, error);
-  if (!w.ok) w.diagnostic = "tarvex: " + error;
+  if (!w.ok) w.abort = "tarvex: " + error;
   return w;
 }
 
@@ -126,7 +127,7 @@ FileWrite writeProfileFile(const std::string& path, double dstep, const Channels
 
 int commitFileWrite(State& s, const FileWrite& w) {
   if (w.ok) return 1;
-  abortRun(s, w.diagnostic);
+  abortRun(s, w.abort);
   return 0;
 }
 

@@ -36,9 +36,10 @@ enum class ChannelStatus {
 
 struct ChannelFile {
   ChannelStatus status = ChannelStatus::Missing;
-  Channels values{};       // the values given, with those read put over them
-  std::string log;         // records for the log (missing, not regular, incomplete)
-  std::string diagnostic;  // the line that ends the run (malformed, negative, too long)
+  Channels values{};  // the values given, with those read put over them
+  int isuc = 0;       // 1 when read (status Read), 0 otherwise
+  std::string log;    // records for the log (missing, not regular, incomplete; "" none)
+  std::string abort;  // the line that ends the run (malformed, negative, too long; "" none)
 };
 
 // Reads channel file `name` of working directory `wdir` (channelFilePath,
@@ -59,7 +60,7 @@ std::string profileText(double dstep, const Channels& values);
 // Whether a file was written, with the line that ends the run when not.
 struct FileWrite {
   bool ok = false;
-  std::string diagnostic;
+  std::string abort;  // the line that ends the run ("" none)
 };
 
 // Writes text to path, replaced whole (atomicfile.h).

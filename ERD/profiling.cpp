@@ -151,14 +151,15 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
 
 ElementSetup elementSetup(const RunInput& in, const State& s, int iele) {
   const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
+  const DetectedParticle detected = detectedParticle(in, iele);
   ElementSetup e;
   e.iele = iele;
-  e.mp = s.d.mp;
-  e.mc = s.d.mc;
-  e.md = s.d.md;
-  e.iz1 = s.d.iz1;
-  e.iz2 = s.d.iz2;
-  e.izd = s.d.izd;
+  e.mp = in.beam.mp;
+  e.mc = deck.amass;
+  e.md = detected.mass;
+  e.iz1 = in.beam.iz1;
+  e.iz2 = deck.izdet;
+  e.izd = detected.z;
   e.reta1 = s.c.reta1;
   e.reta2 = s.c.reta2[iele];
   // The deck's calibration in MeV (its items stay as read, in keV).
@@ -391,7 +392,8 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
 
 int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
             const ReadyTable* ready) {
-  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, s.spec.specd[iele]);
+  const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
+  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, ider);
   const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
@@ -399,16 +401,16 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
                     FixedLine().x(10).lit("EXITING").str());
     return 0;
   }
-  logSpectrumRead(s, s.spec.specd[iele]);
-  const Particles& d = s.d;
-  fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
+  logSpectrumRead(s, ider);
+  const ElementSetup setup = elementSetup(in, s, iele);
+  fkd = cinem(setup.mp, setup.mc, setup.md, setup.reta1, setup.reta2);
   PassMatrix monitor;  // the pure monitor matrix
   monitor.nmon = s.prom.nmon;
   monitor.sigmon = monitor.sigmit = s.prom.sigmon;
   monitor.dmon = monitor.dmit = s.m.dmon;
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r = convertInitial(
-      elementSetup(in, s, iele), spectrum.values,
+      setup, spectrum.values,
       pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele), monitor,
       s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
@@ -438,7 +440,7 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   columnToChannels(s, iele, prof);
   commitFileWrite(s, writeProfileFile(channelFilePath(s, name), s.dsk.dstep, prof));
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, *s.results, iele, name);
+  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(10)

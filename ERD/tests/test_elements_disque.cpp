@@ -93,7 +93,7 @@ TEST_F(ChannelFiles, SpectrumOfAtLeast1024LinesIsRead) {
   EXPECT_EQ(f.values[1], 3);
   EXPECT_EQ(f.values[1024], 3072);
   EXPECT_EQ(f.log, "");
-  EXPECT_EQ(f.diagnostic, "");
+  EXPECT_EQ(f.abort, "");
 }
 
 TEST_F(ChannelFiles, NameDifferingOnlyInCaseIsFound) {
@@ -120,7 +120,7 @@ TEST_F(ChannelFiles, ValuesNotReadKeepTheirStartingValues) {
   EXPECT_EQ(f.values[1023], 3069);
   EXPECT_EQ(f.values[1024], 7);
   EXPECT_EQ(f.log, fileRecord("b.spe", "IS INCOMPLETE OR EMPTY"));
-  EXPECT_EQ(f.diagnostic, "");
+  EXPECT_EQ(f.abort, "");
 
   std::string text = spectrum(1024);
   text.replace(text.find("\n5 15\n"), 6, "\n5 /\n");
@@ -139,7 +139,7 @@ TEST_F(ChannelFiles, MissingFileGivesBothRecords) {
   EXPECT_EQ(f.log, fileRecord("MONITOR.SPE", "DOES NOT EXIST") +
                        "\n"
                        "          FILE MONITOR.SPE            DOES NOT EXIST\n");
-  EXPECT_EQ(f.diagnostic, "");
+  EXPECT_EQ(f.abort, "");
 }
 
 TEST_F(ChannelFiles, LongNameShowsItsFirst22Characters) {
@@ -153,7 +153,7 @@ TEST_F(ChannelFiles, ProfileIsWrittenWithDepthColumnAndReadBack) {
   for (int k = 1; k <= kChannels; ++k) v[static_cast<std::size_t>(k)] = k % 7 == 0 ? 10000 : k;
   const FileWrite w = writeProfileFile(channelFilePath(wdir, "0si.PRO"), 10.0, v);
   EXPECT_TRUE(w.ok);
-  EXPECT_EQ(w.diagnostic, "");
+  EXPECT_EQ(w.abort, "");
   std::ifstream in(dir + "0si.PRO", std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();
@@ -173,13 +173,13 @@ TEST_F(ChannelFiles, ProfileIsWrittenWithDepthColumnAndReadBack) {
 TEST_F(ChannelFiles, ProfileThatCannotBeWrittenEndsTheRun) {
   const FileWrite w = writeProfileFile(dir + "no such folder/0si.PRO", 10.0, Channels{});
   EXPECT_FALSE(w.ok);
-  EXPECT_EQ(w.diagnostic.rfind("tarvex: ", 0), 0u) << w.diagnostic;
-  EXPECT_NE(w.diagnostic.find(dir + "no such folder/"), std::string::npos) << w.diagnostic;
+  EXPECT_EQ(w.abort.rfind("tarvex: ", 0), 0u) << w.abort;
+  EXPECT_NE(w.abort.find(dir + "no such folder/"), std::string::npos) << w.abort;
 
   Logged t;
   EXPECT_EQ(commitFileWrite(*t.s, w), 0);
   EXPECT_EQ(t.s->outcome.end, RunEnd::Aborted);
-  EXPECT_EQ(t.s->outcome.diagnostic, w.diagnostic);
+  EXPECT_EQ(t.s->outcome.diagnostic, w.abort);
   EXPECT_EQ(commitFileWrite(*t.s, FileWrite{true, ""}), 1);
 }
 
@@ -192,8 +192,8 @@ TEST_F(ChannelFiles, ReadingIsCommittedToTheRun) {
   const ChannelFile bad = readChannelFile(wdir, "c.spe");
   EXPECT_EQ(bad.status, ChannelStatus::Malformed);
   EXPECT_EQ(bad.log, "");
-  EXPECT_EQ(bad.diagnostic, "tarvex: malformed number in record 5 (line 5) of file " +
-                                channelFilePath(wdir, "c.spe"));
+  EXPECT_EQ(bad.abort, "tarvex: malformed number in record 5 (line 5) of file " +
+                           channelFilePath(wdir, "c.spe"));
 
   Logged t;
   const ChannelFile missing = readChannelFile(wdir, "gone.spe");
@@ -202,7 +202,7 @@ TEST_F(ChannelFiles, ReadingIsCommittedToTheRun) {
   EXPECT_FALSE(t.s->ended());
   EXPECT_EQ(commitChannelRead(*t.s, bad), 0);
   EXPECT_EQ(t.s->outcome.end, RunEnd::Aborted);
-  EXPECT_EQ(t.s->outcome.diagnostic, bad.diagnostic);
+  EXPECT_EQ(t.s->outcome.diagnostic, bad.abort);
   EXPECT_EQ(commitChannelRead(*t.s, missing), 0);
   EXPECT_EQ(t.log.str(), missing.log);
 
