@@ -134,7 +134,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   applyHeader(s, in.header);
   applyBeam(s, in.beam);
   applyMonitor(s, in.monitor);
-  setTarget(s, 5, 1, izelem(s, in.monitor.abselem), in.monitor.abselem);
+  setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   for (int ik = 1; ik <= nele; ++ik) applyElement(s, in.element[static_cast<std::size_t>(ik)], ik);
   applyMode(s, in);
   applyGeometry(s, in);

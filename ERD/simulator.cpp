@@ -687,7 +687,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
   for (int e = 0; e < ns; ++e) {
     const int j = e + 2;
     const MatrixComponent& c = sample.matrix[e];
-    zSample[e] = izelem(s, c.symbol);
+    zSample[e] = atomicNumber(c.symbol);
     if (zSample[e] == 0) {
       error = "unknown element symbol in the sample: " + c.symbol;
       return false;
@@ -737,7 +737,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
               "): angle, mass, slope and ratio must be positive";
       return false;
     }
-    const int zAbs = d.dxabs != 0 ? izelem(s, d.absorber) : 0;
+    const int zAbs = d.dxabs != 0 ? atomicNumber(d.absorber) : 0;
     if (d.dxabs != 0 && zAbs == 0) {
       error = "unknown absorber symbol " + d.absorber;
       return false;

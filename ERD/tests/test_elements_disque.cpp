@@ -32,15 +32,10 @@ TEST(ElementTable, SymbolsGiveAtomicNumbersExactly) {
   const Case cases[] = {{"SI", 14}, {"HX", 1},  {"UX", 92}, {"HE", 2},  {"CX", 6},
                         {"OX", 8},  {"CL", 17}, {"FE", 26}, {"WX", 74}, {"PA", 91},
                         {"Si", 0},  {"H ", 0},  {"XX", 0},  {"S", 0},   {"SI ", 0}};
-  for (const Case& c : cases) {
-    Logged t;
-    EXPECT_EQ(izelem(*t.s, c.sym), c.z) << c.sym;
-    EXPECT_EQ(t.log.str(), c.z ? "" : std::string(" Element unknown: ") + c.sym + "\n") << c.sym;
-  }
-  for (int z = 1; z <= 92; ++z) {
-    Logged t;
-    EXPECT_EQ(izelem(*t.s, atom[static_cast<std::size_t>(z)]), z);
-  }
+  for (const Case& c : cases) EXPECT_EQ(atomicNumber(c.sym), c.z) << c.sym;
+  for (int z = 1; z <= 92; ++z) EXPECT_EQ(atomicNumber(atom[static_cast<std::size_t>(z)]), z);
+  EXPECT_EQ(unknownElementRecord("Si"), " Element unknown: Si\n");
+  EXPECT_EQ(unknownElementRecord("H "), " Element unknown: H \n");
 }
 
 TEST(ProfileNames, PrefixBaseAndExtension) {
