@@ -408,7 +408,7 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   monitor.nmon = s.prom.nmon;
   monitor.sigmon = monitor.sigmit = s.prom.sigmon;
   monitor.dmon = monitor.dmit = s.m.dmon;
-  if (s.results) beginResultsColumn(s, *s.results);
+  if (s.results) beginResultsColumn(*s.results, monitorMasses(in.monitor.mcmon));
   const ElementResult r = convertInitial(
       setup, spectrum.values,
       pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele), monitor,
@@ -438,9 +438,13 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   }
   Channels prof;
   columnToChannels(s, iele, prof);
-  commitFileWrite(s, writeProfileFile(channelFilePath(s, name), s.dsk.dstep, prof));
+  const std::string path = channelFilePath(s, name);
+  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
+  if (s.results)
+    commitFileWrite(
+        s, writeResultsTable(path, resultsTableText(in, iele, resultsPass(in, iele, 0, s.prom.nmon),
+                                                    *s.results, path)));
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(10)

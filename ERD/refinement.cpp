@@ -374,7 +374,7 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
     return 0;
   }
   logSpectrumRead(s, ider);
-  if (s.results) beginResultsColumn(s, *s.results);
+  if (s.results) beginResultsColumn(*s.results, matrixMeanMasses(s));
   const ElementResult r =
       convertInMatrix(elementSetup(in, s, iele), spectrum.values,
                       matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein,
@@ -395,9 +395,13 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
   name[0] = passMark(in.mode.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
-  commitFileWrite(s, writeProfileFile(channelFilePath(s, name), s.dsk.dstep, prof));
+  const std::string path = channelFilePath(s, name);
+  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
+  if (s.results)
+    commitFileWrite(s, writeResultsTable(
+                           path, resultsTableText(in, iele, resultsPass(in, iele, itt, s.prom.nmon),
+                                                  *s.results, path)));
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(5)

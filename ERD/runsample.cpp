@@ -14,6 +14,7 @@
 #include "kinematics.h"
 #include "profiling.h"
 #include "refinement.h"
+#include "resultstable.h"
 #include "runinput.h"
 #include "stopping.h"
 #include "stoptable.h"
@@ -51,7 +52,7 @@ bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>&
 // The deepest depth channel a conversion filled: the last row of the results
 // table beside its profile file (rows run from depth channel 1 on).
 bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
-  const std::string path = channelFilePath(s, profile) + ".csv";
+  const std::string path = resultsTablePath(channelFilePath(s, profile));
   const std::string found = resolveFileCase(path);
   std::ifstream in;
   if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
