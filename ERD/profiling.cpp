@@ -251,8 +251,10 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
   s.n.fkm = cinem(d.mp, d.mcmon, d.mdmon, s.c.reta1, s.c.retam);
   CalColumn ecalm = CalColumn::monitor(s.cal);
   int edge = 0;
-  energy_cal(s, alpha, 1, d.izdmon, d.mdmon, slopem, zerom, s.n.fkm, dxabsm, 5, s.cal.arhom, ecalm,
-             edge);
+  commitCalibration(s,
+                    calibrationTable(s.scoef96, entryOf(s, 5, 1), s.c.ein, alpha, d.izdmon, d.mdmon,
+                                     slopem, zerom, s.n.fkm, dxabsm, s.cal.arhom),
+                    ecalm, edge);
   if (s.ended()) return 0;
 
   const double eup = s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * slopem + zerom;

@@ -659,7 +659,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
   s.io.progressPath.clear();  // no status file
   s.io.coefDir = options.coefDir;
   std::string diagnostic;
-  if (!stopcoef(s, diagnostic)) {
+  if (!stopcoef(s.io.coefDir, s.scoef96, diagnostic)) {
     error = diagnostic;
     return false;
   }
@@ -775,10 +775,12 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
 
     const double fk = cinem(deck.mp, d.amass, particle.m, s.c.reta1, reta2);
     EdTable erdT{}, eodT{};
-    if (sample.deckLimit)
-      eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT, deck.efin,
-                   1);
-    else
+    if (sample.deckLimit) {
+      std::vector<StopWork> works(1);
+      const TableInputs in = matrixInputs(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, deck.efin,
+                                          1, std::make_shared<MatrixWeights>(matrixWeights(s)));
+      commitTable(s, computeTable(s.scoef96, in, works, nullptr, 0), erdT, eodT);
+    } else
       sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
     if (s.ended()) {
       error = kStoppedInAbsorber;
@@ -796,8 +798,11 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     for (int k = 1; k <= kChannels; ++k) ecal[k] = 0;
     if (d.arho > 0) {
       int ichan = 0;
-      energy_cal(s, s.cal.alpha_slope / 1000, 1, particle.z, particle.m, cal.slope, cal.zero, fk,
-                 d.dxabs, job.monitor ? 5 : 4, d.arho, ecal, ichan);
+      commitCalibration(s,
+                        calibrationTable(s.scoef96, entryOf(s, job.monitor ? 5 : 4, 1), s.c.ein,
+                                         s.cal.alpha_slope / 1000, particle.z, particle.m,
+                                         cal.slope, cal.zero, fk, d.dxabs, d.arho),
+                        ecal, ichan);
       if (s.ended()) {
         error = kStoppedInAbsorber;
         return false;

@@ -52,13 +52,11 @@ void negativeStop(State& s, double e, int t, int j) {
 
 double dedx(State& s, double e, int t, int j) {
   if (s.ended()) return 0;
-  if (e < 0) {
-    negativeStop(s, e, t, j);
-    return 0;
-  }
-  return stop96(s, s.tadedx.itable[1][t][j], s.tadedx.tmass[t][j], s.tadedx.itable[2][t][j],
-                1000 * e) /
-         1000;
+  StopWork w;
+  const double v = entryStop(s.scoef96, w, entryOf(s, t, j), e);
+  s.stoppingCalls += w.calls;
+  if (w.fault) reportStopFault(s, w.fault);
+  return v;
 }
 
 double dedxit(State& s, double e, int t, int k) {

@@ -9,9 +9,10 @@
 
 namespace erd {
 
-// Stopping power of entry (t, j) at e MeV, in MeV per depth unit. A negative
-// energy writes its record to the log and halts the run (the value is then
-// 0); a run that has ended gets 0.
+// Stopping power of entry (t, j) at e MeV, in MeV per depth unit, put into
+// the run as entryStop's evaluation: counted in s.stoppingCalls, a negative
+// energy or an entry outside the coefficient table ending the run with its
+// record (reportStopFault; the value is then 0); a run that has ended gets 0.
 double dedx(State& s, double e, int t, int j);
 
 // Stopping power of ion type t at e MeV in the sample matrix at depth
@@ -64,7 +65,7 @@ struct StopEntry {
 StopEntry entryOf(const State& s, int t, int j);
 
 // The first stop met by a thread's evaluations: a negative energy given to
-// an entry (dedx) or an entry outside the coefficient table (stop96).
+// an entry or an entry outside the coefficient table.
 struct StopFault {
   enum class Kind { None, NegativeEnergy, OutsideTable };
   Kind kind = Kind::None;
@@ -107,7 +108,8 @@ MatrixWeights matrixWeights(const State& s);
 double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
 
-// Ends the run on a stop met on a thread, as dedx or stop96 end it there.
+// Ends the run on a stop met on a thread: the stop's log record, then a
+// negative energy halts the run, an entry outside the table stops it.
 void reportStopFault(State& s, const StopFault& f);
 
 }  // namespace erd

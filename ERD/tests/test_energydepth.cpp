@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "energydepth.h"
 #include "stopping.h"
@@ -27,7 +28,7 @@ struct DepthFixture : testing::Test {
     s->io.log = &log;
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     s->scoef96.iunit = 1;
     erd::setIon(*s, 1, 1, 17, 34.969, "CL");
     for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 27.977, "SI");
@@ -53,6 +54,18 @@ struct DepthFixture : testing::Test {
     s->c.p1 = pasn / std::sin(s->c.reta1);
     s->c.p2m = pasn / std::sin(s->c.retam);
     s->c.p2d[1] = s->c.p2m;
+  }
+  // The energy-depth table of entry 1 (the Si recoil with path p2d per
+  // step) put into the run, in the pure monitor matrix or in the sample
+  // matrix.
+  void table(double p2d, double dxabs, EdTable& erd, EdTable& eod, double efin,
+             bool matrix = false) {
+    std::vector<erd::StopWork> works(1);
+    const erd::TableInputs in =
+        matrix ? erd::matrixInputs(*s, fk, s->c.p1, p2d, dxabs, 30, efin, 1,
+                                   std::make_shared<erd::MatrixWeights>(erd::matrixWeights(*s)))
+               : erd::pureInputs(*s, fk, s->c.p1, p2d, dxabs, 30, efin, 1);
+    erd::commitTable(*s, erd::computeTable(s->scoef96, in, works, nullptr, 0), erd, eod);
   }
   int valid(const EdTable& eod) {
     int n = 0;
@@ -85,7 +98,7 @@ TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EdTable erd{}, eod{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
+  table(s->c.p2d[1], 0, erd, eod, 1.0);
   const int n = valid(eod);
   ASSERT_GT(n, 5);
   ASSERT_LT(n, 498);
@@ -100,13 +113,13 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EXPECT_EQ(log.str(), "");
   // With efin below ein x fkd / 500 the computed limit ends the table.
   EdTable erd2{}, eod2{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd2, eod2, 0.0, 1);
+  table(s->c.p2d[1], 0, erd2, eod2, 0.0);
   const int n2 = valid(eod2);
   EXPECT_GE(n2, n);
   EXPECT_GT(eod2[n2], 30 * fk / 500);
   // An absorber lowers every detected energy.
   EdTable erd3{}, eod3{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 30, 30, erd3, eod3, 1.0, 1);
+  table(s->c.p2d[1], 30, erd3, eod3, 1.0);
   EXPECT_LT(eod3[1], eod[1]);
   EXPECT_EQ(eod3[1], erd::absorberWalk(*s, 30 * fk, 30, 4, 1));
   EXPECT_LE(valid(eod3), n);
@@ -115,7 +128,7 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
 TEST_F(DepthFixture, FullTableIsReported) {
   setStep(0.01);
   EdTable erd{}, eod{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
+  table(s->c.p2d[1], 0, erd, eod, 1.0);
   EXPECT_EQ(valid(eod), 498);
   const std::string text = log.str();
   const std::string head = "\n          EODERD TABLE FILLED.\n          EOD(499)= ";
@@ -130,7 +143,7 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
   // that table's depth and projectile energy (within the difference of the
   // two discretisations, which grows with depth).
   EdTable erd{}, eod{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2m, 0, 30, erd, eod, 1.0, 1);
+  table(s->c.p2m, 0, erd, eod, 1.0);
   for (int i : {3, 20, 40}) {
     double ereac = 0, dx = 0;
     erd::erdx1(*s, fk, eod[i], ereac, dx);
@@ -158,8 +171,8 @@ TEST_F(DepthFixture, DepthSearchFailures) {
 
 TEST_F(DepthFixture, MatrixTableInAPureMatrixMatchesThePureTable) {
   EdTable erd{}, eod{}, erdm{}, eodm{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
-  erd::eoderdMatrix(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erdm, eodm, 1.0, 1);
+  table(s->c.p2d[1], 0, erd, eod, 1.0);
+  table(s->c.p2d[1], 0, erdm, eodm, 1.0, true);
   ASSERT_EQ(valid(eodm), valid(eod));
   for (int i = 1; i <= valid(eod); ++i) {
     EXPECT_NEAR(erdm[i], erd[i], 1e-9);
@@ -176,7 +189,7 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
   s->io.log = &log;
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
-  ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   s->scoef96.iunit = 1;
   erd::setIon(*s, 4, 1, 14, 28, "SI");
   erd::setTarget(*s, 4, 1, 13, "AL");
