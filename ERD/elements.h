@@ -13,7 +13,9 @@ namespace erd {
 extern const std::array<const char*, 93> atom;
 
 // Atomic number of a two-character symbol, compared exactly (case and blanks
-// count). On a miss logs "Element unknown: " + symbol and returns 0.
+// count); 0 when no element has it.
+int atomicNumberOf(const std::string& symbol);
+// The same; a miss also logs "Element unknown: " + symbol.
 int izelem(State& s, const std::string& symbol);
 
 }  // namespace erd

@@ -102,16 +102,22 @@ MatrixComponents matrixComponents(const State& s) {
   return c;
 }
 
+double atomicFraction(int k, int conc, int ledge, int cedge, int lcut) {
+  if (k >= lcut) return 0;
+  if (k < ledge) return conc / 10000.0;
+  return cedge / 10000.0;
+}
+
 double atomicFraction(const State& s, int k, int j) {
-  if (k >= s.edge.lcut[j]) return 0;
-  if (k < s.edge.ledge[j]) return s.ide.conc[k][j] / 10000.0;
-  return s.edge.cedge[j] / 10000.0;
+  return atomicFraction(k, s.ide.conc[k][j], s.edge.ledge[j], s.edge.cedge[j], s.edge.lcut[j]);
+}
+
+double componentWeight(double fraction, double amass, int iunit) {
+  return iunit == 0 ? fraction * amass : fraction;
 }
 
 double componentWeight(const State& s, int k, int j) {
-  double w = atomicFraction(s, k, j);
-  if (s.scoef96.iunit == 0) w = w * s.ide.amass[j];
-  return w;
+  return componentWeight(atomicFraction(s, k, j), s.ide.amass[j], s.scoef96.iunit);
 }
 
 void monitorTableEntries(State& s, const std::string& monitorSymbol) {

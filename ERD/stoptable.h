@@ -31,10 +31,16 @@ MatrixComponents matrixComponents(const State& s);
 // Atomic fraction of matrix component j at depth channel k: its profile above
 // its composition edge, its plateau below, 0 from its cut on.
 double atomicFraction(const State& s, int k, int j);
+// The same of a component whose profile holds conc (atomic fraction x 10000)
+// at channel k, with the edges ledge, cedge and lcut (Edge).
+double atomicFraction(int k, int conc, int ledge, int cedge, int lcut);
 
 // Weight of matrix component j at depth channel k in dedxit (0 where the
 // component is absent): the atomic fraction, times the atom mass in ug/cm2.
 double componentWeight(const State& s, int k, int j);
+// The same of a component of atom mass amass (amu) with that atomic
+// fraction, in the depth unit iunit (Scoef96).
+double componentWeight(double fraction, double amass, int iunit);
 
 // The stopping table's first form: the beam (type 1) and the monitor's recoil
 // (type 2) in every entry, the recoil also as type 5 (its absorber), and the
