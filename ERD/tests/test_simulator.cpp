@@ -531,7 +531,7 @@ TEST(SimulatorRoundTrip, StrataMatrixRecoversPlateausAndBoundary) {
 
 // (b') The same pass with the pulse-height-defect calibration tables
 // (Arho 0.1) in the geometry of the parameter-file example: the spectra are
-// placed by the tables of energy_cal, the engine reads them back with surf1.
+// placed by the tables of calibrationTable, the engine reads them back with surf1.
 TEST(SimulatorRoundTrip, StrataMatrixWithCalibrationTables) {
   const std::string deck =
       "wd/\nrun.log\nSiO2 on Si\n"
