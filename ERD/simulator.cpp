@@ -720,17 +720,18 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
 
   // Detectors in file order: the monitor, then the detected elements.
   struct Job {
-    ElementRecord d;
+    const ElementRecord* d;
     bool monitor;
   };
+  const ElementRecord monitorRecord = monitorDetector(monitor);
   std::vector<Job> jobs;
-  if (!sample.byDetector) jobs.push_back({monitorDetector(monitor), true});
+  if (!sample.byDetector) jobs.push_back({&monitorRecord, true});
   for (int ik = 1; ik <= deck.nele; ++ik)
-    jobs.push_back({deck.element[static_cast<std::size_t>(ik)], false});
+    jobs.push_back({&deck.element[static_cast<std::size_t>(ik)], false});
 
   for (std::size_t jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
     const Job& job = jobs[jobIndex];
-    const ElementRecord& d = job.d;
+    const ElementRecord& d = *job.d;
     const std::string symbol = rtrim(d.recdet), type = rtrim(d.type);
     const std::string absorber = rtrim(d.abselem), file = rtrim(d.ider);
     bool done = false;
