@@ -337,7 +337,7 @@ void runPhases(State& s, std::istream& deck) {
   showtable(s);
 
   // 13. Monitor normalisation.
-  if (profilm(s, in.monitor.bsup, in.monitor.binf, in.monitor.dxabsm) == 0) {
+  if (profilm(s, in) == 0) {
     stopRun(s);
     return;
   }
@@ -438,7 +438,7 @@ void runPhases(State& s, std::istream& deck) {
           return;
         }
       }
-      if (iteram(s, s.c.p1) == 0) {
+      if (iteram(s) == 0) {
         stopRun(s);
         return;
       }

@@ -89,63 +89,96 @@ struct Walk {
   long calls = 0;
 };
 
+// The stopping of the beam (in) and of the monitor particle (out) at depth
+// step `step`, in the pure monitor matrix or in the sample matrix.
 struct PureStops {
-  double in(State& s, double e, int) const { return dedx(s, e, 1, 1); }
-  double out(State& s, double e, int) const { return dedx(s, e, 2, 1); }
+  const StopEntry& beam;
+  const StopEntry& out;
+  double inStop(const Scoef96& sc, StopWork& w, double e, int) const {
+    return entryStop(sc, w, beam, e);
+  }
+  double outStop(const Scoef96& sc, StopWork& w, double e, int) const {
+    return entryStop(sc, w, out, e);
+  }
 };
 struct MatrixStops {
-  double in(State& s, double e, int st) const { return dedxit(s, e, 1, st + 5); }
-  double out(State& s, double e, int st) const { return dedxit(s, e, 2, st + 5); }
+  const MatrixWeights& mw;
+  const Arr1<StopEntry, kMaxElements>& beamIn;
+  const Arr1<StopEntry, kMaxElements>& outIn;
+  double inStop(const Scoef96& sc, StopWork& w, double e, int step) const {
+    return matrixStop(sc, w, mw, beamIn, e, step + 5);
+  }
+  double outStop(const Scoef96& sc, StopWork& w, double e, int step) const {
+    return matrixStop(sc, w, mw, outIn, e, step + 5);
+  }
 };
 
+// The particle is followed back into the sample and the beam forward, one
+// step at a time, until the particle's energy at production, seen from the
+// beam (erm / fkm), is no longer below the beam's; the last step is then
+// cut where the two meet. A stop met by any evaluation ends the search.
 template <typename Stops>
-void searchDepth(State& s, const Stops& st, double fkm, double eout, double& ereac, double& dx) {
-  double eri = s.c.ein;
+ProductionDepth searchDepth(const Scoef96& sc, StopWork& w, const MonitorPath& g, const Stops& st,
+                            double fkm, double eout) {
+  ProductionDepth r;
+  double eri = g.ein;
   int step = 1;
   double erm = eout;
   for (;;) {
     const double ermm = erm;
     const double erio = eri;
-    erm = erm + st.out(s, erm, step) * s.c.p2m;
-    eri = eri - st.in(s, eri, step) * s.c.p1;
-    if (s.ended()) return;
+    erm = erm + st.outStop(sc, w, erm, step) * g.p2m;
+    if (w.fault) return r;
+    eri = eri - st.inStop(sc, w, eri, step) * g.p1;
+    if (w.fault) return r;
     if (erm / fkm < eri) {
       ++step;
       if (step > 499) {
-        ereac = -1;
-        return;
+        r.ereac = -1;
+        return r;
       }
       continue;
     }
     if (erm / fkm > eri) {
       --step;
       if (step <= 0) {
-        ereac = -2;
-        return;
+        r.ereac = -2;
+        return r;
       }
-      const double d1 = st.in(s, erio, step) / std::sin(s.c.reta1);
-      const double d2 = st.out(s, ermm, step) / std::sin(s.c.retam);
-      if (s.ended()) return;
+      const double d1 = st.inStop(sc, w, erio, step) / std::sin(g.reta1);
+      if (w.fault) return r;
+      const double d2 = st.outStop(sc, w, ermm, step) / std::sin(g.retam);
+      if (w.fault) return r;
       const double frac = (erio - ermm / fkm) / (d1 + d2 / fkm);
-      dx = step + frac / s.c.pasn;
-      ereac = erio - frac * d1;
-      return;
+      r.dx = step + frac / g.pasn;
+      r.ereac = erio - frac * d1;
+      return r;
     }
-    dx = step;
-    ereac = eri;
-    return;
+    r.dx = step;
+    r.ereac = eri;
+    return r;
   }
 }
 
 }  // namespace
 
-double absorberWalk(State& s, double energy, double t, int type, int j, int sign) {
+double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, double energy,
+                    double t, double pasn, int sign) {
   if (t == 0) return energy;
   int nabs;
   double pa;
-  absorberSteps(t, s.c.pasn, nabs, pa);
-  for (int k = 0; k < nabs && !s.ended(); ++k)
-    energy = energy + sign * dedx(s, energy, type, j) * pa;
+  absorberSteps(t, pasn, nabs, pa);
+  for (int k = 0; k < nabs && !w.fault; ++k)
+    energy = energy + sign * entryStop(sc, w, absorber, energy) * pa;
+  return energy;
+}
+
+double absorberWalk(State& s, double energy, double t, int type, int j, int sign) {
+  if (t == 0 || s.ended()) return energy;
+  StopWork w;
+  energy = absorberWalk(s.scoef96, w, entryOf(s, type, j), energy, t, s.c.pasn, sign);
+  s.stoppingCalls += w.calls;
+  if (w.fault) reportStopFault(s, w.fault);
   return energy;
 }
 
@@ -315,12 +348,26 @@ void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
   eod = r.eod;
 }
 
-void erdx1(State& s, double fkm, double eout, double& ereac, double& dx) {
-  searchDepth(s, PureStops{}, fkm, eout, ereac, dx);
+MonitorPath monitorPath(const State& s) {
+  MonitorPath p;
+  p.ein = s.c.ein;
+  p.p1 = s.c.p1;
+  p.p2m = s.c.p2m;
+  p.pasn = s.c.pasn;
+  p.reta1 = s.c.reta1;
+  p.retam = s.c.retam;
+  return p;
 }
 
-void erdx2(State& s, double fkm, double eout, double& ereac, double& dx) {
-  searchDepth(s, MatrixStops{}, fkm, eout, ereac, dx);
+ProductionDepth erdx1(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+                      const StopEntry& beam, const StopEntry& out, double fkm, double eout) {
+  return searchDepth(sc, w, path, PureStops{beam, out}, fkm, eout);
+}
+
+ProductionDepth erdx2(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+                      const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
+                      const Arr1<StopEntry, kMaxElements>& outIn, double fkm, double eout) {
+  return searchDepth(sc, w, path, MatrixStops{mw, beamIn, outIn}, fkm, eout);
 }
 
 }  // namespace erd

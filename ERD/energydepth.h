@@ -20,9 +20,15 @@ class WorkPool;
 // are valid (n <= 498), the rest 0.
 using EdTable = Arr1<double, kTableSize>;
 
-// Crosses an absorber of thickness t with stopping-table entry (type, j):
-// t / pasn whole steps (at most 1000 sub-steps of t / 1000). sign -1 follows
-// the particle forward (losing energy), +1 backwards (regaining it).
+// Crosses an absorber of thickness t (depth unit) with stopping-table entry
+// `absorber`: t / pasn whole steps (at most 1000 sub-steps of t / 1000).
+// sign -1 follows the particle forward (losing energy), +1 backwards
+// (regaining it). Returns the energy (MeV) behind it; a stop ends the walk
+// (recorded in w.fault).
+double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, double energy,
+                    double t, double pasn, int sign = -1);
+// The same with entry (type, j) of the run's table and its depth step; a
+// stop ends the run.
 double absorberWalk(State& s, double energy, double t, int type, int j, int sign = -1);
 
 // Everything the walks of one energy-depth table read, fixed for the table.
@@ -85,11 +91,39 @@ void commitTable(State& s, const TableResult& r);
 // The same, and the table's entries into erd, eod (when it met no stop).
 void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod);
 
-// Production depth dx (steps) and projectile energy ereac there of a monitor
-// particle leaving the sample with eout. ereac = -1: not reached within 499
-// steps; ereac = -2: above what the surface produces (dx unchanged in both).
-// erdx1 in the pure monitor matrix, erdx2 in the current sample matrix.
-void erdx1(State& s, double fkm, double eout, double& ereac, double& dx);
-void erdx2(State& s, double fkm, double eout, double& ereac, double& dx);
+// The ways of the beam and of the monitor's detected particle through the
+// sample, as the search for a production depth reads them.
+struct MonitorPath {
+  double ein = 0;    // beam energy, MeV
+  double p1 = 0;     // beam path per depth step (depth unit)
+  double p2m = 0;    // monitor particle's path per depth step (depth unit)
+  double pasn = 0;   // depth step (depth unit)
+  double reta1 = 0;  // beam incidence from the surface, radians
+  double retam = 0;  // monitor detector angle from the surface, radians
+};
+
+// The run's beam energy, paths, depth step and angles.
+MonitorPath monitorPath(const State& s);
+
+// Where a monitor particle that leaves the sample with a given energy was
+// produced.
+struct ProductionDepth {
+  // Projectile energy there, MeV; -1: not reached within 499 steps, -2: above
+  // what the surface produces (dx 0 in both).
+  double ereac = 0;
+  double dx = 0;  // production depth, depth steps
+};
+
+// Production depth of a monitor particle (kinematic factor fkm) leaving the
+// sample with eout MeV, searched step by step from the surface. erdx1 in the
+// pure monitor matrix (the beam's entry `beam`, the particle's `out`), erdx2
+// in the sample matrix `mw` (the beam's and the particle's entries of every
+// component, beamIn and outIn). A stop is recorded in w.fault (the result is
+// then of no use).
+ProductionDepth erdx1(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+                      const StopEntry& beam, const StopEntry& out, double fkm, double eout);
+ProductionDepth erdx2(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+                      const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
+                      const Arr1<StopEntry, kMaxElements>& outIn, double fkm, double eout);
 
 }  // namespace erd

@@ -224,11 +224,122 @@ void commitProfile(State& s, int iele, const ProfileColumn& p) {
   s.edge.lconv[iele] = p.lconv;
 }
 
-int profilm(State& s, int bsup, int binf, double dxabsm) {
-  // The deck's calibration in MeV (the deck's items stay as read, in keV).
-  const double alpha = s.cal.alpha_slope / 1000;  // MeV per channel
-  const double slopem = s.m.slopem / 1000;        // MeV per channel
-  const double zerom = s.m.zerom / 1000;          // MeV
+MonitorSetup monitorSetup(const RunInput& in, const State& s) {
+  const MonitorRecord& deck = in.monitor;
+  MonitorSetup m;
+  m.mp = s.d.mp;
+  m.mcmon = s.d.mcmon;
+  m.mdmon = s.d.mdmon;
+  m.iz1 = s.d.iz1;
+  m.izmon = s.d.izmon;
+  m.izdmon = s.d.izdmon;
+  m.path = monitorPath(s);
+  m.binf = deck.binf;
+  m.bsup = deck.bsup;
+  m.dxabsm = deck.dxabsm;
+  // The deck's calibration in MeV (its items stay as read, in keV).
+  m.slopem = deck.slopem / 1000;
+  m.zerom = deck.zerom / 1000;
+  m.alpha = in.beam.alpha_slope / 1000;
+  m.arhom = deck.arhom;
+  m.beam = entryOf(s, 1, 1);
+  m.out = entryOf(s, 2, 1);
+  m.absorber = entryOf(s, 5, 1);
+  return m;
+}
+
+MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectrum,
+                                   const Scoef96& stopping) {
+  MonitorResult r;
+  for (int k = m.binf < 1 ? 1 : m.binf; k <= m.bsup && k <= kChannels; ++k) r.nmon += spectrum[k];
+  r.window.fkm = cinem(m.mp, m.mcmon, m.mdmon, m.path.reta1, m.path.retam);
+  r.calibration = calibrationTable(stopping, m.absorber, m.path.ein, m.alpha, m.izdmon, m.mdmon,
+                                   m.slopem, m.zerom, r.window.fkm, m.dxabsm, m.arhom);
+  if (r.calibration.fault) {
+    r.stop = MonitorStop::Stopping;
+    return r;
+  }
+  const CalReading ecalm(r.calibration.ecal);
+  StopWork w;
+  // A stop met on the way: the run ends there with nothing more written.
+  const auto stopped = [&]() {
+    r.calls = w.calls;
+    if (!w.fault) return false;
+    r.fault = w.fault;
+    r.stop = MonitorStop::Stopping;
+    return true;
+  };
+  const auto fails = [&](MonitorStop why, const std::string& message) {
+    r.stop = why;
+    r.log = "\n" + message;
+    return r;
+  };
+
+  const double eup = m.arhom > 0 ? tableEdge(ecalm, m.bsup) : (m.bsup + 0.5) * m.slopem + m.zerom;
+  r.window.eupm = absorberWalk(stopping, w, m.absorber, eup, m.dxabsm, m.path.pasn, +1);
+  if (stopped()) return r;
+  const ProductionDepth upper =
+      erdx1(stopping, w, m.path, m.beam, m.out, r.window.fkm, r.window.eupm);
+  if (stopped()) return r;
+  if (upper.ereac == -1)
+    return fails(MonitorStop::UpperTooLow, FixedLine()
+                                               .x(10)
+                                               .lit("UPPER ENERGY TOO LOW; NORMALIZATION ERROR;")
+                                               .lit(" EXITING PROGRAM")
+                                               .str());
+  if (upper.ereac == -2)
+    return fails(MonitorStop::UpperTooHigh, FixedLine()
+                                                .x(10)
+                                                .lit("UPPER CHANNEL BSUP= ")
+                                                .i(m.bsup, 3)
+                                                .lit(" TOO HIGH;")
+                                                .lit(" EXITING PROGRAM")
+                                                .str());
+  const double elow =
+      m.arhom > 0 ? tableEdge(ecalm, m.binf - 1) : (m.binf - 0.5) * m.slopem + m.zerom;
+  r.window.elowm = absorberWalk(stopping, w, m.absorber, elow, m.dxabsm, m.path.pasn, +1);
+  if (stopped()) return r;
+  const ProductionDepth lower =
+      erdx1(stopping, w, m.path, m.beam, m.out, r.window.fkm, r.window.elowm);
+  if (stopped()) return r;
+  if (lower.ereac == -1)
+    return fails(MonitorStop::LowerTooLow, FixedLine()
+                                               .x(10)
+                                               .lit("LOWER ENERGY TOO LOW; NORMALIZATION ERROR;")
+                                               .lit(" EXITING PROGRAM")
+                                               .str());
+  // Without counts in the window there is no scale to normalise on.
+  if (r.nmon <= 0)
+    return fails(MonitorStop::NoCounts, FixedLine()
+                                            .x(10)
+                                            .lit("NO COUNTS IN THE MONITOR WINDOW;")
+                                            .lit(" NORMALIZATION ERROR;")
+                                            .lit(" EXITING PROGRAM")
+                                            .str());
+  r.emon = (upper.ereac + lower.ereac) / 2;
+  r.dmon = (lower.dx - upper.dx) * m.path.p1;
+  r.sigmon = sig(m.mp, m.mcmon, m.mdmon, m.iz1, m.izmon, m.path.reta1, m.path.retam, r.emon);
+  return r;
+}
+
+void commitMonitor(State& s, const MonitorResult& r) {
+  s.prom.nmon = r.nmon;
+  s.n.fkm = r.window.fkm;
+  int edge = 0;  // the monitor's surface-edge channel is not kept
+  commitCalibration(s, r.calibration, CalColumn::monitor(s.cal), edge);
+  if (s.ended()) return;
+  s.n.eupm = r.window.eupm;
+  s.n.elowm = r.window.elowm;
+  s.stoppingCalls += r.calls;
+  logWrite(s, r.log);
+  if (r.fault) reportStopFault(s, r.fault);
+  if (r.stop != MonitorStop::None) return;
+  s.m.emon = r.emon;
+  s.m.dmon = r.dmon;
+  s.prom.sigmon = r.sigmon;
+}
+
+int profilm(State& s, const RunInput& in) {
   Channels det{};
   int isuc = 0;
   disque(s, s.spec.specm, det, 1, isuc, 0);
@@ -243,70 +354,9 @@ int profilm(State& s, int bsup, int binf, double dxabsm) {
                           .a(a22(s.spec.specm), 22)
                           .lit(" HAS BEEN READ")
                           .str()));
-  long nmon = 0;
-  for (int k = binf < 1 ? 1 : binf; k <= bsup && k <= kChannels; ++k) nmon += det[k];
-  s.prom.nmon = nmon;
-
-  const Particles& d = s.d;
-  s.n.fkm = cinem(d.mp, d.mcmon, d.mdmon, s.c.reta1, s.c.retam);
-  CalColumn ecalm = CalColumn::monitor(s.cal);
-  int edge = 0;
-  commitCalibration(s,
-                    calibrationTable(s.scoef96, entryOf(s, 5, 1), s.c.ein, alpha, d.izdmon, d.mdmon,
-                                     slopem, zerom, s.n.fkm, dxabsm, s.cal.arhom),
-                    ecalm, edge);
-  if (s.ended()) return 0;
-
-  const double eup = s.cal.arhom > 0 ? tableEdge(ecalm, bsup) : (bsup + 0.5) * slopem + zerom;
-  s.n.eupm = absorberWalk(s, eup, dxabsm, 5, 1, +1);
-  double ersup = 0, dsup = 0;
-  erdx1(s, s.n.fkm, s.n.eupm, ersup, dsup);
-  if (s.ended()) return 0;
-  if (ersup == -1) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .lit("UPPER ENERGY TOO LOW; NORMALIZATION ERROR;")
-                           .lit(" EXITING PROGRAM")
-                           .str());
-    return 0;
-  }
-  if (ersup == -2) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .lit("UPPER CHANNEL BSUP= ")
-                           .i(bsup, 3)
-                           .lit(" TOO HIGH;")
-                           .lit(" EXITING PROGRAM")
-                           .str());
-    return 0;
-  }
-  const double elow = s.cal.arhom > 0 ? tableEdge(ecalm, binf - 1) : (binf - 0.5) * slopem + zerom;
-  s.n.elowm = absorberWalk(s, elow, dxabsm, 5, 1, +1);
-  double erinf = 0, dinf = 0;
-  erdx1(s, s.n.fkm, s.n.elowm, erinf, dinf);
-  if (s.ended()) return 0;
-  if (erinf == -1) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .lit("LOWER ENERGY TOO LOW; NORMALIZATION ERROR;")
-                           .lit(" EXITING PROGRAM")
-                           .str());
-    return 0;
-  }
-  // Without counts in the window there is no scale to normalise on.
-  if (s.prom.nmon <= 0) {
-    logWrite(s, "\n" + FixedLine()
-                           .x(10)
-                           .lit("NO COUNTS IN THE MONITOR WINDOW;")
-                           .lit(" NORMALIZATION ERROR;")
-                           .lit(" EXITING PROGRAM")
-                           .str());
-    return 0;
-  }
-  s.m.emon = (ersup + erinf) / 2;
-  s.m.dmon = (dinf - dsup) * s.c.p1;
-  s.prom.sigmon = sig(d.mp, d.mcmon, d.mdmon, d.iz1, d.izmon, s.c.reta1, s.c.retam, s.m.emon);
-  return 1;
+  const MonitorResult r = monitorNormalisation(monitorSetup(in, s), det, s.scoef96);
+  commitMonitor(s, r);
+  return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
 
 ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,

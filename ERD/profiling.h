@@ -16,9 +16,77 @@ namespace erd {
 
 using Channels = Arr1<int, kChannels>;
 
-// Normalises on the monitor; returns isuc (1 success, 0 failure or a run
-// that has ended).
-int profilm(State& s, int bsup, int binf, double dxabsm);
+// What the monitor normalisation reads: the collision of the beam with the
+// monitor atom, the ways in and out, the monitor detector's window,
+// calibration and absorber, and the stopping-table entries of the pure
+// monitor matrix.
+struct MonitorSetup {
+  double mp = 0;       // projectile mass, amu
+  double mcmon = 0;    // monitor atom mass, amu
+  double mdmon = 0;    // monitor's detected particle mass, amu
+  int iz1 = 0;         // projectile atomic number
+  int izmon = 0;       // monitor atomic number
+  int izdmon = 0;      // monitor's detected particle atomic number
+  MonitorPath path;    // beam energy, paths per depth step, angles
+  int binf = 0;        // first channel of the window
+  int bsup = 0;        // last channel of the window
+  double dxabsm = 0;   // absorber thickness (depth unit); 0 = none
+  double slopem = 0;   // linear calibration, MeV/channel
+  double zerom = 0;    // MeV
+  double alpha = 0;    // alpha calibration, MeV/channel
+  double arhom = 0;    // pulse-height-defect parameter (0: linear calibration)
+  StopEntry beam;      // the beam in the monitor, entry (1, 1)
+  StopEntry out;       // the monitor particle in the monitor, entry (2, 1)
+  StopEntry absorber;  // the monitor particle in its absorber, entry (5, 1)
+};
+
+// The monitor's part of the run input (its calibration in MeV) with what the
+// run derives from it (the monitor's detected particle, angles in radians,
+// paths per depth step, stopping-table entries), from the run's records.
+MonitorSetup monitorSetup(const RunInput& in, const State& s);
+
+// Why the normalisation gives no scale (each with its log record).
+enum class MonitorStop {
+  None,          // normalised
+  UpperTooLow,   // the upper window energy is not produced within 499 steps
+  UpperTooHigh,  // it lies above what the surface produces
+  LowerTooLow,   // the lower window energy is not produced within 499 steps
+  NoCounts,      // the window holds no counts
+  Stopping       // the stopping table stopped the run (fault)
+};
+
+// The monitor normalisation as it is made: the counts in the window, the
+// window's energies, the calibration table, the mean beam energy, path and
+// cross section across the window, the log records and the stop.
+struct MonitorResult {
+  long nmon = 0;                         // counts in channels binf..bsup
+  MonitorWindow window;                  // fkm and the window edges before the absorber, MeV
+  CalibrationTable calibration;          // the monitor's ecalm (MeV) with its records and stop
+  double emon = 0;                       // mean beam energy in the window, MeV
+  double dmon = 0;                       // beam path across the window (depth unit)
+  double sigmon = 0;                     // cross section at emon, mb/sr
+  std::string log;                       // records after the calibration's (a stop's message)
+  StopFault fault;                       // the stop met after the calibration
+  long calls = 0;                        // stopping-power evaluations after the calibration
+  MonitorStop stop = MonitorStop::None;  // why there is no scale (None: normalised)
+};
+
+// The normalisation on the monitor's spectrum: the window's counts, the
+// calibration, the window's edges followed back through the absorber and
+// their production depths in the pure monitor matrix. Checks the upper
+// edge, then the lower one, then the counts; the first that fails stops.
+MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectrum,
+                                   const Scoef96& stopping);
+
+// Puts the normalisation into the run in the order it is made: counts,
+// kinematic factor, calibration (its records, its stop), window, records and
+// stop; emon, dmon and sigmon when it succeeded.
+void commitMonitor(State& s, const MonitorResult& r);
+
+// Reads the monitor spectrum and normalises on it (monitorNormalisation with
+// the monitor's setup as the run holds it), putting the result in place;
+// returns isuc (1 success, 0 failure or a run that has ended).
+int profilm(State& s, const RunInput& in);
 
 // Converts detected element iele into its first profile (convertInitial
 // with the element's spectrum, its setup and the monitor's scale as the run

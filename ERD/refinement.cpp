@@ -206,41 +206,63 @@ void edge_find(State& s) {
   }
 }
 
-int iteram(State& s, double /*p1*/) {
+MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& path,
+                              const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
+                              const Arr1<StopEntry, kMaxElements>& outIn, const Scoef96& stopping) {
+  MatrixMonitor r;
+  StopWork w;
+  const auto stopped = [&]() {
+    r.calls = w.calls;
+    if (!w.fault) return false;
+    r.fault = w.fault;
+    r.stop = MonitorStop::Stopping;
+    return true;
+  };
   const std::string abandon = "\n" + FixedLine().x(10).lit("ABANDONING ITERATION PROCEDURE").str();
-  double ersup = 0, dsup = 0;
-  erdx2(s, s.n.fkm, s.n.eupm, ersup, dsup);
-  if (s.ended()) return 0;
-  if (ersup == -1) {
-    logWrite(s, "\n" +
-                    FixedLine()
-                        .x(10)
-                        .lit("UPPER ENERGY TOO LOW IN ERDX2;")
-                        .lit(" NORMALIZATION ERROR;")
-                        .str() +
-                    abandon);
-    return 0;
+  const auto fails = [&](MonitorStop why, const std::string& message) {
+    r.stop = why;
+    r.log = "\n" + message + abandon;
+    return r;
+  };
+  const ProductionDepth upper =
+      erdx2(stopping, w, path, mw, beamIn, outIn, window.fkm, window.eupm);
+  if (stopped()) return r;
+  if (upper.ereac == -1)
+    return fails(
+        MonitorStop::UpperTooLow,
+        FixedLine().x(10).lit("UPPER ENERGY TOO LOW IN ERDX2;").lit(" NORMALIZATION ERROR;").str());
+  if (upper.ereac == -2)
+    return fails(MonitorStop::UpperTooHigh,
+                 FixedLine().x(10).lit("UPPER CHANNEL TOO HIGH IN ERDX2;").str());
+  const ProductionDepth lower =
+      erdx2(stopping, w, path, mw, beamIn, outIn, window.fkm, window.elowm);
+  if (stopped()) return r;
+  if (lower.ereac == -1)
+    return fails(
+        MonitorStop::LowerTooLow,
+        FixedLine().x(10).lit("LOWER ENERGY TOO LOW IN ERDX2;").lit(" NORMALIZATION ERROR;").str());
+  r.window.emit = (upper.ereac + lower.ereac) / 2;
+  r.window.dmit = (lower.dx - upper.dx) * path.p1;
+  return r;
+}
+
+void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
+  s.stoppingCalls += r.calls;
+  logWrite(s, r.log);
+  if (r.fault) reportStopFault(s, r.fault);
+  if (r.stop == MonitorStop::None) s.it = r.window;
+}
+
+int iteram(State& s) {
+  Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
+  for (int j = 1; j <= kMaxElements; ++j) {
+    beamIn[j] = entryOf(s, 1, j);
+    outIn[j] = entryOf(s, 2, j);
   }
-  if (ersup == -2) {
-    logWrite(s, "\n" + FixedLine().x(10).lit("UPPER CHANNEL TOO HIGH IN ERDX2;").str() + abandon);
-    return 0;
-  }
-  double erinf = 0, dinf = 0;
-  erdx2(s, s.n.fkm, s.n.elowm, erinf, dinf);
-  if (s.ended()) return 0;
-  if (erinf == -1) {
-    logWrite(s, "\n" +
-                    FixedLine()
-                        .x(10)
-                        .lit("LOWER ENERGY TOO LOW IN ERDX2;")
-                        .lit(" NORMALIZATION ERROR;")
-                        .str() +
-                    abandon);
-    return 0;
-  }
-  s.it.emit = (ersup + erinf) / 2;
-  s.it.dmit = (dinf - dsup) * s.c.p1;
-  return 1;
+  const auto weights = std::make_unique<const MatrixWeights>(matrixWeights(s));
+  const MatrixMonitor r = monitorInMatrix(s.n, monitorPath(s), *weights, beamIn, outIn, s.scoef96);
+  commitMatrixMonitor(s, r);
+  return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
 
 void tableIons(State& s, int iele) {

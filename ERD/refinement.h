@@ -27,8 +27,32 @@ void strataColumn(State& s, const RunInput& in, int jj);
 // that ends above the deepest channel its conversion filled (lconv) gets none.
 void edge_find(State& s);
 
-// Monitor window in the current matrix (emit, dmit); returns isuc.
-int iteram(State& s, double p1);
+// The monitor window in the matrix of a pass as it is found: the mean beam
+// energy and path across it, the log records and the stop.
+struct MatrixMonitor {
+  IterationMonitor window;               // emit (MeV) and dmit (depth unit)
+  std::string log;                       // the record of a stop
+  StopFault fault;                       // the stopping table's stop
+  long calls = 0;                        // stopping-power evaluations
+  MonitorStop stop = MonitorStop::None;  // None, UpperTooLow, UpperTooHigh, LowerTooLow or Stopping
+};
+
+// The monitor window's edges (window, as the normalisation found them
+// before the absorber) placed in the sample matrix mw: the production depths
+// of both edges with the beam's and the monitor particle's entries of every
+// component (beamIn, outIn). Checks the upper edge, then the lower one.
+MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& path,
+                              const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
+                              const Arr1<StopEntry, kMaxElements>& outIn, const Scoef96& stopping);
+
+// Puts it into the run: its count, records and stop; emit and dmit when
+// the window was found.
+void commitMatrixMonitor(State& s, const MatrixMonitor& r);
+
+// The monitor window in the current matrix (monitorInMatrix with the
+// window, the matrix and the table as the run holds them), put in place;
+// returns isuc.
+int iteram(State& s);
 
 // Ion of entry (3, component) for every matrix component: the particle
 // detected for element iele. Dumps the table.

@@ -139,7 +139,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   applyMode(s, in);
   applyGeometry(s, in);
   monitorTableEntries(s, in.monitor.recmon);
-  if (profilm(s, in.monitor.bsup, in.monitor.binf, in.monitor.dxabsm) == 0 || s.ended()) {
+  if (profilm(s, in) == 0 || s.ended()) {
     error = s.outcome.end == RunEnd::Halted
                 ? std::string(kNegativeEnergy)
                 : std::string("the monitor normalisation fails, as the run's log says");
@@ -193,7 +193,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }
-    if (iteram(s, s.c.p1) == 0 || s.ended()) {
+    if (iteram(s) == 0 || s.ended()) {
       error = s.outcome.end == RunEnd::Halted
                   ? std::string(kNegativeEnergy)
                   : std::string("the monitor window is not found in the matrix of the last pass");

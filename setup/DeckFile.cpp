@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "DeckText.h"
 #include "FileLookup.h"
 #include "Prompt.h"
+#include "deck.h"
 #include "deckwriter.h"
+#include "textio.h"
 
 const QString kTooManyElements =
     QStringLiteral("The input deck names %1 elements; only the first 30 are read.");
@@ -106,109 +109,176 @@ bool writeDeck(const QString& fileName, const ExperimentModel& model, int monito
   return written && file.error() == QFileDevice::NoError;
 }
 
+namespace {
+
+// The items of the deck's records read in order by the engine's free-format
+// reader. The first item that cannot be read (malformed, the end of the
+// deck, a line or a deck beyond the engine's caps) ends the reading: from
+// there on nothing is read. An item the record does not give (after a "/",
+// or a null item between two commas) is what the engine takes for it: zero
+// or empty.
+class DeckItems {
+ public:
+  explicit DeckItems(erd::FreeReader& rd) : rd_(rd) {}
+
+  bool ok() const { return ok_; }
+  void stop() { ok_ = false; }
+  void beginRecord() { rd_.beginRecord(); }
+
+  // A text record, cut at maxLen characters.
+  bool line(QString& out, int maxLen) {
+    std::string t;
+    if (!ok_ || !take(rd_.readLine(t, erd::kMaxLineLength))) return false;
+    out = QString::fromStdString(t).left(maxLen);
+    return true;
+  }
+  bool text(QString& out) {
+    std::string t;
+    if (!ok_ || !take(rd_.readText(t))) return false;
+    out = QString::fromStdString(t);
+    return true;
+  }
+  bool real(double& out) {
+    double v = 0;
+    if (!ok_ || !take(rd_.readReal(v))) return false;
+    out = v;
+    return true;
+  }
+  bool integer(int& out) {
+    int v = 0;
+    if (!ok_ || !take(rd_.readInt(v))) return false;
+    out = v;
+    return true;
+  }
+
+ private:
+  erd::FreeReader& rd_;
+  bool ok_ = true;
+
+  bool take(erd::FreeReader::Status st) {
+    using St = erd::FreeReader::Status;
+    ok_ = st == St::Ok || st == St::Slash;
+    return ok_;
+  }
+};
+
+QString trimmed(const std::string& s) { return QString::fromStdString(erd::rtrim(s)); }
+
+}  // namespace
+
 void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentModel& model,
                   DeckReadInfo* info) {
   DeckReadInfo result;
   ExperimentSettings& s = model.settings;
-  DeckTokens in(DeckTokens::splitLines(contents));
-  in.setCommaSeparates(true);
-  bool ok = true;  // false from the first item that cannot be read on
+  std::istringstream stream(utf8(contents));
+  erd::FreeReader rd(stream);
+  rd.setMaxBytes(erd::kMaxDeckBytes);
+  DeckItems in(rd);
 
   QString* headers[] = {&s.workingDir, &s.logFileName, &s.sampleDescription};
   for (QString* target : headers) {
     QString line;
-    ok = ok && in.line(line, ExperimentSettings::kMaxTextLength);
-    if (ok) *target = line;
+    if (in.line(line, ExperimentSettings::kMaxTextLength)) *target = line;
   }
 
   // Beam: symbol (not used), mass, Z; five fields as they stand; the unit.
+  in.beginRecord();
   {
     QString symbol;
     double mass = 0;
     int z = 0;
-    ok = ok && in.word(symbol) && in.real(mass) && in.integer(z);
-    if (ok) {
+    if (in.text(symbol) && in.real(mass) && in.integer(z)) {
       model.beam = atoms.entryByZ(z);
       s.beamMass = formatG(mass);  // as the deck has it, listed or not
     }
     QString* fields[] = {&s.beamAngle, &s.beamEnergy, &s.minEnergy, &s.stepSize, &s.alphaSlope};
     for (QString* target : fields) {
       QString token;
-      ok = ok && in.word(token);
-      if (ok) *target = token;
+      if (in.text(token)) *target = token;
     }
     int units = 0;
-    ok = ok && in.integer(units);
-    if (ok) s.atomUnits = units != 0;
-    if (ok) in.skipLine();
+    if (in.integer(units)) s.atomUnits = units != 0;
   }
 
   // Monitor: symbol, mass, Z, angle, ratio, absorber, thickness,
-  // slope, zero, Arho, method (not used); the two channels; the file (skipped).
+  // slope, zero, Arho, method (not used); the two channels; the file (not used).
+  in.beginRecord();
+  erd::RunInput records;  // the element records as the engine reads them
   {
     QString word;
     double number = 0;
     int z = 0;
-    ok = ok && in.word(word) && in.real(number) && in.integer(z);
-    if (ok) {
+    if (in.text(word) && in.real(number) && in.integer(z)) {
       model.monitor = atoms.entryByZ(z);
       if (number > 0) model.monitor.mass = number;  // the deck's mass, written back as read
     }
-    ok = ok && in.real(number) && in.real(number) && in.word(word);
-    for (int k = 0; k < 4; ++k) ok = ok && in.real(number);
-    ok = ok && in.word(word);
+    QString absorber;
+    in.real(number);        // angle
+    in.real(number);        // ratio
+    if (in.text(absorber))  // the first element's absorber when its record gives none
+      records.monitor.abselem = erd::pad(utf8(absorber), 2);
+    for (int k = 0; k < 4; ++k) in.real(number);  // thickness, slope, zero, Arho
+    in.text(word);                                // method
     QString* channels[] = {&s.lowerChannel, &s.upperChannel};
     for (QString* target : channels) {
       QString token;
-      ok = ok && in.word(token);
-      if (ok) *target = token;
+      if (in.text(token)) *target = token;
     }
-    if (ok) in.skipLine();
+    in.text(word);  // file
   }
 
   model.pages.clear();
   int named = 0;
-  ok = ok && in.integer(named);
-  if (ok) result.recordsNamed = named;
-  for (int k = 0; ok && k < named; ++k) {
-    ElementParam p;
-    QString symbol, method;
-    double mass = 0, s0 = 0, z0 = 0, a0 = 0;
-    int z = 0;
-    ok = in.word(symbol) && in.real(mass) && in.integer(z) && in.real(p.angle) &&
-         in.real(p.ratio) && in.word(p.absorber) && in.real(p.thickness) && in.real(s0) &&
-         in.real(z0) && in.real(a0) && in.word(method) && in.word(p.file);
-    if (!ok) break;  // an incomplete record is dropped
-    in.skipLine();
-    p.element = atoms.entryByZ(z);
-    p.element.mass = mass;
-    p.detec = method;
-    if (method == kMethodErd) {
-      p.slope = s0;
-      p.zero = z0;
-      p.Arho = a0;
-    } else {
-      p.setCalibration(model.paramsByZ(z));
+  in.beginRecord();
+  if (in.integer(named)) result.recordsNamed = named;
+  // Each element record by the engine's reader: its values are kept even
+  // where the engine would reject them (the dialog is where they are put
+  // right); a record it cannot read is dropped and ends the reading. The
+  // records past the pages the dialog holds are read only to reach the mode.
+  for (int k = 0; in.ok() && k < named; ++k) {
+    const int ik = std::min(k + 1, erd::kMaxDetectedElements);
+    if (erd::readElementRecord(records, rd, ik).status == erd::DeckStatus::Abort) {
+      in.stop();
+      break;
     }
-    if (model.pages.size() < ExperimentModel::kMaxPages) model.pages.append(p);
+    const erd::ElementRecord& e = records.element[static_cast<std::size_t>(ik)];
+    if (model.pages.size() >= ExperimentModel::kMaxPages) continue;
+    ElementParam p;
+    p.element = atoms.entryByZ(e.izdet);
+    p.element.mass = e.amass;
+    p.angle = e.reta2;
+    p.ratio = e.ratio;
+    p.absorber = trimmed(e.abselem);
+    p.thickness = e.dxabs;
+    p.detec = trimmed(e.type);
+    p.file = QString::fromStdString(e.ider);
+    if (p.detec == kMethodErd) {
+      p.slope = e.slope;
+      p.zero = e.zero;
+      p.Arho = e.arho;
+    } else {
+      p.setCalibration(model.paramsByZ(e.izdet));
+    }
+    model.pages.append(p);
   }
   result.recordsKept = model.pages.size();
 
   int iterations = 0;
-  ok = ok && in.integer(iterations);
-  if (ok) s.iterations = std::clamp(iterations, 0, ExperimentSettings::kMaxIterations);
-  if (ok && (iterations > ExperimentSettings::kMaxIterations || iterations < -3)) {
+  in.beginRecord();
+  const bool modeRead = in.integer(iterations);
+  if (modeRead) s.iterations = std::clamp(iterations, 0, ExperimentSettings::kMaxIterations);
+  if (modeRead && (iterations > ExperimentSettings::kMaxIterations || iterations < -3)) {
     result.modeClamped = true;
     result.modeAsRead = iterations;
   }
   s.matrixRecords.clear();
-  if (ok && iterations < 0 && iterations >= -3) {
+  if (modeRead && iterations < 0 && iterations >= -3) {
     // The mode's line and the matrix records below it, as they stand.
-    const QStringList tail = in.lines().mid(in.lineIndex());
+    const QStringList tail = DeckTokens::splitLines(contents).mid(rd.lineNumber() - 1);
     if (!tail.isEmpty() && tail.first().trimmed().startsWith(QString::number(iterations)))
       s.matrixRecords = tail.join(QLatin1Char('\n')) + QLatin1Char('\n');
   }
-  result.complete = ok;
+  result.complete = in.ok();
 
   model.updateParams();
   if (result.recordsNamed > ExperimentModel::kMaxPages)

@@ -1,5 +1,5 @@
-// The input deck Ombrel.exp as the application writes and reads it (the
-// engine's reading of it is its own).
+// The input deck Ombrel.exp as the application writes and reads it, by the
+// engine's deck module (deckwriter.h, deck.h, textio.h).
 //
 // Written, one line each, items separated by single blanks, line feeds:
 //   working directory / log file name / sample description (as typed)
@@ -46,22 +46,28 @@ struct DeckReadInfo {
   int modeAsRead = 0;
 };
 
-// Reads a deck into the model:
+// Reads a deck into the model, by the engine's free-format reader (textio.h)
+// and its reader of the element records (deck.h), but leniently: a deck beyond
+// the engine's limits or with values it would reject is read all the same,
+// for the user to put right in the dialog.
 //  - header texts (at most 1000 characters each), beam (model.beam = atoms entry
 //    Z; settings.beamMass = the deck's mass, like %g, whether or not the beam's
-//    mass list holds it), beam-line tokens as they stand, units, monitor (atoms
+//    mass list holds it), beam-line items as they stand, units, monitor (atoms
 //    entry Z with the deck's mass when it is above 0), the normalization
-//    channel tokens;
-//  - the pages: replaced by the deck's element records (atoms entry Z with the
-//    deck's mass; a record whose method is not exactly "ERD" takes its
-//    calibration from paramsByZ[Z]); a deck naming more than 30 keeps the
-//    first 30 and says so through prompt() (caption "Ombrel", kTooManyElements
-//    with %1 = the number named);
+//    channel items as they stand;
+//  - the pages: replaced by the deck's element records as the engine reads
+//    them (atoms entry Z with the deck's mass; a record whose method is not
+//    exactly "ERD" takes its calibration from paramsByZ[Z]); a deck naming more
+//    than 30 keeps the first 30 and says so through prompt() (caption "Ombrel",
+//    kTooManyElements with %1 = the number named);
 //  - the iteration count (clamped to 0 ... ExperimentSettings::kMaxIterations); then
 //  model.updateParams().
-// Items that cannot be read (truncated or malformed deck) leave their targets
-// as they were; an incomplete element record is dropped. Returns false, model
-// unchanged and no message, when the file cannot be opened.
+// Items a record does not give (after a "/", a null item) are what the engine
+// takes for them: zero or empty. The first item that cannot be read (truncated
+// or malformed deck, a line longer than the engine reads) ends the reading:
+// the targets from there on stay as they were, an incomplete element record
+// is dropped. Returns false, model unchanged and no message, when the file
+// cannot be opened.
 bool readDeck(const QString& fileName, const AtomTable& atoms, ExperimentModel& model,
               DeckReadInfo* info = nullptr);
 // The same from the deck's contents.

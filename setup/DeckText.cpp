@@ -142,23 +142,11 @@ bool DeckTokens::skipBlanks() {
   while (line_ < lines_.size()) {
     const QString& s = lines_[line_];
     while (pos_ < s.size() && isSeparator(s[pos_])) ++pos_;
-    if (commas_ && pos_ < s.size() && s[pos_] == QLatin1Char(',')) {
-      ++pos_;
-      while (pos_ < s.size() && isSeparator(s[pos_])) ++pos_;
-    }
     if (pos_ < s.size()) return true;
     ++line_;
     pos_ = 0;
   }
   return false;
-}
-
-bool DeckTokens::line(QString& out, int maxLen) {
-  if (line_ >= lines_.size()) return false;
-  out = lines_[line_].mid(pos_, maxLen < 0 ? -1 : maxLen);
-  ++line_;
-  pos_ = 0;
-  return true;
 }
 
 bool DeckTokens::word(QString& out) {
@@ -181,8 +169,7 @@ bool DeckTokens::word(QString& out) {
     }
   } else {
     const int start = pos_;
-    while (pos_ < s.size() && !isSeparator(s[pos_]) && !(commas_ && s[pos_] == QLatin1Char(',')))
-      ++pos_;
+    while (pos_ < s.size() && !isSeparator(s[pos_])) ++pos_;
     text = s.mid(start, pos_ - start);
   }
   out = text;

@@ -1,5 +1,5 @@
 // Item rules shared by the input deck and the parameter table: number and
-// symbol formatting, text items, and the token reader of both readers.
+// symbol formatting, text items, and the parameter table's token reader.
 #pragma once
 
 #include <QLocale>
@@ -42,22 +42,17 @@ QString deckSymbol(const QString& symbol);
 // DeckTokens read both forms back as the same text.
 QString textItem(const QString& text);
 
-// Reads a text file's lines as whitespace-separated tokens (line ends count as
-// blanks). A token that starts with a quote is a quoted item up to its closing
-// quote on the same line ('' inside stands for one quote); any other token ends
-// at a blank. CR before the line end is dropped. Never reads out of bounds.
+// Reads the parameter table's lines as whitespace-separated tokens (line ends
+// count as blanks). A token that starts with a quote is a quoted item up to its
+// closing quote on the same line ('' inside stands for one quote); any other
+// token ends at a blank. CR before the line end is dropped. Never reads out of
+// bounds. (The input deck is read by the engine's own reader, deck.h.)
 class DeckTokens {
  public:
   explicit DeckTokens(const QStringList& lines) : lines_(lines) {}
-  // Commas separate items too, as in the engine's reading of a deck (a comma
-  // with blanks around it is one separator).
-  void setCommaSeparates(bool on) { commas_ = on; }
   // Splits contents at line feeds.
   static QStringList splitLines(const QString& contents);
 
-  // The next line whole (from the current position to its end), at most
-  // maxLen characters, the rest of that line dropped. False at the end.
-  bool line(QString& out, int maxLen);
   // The next token's text (quotes removed); false at the end of the input.
   bool word(QString& out);
   // The next token read as a number; false at the end or when the token is not
@@ -70,15 +65,11 @@ class DeckTokens {
   // Drops the rest of the current line.
   void skipLine();
   bool atEnd() const;
-  // The index of the line the next item is read from.
-  int lineIndex() const { return line_; }
-  const QStringList& lines() const { return lines_; }
 
  private:
   QStringList lines_;
   int line_ = 0;
   int pos_ = 0;
-  bool commas_ = false;
   bool skipBlanks();  // moves across line ends; false at the end of the input
 };
 

@@ -51,7 +51,7 @@ CalibView::CalibView(QWidget* parent, const char* name) : QDialog(parent) {
   // The detectors' zero offsets from the deck, in page order as the engine lists the rows.
   const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
   auto zeroOf = [&deck](int index, const QString& label) {
-    if (deck.status != DeckScan::Status::Ok) return 0.0;
+    if (!deck.elementsRead) return 0.0;
     if (index < deck.elements.size() && deck.elements.at(index).label == label)
       return deck.elements.at(index).zero;
     for (const ScannedElement& e : deck.elements)

@@ -42,7 +42,7 @@ QStringList exportProvenance(const QString& what, const QString& deckFile, const
                .arg(when.toOffsetFromUtc(when.offsetFromUtc()).toString(Qt::ISODate));
   const QString deckPath = resolveFileCase(deckFile);
   const DeckScan deck = scanDeckFile(deckPath);
-  if (deck.status != DeckScan::Status::Ok) {
+  if (!deck.elementsRead) {
     lines << QStringLiteral("deck %1 (not readable)").arg(deckFile);
     return lines;
   }

@@ -76,8 +76,7 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   profileGraph = addPlot(QStringLiteral("depth_profiles.agr"), QStringLiteral("Depth profiles"));
   // Titles with units; the depth unit is the one of the deck in the current directory.
   const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
-  applyDefaultTitles(spectrumGraph, profileGraph,
-                     deck.status == DeckScan::Status::Ok && deck.atomUnits);
+  applyDefaultTitles(spectrumGraph, profileGraph, deck.unitRead && deck.atomUnits);
 
   setCentralWidget(mdi);
   resize(settings.width, settings.height);

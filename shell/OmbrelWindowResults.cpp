@@ -143,7 +143,7 @@ void OmbrelWindow::writeDepthProfilesCsv() {
   switch (view.unit) {
     case DepthUnit::Deck: {
       const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
-      depth = profileDepthTitle(deck.status == DeckScan::Status::Ok && deck.atomUnits);
+      depth = profileDepthTitle(deck.unitRead && deck.atomUnits);
       break;
     }
     case DepthUnit::E15AtCm2:

@@ -92,13 +92,13 @@ bool OmbrelWindow::go() {
   // directory keeps.
   const QByteArray deckBytes = in.readAll();
   in.close();
-  const DeckScan deck = scanDeckText(QString::fromLocal8Bit(deckBytes));
+  // Read as the engine will read them: a deck it would stop at is refused
+  // here, in its words, before anything changes.
+  const DeckScan deck = scanDeckBytes(deckBytes);
   const QString dir = deck.workingDir;
   if (deck.logNameRead) logFile = dir + deck.logName;
-  if (deck.status == DeckScan::Status::Malformed) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("Can't read the input deck %1: %2 is missing or not readable.")
-                         .arg(kDeck, deck.error));
+  if (deck.status != DeckScan::Status::Ok) {
+    prompt().warning(this, kCaption, deckRefusal(deck, kDeck));
     return false;
   }
   // The engine appends file names to the working directory as they stand:
@@ -115,6 +115,8 @@ bool OmbrelWindow::go() {
             .arg(dirLine, kDeck, deck.logName));
     return false;
   }
+  // The engine runs a mode below the matrix modes as a first conversion
+  // only, and names its profiles by no mode: nothing of it could be shown.
   if (deck.mode < -3) {
     prompt().warning(
         this, kCaption,
@@ -122,15 +124,6 @@ bool OmbrelWindow::go() {
             "The input deck asks for analysis mode %1; Tarvex knows 0 (conversion only), "
             "1 to %2 iterations and the matrix modes -1, -2 and -3.\n"
             "The conversion is not started.")
-            .arg(deck.mode)
-            .arg(ExperimentSettings::kMaxIterations));
-    return false;
-  }
-  if (deck.mode > ExperimentSettings::kMaxIterations) {
-    prompt().warning(
-        this, kCaption,
-        QStringLiteral("The input deck asks for %1 iterations; Tarvex can do at most %2.\n"
-                       "The conversion is not started.")
             .arg(deck.mode)
             .arg(ExperimentSettings::kMaxIterations));
     return false;

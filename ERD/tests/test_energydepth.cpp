@@ -67,6 +67,19 @@ struct DepthFixture : testing::Test {
                : erd::pureInputs(*s, fk, s->c.p1, p2d, dxabs, 30, efin, 1);
     erd::commitTable(*s, erd::computeTable(s->scoef96, in, works, nullptr, 0), erd, eod);
   }
+  // The beam's and the monitor particle's entries (types 1 and 2) of the
+  // run's table.
+  struct Entries {
+    erd::Arr1<erd::StopEntry, erd::kMaxElements> beamIn{}, outIn{};
+  };
+  Entries monitorEntries() const {
+    Entries e;
+    for (int j = 1; j <= erd::kMaxElements; ++j) {
+      e.beamIn[j] = erd::entryOf(*s, 1, j);
+      e.outIn[j] = erd::entryOf(*s, 2, j);
+    }
+    return e;
+  }
   int valid(const EdTable& eod) {
     int n = 0;
     while (n < erd::kTableSize && eod[n + 1] != 0) ++n;
@@ -144,29 +157,74 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
   // two discretisations, which grows with depth).
   EdTable erd{}, eod{};
   table(s->c.p2m, 0, erd, eod, 1.0);
+  const erd::MonitorPath path = erd::monitorPath(*s);
+  const erd::MatrixWeights pure = erd::matrixWeights(*s);  // pure Si
+  const Entries entries = monitorEntries();
+  erd::StopWork w;
   for (int i : {3, 20, 40}) {
-    double ereac = 0, dx = 0;
-    erd::erdx1(*s, fk, eod[i], ereac, dx);
-    EXPECT_NEAR(dx, i - 1, 0.1) << i;
-    EXPECT_NEAR(ereac, erd[i], 0.03) << i;
-    double ereac2 = 0, dx2 = 0;
-    erd::erdx2(*s, fk, eod[i], ereac2, dx2);  // the same in a pure Si matrix
-    EXPECT_NEAR(dx2, dx, 1e-9) << i;
-    EXPECT_NEAR(ereac2, ereac, 1e-9) << i;
+    const erd::ProductionDepth p =
+        erd::erdx1(s->scoef96, w, path, entries.beamIn[1], entries.outIn[1], fk, eod[i]);
+    EXPECT_NEAR(p.dx, i - 1, 0.1) << i;
+    EXPECT_NEAR(p.ereac, erd[i], 0.03) << i;
+    const erd::ProductionDepth q =
+        erd::erdx2(s->scoef96, w, path, pure, entries.beamIn, entries.outIn, fk, eod[i]);
+    EXPECT_NEAR(q.dx, p.dx, 1e-9) << i;
+    EXPECT_NEAR(q.ereac, p.ereac, 1e-9) << i;
   }
+  EXPECT_FALSE(w.fault);
 }
 
 TEST_F(DepthFixture, DepthSearchFailures) {
-  double ereac = 0, dx = 123;
-  erd::erdx1(*s, fk, 30 * fk * 1.001, ereac, dx);  // above the surface
-  EXPECT_EQ(ereac, -2);
-  EXPECT_EQ(dx, 123);
+  const Entries entries = monitorEntries();
+  const erd::MatrixWeights pure = erd::matrixWeights(*s);
+  erd::StopWork w;
+  erd::ProductionDepth p = erd::erdx1(s->scoef96, w, erd::monitorPath(*s), entries.beamIn[1],
+                                      entries.outIn[1], fk, 30 * fk * 1.001);  // above the surface
+  EXPECT_EQ(p.ereac, -2);
+  EXPECT_EQ(p.dx, 0);
   setStep(0.01);  // 499 thin steps cannot reach 1 MeV
-  erd::erdx1(*s, fk, 1.0, ereac, dx);
-  EXPECT_EQ(ereac, -1);
-  EXPECT_EQ(dx, 123);
-  erd::erdx2(*s, fk, 1.0, ereac, dx);
-  EXPECT_EQ(ereac, -1);
+  const erd::MonitorPath thin = erd::monitorPath(*s);
+  p = erd::erdx1(s->scoef96, w, thin, entries.beamIn[1], entries.outIn[1], fk, 1.0);
+  EXPECT_EQ(p.ereac, -1);
+  EXPECT_EQ(p.dx, 0);
+  p = erd::erdx2(s->scoef96, w, thin, pure, entries.beamIn, entries.outIn, fk, 1.0);
+  EXPECT_EQ(p.ereac, -1);
+  EXPECT_FALSE(w.fault);
+}
+
+// A negative energy stops the search with the entry it was given to: the
+// particle's entry in the pure matrix, the first component's in a matrix
+// (whatever its weight there).
+TEST_F(DepthFixture, DepthSearchStopsAtANegativeEnergy) {
+  Entries entries = monitorEntries();
+  entries.beamIn[2] = entries.beamIn[1];
+  entries.outIn[2] = entries.outIn[1];
+  entries.outIn[2].j = 2;
+  erd::MatrixWeights mw;  // components 2 and 3, only 3 present
+  mw.first = 2;
+  mw.last = 3;
+  for (int k = 1; k <= erd::kWeightChannels; ++k) {
+    mw.w[k][3] = 1;
+    mw.fm[k] = 1;
+  }
+  entries.outIn[3] = entries.outIn[1];
+  entries.outIn[3].j = 3;
+  entries.beamIn[3] = entries.beamIn[1];
+  const erd::MonitorPath path = erd::monitorPath(*s);
+  erd::StopWork w;
+  erd::ProductionDepth p =
+      erd::erdx1(s->scoef96, w, path, entries.beamIn[1], entries.outIn[1], fk, -0.5);
+  EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
+  EXPECT_EQ(w.fault.e, -0.5);
+  EXPECT_EQ(w.fault.t, 2);
+  EXPECT_EQ(w.fault.j, 1);
+  EXPECT_EQ(p.ereac, 0);
+  erd::StopWork wm;
+  p = erd::erdx2(s->scoef96, wm, path, mw, entries.beamIn, entries.outIn, fk, -0.5);
+  EXPECT_EQ(wm.fault.kind, erd::StopFault::Kind::NegativeEnergy);
+  EXPECT_EQ(wm.fault.t, 2);
+  EXPECT_EQ(wm.fault.j, 2);
+  EXPECT_EQ(wm.calls, 0);
 }
 
 TEST_F(DepthFixture, MatrixTableInAPureMatrixMatchesThePureTable) {
@@ -212,6 +270,29 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
     for (int k = 0; k < c.subSteps; ++k) e -= erd::dedx(*s, e, 4, 1) * c.subStep;
     EXPECT_DOUBLE_EQ(out, e) << c.thickness;
   }
+}
+
+// A stop of the stopping table ends the walk: recorded on the thread, and
+// in the run, where it ends the run with its record.
+TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
+  auto s = std::make_unique<erd::State>();
+  std::ostringstream log;
+  s->io.log = &log;
+  s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  std::string diag;
+  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
+  s->c.pasn = 10;
+  erd::setIon(*s, 4, 1, 14, 28, "SI");  // no target
+  erd::StopWork w;
+  const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(*s, 4, 1), 20, 25, 10);
+  EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
+  EXPECT_EQ(w.calls, 1);
+  EXPECT_EQ(out, 20);
+  EXPECT_EQ(erd::absorberWalk(*s, 20, 25, 4, 1), 20);
+  EXPECT_EQ(s->outcome.end, erd::RunEnd::Stopped);
+  EXPECT_EQ(s->stoppingCalls, 1);
+  EXPECT_EQ(log.str(),
+            " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 14 Z2= 0 OUTSIDE 1 TO 92\n");
 }
 
 }  // namespace

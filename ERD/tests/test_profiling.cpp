@@ -1,6 +1,7 @@
 // Counting over fractions of channels (linear and table calibrations, windows
 // reaching outside the spectrum), the profile's extent, and the monitor
-// normalisation's window conventions and messages.
+// normalisation's window conventions, stops and records, and the same
+// window in the matrix of a pass.
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
@@ -13,6 +14,7 @@
 #include "elementpass.h"
 #include "kinematics.h"
 #include "profiling.h"
+#include "refinement.h"
 #include "stopping.h"
 #include "stoptable.h"
 
@@ -82,10 +84,15 @@ TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
   EXPECT_NEAR(erd::surf1(10.2, 3.1, d, e, wild), erd::surf(10.2, 3.1, d, 1, 0), 1e-9);
 }
 
-struct ProfileFixture : testing::Test {
+// Cl 30 MeV on a silicon monitor, Si recoils detected at 45 degrees, depth
+// steps of 10E16 at/cm2, window channels 800..900 of 7.5 keV from 120 keV.
+struct MonitorFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
+  std::unique_ptr<erd::RunInput> in = std::make_unique<erd::RunInput>();
   std::ostringstream log;
   std::string dir;
+  erd::MonitorSetup m;
+  Channels flat{};  // 100 counts in every channel
   void SetUp() override {
     s->io.log = &log;
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
@@ -99,105 +106,275 @@ struct ProfileFixture : testing::Test {
     for (int t = 1; t <= 3; ++t) erd::setTarget(*s, t, 1, 14, "SI");
     erd::setTarget(*s, 4, 1, 13, "AL");
     erd::setTarget(*s, 5, 1, 13, "AL");
-    s->c.pasn = 10;
     s->c.ein = 30;
-    s->c.efin = 1;
     s->c.reta1 = 15 / kDeg;
     s->c.retam = 45 / kDeg;
-    s->c.reta2[1] = 45 / kDeg;
-    s->c.p1 = 10 / std::sin(s->c.reta1);
-    s->c.p2m = 10 / std::sin(s->c.retam);
-    s->c.p2d[1] = s->c.p2m;
+    setStep(10);
     s->d = {};
     s->d.mp = 35;
-    s->d.mcmon = s->d.mdmon = s->d.mc = s->d.md = 28;
+    s->d.mcmon = s->d.mdmon = 28;
     s->d.iz1 = 17;
-    s->d.izmon = s->d.izdmon = s->d.iz2 = s->d.izd = 14;
-    s->cal.alpha_slope = 5.2;  // keV per channel, as read
-    s->m.slopem = 7.5;         // keV, as read
-    s->m.zerom = 120;
+    s->d.izmon = s->d.izdmon = 14;
+    in->beam.alpha_slope = 5.2;  // keV per channel, as read
+    in->monitor.slopem = 7.5;    // keV, as read
+    in->monitor.zerom = 120;
+    in->monitor.binf = 800;
+    in->monitor.bsup = 900;
     s->spec.specm = "mon_test.spe";
     std::ofstream out(dir + "mon_test.spe");
     for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << 100 << "\n";
+    m = erd::monitorSetup(*in, *s);
+    for (int k = 1; k <= erd::kChannels; ++k) flat[k] = 100;
+  }
+  void setStep(double pasn) {
+    s->c.pasn = pasn;
+    s->c.p1 = pasn / std::sin(s->c.reta1);
+    s->c.p2m = pasn / std::sin(s->c.retam);
+  }
+  erd::MonitorResult normalise(const Channels& spectrum) {
+    return erd::monitorNormalisation(m, spectrum, s->scoef96);
   }
 };
 
-TEST_F(ProfileFixture, LinearMonitorWindowRunsFromBinfPlusHalf) {
-  ASSERT_EQ(erd::profilm(*s, 900, 800, 0), 1);
-  EXPECT_EQ(s->prom.nmon, 101 * 100);
-  EXPECT_DOUBLE_EQ(s->n.eupm, 900.5 * 0.0075 + 0.12);
-  EXPECT_DOUBLE_EQ(s->n.elowm, 799.5 * 0.0075 + 0.12);
-  EXPECT_GT(s->m.dmon, 0);
-  EXPECT_LT(s->m.emon, 30);
-  EXPECT_EQ(s->prom.sigmon, erd::sig(35, 28, 28, 17, 14, s->c.reta1, s->c.retam, s->m.emon));
+TEST_F(MonitorFixture, LinearWindowRunsFromBinfPlusHalf) {
+  const erd::MonitorResult r = normalise(flat);
+  ASSERT_EQ(r.stop, erd::MonitorStop::None);
+  EXPECT_EQ(r.nmon, 101 * 100);
+  EXPECT_DOUBLE_EQ(r.window.eupm, 900.5 * 0.0075 + 0.12);
+  EXPECT_DOUBLE_EQ(r.window.elowm, 799.5 * 0.0075 + 0.12);
+  EXPECT_GT(r.dmon, 0);
+  EXPECT_LT(r.emon, 30);
+  EXPECT_EQ(r.sigmon, erd::sig(35, 28, 28, 17, 14, s->c.reta1, s->c.retam, r.emon));
+  EXPECT_EQ(r.log, "");
+  EXPECT_GT(r.calls, 0);
 }
 
-TEST_F(ProfileFixture, TableMonitorWindowRunsFromBinfMinusHalf) {
-  s->cal.arhom = 0.1;
-  ASSERT_EQ(erd::profilm(*s, 900, 800, 0), 1);
-  EXPECT_EQ(s->n.eupm, s->cal.ecalm[900]);
-  EXPECT_EQ(s->n.elowm, s->cal.ecalm[799]);
+TEST_F(MonitorFixture, TableWindowRunsFromBinfMinusHalf) {
+  m.arhom = 0.1;
+  const erd::MonitorResult r = normalise(flat);
+  ASSERT_EQ(r.stop, erd::MonitorStop::None);
+  EXPECT_EQ(r.window.eupm, r.calibration.ecal[900]);
+  EXPECT_EQ(r.window.elowm, r.calibration.ecal[799]);
   // binf = 1: the lower edge of channel 1 continues the table below it.
-  s->m.slopem = 7.5;
-  s->m.zerom = 120;
-  erd::profilm(*s, 900, 1, 0);
-  EXPECT_DOUBLE_EQ(s->n.elowm, 2 * s->cal.ecalm[1] - s->cal.ecalm[2]);
+  m.binf = 1;
+  const erd::MonitorResult low = normalise(flat);
+  EXPECT_DOUBLE_EQ(low.window.elowm, 2 * low.calibration.ecal[1] - low.calibration.ecal[2]);
 }
 
-TEST_F(ProfileFixture, MonitorMessages) {
-  s->spec.specm = "no_such_monitor.spe";
-  EXPECT_EQ(erd::profilm(*s, 900, 800, 0), 0);
-  const std::string missing = "\n          MONITOR UNAVAILABLE; EXITING\n";
-  EXPECT_EQ(log.str().substr(log.str().size() - missing.size()), missing);
-  log.str("");
-  s->spec.specm = "mon_test.spe";
-  s->m.slopem = 16;
-  s->m.zerom = 100;
-  // (999.5 x 16 + 100) keV lies above the 8.3 MeV of the surface.
-  EXPECT_EQ(erd::profilm(*s, 999, 800, 0), 0);
-  const std::string high = "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n";
-  EXPECT_EQ(log.str().substr(log.str().size() - high.size()), high);
-  EXPECT_EQ(log.str().substr(0, 11), "\n          ");
-  EXPECT_EQ(log.str().substr(41, 66),
-            "\n           MONITOR SPECTRUM mon_test.spe           HAS BEEN READ\n");
-}
-
-// A window that holds no counts gives no scale: after the window energies
-// have been found, the run stops with its message instead of dividing by 0.
-TEST_F(ProfileFixture, MonitorWindowWithoutCountsStops) {
+// The upper edge is checked first, then the lower one, then the counts; the
+// first that fails gives the record and no normalisation.
+TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
+  using erd::MonitorStop;
+  const double surface = 30 * erd::cinem(35, 28, 28, s->c.reta1, s->c.retam);  // 8.3 MeV
   struct Case {
     const char* name;
-    int counts;    // in every channel of the monitor spectrum
-    double slope;  // keV per channel
+    int counts;          // in every channel
+    double slope, zero;  // MeV per channel, MeV (zero < 0: the upper edge 10 keV below the surface)
     int bsup, binf;
-  } cases[] = {{"empty monitor spectrum", 0, 7.5, 900, 800},
-               {"reversed window", 100, 7.5, 800, 900},
-               {"window beyond the spectrum", 100, 5, 1200, 1100}};
-  const std::string message =
-      "\n          NO COUNTS IN THE MONITOR WINDOW; NORMALIZATION ERROR; EXITING PROGRAM\n";
+    double pasn;  // depth step
+    MonitorStop stop;
+    const char* record;
+  } cases[] = {
+      {"window above the surface", 100, 0.016, 0.1, 999, 800, 10, MonitorStop::UpperTooHigh,
+       "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n"},
+      {"above the surface and empty", 0, 0.016, 0.1, 999, 800, 10, MonitorStop::UpperTooHigh,
+       "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n"},
+      {"upper edge deeper than 499 thin steps", 100, 0.0075, 0.12, 900, 800, 0.01,
+       MonitorStop::UpperTooLow,
+       "\n          UPPER ENERGY TOO LOW; NORMALIZATION ERROR; EXITING PROGRAM\n"},
+      {"lower edge deeper than 499 thin steps", 100, 0.0075, -1, 900, 800, 0.01,
+       MonitorStop::LowerTooLow,
+       "\n          LOWER ENERGY TOO LOW; NORMALIZATION ERROR; EXITING PROGRAM\n"},
+      {"empty monitor spectrum", 0, 0.0075, 0.12, 900, 800, 10, MonitorStop::NoCounts,
+       "\n          NO COUNTS IN THE MONITOR WINDOW; NORMALIZATION ERROR; EXITING PROGRAM\n"},
+      {"reversed window", 100, 0.0075, 0.12, 800, 900, 10, MonitorStop::NoCounts,
+       "\n          NO COUNTS IN THE MONITOR WINDOW; NORMALIZATION ERROR; EXITING PROGRAM\n"},
+      {"window beyond the spectrum", 100, 0.005, 0.12, 1200, 1100, 10, MonitorStop::NoCounts,
+       "\n          NO COUNTS IN THE MONITOR WINDOW; NORMALIZATION ERROR; EXITING PROGRAM\n"},
+  };
   for (const Case& c : cases) {
-    {
-      std::ofstream out(dir + "mon_test.spe");
-      for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << c.counts << "\n";
-    }
-    log.str("");
-    s->m.slopem = c.slope;
-    s->m.zerom = 120;
-    EXPECT_EQ(erd::profilm(*s, c.bsup, c.binf, 0), 0) << c.name;
-    EXPECT_EQ(s->prom.nmon, 0) << c.name;
-    const std::string text = log.str();
-    ASSERT_GE(text.size(), message.size()) << c.name;
-    EXPECT_EQ(text.substr(text.size() - message.size()), message) << c.name;
-    EXPECT_EQ(text.find("TOO HIGH"), std::string::npos) << c.name;
-    EXPECT_EQ(text.find("TOO LOW"), std::string::npos) << c.name;
+    setStep(c.pasn);
+    m = erd::monitorSetup(*in, *s);
+    m.slopem = c.slope;
+    m.zerom = c.zero >= 0 ? c.zero : surface - 0.01 - (c.bsup + 0.5) * c.slope;
+    m.bsup = c.bsup;
+    m.binf = c.binf;
+    Channels spectrum{};
+    for (int k = 1; k <= erd::kChannels; ++k) spectrum[k] = c.counts;
+    const erd::MonitorResult r = normalise(spectrum);
+    EXPECT_EQ(r.stop, c.stop) << c.name;
+    EXPECT_EQ(r.log, c.record) << c.name;
+    EXPECT_FALSE(r.fault) << c.name;
+    EXPECT_EQ(r.emon, 0) << c.name;
+    EXPECT_EQ(r.sigmon, 0) << c.name;
   }
-  // The energy checks come first: a window above the surface edge says so.
+}
+
+// A stop of the stopping table (here an absorber whose target is outside
+// the table) ends the normalisation; put in place, its record follows the
+// calibration's and the run stops, with no window record.
+TEST_F(MonitorFixture, StoppingTableStopEndsTheRun) {
+  struct Case {
+    const char* name;
+    double arhom;  // > 0: the calibration crosses the absorber first
+  } cases[] = {{"in the calibration", 0.1}, {"on the window's way back", 0}};
+  for (const Case& c : cases) {
+    auto run = std::make_unique<State>();
+    std::ostringstream runLog;
+    run->io.log = &runLog;
+    m = erd::monitorSetup(*in, *s);
+    m.arhom = c.arhom;
+    m.dxabsm = 30;
+    m.absorber.z2 = 0;
+    const erd::MonitorResult r = normalise(flat);
+    EXPECT_EQ(r.stop, erd::MonitorStop::Stopping) << c.name;
+    const erd::StopFault& f = c.arhom > 0 ? r.calibration.fault : r.fault;
+    EXPECT_EQ(f.kind, erd::StopFault::Kind::OutsideTable) << c.name;
+    erd::commitMonitor(*run, r);
+    EXPECT_EQ(run->outcome.end, erd::RunEnd::Stopped) << c.name;
+    const std::string record =
+        " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 14 Z2= 0 OUTSIDE 1 TO 92\n";
+    const std::string text = runLog.str();
+    ASSERT_GE(text.size(), record.size()) << c.name;
+    EXPECT_EQ(text.substr(text.size() - record.size()), record) << c.name;
+    if (c.arhom == 0) {
+      EXPECT_EQ(text, " going into energy_cal\n" + record);
+    }
+    EXPECT_EQ(run->m.emon, 0) << c.name;
+  }
+}
+
+TEST_F(MonitorFixture, ProfilmReadsTheSpectrumAndPutsTheResultInPlace) {
+  s->spec.specm = "no_such_monitor.spe";
+  EXPECT_EQ(erd::profilm(*s, *in), 0);
+  const std::string missing = "\n          MONITOR UNAVAILABLE; EXITING\n";
+  EXPECT_EQ(log.str().substr(log.str().size() - missing.size()), missing);
+
+  // A window above the surface: the window as found, no normalisation.
   log.str("");
-  s->m.slopem = 16;
-  s->m.zerom = 100;
-  EXPECT_EQ(erd::profilm(*s, 999, 800, 0), 0);
-  EXPECT_NE(log.str().find("UPPER CHANNEL BSUP= 999 TOO HIGH;"), std::string::npos);
-  EXPECT_EQ(log.str().find("NO COUNTS"), std::string::npos);
+  s->spec.specm = "mon_test.spe";
+  in->monitor.slopem = 16;
+  in->monitor.zerom = 100;
+  in->monitor.bsup = 999;
+  EXPECT_EQ(erd::profilm(*s, *in), 0);
+  EXPECT_EQ(log.str().substr(0, 11), "\n          ");
+  EXPECT_EQ(log.str().substr(41),
+            "\n           MONITOR SPECTRUM mon_test.spe           HAS BEEN READ\n"
+            " going into energy_cal\n"
+            "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n");
+  EXPECT_DOUBLE_EQ(s->n.eupm, 999.5 * 0.016 + 0.1);
+  EXPECT_EQ(s->prom.nmon, 200 * 100);
+  EXPECT_EQ(s->m.emon, 0);
+
+  in->monitor.slopem = 7.5;
+  in->monitor.zerom = 120;
+  in->monitor.bsup = 900;
+  in->monitor.arhom = 0.1;
+  EXPECT_EQ(erd::profilm(*s, *in), 1);
+  EXPECT_FALSE(s->ended());
+  m = erd::monitorSetup(*in, *s);
+  const erd::MonitorResult r = normalise(flat);
+  EXPECT_EQ(s->prom.nmon, 101 * 100);
+  EXPECT_EQ(s->n.fkm, r.window.fkm);
+  EXPECT_EQ(s->n.eupm, r.window.eupm);
+  EXPECT_EQ(s->n.elowm, r.window.elowm);
+  EXPECT_EQ(s->m.emon, r.emon);
+  EXPECT_EQ(s->m.dmon, r.dmon);
+  EXPECT_EQ(s->prom.sigmon, r.sigmon);
+  EXPECT_EQ(s->cal.ecalm, r.calibration.ecal);
+  EXPECT_GT(s->cal.ecalm[900], 0);
+}
+
+// The monitor window of the normalisation placed in the matrix of a pass.
+struct MatrixMonitorFixture : MonitorFixture {
+  erd::Arr1<erd::StopEntry, erd::kMaxElements> beamIn{}, outIn{};
+  std::unique_ptr<erd::MatrixWeights> mw = std::make_unique<erd::MatrixWeights>();
+  // Component 1 alone, with its entries (1, 1) and (2, 1): the monitor.
+  void monitorMatrix() {
+    beamIn[1] = erd::entryOf(*s, 1, 1);
+    outIn[1] = erd::entryOf(*s, 2, 1);
+    mw->first = mw->last = 1;
+    for (int k = 1; k <= erd::kWeightChannels; ++k) {
+      mw->w[k][1] = 1;
+      mw->fm[k] = 1;
+    }
+  }
+  erd::MatrixMonitor place(const erd::MonitorWindow& window) {
+    return erd::monitorInMatrix(window, m.path, *mw, beamIn, outIn, s->scoef96);
+  }
+};
+
+TEST_F(MatrixMonitorFixture, WindowInTheMonitorAloneIsTheNormalisations) {
+  monitorMatrix();
+  const erd::MonitorResult n = normalise(flat);
+  ASSERT_EQ(n.stop, erd::MonitorStop::None);
+  const erd::MatrixMonitor r = place(n.window);
+  ASSERT_EQ(r.stop, erd::MonitorStop::None);
+  EXPECT_EQ(r.window.emit, n.emon);
+  EXPECT_EQ(r.window.dmit, n.dmon);
+  EXPECT_EQ(r.log, "");
+  // Gold stops more per atom than silicon: the window spans fewer atoms.
+  beamIn[1].z2 = outIn[1].z2 = 79;
+  const erd::MatrixMonitor gold = place(n.window);
+  ASSERT_EQ(gold.stop, erd::MonitorStop::None);
+  EXPECT_LT(gold.window.dmit, 0.5 * n.dmon);
+  EXPECT_NE(gold.window.emit, n.emon);
+}
+
+TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
+  using erd::MonitorStop;
+  monitorMatrix();
+  const double fkm = erd::cinem(35, 28, 28, s->c.reta1, s->c.retam);
+  const std::string abandon = "\n          ABANDONING ITERATION PROCEDURE\n";
+  struct Case {
+    const char* name;
+    double eupm, elowm;  // MeV
+    double pasn;         // depth step
+    MonitorStop stop;
+    std::string record;
+  } cases[] = {
+      {"upper edge above the surface", 30 * fkm * 1.001, 6, 10, MonitorStop::UpperTooHigh,
+       "\n          UPPER CHANNEL TOO HIGH IN ERDX2;\n" + abandon},
+      {"upper edge deeper than 499 thin steps", 6.8, 6, 0.01, MonitorStop::UpperTooLow,
+       "\n          UPPER ENERGY TOO LOW IN ERDX2; NORMALIZATION ERROR;\n" + abandon},
+      {"lower edge deeper than 499 thin steps", 30 * fkm - 0.01, 6, 0.01, MonitorStop::LowerTooLow,
+       "\n          LOWER ENERGY TOO LOW IN ERDX2; NORMALIZATION ERROR;\n" + abandon},
+  };
+  for (const Case& c : cases) {
+    setStep(c.pasn);
+    m = erd::monitorSetup(*in, *s);
+    erd::MonitorWindow window;
+    window.fkm = fkm;
+    window.eupm = c.eupm;
+    window.elowm = c.elowm;
+    const erd::MatrixMonitor r = place(window);
+    EXPECT_EQ(r.stop, c.stop) << c.name;
+    EXPECT_EQ(r.log, c.record) << c.name;
+    EXPECT_EQ(r.window.emit, 0) << c.name;
+  }
+}
+
+// iteram takes the window, the matrix and the table as the run holds them
+// and puts emit and dmit in place only when the window is found.
+TEST_F(MatrixMonitorFixture, IteramPutsTheWindowInPlace) {
+  s->el.nele = 1;
+  s->ide.amass[1] = 28;
+  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 10000;
+  s->edge.ledge[1] = s->edge.lcut[1] = erd::kChannels;
+  const erd::MonitorResult n = normalise(flat);
+  erd::commitMonitor(*s, n);
+  ASSERT_EQ(erd::iteram(*s), 1);
+  EXPECT_EQ(s->it.emit, n.emon);
+  EXPECT_EQ(s->it.dmit, n.dmon);
+  EXPECT_EQ(log.str(), " going into energy_cal\n");
+
+  s->n.eupm = 30 * s->n.fkm * 1.001;
+  EXPECT_EQ(erd::iteram(*s), 0);
+  EXPECT_EQ(s->it.emit, n.emon);
+  EXPECT_EQ(log.str(),
+            " going into energy_cal\n\n          UPPER CHANNEL TOO HIGH IN ERDX2;\n\n"
+            "          ABANDONING ITERATION PROCEDURE\n");
+  EXPECT_FALSE(s->ended());
 }
 
 TEST(Abonde, ProfileExtentFollowsTheTable) {

@@ -204,6 +204,65 @@ TEST_F(DeckFileTest, CommasSeparateItemsAsForTheEngine) {
   EXPECT_EQ(read.settings.minEnergy, "5");
 }
 
+// The element records are read by the engine's rules: D exponents, null
+// items, records over two lines, double quotes, and a "/" that leaves the
+// items after it as the engine takes them (zero, empty, the absorber of the
+// record before). A value the engine would reject is shown, for the user to
+// put right.
+TEST_F(DeckFileTest, ElementRecordsReadAsTheEngineReadsThem) {
+  const QString example = fixtures::exampleDeck();
+  const QString oxygen = "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE";
+  struct Case {
+    const char* name;
+    const char* record;
+    double angle, ratio, slope, zero;
+    const char* absorber;
+    const char* method;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"D exponents", "OX 16 8 45 1 AL 0 7.5D0 1.2d2 0.1 ERD O.SPE", 45, 1, 7.5, 120, "AL", "ERD",
+       "O.SPE"},
+      {"null item", "OX 16 8 45 1 AL 0 7.5,,0.1 ERD O.SPE", 45, 1, 7.5, 0, "AL", "ERD", "O.SPE"},
+      {"two lines, double quotes", "OX 16 8 30 2 AL 0\n  7.5 120 0.1 ERD \"o \"\"1\"\".spe\" x", 30,
+       2, 7.5, 120, "AL", "ERD", "o \"1\".spe"},
+      {"ratio the engine rejects", "OX 16 8 45 0 AL 0 7.5 120 0.1 ERD O.SPE", 45, 0, 7.5, 120, "AL",
+       "ERD", "O.SPE"},
+      {"slash", "OX 16 8 45 1 /", 45, 1, 0, 0, "AL", "", ""},
+  };
+  for (const Case& c : cases) {
+    ExperimentModel read;
+    read.setParamsByZ(8, ElementParam());  // a method other than ERD: calibration 0 0 0
+    DeckReadInfo info;
+    readDeckText(QString(example).replace(oxygen, c.record), atoms, read, &info);
+    EXPECT_TRUE(info.complete) << c.name;
+    ASSERT_EQ(read.pages.size(), 3) << c.name;
+    const ElementParam& p = read.pages[1];
+    EXPECT_EQ(p.element.Z, 8) << c.name;
+    EXPECT_EQ(p.element.mass, 16) << c.name;
+    EXPECT_EQ(p.angle, c.angle) << c.name;
+    EXPECT_EQ(p.ratio, c.ratio) << c.name;
+    EXPECT_EQ(p.slope, c.slope) << c.name;
+    EXPECT_EQ(p.zero, c.zero) << c.name;
+    EXPECT_EQ(p.absorber, c.absorber) << c.name;
+    EXPECT_EQ(p.detec, c.method) << c.name;
+    EXPECT_EQ(p.file, c.file) << c.name;
+    EXPECT_EQ(read.pages[2].file, "SI.SPE") << c.name;
+    EXPECT_EQ(read.settings.iterations, 3) << c.name;
+  }
+  // A malformed number ends the reading there: the record is dropped, the
+  // pages before it and the fields before the record stay.
+  ExperimentModel read;
+  read.settings.iterations = 7;
+  DeckReadInfo info;
+  readDeckText(QString(example).replace(oxygen, "OX 16 8 45 1 AL 0 7.5.1 120 0.1 ERD O.SPE"), atoms,
+               read, &info);
+  EXPECT_FALSE(info.complete);
+  ASSERT_EQ(read.pages.size(), 1);
+  EXPECT_EQ(read.pages[0].file, "H.SPE");
+  EXPECT_EQ(read.settings.iterations, 7);
+}
+
 // A one-pass matrix analysis, which the dialog does not edit, is written back
 // as the deck has it: its mode line and matrix records.
 TEST_F(DeckFileTest, MatrixRecordsWrittenBackAsRead) {

@@ -59,8 +59,7 @@ TEST(DeckTokens, ReadsPlainAndQuotedItemsAcrossLines) {
   DeckTokens in(DeckTokens::splitLines(
       "first line\r\n  a '' 'b c' 'it''s' 12\r\n\n 3.5 x 7\nrest of  row  \n"));
   QString s;
-  ASSERT_TRUE(in.line(s, 1000));
-  EXPECT_EQ(s, "first line");
+  in.skipLine();  // a header line
   QStringList words;
   for (int k = 0; k < 4; ++k) {
     ASSERT_TRUE(in.word(s));
@@ -79,15 +78,12 @@ TEST(DeckTokens, ReadsPlainAndQuotedItemsAcrossLines) {
   EXPECT_EQ(s, "rest of  row");
   EXPECT_TRUE(in.atEnd());
   EXPECT_FALSE(in.word(s));
-  EXPECT_FALSE(in.line(s, 10));
   EXPECT_FALSE(in.restOfLine(s));
 }
 
-TEST(DeckTokens, LinesAreCutAndRestOfRowUnquoted) {
-  DeckTokens in(DeckTokens::splitLines(QString(1200, 'a') + "\nZ ''\nZ 'A B'\nZ 'a' 'b'\n"));
+TEST(DeckTokens, RestOfRowUnquoted) {
+  DeckTokens in(DeckTokens::splitLines("Z ''\nZ 'A B'\nZ 'a' 'b'\n"));
   QString s;
-  ASSERT_TRUE(in.line(s, 1000));
-  EXPECT_EQ(s.size(), 1000);
   const char* expected[] = {"", "A B", "'a' 'b'"};
   for (const char* e : expected) {
     ASSERT_TRUE(in.word(s));

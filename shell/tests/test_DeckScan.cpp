@@ -111,43 +111,120 @@ TEST(DeckScan, FreeFormatRecordsAsTheEngineReadsThem) {
   EXPECT_EQ(d.elements[0].spectrumFile, QStringLiteral("my h.spe"));
   EXPECT_EQ(d.elements[1].spectrumFile, QStringLiteral("it\"s.dat"));
   EXPECT_EQ(d.mode, -1);
+  EXPECT_EQ(d.elements[0].slope, 7.5);
+  // A slash ends a record: the items after it stay empty, and the engine
+  // runs the deck as it stands.
+  const DeckScan slash = scanDeckText(
+      QString::fromLatin1(kDeck).replace(QStringLiteral("ERD O.SPE"), QStringLiteral("/")));
+  ASSERT_EQ(slash.status, DeckScan::Status::Ok) << slash.error.toStdString();
+  ASSERT_EQ(slash.elements.size(), 3);
+  EXPECT_EQ(slash.elements[1].spectrumFile, QString());
+  EXPECT_EQ(slash.elements[2].spectrumFile, QStringLiteral("SI.SPE"));
 }
 
-TEST(DeckScan, ZeroElements) {
-  const char* text =
-      "wd/\nl\ns\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n0\n0 "
-      "XXXXX 0 0\n";
-  const DeckScan d = scanDeckText(QString::fromLatin1(text));
-  ASSERT_EQ(d.status, DeckScan::Status::Ok);
-  EXPECT_EQ(d.elementCount, 0);
-  EXPECT_TRUE(d.elements.isEmpty());
-  EXPECT_EQ(d.mode, 0);
-}
-
-TEST(DeckScan, MalformedDecks) {
+// What the engine cannot read: its diagnostic, word for word; what was
+// read before the item that failed is kept.
+TEST(DeckScan, MalformedDecksGiveTheEnginesDiagnostic) {
   const QString deck = QString::fromLatin1(kDeck);
   struct Case {
     const char* name;
     QString text;
+    const char* error;
   };
   const Case cases[] = {
-      {"ends before the third element", deck.section(QLatin1Char('\n'), 0, 7) + QLatin1Char('\n')},
-      {"ends before the mode", deck.section(QLatin1Char('\n'), 0, 8) + QLatin1Char('\n')},
+      {"ends before the third element", deck.section(QLatin1Char('\n'), 0, 7) + QLatin1Char('\n'),
+       "tarvex: input deck record 7 (detected element 3), item 1 (recdet): the deck ends before "
+       "this item"},
+      {"ends before the mode", deck.section(QLatin1Char('\n'), 0, 8) + QLatin1Char('\n'),
+       "tarvex: input deck record 8 (analysis mode), item 1 (nit): the deck ends before this item"},
       {"element count not an integer",
-       QString(deck).replace(QStringLiteral("\n3\n"), QStringLiteral("\n3.0\n"))},
+       QString(deck).replace(QStringLiteral("\n3\n"), QStringLiteral("\n3.0\n")),
+       "tarvex: input deck record 6 (number of detected elements), item 1 (nele): malformed item "
+       "at line 6, an integer is expected"},
       {"mode not an integer",
-       QString(deck).replace(QStringLiteral("3 XXXXX"), QStringLiteral("x XXXXX"))},
-      {"slash before the spectrum file",
-       QString(deck).replace(QStringLiteral("ERD O.SPE"), QStringLiteral("/"))},
-      {"only two lines", QStringLiteral("wd/\nlog\n")},
+       QString(deck).replace(QStringLiteral("3 XXXXX"), QStringLiteral("x XXXXX")),
+       "tarvex: input deck record 8 (analysis mode), item 1 (nit): malformed item at line 10, an "
+       "integer is expected"},
+      {"calibration slope not a number",
+       QString(deck).replace(QStringLiteral("OX 16 8 45 1 AL 0 7.5"),
+                             QStringLiteral("OX 16 8 45 1 AL 0 7.5.1")),
+       "tarvex: input deck record 7 (detected element 2), item 8 (slope): malformed item at line "
+       "8, a real number is expected"},
+      {"only two lines", QStringLiteral("wd/\nlog\n"),
+       "tarvex: input deck record 3 (sample description): the deck ends before this record"},
+      {"a line beyond the engine's cap",
+       QString(deck).replace(QStringLiteral("SiO2 on Si"), QString(5000, QLatin1Char('s'))),
+       "tarvex: input deck record 3 (sample description): line 3 is longer than 4096 characters"},
   };
   for (const Case& c : cases) {
     const DeckScan d = scanDeckText(c.text);
     EXPECT_EQ(d.status, DeckScan::Status::Malformed) << c.name;
-    EXPECT_FALSE(d.error.isEmpty()) << c.name;
+    EXPECT_EQ(d.error, QString::fromLatin1(c.error)) << c.name;
   }
+  const DeckScan cut = scanDeckText(cases[0].text);
+  EXPECT_EQ(cut.elements.size(), 2);
+  EXPECT_EQ(cut.logName, QStringLiteral("run12.log"));
+  EXPECT_TRUE(cut.unitRead && cut.atomUnits);
+  EXPECT_FALSE(cut.elementsRead);
+  // A mode record without its matrix name: the elements are all there.
+  const DeckScan noName = scanDeckText(deck.section(QLatin1Char('\n'), 0, 8) + "\n3\n");
+  EXPECT_EQ(noName.status, DeckScan::Status::Malformed);
+  EXPECT_TRUE(noName.elementsRead);
+  EXPECT_FALSE(scanDeckText(cases[6].text).unitRead);
+  const DeckScan oneLine = scanDeckText(QStringLiteral("wd/\n"));
+  EXPECT_FALSE(oneLine.logNameRead);
+  EXPECT_TRUE(scanDeckText(cases[5].text).logNameRead);
   EXPECT_EQ(scanDeckFile(QStringLiteral("/nonexistent/Ombrel.exp")).status,
             DeckScan::Status::CannotOpen);
+}
+
+// What the engine reads but will not run: the lines it would log, and the
+// records read up to the one it stops at.
+TEST(DeckScan, DecksTheEngineRejects) {
+  const QString deck = QString::fromLatin1(kDeck);
+  struct Case {
+    const char* name;
+    QString text;
+    const char* error;
+    int elements;
+  };
+  const Case cases[] = {
+      {"ten iterations",
+       QString(deck).replace(QStringLiteral("3 XXXXX"), QStringLiteral("10 XXXXX")),
+       " MODE NIT= 10: AT MOST 9 ITERATIONS\n DECK REJECTED\n", 3},
+      {"no element",
+       QStringLiteral("wd/\nl\ns\nCL 35 17 15 30 1 10 5.2 1\n"
+                      "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE\n0\n0 XXXXX 0 0\n"),
+       " NUMBER OF DETECTED ELEMENTS NELE= 0 IS OUTSIDE 1 TO 30\n DECK REJECTED\n", 0},
+      {"a detection ratio of zero",
+       QString(deck).replace(QStringLiteral("OX 16 8 45 1 AL"), QStringLiteral("OX 16 8 45 0 AL")),
+       " RATIO= 0. IN DECK RECORD 7 (detected element 2) IS NOT POSITIVE\n DECK REJECTED\n", 2},
+  };
+  for (const Case& c : cases) {
+    const DeckScan d = scanDeckText(c.text);
+    EXPECT_EQ(d.status, DeckScan::Status::Rejected) << c.name;
+    EXPECT_EQ(d.error, QString::fromLatin1(c.error)) << c.name;
+    EXPECT_EQ(d.elements.size(), c.elements) << c.name;
+    EXPECT_TRUE(d.unitRead && d.atomUnits) << c.name;
+  }
+}
+
+TEST(DeckScan, RefusalInTheEnginesWords) {
+  const QString deck = QString::fromLatin1(kDeck);
+  EXPECT_EQ(deckRefusal(scanDeckText(QString(deck).replace(QStringLiteral("3 XXXXX"),
+                                                           QStringLiteral("10 XXXXX"))),
+                        QStringLiteral("Ombrel.exp")),
+            QStringLiteral("Tarvex rejects the input deck Ombrel.exp:\n"
+                           "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
+                           "  DECK REJECTED\n"
+                           "The conversion is not started."));
+  EXPECT_EQ(deckRefusal(scanDeckText(QStringLiteral("wd/\nlog\n")), QStringLiteral("Ombrel.exp")),
+            QStringLiteral("Tarvex cannot read the input deck Ombrel.exp:\n"
+                           "  tarvex: input deck record 3 (sample description): the deck ends "
+                           "before this record\n"
+                           "The conversion is not started."));
+  EXPECT_EQ(deckRefusal(scanDeckText(deck), QStringLiteral("Ombrel.exp")), QString());
+  EXPECT_EQ(deckRefusal(DeckScan(), QStringLiteral("Ombrel.exp")), QString());
 }
 
 TEST(DeckScan, FinalProfilePrefixPerMode) {

@@ -111,7 +111,9 @@ class TestRunSequence : public QObject {
   void missingProfileKeepsTheOtherColours();
   void anySpectrumNameWorks();
   void failedCheckIsReportedAndTheRunStillEnds();
-  void zeroElementsStillRunTheEngine();
+  void zeroElementsAreRefusedAsByTheEngine();
+  void refusalQuotesTheEngine_data();
+  void refusalQuotesTheEngine();
   void staleStatusFileDoesNotPassForSuccess();
   void deckInTheCurrentDirectoryIsNotRewritten();
   void progressIsShownAndCancelStopsTheRun();
@@ -574,8 +576,10 @@ void TestRunSequence::malformedDeckIsReported() {
   QCOMPARE(
       fake.messages(),
       QStringList(
-          {"Can't read the input deck Ombrel.exp: the record of detected element 2 is missing or "
-           "not readable."}));
+          {"Tarvex cannot read the input deck Ombrel.exp:\n"
+           "  tarvex: input deck record 7 (detected element 2), item 1 (recdet): the deck ends "
+           "before this item\n"
+           "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
 }
@@ -589,9 +593,10 @@ void TestRunSequence::tooManyIterationsAreRefused() {
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(),
-           QStringList({"The input deck asks for 10 iterations; Tarvex can do at most 9.\n"
-                        "The conversion is not started."}));
+  QCOMPARE(fake.messages(), QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
+                                         "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
+                                         "  DECK REJECTED\n"
+                                         "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
 }
@@ -668,7 +673,7 @@ void TestRunSequence::failedCheckIsReportedAndTheRunStillEnds() {
   QVERIFY(!w.runInProgress());
 }
 
-void TestRunSequence::zeroElementsStillRunTheEngine() {
+void TestRunSequence::zeroElementsAreRefusedAsByTheEngine() {
   ScratchDir s;
   QVERIFY(QDir(s.path()).mkdir("wd"));
   QVERIFY(writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 0, QString(), "0 XXXXX   0   0")));
@@ -677,13 +682,71 @@ void TestRunSequence::zeroElementsStillRunTheEngine() {
   w.setEngineProgram(fakeEngine(s, QString()));
   w.profilePlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("old"), QPen(), 0, 1, QPen()));
-  fake.questionAnswers = {false};
-  QVERIFY(runToEnd(w));
-  QVERIFY(QFile::exists(s.file("deck.seen")));
-  // The copy of the deck is the deck itself: nothing to say about it.
-  QCOMPARE(fake.messages(), QStringList({"Clear profile graph?"}));
-  QCOMPARE(readTextFile(s.file("wd/Ombrel.exp")), readTextFile(s.file("Ombrel.exp")));
-  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old (previous run)"}));
+  QVERIFY(!runToEnd(w));
+  QCOMPARE(fake.messages(),
+           QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
+                        "  NUMBER OF DETECTED ELEMENTS NELE= 0 IS OUTSIDE 1 TO 30\n"
+                        "  DECK REJECTED\n"
+                        "The conversion is not started."}));
+  QVERIFY(!QFile::exists(s.file("deck.seen")));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));  // nothing of this run, nothing marked
+}
+
+// The check before Go refuses what the engine itself refuses, in the words
+// the engine gives: its diagnostic on the error stream for a deck it cannot
+// read, the lines of its log and screen for a deck it rejects.
+void TestRunSequence::refusalQuotesTheEngine_data() {
+  QTest::addColumn<QByteArray>("from");
+  QTest::addColumn<QByteArray>("to");
+  QTest::addColumn<bool>("malformed");
+  QTest::newRow("beam energy not a number")
+      << QByteArray("CL 35 17 15 30 ") << QByteArray("CL 35 17 15 abc ") << true;
+  QTest::newRow("deck cut in the mode record")
+      << QByteArray("\n3 XXXXX   0   0\n") << QByteArray("\n3\n") << true;
+  QTest::newRow("ten iterations") << QByteArray("\n3 XXXXX   0   0\n")
+                                  << QByteArray("\n10 XXXXX   0   0\n") << false;
+  QTest::newRow("no element") << QByteArray("\n3\nHX") << QByteArray("\n0\nHX") << false;
+  QTest::newRow("incident angle of 90 degrees")
+      << QByteArray("CL 35 17 15 30 ") << QByteArray("CL 35 17 90 30 ") << false;
+}
+
+void TestRunSequence::refusalQuotesTheEngine() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  QFETCH(QByteArray, from);
+  QFETCH(QByteArray, to);
+  QFETCH(bool, malformed);
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  QByteArray deck = readTextFile(s.file("Ombrel.exp"));
+  QVERIFY2(deck.contains(from), from.constData());
+  deck.replace(from, to);
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
+
+  // The engine on its own, the deck on its standard input.
+  QProcess engine;
+  engine.setWorkingDirectory(s.path());
+  engine.start(kTarvex, QStringList());
+  QVERIFY(engine.waitForStarted());
+  engine.write(deck);
+  engine.closeWriteChannel();
+  QVERIFY(engine.waitForFinished(30000));
+  QVERIFY(engine.exitCode() != 0 || malformed == false);
+  const QString out = QString::fromLocal8Bit(engine.readAllStandardOutput());
+  const QString err = QString::fromLocal8Bit(engine.readAllStandardError());
+
+  const DeckScan scan = scanDeckBytes(deck);
+  QCOMPARE(scan.status, malformed ? DeckScan::Status::Malformed : DeckScan::Status::Rejected);
+  if (malformed)
+    QCOMPARE(err.section(QLatin1Char('\n'), 0, 0), scan.error);
+  else
+    QVERIFY2(out.contains(scan.error + " RUN STOPPED\n"), qPrintable(out));
+
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(!runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList({deckRefusal(scan, QStringLiteral("Ombrel.exp"))}));
+  QVERIFY(!QFile::exists(s.file("deck.seen")));
 }
 
 void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
@@ -806,13 +869,6 @@ void TestRunSequence::engineWordsShownOnFailure_data() {
   QTest::newRow("stopping tables missing, log of an earlier run")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
       << "cannot open stopping coefficient file SCOEF.95A" << true;
-  QTest::newRow("beam energy not a number")
-      << QByteArray("CL 35 17 15 30 ") << QByteArray("CL 35 17 15 abc ") << true
-      << "it ended with exit status 2"
-      << "tarvex: input deck record 4 (beam and conversion), item 5 (ein): malformed item at line "
-         "4, "
-         "a real number is expected"
-      << false;
   // An empty spectrum: the reason comes in the log before the engine's
   // closing records.
   QTest::newRow("spectrum empty") << QByteArray("empty") << QByteArray() << true
