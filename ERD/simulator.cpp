@@ -559,7 +559,7 @@ bool sampleTable(const Scoef96& sc, StopWork& w, const TableInputs& in, EdTable&
   eod.fill(0);
   const MatrixWeights& mw = *in.weights;
   const double elim = in.ein * in.fkd / 500;
-  // Absorber sub-steps as the engine takes them.
+  // Absorber sub-steps as absorberWalk takes them.
   int nabs = 0;
   double pa = in.pasn;
   const double whole = std::trunc(in.dxabs / in.pasn);
@@ -572,12 +572,8 @@ bool sampleTable(const Scoef96& sc, StopWork& w, const TableInputs& in, EdTable&
     }
   }
   erd[1] = in.ein;
-  double surface = in.ein * in.fkd;
-  for (int k = 0; k < nabs; ++k) {
-    surface = surface - entryStop(sc, w, in.absorber, surface) * pa;
-    if (w.fault) return false;
-  }
-  eod[1] = surface;
+  eod[1] = absorberWalk(sc, w, in.absorber, in.ein * in.fkd, in.dxabs, in.pasn);
+  if (w.fault) return false;
   int i = 1;
   do {
     ++i;

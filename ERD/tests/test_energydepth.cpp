@@ -19,6 +19,12 @@ using erd::State;
 
 constexpr double kDeg = 57.2957795;
 
+// The stopping power of entry (t, j) of the run's table at e MeV.
+double tableStop(const State& s, double e, int t, int j) {
+  erd::StopWork w;
+  return erd::entryStop(s.scoef96, w, erd::entryOf(s, t, j), e);
+}
+
 // Cl 30 MeV on pure silicon, Si recoils detected at 30 degrees, 1E16 at/cm2.
 struct DepthFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
@@ -93,7 +99,7 @@ TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double out = erd::absorberWalk(*s, e0, 25, 4, 1);  // 2.5 steps
   EXPECT_EQ(s->stoppingCalls - before, 2);
   double e = e0;
-  for (int k = 0; k < 2; ++k) e -= erd::dedx(*s, e, 4, 1) * 10;
+  for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, 4, 1) * 10;
   EXPECT_EQ(out, e);
   before = s->stoppingCalls;
   const double thick = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);  // 2000 steps of 0.01
@@ -101,12 +107,12 @@ TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double thick2 = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);
   EXPECT_EQ(s->stoppingCalls - before, 20 + 1000);
   e = e0;
-  for (int k = 0; k < 1000; ++k) e -= erd::dedx(*s, e, 4, 1) * 0.2;
+  for (int k = 0; k < 1000; ++k) e -= tableStop(*s, e, 4, 1) * 0.2;
   EXPECT_EQ(thick2, e);
   EXPECT_LT(thick, thick2 + 0.05);
   // Going backwards regains the loss of each sub-step.
   EXPECT_EQ(erd::absorberWalk(*s, e0, 0, 5, 1, +1), e0);
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 5, 1, +1), e0 + erd::dedx(*s, e0, 5, 1) * 0.01);
+  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 5, 1, +1), e0 + tableStop(*s, e0, 5, 1) * 0.01);
 }
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
@@ -267,7 +273,7 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
     const double out = erd::absorberWalk(*s, 20, c.thickness, 4, 1);
     EXPECT_EQ(s->stoppingCalls - before, c.subSteps) << c.thickness;
     double e = 20;
-    for (int k = 0; k < c.subSteps; ++k) e -= erd::dedx(*s, e, 4, 1) * c.subStep;
+    for (int k = 0; k < c.subSteps; ++k) e -= tableStop(*s, e, 4, 1) * c.subStep;
     EXPECT_DOUBLE_EQ(out, e) << c.thickness;
   }
 }

@@ -1,12 +1,11 @@
-// The stopping table: entries, the matrix mean of dedxit with its edges and
-// fall-back, the table dump and the stop on a negative energy, to the
-// character.
+// The stopping table: entries, the stopping in the sample matrix with its
+// edges and fall-back, the table dump and the stop on a negative energy as
+// the run commits it, to the character.
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -48,35 +47,30 @@ struct TableFixture : testing::Test {
     }
     s->el.nele = 2;
   }
-  double single(double e, int j) { return erd::dedx(*s, e, 1, j); }
-  // The stopping power of ion type 1 at depth channel k in the matrix, the
-  // same bits from dedxit and from the matrix weights of a thread's pass.
+  // Ion type 1 in entry j, and in the matrix at depth channel k.
+  double single(double e, int j) {
+    erd::StopWork w;
+    return erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, j), e);
+  }
   double inMatrix(double e, int k) {
-    const double v = erd::dedxit(*s, e, 1, k);
-    const erd::MatrixWeights mw = erd::matrixWeights(*s);
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
     for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 1, j);
     erd::StopWork w;
-    const double m = erd::matrixStop(s->scoef96, w, mw, ion, e, k);
-    EXPECT_EQ(std::memcmp(&v, &m, sizeof v), 0) << v << " " << m;
+    const double v = erd::matrixStop(s->scoef96, w, erd::matrixWeights(*s), ion, e, k);
+    EXPECT_FALSE(w.fault);
     return v;
   }
 };
 
-TEST_F(TableFixture, DedxIsTheStoppingPowerInMeVCountedInTheRun) {
+TEST_F(TableFixture, EntryStopIsTheStoppingPowerInMeVAndCountsEveryEvaluation) {
   erd::StopMemo memo;
-  const long before = s->stoppingCalls;
-  EXPECT_DOUBLE_EQ(erd::dedx(*s, 20, 1, 2),
-                   erd::stopPower(s->scoef96, memo, 17, 34.969, 14, 20000) / 1000);
   erd::StopWork w;
   EXPECT_DOUBLE_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 20),
-                   erd::dedx(*s, 20, 1, 2));
-  EXPECT_EQ(w.calls, 1);
-  EXPECT_FALSE(w.fault);
+                   erd::stopPower(s->scoef96, memo, 17, 34.969, 14, 20000) / 1000);
   // Energy 0 is passed on (no stop).
-  EXPECT_EQ(erd::dedx(*s, 0, 1, 2), 0);
-  EXPECT_EQ(s->stoppingCalls - before, 3);
-  EXPECT_EQ(s->outcome.end, erd::RunEnd::None);
+  EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 0), 0);
+  EXPECT_EQ(w.calls, 2);
+  EXPECT_FALSE(w.fault);
 }
 
 // Bragg's rule: in E16 at/cm2 (stopping per atom) the components weigh by
@@ -172,13 +166,14 @@ TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
     s->io.screen = &fscreen;
     s->io.progressPath = progress;
     s->outcome = erd::RunOutcome{};
-    EXPECT_EQ(erd::dedx(*s, -1.5, 3, j), 0);
+    erd::StopWork w;
+    EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 3, j), -1.5), 0);
+    EXPECT_EQ(w.calls, 0);
+    ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
+    erd::reportStopFault(*s, w.fault);
     EXPECT_EQ(s->outcome.end, erd::RunEnd::Halted);
-    // The run has ended: nothing more is evaluated or written.
-    const long calls = s->stoppingCalls;
-    EXPECT_EQ(erd::dedx(*s, 2.0, 3, j), 0);
-    EXPECT_EQ(erd::dedx(*s, -1.0, 3, j), 0);
-    EXPECT_EQ(s->stoppingCalls, calls);
+    // The run has ended: a later stop writes nothing.
+    erd::reportStopFault(*s, w.fault);
     std::ostringstream errors;
     EXPECT_EQ(erd::finishRun(*s, s->outcome, errors), 0);
     EXPECT_EQ(errors.str(), "");
@@ -197,7 +192,7 @@ TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
 
 // A negative energy stops the run at the first component, whether or not that
 // component is present at the depth asked for.
-TEST(Dedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
+TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   auto s = std::make_unique<erd::State>();
   std::ostringstream scratchLog;
   s->io.log = &scratchLog;
@@ -227,7 +222,6 @@ TEST(Dedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   for (const Case& c : cases) {
     s->el.nele = c.nele;
     s->el.tofele = c.tofele;
-    // On a thread: the same stop, nothing evaluated.
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
     for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 3, j);
     erd::StopWork w;
@@ -240,7 +234,7 @@ TEST(Dedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
     std::ostringstream flog;
     s->io.log = &flog;
     s->outcome = erd::RunOutcome{};
-    EXPECT_EQ(erd::dedxit(*s, -0.25, 3, 100), 0);
+    erd::reportStopFault(*s, w.fault);
     EXPECT_EQ(s->outcome.end, erd::RunEnd::Halted);
     const std::string text = flog.str();
     ASSERT_GE(text.size(), 42u) << text;
