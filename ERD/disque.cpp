@@ -11,8 +11,12 @@
 
 namespace erd {
 
+std::string channelFilePath(const std::string& wdir, const std::string& name) {
+  return rtrim(wdir) + rtrim(name);
+}
+
 std::string channelFilePath(const State& s, const std::string& name) {
-  return rtrim(s.dsk.wdir) + rtrim(name);
+  return channelFilePath(s.dsk.wdir, name);
 }
 
 std::string profileName(char prefix, const std::string& spectrumName) {
@@ -39,10 +43,11 @@ ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values, in
   return ChannelRead::Complete;
 }
 
-namespace {
-
-void readChannels(State& s, const std::string& name, Arr1<int, kChannels>& values, int& isuc) {
-  const std::string path = channelFilePath(s, name);
+ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
+                            const Arr1<int, kChannels>& start) {
+  ChannelFile f;
+  f.values = start;
+  const std::string path = channelFilePath(wdir, name);
   const std::string found = resolveFileCase(path);
   // A folder (an empty name leaves the working directory itself) is no
   // channel file, although the system lets it be opened.
@@ -50,44 +55,43 @@ void readChannels(State& s, const std::string& name, Arr1<int, kChannels>& value
   const bool folder = std::filesystem::is_directory(found, ec);
   // Neither is a FIFO or a device, whose reading may never end.
   if (!folder && isOtherThanRegularFile(found)) {
-    logWrite(s,
-             FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS NOT A REGULAR FILE").str());
-    isuc = 0;
-    return;
+    f.log = FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS NOT A REGULAR FILE").str();
+    return f;
   }
   std::ifstream in;
   if (!folder) in.open(found, std::ios::in | std::ios::binary);
   if (folder || !in) {
-    logWrite(s, FreeRecord().text("FILE ").text(pad(path, 1024)).text(" DOES NOT EXIST").str());
-    logWrite(
-        s,
-        FixedLine().next().x(10).lit("FILE ").a(pad(name, 1022), 22).lit(" DOES NOT EXIST").str());
-    isuc = 0;
-    return;
+    f.log =
+        FreeRecord().text("FILE ").text(pad(path, 1024)).text(" DOES NOT EXIST").str() +
+        FixedLine().next().x(10).lit("FILE ").a(pad(name, 1022), 22).lit(" DOES NOT EXIST").str();
+    return f;
   }
   int badRecord = 0, badLine = 0;
-  const ChannelRead r = readChannelStream(in, values, badRecord, badLine);
+  const ChannelRead r = readChannelStream(in, f.values, badRecord, badLine);
   if (r == ChannelRead::Incomplete) {
-    logWrite(
-        s, FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS INCOMPLETE OR EMPTY").str());
-    isuc = 0;
-    return;
+    f.log = FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS INCOMPLETE OR EMPTY").str();
+    return f;
   }
   const std::string where = " in record " + std::to_string(badRecord) + " (line " +
                             std::to_string(badLine) + ") of file " + path;
-  std::string failure;
-  if (r == ChannelRead::Malformed) failure = "tarvex: malformed number" + where;
+  if (r == ChannelRead::Malformed) f.abort = "tarvex: malformed number" + where;
   if (r == ChannelRead::Negative)
-    failure = "tarvex: negative count " +
-              std::to_string(values[static_cast<std::size_t>(badRecord)]) + where;
+    f.abort = "tarvex: negative count " +
+              std::to_string(f.values[static_cast<std::size_t>(badRecord)]) + where;
   if (r == ChannelRead::TooLong)
-    failure = "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" + where;
-  if (!failure.empty()) {
-    abortRun(s, failure);
-    isuc = 0;
-    return;
-  }
-  isuc = 1;
+    f.abort = "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" + where;
+  if (f.abort.empty()) f.isuc = 1;
+  return f;
+}
+
+namespace {
+
+void readChannels(State& s, const std::string& name, Arr1<int, kChannels>& values, int& isuc) {
+  ChannelFile f = readChannelFile(s.dsk.wdir, name, values);
+  if (!f.log.empty()) logWrite(s, f.log);
+  values = f.values;
+  isuc = f.isuc;
+  if (!f.abort.empty()) abortRun(s, f.abort);
 }
 
 void writeChannels(State& s, const std::string& name, const Arr1<int, kChannels>& values,

@@ -31,6 +31,21 @@ ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values, in
 // The file opened for `name`: working directory and name, both trimmed of
 // trailing blanks, with nothing between them.
 std::string channelFilePath(const State& s, const std::string& name);
+std::string channelFilePath(const std::string& wdir, const std::string& name);
+
+// A channel file read as disque reads it, away from the run: the values
+// (those of `start` from the record where the file ends on), isuc, the log
+// records of a file that is missing, no regular file or incomplete, and the
+// diagnostic of one that aborts the run (a malformed or negative count, a
+// line beyond the cap; isuc 0).
+struct ChannelFile {
+  Arr1<int, kChannels> values{};
+  int isuc = 0;
+  std::string log;    // records for the log ("" none)
+  std::string abort;  // the line for the error stream ("" none)
+};
+ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
+                            const Arr1<int, kChannels>& start);
 
 // Profile file name of a spectrum with a one-character prefix (the rule:
 // profileFileName in deckrules.h).

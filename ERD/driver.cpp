@@ -206,11 +206,13 @@ struct SurfaceFile {
   }
 };
 
-void setCurrent(State& s, int iele) {
-  const std::size_t k = ix(iele);
-  s.d.mc = s.ide.amass[k];
-  s.d.iz2 = s.drv.izdet[k];
-  s.d.md = s.drv.mddet[k];
+// The stopping-table entries of element iele's initial conversion: its
+// detected particle as the ion of entries (3, iele) and (4, iele, its
+// absorber), the monitor atom as the target of (3, iele).
+void initialEntries(State& s, const RunInput& in, const DetectedParticle& detected, int iele) {
+  setIon(s, 3, iele, detected.z, detected.mass, detected.symbol);
+  setIon(s, 4, iele, detected.z, detected.mass, detected.symbol);
+  setTarget(s, 3, iele, in.monitor.izmon, in.monitor.recmon);
 }
 
 }  // namespace
@@ -333,7 +335,7 @@ void runPhases(State& s, std::istream& deck) {
   // 12. Stopping table, first form.
   for (int k = 1; k <= kChannels; ++k)
     for (int j = 1; j <= kMaxElementsInRun; ++j) s.ide.conc[ix(k)][ix(j)] = 0;
-  monitorTableEntries(s, in.monitor.recmon);
+  monitorTableEntries(s, in.monitor.recmon, in.beam.proj);
   showtable(s);
 
   // 13. Monitor normalisation.
@@ -344,7 +346,7 @@ void runPhases(State& s, std::istream& deck) {
 
   // 14. Initial conversion.
   WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
-  std::vector<ReadyTable> tables = initialTables(s, pool);
+  std::vector<ReadyTable> tables = initialTables(in, s, pool);
   s.drv.itt = 0;
   SurfaceFile surface(s, s.io.surfenerPath);
   if (s.ended()) return;
@@ -353,46 +355,31 @@ void runPhases(State& s, std::istream& deck) {
     return;
   for (int iele = 1; iele <= nele; ++iele) {
     const std::size_t k = ix(iele);
-    s.drv.iele = iele;
-    const std::string& type = in.element[k].type;
-    if (type == "ERD") {
-      s.spec.specd[k] = in.element[k].ider;
-      s.drv.mddet[k] = s.ide.amass[k];
-      s.d.izd = s.drv.izdet[k];
-      setIon(s, 3, iele, s.drv.izdet[k], s.ide.amass[k], s.drv.recdet[k]);
-      setIon(s, 4, iele, s.drv.izdet[k], s.ide.amass[k], s.drv.recdet[k]);
-    } else if (type == "RBS") {
-      s.spec.specd[k] = in.element[k].ider;
-      s.drv.mddet[k] = s.d.mp;
-      s.d.izd = s.d.iz1;
-      setIon(s, 3, iele, s.d.iz1, s.d.mp, s.drv.proj);
-      setIon(s, 4, iele, s.d.iz1, s.d.mp, s.drv.proj);
-    } else {
+    const ElementRecord& e = in.element[k];
+    const DetectedParticle detected = detectedParticle(in, iele);
+    if (!detected.known) {
       // Without a detected particle the element cannot be converted.
       logWrite(s, FreeRecord()
-                      .text("UNKNOWN EXPERIMENT TYPE '" + type + "' FOR IELE ")
+                      .text("UNKNOWN EXPERIMENT TYPE '" + e.type + "' FOR IELE ")
                       .integer(iele)
                       .str());
       surface.close(s);
       stopRun(s);
       return;
     }
-    setCurrent(s, iele);
-    setTarget(s, 3, iele, s.d.izmon, in.monitor.recmon);
-    s.spec.specp[k] = profileName('0', in.element[k].ider);
+    initialEntries(s, in, detected, iele);
+    s.spec.specp[k] = profileName('0', e.ider);
     showtable(s);
-    s.drv.isuc = profild(s, in, iele, s.drv.fkd[k], s.drv.surfe, &tables[k]);
+    double surfe = 0;  // MeV
+    const int isuc = profild(s, in, iele, s.drv.fkd[k], surfe, &tables[k]);
     if (s.ended()) return;
     // A surface energy that is not finite is not written (profild has
     // stopped the element with its message).
-    if (std::isfinite(s.drv.surfe * 1000.0) && !surface.write(s, FreeRecord()
-                                                                     .text(s.drv.recdet[k])
-                                                                     .text(" ")
-                                                                     .integer(s.drv.izdet[k])
-                                                                     .real(s.drv.surfe * 1000.0)
-                                                                     .str()))
+    if (std::isfinite(surfe * 1000.0) &&
+        !surface.write(
+            s, FreeRecord().text(e.recdet).text(" ").integer(e.izdet).real(surfe * 1000.0).str()))
       return;
-    if (s.drv.isuc == 0) {
+    if (isuc == 0) {
       surface.close(s);
       stopRun(s);
       return;
@@ -412,9 +399,9 @@ void runPhases(State& s, std::istream& deck) {
   flushLog(s);
   if (s.ended() || !surface.close(s)) return;
   for (int i = 1; i <= nele; ++i) {
-    const std::size_t k = ix(i);
-    logWrite(s, FixedLine().x(20).a(s.drv.recdet[k], 2).str());
-    for (int t = 1; t <= 3; ++t) setTarget(s, t, i, s.drv.izdet[k], s.drv.recdet[k]);
+    const ElementRecord& e = in.element[ix(i)];
+    logWrite(s, FixedLine().x(20).a(e.recdet, 2).str());
+    for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
   }
   showtable(s);
 
@@ -422,18 +409,16 @@ void runPhases(State& s, std::istream& deck) {
   std::vector<ReadyTable> previous;  // the tables of the previous pass
   if (nit != 0) {
     for (;;) {
-      if (nit > 0) edge_find(s);
-      s.drv.iele = 1;
-      setCurrent(s, 1);
-      ++s.drv.itt;
-      both(s, FixedLine().next().x(10).lit("ITERATION ").i(s.drv.itt, 1).lit(" STARTING").str());
-      if (s.drv.itt == 1) {
+      if (nit > 0) commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
+      const int itt = ++s.drv.itt;
+      both(s, FixedLine().next().x(10).lit("ITERATION ").i(itt, 1).lit(" STARTING").str());
+      if (itt == 1) {
         if (nit < -3) {
           stopRun(s);
           return;
         }
         if (nit > 0) s.el.tofele = 0;
-        if (!matrixSetup(s, in)) {
+        if (!commitMatrix(s, matrixSetup(in, profileReader(in)))) {
           stopRun(s);
           return;
         }
@@ -442,23 +427,21 @@ void runPhases(State& s, std::istream& deck) {
         stopRun(s);
         return;
       }
-      s.drv.sigmit =
+      const double sigmit =  // monitor cross section in this pass's matrix, mb/sr
           sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);
-      tables = iterationTables(s, pool, previous);
-      for (;;) {
-        const int iele = s.drv.iele;
-        tableIons(s, iele);
-        s.drv.isuc = iterad(s, in, iele, s.drv.fkd[ix(iele)], s.drv.itt, nit, s.drv.sigmit,
-                            &tables[ix(iele)]);
+      tables = iterationTables(in, s, pool, previous);
+      // Element 1 first, then every next one after its status (a missing
+      // spectrum leaves an element's profile as it was).
+      for (int iele = 1;; ++iele) {
+        commitTableIons(s, tableIons(in, matrixComponents(s), iele));
+        iterad(s, in, iele, s.drv.fkd[ix(iele)], itt, sigmit, &tables[ix(iele)]);
         if (s.ended()) return;
         if (iele >= nele) break;
-        s.drv.iele = iele + 1;
-        setCurrent(s, s.drv.iele);
-        if (!writeProgress(s, progressValue(s.drv.itt, s.drv.iele, nele, nit))) return;
+        if (!writeProgress(s, progressValue(itt, iele + 1, nele, nit))) return;
       }
-      reload(s);
+      reload(s, reloadNames(s.spec.specp, nele, nit, itt));
       if (s.ended()) return;
-      if (s.drv.itt == nit || s.el.tofele != 0) break;
+      if (itt == nit || s.el.tofele != 0) break;
     }
   }
 }

@@ -11,23 +11,6 @@ namespace {
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
-// The detected particle of element k: ion atomic number and mass; false for
-// an experiment type that has none.
-bool detectedParticle(const State& s, int k, int& z, double& mass) {
-  const std::string& type = s.drv.type[ix(k)];
-  if (type == "ERD") {
-    z = s.drv.izdet[ix(k)];
-    mass = s.ide.amass[ix(k)];
-    return true;
-  }
-  if (type == "RBS") {
-    z = s.d.iz1;
-    mass = s.d.mp;
-    return true;
-  }
-  return false;
-}
-
 void buildAll(const State& s, WorkPool& pool, std::vector<ReadyTable>& tables,
               const std::vector<ReadyTable>* previous) {
   std::vector<StopWork> works(ix(pool.threads()));
@@ -52,18 +35,18 @@ void buildAll(const State& s, WorkPool& pool, std::vector<ReadyTable>& tables,
 
 }  // namespace
 
-std::vector<ReadyTable> initialTables(const State& s, WorkPool& pool) {
+std::vector<ReadyTable> initialTables(const RunInput& in, const State& s, WorkPool& pool) {
   const int nele = s.el.nele < kMaxElements ? s.el.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
   for (int k = 1; k <= nele; ++k) {
-    int z;
-    double mass;
-    if (!detectedParticle(s, k, z, mass)) continue;
+    const DetectedParticle p = detectedParticle(in, k);
+    if (!p.known) continue;
+    const int z = p.z;
+    const double mass = p.mass;
     ReadyTable& t = tables[ix(k)];
     const double reta2 = s.c.reta2[ix(k)];
     const double p2d = s.c.p2d[ix(k)];
-    const double md = s.drv.type[ix(k)] == "ERD" ? s.ide.amass[ix(k)] : s.d.mp;
-    const double fkd = cinem(s.d.mp, s.ide.amass[ix(k)], md, s.c.reta1, reta2);
+    const double fkd = cinem(in.beam.mp, in.element[ix(k)].amass, mass, s.c.reta1, reta2);
     t.inputs = pureInputs(s, fkd, s.c.p1, p2d, s.q.dxabs[ix(k)], s.c.ein, s.c.efin, k);
     t.inputs.absorber.z1 = z;
     t.inputs.absorber.m1 = mass;
@@ -76,7 +59,7 @@ std::vector<ReadyTable> initialTables(const State& s, WorkPool& pool) {
   return tables;
 }
 
-std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
+std::vector<ReadyTable> iterationTables(const RunInput& in, const State& s, WorkPool& pool,
                                         std::vector<ReadyTable>& previous) {
   const int nele = s.el.nele < kMaxElements ? s.el.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
@@ -86,20 +69,11 @@ std::vector<ReadyTable> iterationTables(const State& s, WorkPool& pool,
     t.inputs = matrixInputs(s, s.drv.fkd[ix(k)], s.c.p1, s.c.p2d[ix(k)], s.q.dxabs[ix(k)], s.c.ein,
                             s.c.efin, k, weights);
     // The ion of every component's entry (3, j), as tableIons sets it.
-    const std::string& type = s.drv.type[ix(k)];
-    int z = 0;
-    double mass = 0;
-    if (type == "ERD") {
-      z = s.drv.izdet[ix(k)];
-      mass = s.drv.mddet[ix(k)];
-    } else if (type == "RBS") {
-      z = s.d.iz1;
-      mass = s.d.mp;
-    }
-    if (type == "ERD" || type == "RBS") {
+    const DetectedParticle p = detectedParticle(in, k);
+    if (p.known) {
       for (int j = weights->first; j <= weights->last; ++j) {
-        t.inputs.outIn[ix(j)].z1 = z;
-        t.inputs.outIn[ix(j)].m1 = mass;
+        t.inputs.outIn[ix(j)].z1 = p.z;
+        t.inputs.outIn[ix(j)].m1 = p.mass;
       }
     }
     t.built = true;

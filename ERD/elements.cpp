@@ -14,15 +14,19 @@ const std::array<const char*, 93> atom = {
     "GD", "TB", "DY", "HO", "ER", "TM", "YB", "LU", "HF", "TA", "WX", "RE", "OS", "IR", "PT", "AU",
     "HG", "TL", "PB", "BI", "PO", "AT", "RN", "FR", "RA", "AC", "TH", "PA", "UX"};
 
-int atomicNumberOf(const std::string& symbol) {
+int atomicNumber(const std::string& symbol) {
   for (int z = 1; z <= 92; ++z)
     if (symbol == atom[static_cast<std::size_t>(z)]) return z;
   return 0;
 }
 
+std::string unknownElementRecord(const std::string& symbol) {
+  return FreeRecord().text("Element unknown: ").text(symbol).str();
+}
+
 int izelem(State& s, const std::string& symbol) {
-  const int z = atomicNumberOf(symbol);
-  if (z == 0) logWrite(s, FreeRecord().text("Element unknown: ").text(symbol).str());
+  const int z = atomicNumber(symbol);
+  if (z == 0) logWrite(s, unknownElementRecord(symbol));
   return z;
 }
 

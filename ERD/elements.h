@@ -13,9 +13,11 @@ namespace erd {
 extern const std::array<const char*, 93> atom;
 
 // Atomic number of a two-character symbol, compared exactly (case and blanks
-// count); 0 when no element has it.
-int atomicNumberOf(const std::string& symbol);
-// The same; a miss also logs "Element unknown: " + symbol.
+// count). On a miss logs "Element unknown: " + symbol and returns 0.
 int izelem(State& s, const std::string& symbol);
+// The same lookup away from the run (0 on a miss), and the record izelem
+// logs on a miss.
+int atomicNumber(const std::string& symbol);
+std::string unknownElementRecord(const std::string& symbol);
 
 }  // namespace erd

@@ -151,14 +151,15 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
 
 ElementSetup elementSetup(const RunInput& in, const State& s, int iele) {
   const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
+  const DetectedParticle detected = detectedParticle(in, iele);
   ElementSetup e;
   e.iele = iele;
-  e.mp = s.d.mp;
-  e.mc = s.d.mc;
-  e.md = s.d.md;
-  e.iz1 = s.d.iz1;
-  e.iz2 = s.d.iz2;
-  e.izd = s.d.izd;
+  e.mp = in.beam.mp;
+  e.mc = deck.amass;
+  e.md = detected.mass;
+  e.iz1 = in.beam.iz1;
+  e.iz2 = deck.izdet;
+  e.izd = detected.z;
   e.reta1 = s.c.reta1;
   e.reta2 = s.c.reta2[iele];
   // The deck's calibration in MeV (its items stay as read, in keV).
@@ -394,23 +395,24 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
             const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
-  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  const std::string& spectrum = in.element[static_cast<std::size_t>(iele)].ider;
+  disque(s, spectrum, det, 1, isuc, 0);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
                     FixedLine().x(10).lit("EXITING").str());
     return 0;
   }
-  logSpectrumRead(s, s.spec.specd[iele]);
-  const Particles& d = s.d;
-  fkd = cinem(d.mp, d.mc, d.md, s.c.reta1, s.c.reta2[iele]);
+  logSpectrumRead(s, spectrum);
+  const ElementSetup setup = elementSetup(in, s, iele);
+  fkd = cinem(setup.mp, setup.mc, setup.md, setup.reta1, setup.reta2);
   PassMatrix monitor;  // the pure monitor matrix
   monitor.nmon = s.prom.nmon;
   monitor.sigmon = monitor.sigmit = s.prom.sigmon;
   monitor.dmon = monitor.dmit = s.m.dmon;
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r = convertInitial(
-      elementSetup(in, s, iele), det,
+      setup, det,
       pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele), monitor,
       s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
@@ -440,7 +442,7 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, *s.results, iele, name);
+  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(10)

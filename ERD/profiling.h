@@ -118,10 +118,11 @@ struct ElementSetup {
   double rnorm = 0;               // normalisation factor (set by the initial conversion)
 };
 
-// The setup of detected element iele: its calibration items from the deck
-// (in MeV), what the run derives (the current element's particles, its angle
-// in radians, its ratio relative to the monitor's, its calibration table and
-// its normalisation) from the run's records.
+// The setup of detected element iele: the collision (the beam, the
+// element's atom and its detected particle) and its calibration items (in
+// MeV) from the deck; what the run derives (its angle in radians, its ratio
+// relative to the monitor's, its calibration table and its normalisation)
+// from the run's records.
 ElementSetup elementSetup(const RunInput& in, const State& s, int iele);
 
 // One element's profile as its conversion makes it.

@@ -32,28 +32,32 @@ int readColumn(State& s, const std::string& name, int iele) {
   return isuc;
 }
 
-// Concentration of element k at depth channel l; nothing outside the table.
-inline double concAt(const State& s, int l, int k) {
-  return (l >= 1 && l <= kChannels) ? static_cast<double>(s.ide.conc[l][k]) : 0.0;
-}
-
-void setFirst(std::string& name, char c) {
-  if (name.empty()) name = " ";
-  name[0] = c;
-}
-
-void targetsFromSymbol(State& s, int jj, const std::string& symbol) {
-  setTarget(s, 3, jj, izelem(s, symbol), symbol);
-  setTarget(s, 1, jj, izelem(s, symbol), symbol);
-  setTarget(s, 2, jj, izelem(s, symbol), symbol);
-}
-
 int clampChannel(int k) { return k < 1 ? 1 : (k > kChannels ? kChannels : k); }
+
+// A matrix column's stopping-table target (entries 3, 1, 2) from its
+// symbol: the record of a symbol that is no element, and the screen line,
+// once per entry.
+void setTargets(MatrixColumn& c, const std::string& symbol, const std::string& screenLine,
+                MatrixSetup& m) {
+  c.symbol = symbol;
+  c.z = atomicNumber(symbol);
+  for (int t = 0; t < 3; ++t) {
+    if (c.z == 0) m.log += unknownElementRecord(symbol);
+    m.screen += screenLine;
+  }
+}
 
 }  // namespace
 
-void strataColumn(State& s, const RunInput& in, int jj) {
-  if (jj < 1 || jj > kMaxElements) return;
+ProfileReader profileReader(const RunInput& in) {
+  return [wdir = in.header.wdir](const std::string& name) {
+    return readChannelFile(wdir, name, Channels{});
+  };
+}
+
+Channels strataColumn(const RunInput& in, int jj) {
+  Channels column{};
+  if (jj < 1 || jj > kMaxElements) return column;
   const int nstrata = in.mode.nstrata;
   const int ns = nstrata < 0 ? 0 : (nstrata > kMaxStrata ? kMaxStrata : nstrata);
   Arr1<double, kMaxStrata> comp{};
@@ -66,143 +70,184 @@ void strataColumn(State& s, const RunInput& in, int jj) {
   }
   for (int st = 1; st <= ns; ++st) {
     const int v = truncToInt(comp[st] * 10000);
-    for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) s.ide.conc[k][jj] = v;
+    for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) column[k] = v;
   }
   for (int st = 1; st + 1 <= ns; ++st) {
     const double xm = (comp[st + 1] - comp[st]) / (inf[st + 1] - sup[st]);
     const double xint = comp[st] - sup[st] * xm;
     for (int k = clampChannel(sup[st] + 1); k <= inf[st + 1] - 1 && k <= kChannels; ++k) {
-      s.ide.conc[k][jj] = truncToInt((k * xm + xint) * 10000);
+      column[k] = truncToInt((k * xm + xint) * 10000);
     }
   }
+  return column;
 }
 
-bool matrixSetup(State& s, const RunInput& in) {
-  const int first = s.el.nele + 1;
-  int last = s.el.nele + s.el.tofele;
-  if (last > kMaxElements) last = kMaxElements;
+MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
+  MatrixSetup m;
+  const int first = in.nele + 1;
+  const int last = std::min(in.nele + in.mode.tofele, kMaxElements);
   const auto matrix = [&in](int jj) -> const MatrixRecord& {
     return in.matrix[static_cast<std::size_t>(jj)];
   };
   switch (in.mode.nit) {
-    case -1:
+    case -1: {
+      const std::string warning =
+          FreeRecord()
+              .text("this need to be fixed so the program has another")
+              .text(" way to know the element corresponding to the profile provided")
+              .str();
       for (int jj = first; jj <= last; ++jj) {
         const std::string& profile = matrix(jj).specp;
-        if (readColumn(s, profile, jj) == 0) {
-          if (s.ended()) return false;
-          logWrite(s, "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
-                          FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str());
-          return false;
+        const ChannelFile f = read(profile);
+        m.log += f.log;
+        if (!f.abort.empty()) {
+          m.abort = f.abort;
+          return m;
         }
+        if (f.isuc == 0) {
+          m.log += "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
+                   FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str();
+          return m;
+        }
+        MatrixColumn c;
+        c.jj = jj;
+        c.conc = f.values;
         std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
         symbol.resize(2, ' ');
-        const std::string warning =
-            FreeRecord()
-                .text("this need to be fixed so the program has another")
-                .text(" way to know the element corresponding to the profile provided")
-                .str();
-        for (int t : {3, 1, 2}) {
-          setTarget(s, t, jj, izelem(s, symbol), symbol);
-          screenWrite(s, warning);
-        }
+        setTargets(c, symbol, warning, m);
+        m.columns.push_back(c);
       }
-      showtable(s);
-      return true;
+      m.ok = true;
+      return m;
+    }
     case -2:
-      for (int jj = first; jj <= last; ++jj) {
-        const int v = truncToInt(matrix(jj).part * 10000);
-        for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][jj] = v;
-        targetsFromSymbol(s, jj, matrix(jj).recdet);
-      }
-      showtable(s);
-      return true;
     case -3:
       for (int jj = first; jj <= last; ++jj) {
-        strataColumn(s, in, jj);
-        targetsFromSymbol(s, jj, matrix(jj).recdet);
+        MatrixColumn c;
+        c.jj = jj;
+        if (in.mode.nit == -2) {
+          c.conc.fill(truncToInt(matrix(jj).part * 10000));
+          c.conc[0] = 0;
+        } else {
+          c.conc = strataColumn(in, jj);
+        }
+        setTargets(c, matrix(jj).recdet, "", m);
+        m.columns.push_back(c);
       }
-      showtable(s);
-      return true;
+      m.ok = true;
+      return m;
     default:
-      if (in.mode.nit >= 1 && in.mode.nit <= kMaxIterations) {
-        s.el.tofele = 0;
-        return true;
-      }
-      return false;
+      m.detected = m.ok = in.mode.nit >= 1 && in.mode.nit <= kMaxIterations;
+      return m;
   }
 }
 
-void edge_find(State& s) {
+bool commitMatrix(State& s, const MatrixSetup& m) {
+  if (!m.log.empty()) logWrite(s, m.log);
+  if (!m.screen.empty()) screenWrite(s, m.screen);
+  if (!m.abort.empty()) {
+    abortRun(s, m.abort);
+    return false;
+  }
+  if (!m.ok || s.ended()) return false;
+  if (m.detected) {
+    s.el.tofele = 0;
+    return true;
+  }
+  for (const MatrixColumn& c : m.columns) {
+    if (c.jj < 1 || c.jj > kMaxElements) continue;
+    channelsToColumn(s, c.jj, c.conc);
+    for (int t : {3, 1, 2}) setTarget(s, t, c.jj, c.z, c.symbol);
+  }
+  showtable(s);
+  return !s.ended();
+}
+
+namespace {
+
+// Concentration at depth channel l of a profile; nothing outside the table.
+inline double concAt(const Channels& p, int l) {
+  return (l >= 1 && l <= kChannels) ? static_cast<double>(p[l]) : 0.0;
+}
+
+}  // namespace
+
+CompositionEdge edge_find(const Channels& profile, int lconv, double pasn) {
   const double lower = 1.0 - 1.0 / 20;
   const double upper = 1.0 + 1.0 / 20;
-  for (int k = 1; k <= s.el.nele && k <= kMaxElements; ++k) {
-    s.edge.lcut[k] = kChannels;
-    const double start = 600 / s.c.pasn;
-    // The scan starts at depth channel (600 / pasn) - 1, inside the table.
-    int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
-    if (start < 0) l = 0;
-    if (l > kChannels) l = kChannels;
-    const int l0 = l;  // (600 / pasn) - 1, within the table
-    while (l >= 1 && s.ide.conc[l][k] == 0) --l;
-    if (l < 1) {  // nothing in the scanned range: no plateau
-      s.edge.ledge[k] = kChannels;
-      s.edge.cedge[k] = 0;
-      continue;
-    }
-    // A profile that ends above both the deepest channel its conversion
-    // filled and the first channel scanned ends inside the sample (a layer's
-    // back edge), not where the conversion stopped seeing: no plateau is
-    // carried deeper.
-    const int reach = std::min(s.edge.lconv[k], l0);
-    if (l < reach) {
-      s.edge.ledge[k] = kChannels;
-      s.edge.cedge[k] = 0;
-      continue;
-    }
-    const int ll = l - 5;
-    const int lm = l - 8;
-    double av1 = concAt(s, l - 1, k) + concAt(s, l, k);
-    for (;;) {
-      const double av2 = av1 - concAt(s, l, k) + concAt(s, l - 2, k);
-      if (av2 == 0) {
-        s.edge.ledge[k] = kChannels;
-        s.edge.cedge[k] = 0;
-        break;
+  CompositionEdge e;
+  e.lcut = kChannels;
+  const CompositionEdge none{kChannels, 0, kChannels};
+  const double start = 600 / pasn;
+  // The scan starts at depth channel (600 / pasn) - 1, inside the table.
+  int l = (start >= 0 && start < kChannels + 2) ? static_cast<int>(start) - 1 : kChannels;
+  if (start < 0) l = 0;
+  if (l > kChannels) l = kChannels;
+  const int l0 = l;  // (600 / pasn) - 1, within the table
+  while (l >= 1 && profile[l] == 0) --l;
+  if (l < 1) return none;  // nothing in the scanned range: no plateau
+  // A profile that ends above both the deepest channel its conversion
+  // filled and the first channel scanned ends inside the sample (a layer's
+  // back edge), not where the conversion stopped seeing: no plateau is
+  // carried deeper.
+  if (l < std::min(lconv, l0)) return none;
+  const int ll = l - 5;
+  const int lm = l - 8;
+  double av1 = concAt(profile, l - 1) + concAt(profile, l);
+  for (;;) {
+    const double av2 = av1 - concAt(profile, l) + concAt(profile, l - 2);
+    if (av2 == 0) return none;
+    double test = av2 / av1;
+    if (test <= lower || test > upper) {
+      if (l <= ll && av2 <= 1000) {
+        l = ll + 3;
+        e.ledge = l;
+        e.cedge = static_cast<int>(concAt(profile, l));
+        return e;
       }
-      double test = av2 / av1;
-      if (test <= lower || test > upper) {
-        if (l <= ll && av2 <= 1000) {
-          l = ll + 3;
-          s.edge.ledge[k] = l;
-          s.edge.cedge[k] = static_cast<int>(concAt(s, l, k));
-          break;
-        }
-        if (l <= lm) {
-          s.edge.ledge[k] = kChannels;
-          s.edge.cedge[k] = 0;
-          break;
-        }
-        l = l - 1;
-        av1 = av2;
+      if (l <= lm) return none;
+      l = l - 1;
+      av1 = av2;
+      continue;
+    }
+    // Flat here: the plateau is the running mean of up to ten channels.
+    e.ledge = l;
+    int m = 2;
+    av1 = av1 / 2;
+    for (;;) {
+      const double a2 = (m * av1 + concAt(profile, l - m - 1)) / (m + 1);
+      test = a2 / av1;
+      if (0.98 < test && test < 1.02 && m <= 9) {
+        m = m + 1;
+        av1 = a2;
         continue;
       }
-      // Flat here: the plateau is the running mean of up to ten channels.
-      s.edge.ledge[k] = l;
-      int m = 2;
-      av1 = av1 / 2;
-      for (;;) {
-        const double a2 = (m * av1 + concAt(s, l - m - 1, k)) / (m + 1);
-        test = a2 / av1;
-        if (0.98 < test && test < 1.02 && m <= 9) {
-          m = m + 1;
-          av1 = a2;
-          continue;
-        }
-        s.edge.cedge[k] = truncToInt(av1);
-        break;
-      }
-      break;
+      e.cedge = truncToInt(av1);
+      return e;
     }
+  }
+}
+
+CompositionEdges edge_find(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
+                           double pasn) {
+  CompositionEdges edges;
+  edges.nele = std::clamp(nele, 0, kMaxElements);
+  Channels profile{};
+  for (int k = 1; k <= edges.nele; ++k) {
+    for (int l = 1; l <= kChannels; ++l) profile[l] = conc[l][k];
+    const CompositionEdge e = edge_find(profile, lconv[k], pasn);
+    edges.ledge[k] = e.ledge;
+    edges.cedge[k] = e.cedge;
+    edges.lcut[k] = e.lcut;
+  }
+  return edges;
+}
+
+void commitEdges(State& s, const CompositionEdges& edges) {
+  for (int k = 1; k <= edges.nele; ++k) {
+    s.edge.ledge[k] = edges.ledge[k];
+    s.edge.cedge[k] = edges.cedge[k];
+    s.edge.lcut[k] = edges.lcut[k];
   }
 }
 
@@ -265,16 +310,17 @@ int iteram(State& s) {
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
 
-void tableIons(State& s, int iele) {
-  const auto [first, last] = matrixComponents(s);
-  const std::string& type = s.drv.type[iele];
-  for (int j = first; j <= last; ++j) {
-    if (type == "ERD") {
-      setIon(s, 3, j, s.drv.izdet[iele], s.drv.mddet[iele], s.drv.recdet[iele]);
-    } else if (type == "RBS") {
-      setIon(s, 3, j, s.d.iz1, s.d.mp, s.drv.proj);
-    }
-  }
+TableIons tableIons(const RunInput& in, MatrixComponents components, int iele) {
+  TableIons t;
+  t.first = std::max(components.first, 1);
+  t.last = std::min(components.last, kMaxElements);
+  t.ion = detectedParticle(in, iele);
+  return t;
+}
+
+void commitTableIons(State& s, const TableIons& t) {
+  if (t.ion.known)
+    for (int j = t.first; j <= t.last; ++j) setIon(s, 3, j, t.ion.z, t.ion.mass, t.ion.symbol);
   showtable(s);
 }
 
@@ -309,11 +355,12 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*nit*/, double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double sigmit,
            const ReadyTable* ready) {
   Channels det{};
   int isuc = 0;
-  disque(s, s.spec.specd[iele], det, 1, isuc, 0);
+  const std::string& spectrum = in.element[static_cast<std::size_t>(iele)].ider;
+  disque(s, spectrum, det, 1, isuc, 0);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" +
@@ -327,7 +374,7 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
                     "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str());
     return 0;
   }
-  logSpectrumRead(s, s.spec.specd[iele]);
+  logSpectrumRead(s, spectrum);
   if (s.results) beginResultsColumn(s, *s.results);
   const ElementResult r =
       convertInMatrix(elementSetup(in, s, iele), det,
@@ -346,12 +393,12 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
   std::string& name = s.spec.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];
-  name[0] = passMark(s.drv.nit, itt);
+  name[0] = passMark(in.mode.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
   disque(s, name, prof, 2, isuc, 1);
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, *s.results, iele, name);
+  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(5)
@@ -366,9 +413,19 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int /*ni
   return 1;
 }
 
-void reload(State& s) {
-  for (int kl = 1; kl <= s.el.nele && kl <= kMaxElements; ++kl) {
-    setFirst(s.spec.specp[kl], passMark(s.drv.nit, s.drv.itt));
+PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele, int nit, int itt) {
+  PassProfiles p;
+  p.nele = std::clamp(nele, 0, kMaxElements);
+  for (int kl = 1; kl <= p.nele; ++kl) {
+    p.specp[kl] = specp[kl].empty() ? " " : specp[kl];
+    p.specp[kl][0] = passMark(nit, itt);
+  }
+  return p;
+}
+
+void reload(State& s, const PassProfiles& p) {
+  for (int kl = 1; kl <= p.nele; ++kl) {
+    s.spec.specp[kl] = p.specp[kl];
     readColumn(s, s.spec.specp[kl], kl);
     if (s.ended()) return;
   }

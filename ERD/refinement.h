@@ -3,8 +3,12 @@
 // (modes 1..9) or a matrix given in the deck (modes -1, -2, -3, one pass).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "disque.h"
 #include "energydepth.h"
 #include "profiling.h"
 #include "runinput.h"
@@ -12,20 +16,70 @@
 
 namespace erd {
 
-// Matrix of the first iteration, by the deck's mode: -1 profile files, -2 a
-// uniform composition, -3 strata (the mode records of `in`); 1..9 the
-// detected elements (tofele = 0). Fills the matrix columns nele+1 ..
-// nele+tofele and their stopping-table targets. Returns false when the run
-// must stop (a missing profile file, or any other mode).
-bool matrixSetup(State& s, const RunInput& in);
+// Reads a profile file of the deck's matrix (mode -1) by its name, as
+// readChannelFile does (the run's reader reads under its working directory).
+using ProfileReader = std::function<ChannelFile(const std::string& name)>;
 
-// The mode -3 matrix column of matrix element jj from the deck's strata.
-void strataColumn(State& s, const RunInput& in, int jj);
+// The run's reader: the file under the deck's working directory.
+ProfileReader profileReader(const RunInput& in);
 
-// Composition edges ledge, cedge, lcut of every detected element: a profile
-// that ends flat where its conversion stopped is continued as a plateau; one
-// that ends above the deepest channel its conversion filled (lconv) gets none.
-void edge_find(State& s);
+// One column of the deck's matrix: its concentrations and the target of its
+// stopping-table entries (1..3, jj).
+struct MatrixColumn {
+  int jj = 0;          // element index, nele + 1 .. nele + tofele
+  Channels conc{};     // atomic fraction x 10000 by depth channel
+  std::string symbol;  // target symbol, 2 characters
+  int z = 0;           // target atomic number (0: the symbol is no element)
+};
+
+// The matrix of the first iteration, by the deck's mode.
+struct MatrixSetup {
+  bool ok = false;        // false: the run stops (after the records)
+  bool detected = false;  // modes 1..9: the detected elements are the matrix (tofele 0)
+  std::vector<MatrixColumn> columns;
+  std::string log;     // records, in order ("Element unknown", a missing profile file)
+  std::string screen;  // screen lines
+  std::string abort;   // a profile file that aborts the run: the line for the error stream
+};
+
+// Matrix of the first iteration from the mode records of `in`: -1 the
+// profile files (read through `read`, in order, up to the first that cannot
+// be read), -2 a uniform composition, -3 strata; 1..9 the detected elements.
+// Not ok for any other mode or a missing profile file.
+MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read);
+
+// Puts it into the run: the records, the columns and their targets, the
+// table dump (modes -1..-3), tofele 0 (modes 1..9); false when the run must
+// stop (or has ended).
+bool commitMatrix(State& s, const MatrixSetup& m);
+
+// The mode -3 matrix column of matrix element jj from the deck's strata
+// (0 outside them and between two strata not joined by a line).
+Channels strataColumn(const RunInput& in, int jj);
+
+// The composition edge of one profile (atomic fraction x 10000 by depth
+// channel), for the stopping powers below the depth it reaches: a profile
+// that ends flat where its conversion stopped is continued as a plateau from
+// ledge on; one that ends above lconv (the deepest channel its conversion
+// filled) or that ends falling gets none (ledge 1024, cedge 0). pasn is the
+// depth step (depth unit): the scan starts at channel (600 / pasn) - 1.
+struct CompositionEdge {
+  int ledge = kChannels;  // depth channel of the plateau's start
+  int cedge = 0;          // plateau concentration, atomic fraction x 10000
+  int lcut = kChannels;   // depth channel from which the element is absent
+};
+CompositionEdge edge_find(const Channels& profile, int lconv, double pasn);
+
+// The edges of the detected elements 1..nele, from their matrix columns and
+// the depths their conversions reached.
+struct CompositionEdges {
+  int nele = 0;
+  Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};  // as CompositionEdge, by element
+};
+CompositionEdges edge_find(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
+                           double pasn);
+// Puts them into the run's edges (the matrix elements' edges stay).
+void commitEdges(State& s, const CompositionEdges& edges);
 
 // The monitor window in the matrix of a pass as it is found: the mean beam
 // energy and path across it, the log records and the stop.
@@ -54,9 +108,15 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r);
 // returns isuc.
 int iteram(State& s);
 
-// Ion of entry (3, component) for every matrix component: the particle
-// detected for element iele. Dumps the table.
-void tableIons(State& s, int iele);
+// The ion of entries (3, first..last), the matrix components, while
+// element iele is converted: the particle detected for it.
+struct TableIons {
+  int first = 1, last = 0;
+  DetectedParticle ion;  // none for an unknown experiment type: the entries stay
+};
+TableIons tableIons(const RunInput& in, MatrixComponents components, int iele);
+// Sets them and dumps the table.
+void commitTableIons(State& s, const TableIons& t);
 
 // The matrix of the run as it stands, with the monitor cross section sigmit
 // in it.
@@ -78,10 +138,18 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
 // spectrum cannot be read: the element keeps its previous profile). With
 // ready, the table built ahead for this element (see elementpass.h).
 struct ReadyTable;
-int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, int nit, double sigmit,
+int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double sigmit,
            const ReadyTable* ready = nullptr);
 
-// After the last element of an iteration: reads every element's new profile.
-void reload(State& s);
+// After the last element of pass itt: the names of every detected
+// element's new profile file (its name with the pass's mark).
+struct PassProfiles {
+  int nele = 0;
+  Arr1<std::string, kMaxElements> specp{};
+};
+PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele, int nit, int itt);
+// Puts the names in place and reads each file into its matrix column (in
+// place: a file that ends early leaves the rest of the column as it was).
+void reload(State& s, const PassProfiles& p);
 
 }  // namespace erd

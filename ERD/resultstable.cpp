@@ -46,9 +46,9 @@ std::string unitText(int iunit) {
   return "deck unit";
 }
 
-std::string passText(const State& s) {
+std::string passText(const State& s, int nit) {
   if (s.drv.itt == 0) return "initial conversion";
-  switch (s.drv.nit) {
+  switch (nit) {
     case -1:
       return "one pass in the matrix of the profile files";
     case -2:
@@ -90,7 +90,7 @@ double countingUncertainty(double counts, double fraction, double perCount, doub
   return std::fabs(fraction) * std::sqrt(1 / counts + 1 / m);
 }
 
-std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
+std::string resultsTableText(const State& s, const RunInput& in, const ResultsTable& t, int iele,
                              const std::string& profile) {
   const int iunit = s.scoef96.iunit;
   const std::string unit = unitText(iunit);
@@ -98,8 +98,8 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
   std::string out;
   out += "# " + std::string(kBanner) + ", version " + TARVEX_VERSION + "\n";
   out += "# results table of the profile file " + channelFilePath(s, profile) + "\n";
-  out += "# element " + rtrim(s.drv.recdet[iele]) + " (deck element " + std::to_string(iele) +
-         "), " + passText(s) + "\n";
+  out += "# element " + rtrim(in.element[static_cast<std::size_t>(iele)].recdet) +
+         " (deck element " + std::to_string(iele) + "), " + passText(s, in.mode.nit) + "\n";
   out += "# deck:\n";
   std::size_t start = 0;
   while (start < t.deck.size()) {
@@ -112,9 +112,9 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
   }
   out += "# spectra read:\n";
   out += "#   monitor " + spectrumPath(s, s.spec.specm) + ", window channels " +
-         std::to_string(s.drv.binf) + " to " + std::to_string(s.drv.bsup) + ": " +
+         std::to_string(in.monitor.binf) + " to " + std::to_string(in.monitor.bsup) + ": " +
          std::to_string(s.prom.nmon) + " counts\n";
-  out += "#   element " + spectrumPath(s, s.spec.specd[iele]) + "\n";
+  out += "#   element " + spectrumPath(s, in.element[static_cast<std::size_t>(iele)].ider) + "\n";
   out += "# depth: top of the depth channel, step " + exactReal(step) + " " + unit +
          "; at/cm2 and ug/cm2 through the mean atom mass of the " +
          (s.drv.itt == 0 ? std::string("monitor element (the matrix of the initial conversion)")
@@ -167,10 +167,11 @@ std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
   return out;
 }
 
-void writeResultsTable(State& s, const ResultsTable& t, int iele, const std::string& profile) {
+void writeResultsTable(State& s, const RunInput& in, const ResultsTable& t, int iele,
+                       const std::string& profile) {
   const std::string path = channelFilePath(s, profile) + ".csv";
   std::string error;
-  if (!writeFileAtomically(path, resultsTableText(s, t, iele, profile), error))
+  if (!writeFileAtomically(path, resultsTableText(s, in, t, iele, profile), error))
     abortRun(s, "tarvex: " + error);
 }
 

@@ -30,6 +30,7 @@
 
 #include <string>
 
+#include "runinput.h"
 #include "state.h"
 
 namespace erd {
@@ -66,13 +67,15 @@ inline void noteResultsChannel(ResultsTable& t, int k, double counts, double fra
 double countingUncertainty(double counts, double fraction, double perCount, double monitorCounts);
 
 // The table's text for element iele whose profile file `profile` has just
-// been written (name as the run knows it, with its pass prefix).
-std::string resultsTableText(const State& s, const ResultsTable& t, int iele,
+// been written (name as the run knows it, with its pass prefix); the deck's
+// items (the element's symbol, the mode, the monitor window) from `in`.
+std::string resultsTableText(const State& s, const RunInput& in, const ResultsTable& t, int iele,
                              const std::string& profile);
 
 // Writes "<working directory><profile>.csv"; a file that cannot be written
 // aborts the run, as a profile file does.
-void writeResultsTable(State& s, const ResultsTable& t, int iele, const std::string& profile);
+void writeResultsTable(State& s, const RunInput& in, const ResultsTable& t, int iele,
+                       const std::string& profile);
 
 // Shortest text of a real that reads back as the same double ("%.15g", else
 // "%.17g"); non-finite values as "nan", "inf", "-inf".

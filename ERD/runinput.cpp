@@ -11,10 +11,27 @@ namespace {
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 }  // namespace
 
+DetectedParticle detectedParticle(const RunInput& in, int iele) {
+  DetectedParticle p;
+  if (iele < 1 || iele > kMaxDetectedElements) return p;
+  const ElementRecord& e = in.element[ix(iele)];
+  if (e.type == "ERD") {
+    p.known = true;
+    p.z = e.izdet;
+    p.mass = e.amass;
+    p.symbol = e.recdet;
+  } else if (e.type == "RBS") {
+    p.known = true;
+    p.z = in.beam.iz1;
+    p.mass = in.beam.mp;
+    p.symbol = in.beam.proj;
+  }
+  return p;
+}
+
 void applyHeader(State& s, const HeaderRecords& h) { s.dsk.wdir = h.wdir; }
 
 void applyBeam(State& s, const BeamRecord& b) {
-  s.drv.proj = b.proj;
   s.d.mp = b.mp;
   s.d.iz1 = b.iz1;
   s.c.ein = b.ein;
@@ -31,27 +48,21 @@ void applyMonitor(State& s, const MonitorRecord& m) {
   s.m.slopem = m.slopem;
   s.m.zerom = m.zerom;
   s.cal.arhom = m.arhom;
-  s.drv.binf = m.binf;
-  s.drv.bsup = m.bsup;
   s.spec.specm = m.specm;
 }
 
 void applyElement(State& s, const ElementRecord& e, int ik) {
   if (ik < 1 || ik > kMaxElements) return;
   const std::size_t k = ix(ik);
-  s.drv.recdet[k] = e.recdet;
   s.ide.amass[k] = e.amass;
-  s.drv.izdet[k] = e.izdet;
   s.q.dxabs[k] = e.dxabs;
   s.m.slope[k] = e.slope;
   s.m.zero[k] = e.zero;
   s.cal.arho[k] = e.arho;
-  s.drv.type[k] = e.type;
 }
 
 void applyMode(State& s, const RunInput& in) {
   s.el.nele = in.nele;
-  s.drv.nit = in.mode.nit;
   s.el.tofele = in.mode.tofele;
   const int nit = in.mode.nit;
   if (nit < -3 || nit > -1) return;  // no mode records
@@ -65,7 +76,6 @@ void applyMode(State& s, const RunInput& in) {
     s.edge.cedge[j] = m.cedge;
     s.edge.lcut[j] = m.lcut;
     if (nit == -1) s.spec.specp[j] = m.specp;
-    if (nit != -1) s.drv.recdet[j] = m.recdet;
   }
 }
 

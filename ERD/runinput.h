@@ -109,6 +109,16 @@ struct RunInput {
   std::array<StratumRecord, kMaxStrata + 1> stratum{};          // [1..nstrata]
 };
 
+// The particle detected for element iele: the recoil itself (type "ERD")
+// or the scattered projectile ("RBS"); none for any other type.
+struct DetectedParticle {
+  bool known = false;
+  int z = 0;           // atomic number
+  double mass = 0;     // amu
+  std::string symbol;  // 2 characters
+};
+DetectedParticle detectedParticle(const RunInput& in, int iele);
+
 struct State;  // state.h
 
 // The working records' copies of one record's items, set when it has been
@@ -118,9 +128,9 @@ void applyHeader(State& s, const HeaderRecords& h);
 void applyBeam(State& s, const BeamRecord& b);
 void applyMonitor(State& s, const MonitorRecord& m);
 void applyElement(State& s, const ElementRecord& e, int ik);
-// Record 8 and the mode records: the mode, the matrix elements' masses,
-// symbols, profile names and composition edges (the fractions and strata
-// are read from the input by matrixSetup).
+// Record 8 and the mode records: the element counts, the matrix elements'
+// masses, profile names and composition edges (the fractions, strata and
+// symbols are read from the input by matrixSetup).
 void applyMode(State& s, const RunInput& in);
 // Phases 9 and 10 and what they derive for every detected element: the
 // particle detected for the monitor, the angles in radians (reta1, retam,

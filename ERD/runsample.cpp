@@ -138,7 +138,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   for (int ik = 1; ik <= nele; ++ik) applyElement(s, in.element[static_cast<std::size_t>(ik)], ik);
   applyMode(s, in);
   applyGeometry(s, in);
-  monitorTableEntries(s, in.monitor.recmon);
+  monitorTableEntries(s, in.monitor.recmon, in.beam.proj);
   if (profilm(s, in) == 0 || s.ended()) {
     error = s.outcome.end == RunEnd::Halted
                 ? std::string(kNegativeEnergy)
@@ -157,7 +157,8 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     if (!readChannels(s, profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
                       error))
       return false;
-    out.elements.push_back({upper2(s.drv.recdet[i]), s.ide.amass[i]});
+    out.elements.push_back(
+        {upper2(in.element[static_cast<std::size_t>(i)].recdet), s.ide.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
     for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / 10000.0;
@@ -173,8 +174,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     c.conc.fill(10000);
     out.matrix.push_back(c);
   } else {
-    for (int i = 1; i <= nele; ++i)
-      for (int t = 1; t <= 3; ++t) setTarget(s, t, i, s.drv.izdet[i], s.drv.recdet[i]);
+    for (int i = 1; i <= nele; ++i) {
+      const ElementRecord& e = in.element[static_cast<std::size_t>(i)];
+      for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
+    }
     int first = nele + 1, last = nele + s.el.tofele;
     if (nit > 0) {
       const char before = finalPassMark(nit - 1);
@@ -185,11 +188,11 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
           return false;
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
       }
-      edge_find(s);
+      commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
       s.el.tofele = 0;
       first = 1;
       last = nele;
-    } else if (!matrixSetup(s, in) || s.ended()) {
+    } else if (!commitMatrix(s, matrixSetup(in, profileReader(in))) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }

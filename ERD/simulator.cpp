@@ -692,7 +692,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
   const auto& frac = sample.fractions;
   std::vector<int> zSample(ns);
   for (int e = 0; e < ns; ++e) {
-    zSample[e] = atomicNumberOf(sample.matrix[e].symbol);
+    zSample[e] = atomicNumber(sample.matrix[e].symbol);
     if (zSample[e] == 0) {
       error = "unknown element symbol in the sample: " + sample.matrix[e].symbol;
       return false;
@@ -748,7 +748,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
               "): angle, mass, slope and ratio must be positive";
       return false;
     }
-    const int zAbs = d.dxabs != 0 ? atomicNumberOf(absorber) : 0;
+    const int zAbs = d.dxabs != 0 ? atomicNumber(absorber) : 0;
     if (d.dxabs != 0 && zAbs == 0) {
       error = "unknown absorber symbol " + absorber;
       return false;

@@ -81,9 +81,13 @@ struct Cal {  // non-linear calibration tables, ecal[channel][element]
   double alpha_slope = 0;             // alpha calibration, keV/channel (as read)
 };
 
-struct Ide {  // sample matrix, conc[depth channel][element]
-  std::array<Arr1<int, kMaxElements>, kChannels + 1> conc{};  // atomic fraction x 10000
-  Arr1<double, kMaxElements> amass{};                         // atom masses, amu
+// The sample matrix's columns, conc[depth channel][element]: atomic
+// fraction x 10000.
+using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
+
+struct Ide {                           // sample matrix, conc[depth channel][element]
+  ConcTable conc{};                    // atomic fraction x 10000
+  Arr1<double, kMaxElements> amass{};  // atom masses, amu
 };
 
 struct Edge {                       // composition edges
@@ -103,7 +107,6 @@ struct Dsk {
 
 struct Spec {
   std::string specm;                        // monitor spectrum
-  Arr1<std::string, kMaxElements> specd{};  // detector spectra
   Arr1<std::string, kMaxElements> specp{};  // profile file names
 };
 
@@ -160,24 +163,14 @@ struct MonitorWindow {
   double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
-// Copies of deck items that the conversion and refinement routines read
-// (projectile symbol, monitor window, mode, detected elements' symbols,
-// atomic numbers and types; set once from the run input, runinput.h), what
-// the initial conversion derives per element (detected particle, kinematic
-// factor) and the run's counters.
+// What the run derives per element and keeps between its passes (the
+// kinematic factor of the initial conversion, used by every iteration), the
+// symbol of the monitor's detected particle and the pass counter. The deck's
+// own items are read from the run input (runinput.h).
 struct Drv {
-  std::string proj;                          // projectile symbol
-  int binf = 0, bsup = 0;                    // monitor window, detector channels
-  int nit = 0;                               // analysis mode
-  Arr1<std::string, kMaxElements> recdet{};  // element symbols
-  Arr1<int, kMaxElements> izdet{};           // atomic numbers
-  Arr1<std::string, kMaxElements> type{};    // "ERD" or "RBS"
-  Arr1<double, kMaxElements> fkd{};          // kinematic factor (energy ratio)
-  Arr1<double, kMaxElements> mddet{};        // detected particle's mass, amu
-  std::string recpar;                        // symbol of the monitor's detected particle
-  int itt = 0, iele = 0, isuc = 0;           // iteration, current element, success flag
-  double sigmit = 0;                         // monitor cross section in the current matrix, mb/sr
-  double surfe = 0;                          // surface energy of the last converted element, MeV
+  Arr1<double, kMaxElements> fkd{};  // kinematic factor (energy ratio)
+  std::string recpar;                // symbol of the monitor's detected particle
+  int itt = 0;                       // pass: 0 the initial conversion, then the iteration
 };
 
 // Where the run writes: the log (a file in the working directory) and the

@@ -81,9 +81,10 @@ double componentWeight(const State& s, int k, int j) {
   return componentWeight(atomicFraction(s, k, j), s.ide.amass[j], s.scoef96.iunit);
 }
 
-void monitorTableEntries(State& s, const std::string& monitorSymbol) {
+void monitorTableEntries(State& s, const std::string& monitorSymbol,
+                         const std::string& projectileSymbol) {
   for (int j = 1; j <= kMaxElementsInRun; ++j) {
-    setIon(s, 1, j, s.d.iz1, s.d.mp, s.drv.proj);
+    setIon(s, 1, j, s.d.iz1, s.d.mp, projectileSymbol);
     setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
   }
   setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);

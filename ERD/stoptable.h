@@ -34,7 +34,8 @@ double componentWeight(double fraction, double amass, int iunit);
 // The stopping table's first form: the beam (type 1) and the monitor's recoil
 // (type 2) in every entry, the recoil also as type 5 (its absorber), and the
 // monitor as the target of types 1 and 2.
-void monitorTableEntries(State& s, const std::string& monitorSymbol);
+void monitorTableEntries(State& s, const std::string& monitorSymbol,
+                         const std::string& projectileSymbol);
 
 // Writes the table to the log.
 void showtable(State& s);

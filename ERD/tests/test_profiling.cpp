@@ -501,6 +501,45 @@ Channels indexCounts() {
   return d;
 }
 
+// The collision of an element's conversion comes from the deck: the beam,
+// the element's atom, and as detected particle the recoil (ERD) or the
+// scattered projectile (RBS); the calibration in MeV.
+TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
+  auto in = std::make_unique<erd::RunInput>();
+  auto s = std::make_unique<State>();
+  in->nele = 1;
+  in->beam.mp = 35.0;
+  in->beam.iz1 = 17;
+  in->beam.proj = "CL";
+  in->beam.alpha_slope = 4;
+  erd::ElementRecord& e = in->element[1];
+  e.recdet = "SI";
+  e.amass = 28.086;
+  e.izdet = 14;
+  e.slope = 25;
+  e.zero = 300;
+  s->c.reta2[1] = 0.5;
+  const struct {
+    const char* type;
+    double md;
+    int izd;
+  } cases[] = {{"ERD", 28.086, 14}, {"RBS", 35.0, 17}};
+  for (const auto& c : cases) {
+    e.type = c.type;
+    const erd::ElementSetup setup = erd::elementSetup(*in, *s, 1);
+    EXPECT_EQ(setup.mp, 35.0) << c.type;
+    EXPECT_EQ(setup.iz1, 17) << c.type;
+    EXPECT_EQ(setup.mc, 28.086) << c.type;
+    EXPECT_EQ(setup.iz2, 14) << c.type;
+    EXPECT_EQ(setup.md, c.md) << c.type;
+    EXPECT_EQ(setup.izd, c.izd) << c.type;
+    EXPECT_EQ(setup.reta2, 0.5) << c.type;
+    EXPECT_EQ(setup.slope, 0.025) << c.type;
+    EXPECT_EQ(setup.zero, 0.3) << c.type;
+    EXPECT_EQ(setup.alpha, 0.004) << c.type;
+  }
+}
+
 TEST(Surf1, IntervalAboveTheStartChannelUsesTheLineThroughItsTwoTableEnergies) {
   auto s = std::make_unique<State>();
   CalColumn e(s->cal, 2);

@@ -43,125 +43,257 @@ struct RefineFixture : testing::Test {
     const std::string t = log.str();
     return t.size() >= text.size() && t.compare(t.size() - text.size(), text.size(), text) == 0;
   }
-  void setProfile(int k0, const std::vector<int>& values) {  // values from channel k0 down
-    for (std::size_t i = 0; i < values.size(); ++i)
-      s->ide.conc[k0 - static_cast<int>(i)][1] = values[i];
-  }
 };
 
-TEST_F(RefineFixture, UniformMatrix) {
+// The deck's matrix is made from the mode records and the profiles the
+// reader gives; nothing of the run is read.
+erd::ChannelFile profileOf(int value) {
+  erd::ChannelFile f;
+  f.isuc = 1;
+  for (int k = 1; k <= erd::kChannels; ++k) f.values[k] = value;
+  return f;
+}
+
+const erd::ProfileReader noFiles = [](const std::string&) -> erd::ChannelFile {
+  ADD_FAILURE() << "no profile file is read in this mode";
+  return {};
+};
+
+TEST_F(RefineFixture, UniformMatrixAndItsTargets) {
   in->mode.nit = -2;
-  s->el.tofele = 1;
+  in->mode.tofele = 2;
   in->matrix[2].part = 0.12345;
   in->matrix[2].recdet = "OX";
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
+  in->matrix[3].part = 0.5;
+  in->matrix[3].recdet = "Qq";  // no element
+  const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
+  ASSERT_TRUE(m.ok);
+  ASSERT_EQ(m.columns.size(), 2u);
+  EXPECT_EQ(m.columns[0].jj, 2);
+  EXPECT_EQ(m.columns[0].z, 8);
+  EXPECT_EQ(m.columns[1].z, 0);
+  // The unknown symbol is recorded once for each of its three entries.
+  EXPECT_EQ(m.log, " Element unknown: Qq\n Element unknown: Qq\n Element unknown: Qq\n");
+  EXPECT_EQ(m.screen, "");
+  s->el.nele = 1;
+  s->el.tofele = 2;
+  ASSERT_TRUE(erd::commitMatrix(*s, m));
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 1234) << k;
+  EXPECT_EQ(s->ide.conc[0][2], 0);
+  EXPECT_EQ(s->ide.conc[1024][3], 5000);
   for (int t : {1, 2, 3}) {
     EXPECT_EQ(s->tadedx.itable[2][t][2], 8);
     EXPECT_EQ(s->tadedx.tname[t][2], "  OX");
   }
-  EXPECT_EQ(log.str().rfind(" (I,Z1,Z2,M)TABLE=", 0), 0u);
+  EXPECT_EQ(s->tadedx.itable[2][4][2], 0);  // the absorber's entry stays
+  EXPECT_EQ(log.str().rfind(m.log + " (I,Z1,Z2,M)TABLE=", 0), 0u) << log.str();
 }
 
-TEST_F(RefineFixture, StrataWithStraightLinesBetweenThem) {
-  in->mode.nit = -3;
-  s->el.tofele = 1;
+TEST(StrataColumn, StraightLinesBetweenTheStrata) {
+  auto in = std::make_unique<erd::RunInput>();
   in->mode.nstrata = 2;
-  in->matrix[2].recdet = "SI";
   in->stratum[1].inf = 10;
   in->stratum[1].sup = 20;
   in->stratum[2].inf = 31;
   in->stratum[2].sup = 40;
   in->stratum[1].comp[2] = 0.1;
   in->stratum[2].comp[2] = 0.2;
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
-  const auto c = [&](int k) { return s->ide.conc[k][2]; };
-  for (int k = 1; k <= 9; ++k) EXPECT_EQ(c(k), 0) << k;
-  for (int k = 10; k <= 20; ++k) EXPECT_EQ(c(k), 1000) << k;
+  const erd::Channels c = erd::strataColumn(*in, 2);
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(c[k], 0) << k;
+  for (int k = 10; k <= 20; ++k) EXPECT_EQ(c[k], 1000) << k;
   // From (20, 0.1) to (31, 0.2): 0.1 + (k - 20) x 0.1 / 11, truncated.
   const int line[] = {1090, 1181, 1272, 1363, 1454, 1545, 1636, 1727, 1818, 1909};
-  for (int k = 21; k <= 30; ++k) EXPECT_EQ(c(k), line[k - 21]) << k;
-  for (int k = 31; k <= 40; ++k) EXPECT_EQ(c(k), 2000) << k;
-  for (int k = 41; k <= erd::kChannels; ++k) ASSERT_EQ(c(k), 0) << k;
-  EXPECT_EQ(s->tadedx.itable[2][3][2], 14);
+  for (int k = 21; k <= 30; ++k) EXPECT_EQ(c[k], line[k - 21]) << k;
+  for (int k = 31; k <= 40; ++k) EXPECT_EQ(c[k], 2000) << k;
+  for (int k = 41; k <= erd::kChannels; ++k) ASSERT_EQ(c[k], 0) << k;
+  // Another element's column: nothing of these strata.
+  const erd::Channels other = erd::strataColumn(*in, 3);
+  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(other[k], 0) << k;
 }
 
-TEST_F(RefineFixture, StrataOutsideTheTableAreClipped) {
-  in->mode.nit = -3;
-  s->el.tofele = 1;
+TEST(StrataColumn, StrataOutsideTheTableAreClipped) {
+  auto in = std::make_unique<erd::RunInput>();
   in->mode.nstrata = 2;
-  in->matrix[2].recdet = "SI";
   in->stratum[1].inf = -5;
   in->stratum[1].sup = 3;
   in->stratum[2].inf = 1000;
   in->stratum[2].sup = 2000;
   in->stratum[1].comp[2] = 0.5;
   in->stratum[2].comp[2] = 0.5;
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
-  EXPECT_EQ(s->ide.conc[1][2], 5000);
-  EXPECT_EQ(s->ide.conc[500][2], 5000);
-  EXPECT_EQ(s->ide.conc[1024][2], 5000);
+  const erd::Channels c = erd::strataColumn(*in, 2);
+  EXPECT_EQ(c[0], 0);
+  EXPECT_EQ(c[1], 5000);
+  EXPECT_EQ(c[500], 5000);
+  EXPECT_EQ(c[1024], 5000);
 }
 
-TEST_F(RefineFixture, ProfileMatrixAndItsMissingFile) {
+TEST_F(RefineFixture, StrataMatrixTakesItsColumnAndTarget) {
+  in->mode.nit = -3;
+  in->mode.tofele = 1;
+  in->mode.nstrata = 1;
+  in->matrix[2].recdet = "SI";
+  in->stratum[1].inf = 10;
+  in->stratum[1].sup = 20;
+  in->stratum[1].comp[2] = 0.25;
+  const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
+  ASSERT_TRUE(m.ok);
+  ASSERT_EQ(m.columns.size(), 1u);
+  EXPECT_EQ(m.columns[0].conc, erd::strataColumn(*in, 2));
+  EXPECT_EQ(m.columns[0].symbol, "SI");
+  EXPECT_EQ(m.columns[0].z, 14);
+}
+
+// Mode -1: each profile read in turn; the first that cannot be read ends
+// the matrix with its records, one that aborts the run with its diagnostic.
+TEST_F(RefineFixture, ProfileMatrixReadInOrderUpToTheFirstFailure) {
   in->mode.nit = -1;
-  s->el.tofele = 1;
+  in->mode.tofele = 3;
+  in->matrix[2].specp = "mx_SI_matrix.PRO";
+  in->matrix[3].specp = "mx_missing.PRO";
+  in->matrix[4].specp = "mx_AU_never_read.PRO";
+  std::vector<std::string> asked;
+  const erd::ProfileReader read = [&](const std::string& name) {
+    asked.push_back(name);
+    if (name == "mx_SI_matrix.PRO") return profileOf(2500);
+    erd::ChannelFile f;
+    f.log = "FILE " + name + " DOES NOT EXIST\n";
+    return f;
+  };
+  erd::MatrixSetup m = erd::matrixSetup(*in, read);
+  EXPECT_FALSE(m.ok);
+  EXPECT_EQ(asked, (std::vector<std::string>{"mx_SI_matrix.PRO", "mx_missing.PRO"}));
+  EXPECT_EQ(m.log,
+            "FILE mx_missing.PRO DOES NOT EXIST\n"
+            "\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n");
+  const std::string warning =
+      " this need to be fixed so the program has another\n"
+      "  way to know the element corresponding to the profile provided\n";
+  EXPECT_EQ(m.screen, warning + warning + warning);
+  EXPECT_FALSE(erd::commitMatrix(*s, m));
+  EXPECT_EQ(log.str(), m.log);
+  EXPECT_EQ(screen.str(), m.screen);
+  EXPECT_EQ(s->ide.conc[7][2], 0);  // nothing put in place
+  EXPECT_FALSE(s->ended());
+
+  const erd::ProfileReader aborting = [](const std::string&) {
+    erd::ChannelFile f;
+    f.abort = "tarvex: malformed number in record 3 (line 3) of file x";
+    return f;
+  };
+  m = erd::matrixSetup(*in, aborting);
+  EXPECT_FALSE(m.ok);
+  EXPECT_EQ(m.log, "");
+  EXPECT_FALSE(erd::commitMatrix(*s, m));
+  EXPECT_EQ(s->outcome.end, erd::RunEnd::Aborted);
+  EXPECT_EQ(s->outcome.diagnostic, "tarvex: malformed number in record 3 (line 3) of file x");
+}
+
+TEST_F(RefineFixture, ProfileMatrixFromTheWorkingDirectory) {
+  in->mode.nit = -1;
+  in->mode.tofele = 1;
+  in->header.wdir = dir;
   writeProfile("mx_SI_matrix.PRO", 2500);
   in->matrix[2].specp = "mx_SI_matrix.PRO";
-  ASSERT_TRUE(erd::matrixSetup(*s, *in));
+  s->el.tofele = 1;
+  ASSERT_TRUE(erd::commitMatrix(*s, erd::matrixSetup(*in, erd::profileReader(*in))));
   EXPECT_EQ(s->ide.conc[7][2], 2500);
+  // The target is the symbol in characters 4-5 of the file name.
   for (int t : {1, 2, 3}) EXPECT_EQ(s->tadedx.itable[2][t][2], 14);
-  std::size_t warnings = 0;
-  for (std::size_t p = 0; (p = screen.str().find("this need to be fixed", p)) != std::string::npos;
-       ++p)
-    ++warnings;
-  EXPECT_EQ(warnings, 3u);
-  in->matrix[2].specp = "mx_none.PRO";
-  log.str("");
-  EXPECT_FALSE(erd::matrixSetup(*s, *in));
-  EXPECT_TRUE(logEndsWith(
-      "\n          PROFILE UNAVAILABLE;\n\n           ABANDONING ITERATION PROCEDURE\n"))
-      << log.str();
 }
 
 TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
   in->mode.nit = 4;
+  in->mode.tofele = 3;
   s->el.tofele = 3;
-  EXPECT_TRUE(erd::matrixSetup(*s, *in));
+  const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
+  EXPECT_TRUE(m.ok && m.detected && m.columns.empty());
+  EXPECT_TRUE(erd::commitMatrix(*s, m));
   EXPECT_EQ(s->el.tofele, 0);
-  in->mode.nit = -4;
-  EXPECT_FALSE(erd::matrixSetup(*s, *in));
+  EXPECT_EQ(log.str(), "");  // no table dump
+  for (int nit : {-4, 0, 10}) {
+    in->mode.nit = nit;
+    EXPECT_FALSE(erd::matrixSetup(*in, noFiles).ok) << nit;
+  }
 }
 
-TEST_F(RefineFixture, EdgesOfAFlatProfile) {
+// While element iele is converted, the matrix components' entries (3, j)
+// take its detected particle: the recoil (ERD) or the projectile (RBS).
+TEST_F(RefineFixture, TableIonsAreTheDetectedParticle) {
+  in->nele = 2;
+  in->beam.proj = "HE";
+  in->beam.iz1 = 2;
+  in->beam.mp = 4.0026;
+  in->element[1] = {};
+  in->element[1].recdet = "SI";
+  in->element[1].izdet = 14;
+  in->element[1].amass = 28.086;
+  in->element[1].type = "ERD";
+  in->element[2].type = "RBS";
+  const struct {
+    int iele;
+    int z;
+    double mass;
+    const char* name;
+  } cases[] = {{1, 14, 28.086, "SI  "}, {2, 2, 4.0026, "HE  "}};
+  for (const auto& c : cases) {
+    const erd::TableIons t = erd::tableIons(*in, {3, 4}, c.iele);
+    erd::commitTableIons(*s, t);
+    for (int j : {3, 4}) {
+      EXPECT_EQ(s->tadedx.itable[1][3][j], c.z) << c.iele;
+      EXPECT_EQ(s->tadedx.tmass[3][j], c.mass) << c.iele;
+      EXPECT_EQ(s->tadedx.tname[3][j], c.name) << c.iele;
+    }
+    EXPECT_EQ(s->tadedx.itable[1][3][2], 0);  // not a component
+    EXPECT_EQ(s->tadedx.itable[1][1][3], 0);  // nor another ion type
+  }
+  in->element[2].type = "XYZ";  // no detected particle: the entries stay
+  erd::commitTableIons(*s, erd::tableIons(*in, {3, 4}, 2));
+  EXPECT_EQ(s->tadedx.itable[1][3][3], 2);
+}
+
+// Composition edges, from the profile alone.
+struct EdgeProfile {
+  erd::Channels p{};
+  void fill(int from, int to, int value) {
+    for (int k = from; k <= to; ++k) p[k] = value;
+  }
+  void from(int k0, const std::vector<int>& values) {  // values from channel k0 down
+    for (std::size_t i = 0; i < values.size(); ++i) p[k0 - static_cast<int>(i)] = values[i];
+  }
+  erd::CompositionEdge edge(int lconv = 0, double pasn = 10) const {
+    return erd::edge_find(p, lconv, pasn);
+  }
+};
+
+TEST(CompositionEdge, OfAFlatProfile) {
   // Deepest non-zero channel at or above 600 / 10 - 1 = 59 is 50; the two
   // channel sums change by 1.7%: ledge 50, cedge the mean of channels 50, 49,
   // 47, ..., 40 (channel 48 is skipped).
-  for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = 3000;
-  setProfile(50, {3100, 2900, 3000, 3030, 2990});
-  s->ide.conc[70][1] = 9999;  // below the scanned range
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 50);
-  EXPECT_EQ(s->edge.cedge[1], 3002);
-  EXPECT_EQ(s->edge.lcut[1], 1024);
+  EdgeProfile e;
+  e.fill(6, 50, 3000);
+  e.from(50, {3100, 2900, 3000, 3030, 2990});
+  e.p[70] = 9999;  // below the scanned range
+  const erd::CompositionEdge edge = e.edge();
+  EXPECT_EQ(edge.ledge, 50);
+  EXPECT_EQ(edge.cedge, 3002);
+  EXPECT_EQ(edge.lcut, 1024);
 }
 
-TEST_F(RefineFixture, EdgesOfAFallingTail) {
-  for (int k = 6; k <= 40; ++k) s->ide.conc[k][1] = 10000;
+TEST(CompositionEdge, OfAFallingTail) {
+  EdgeProfile e;
+  e.fill(6, 40, 10000);
   // Doubling each channel upward: never flat. Small sums end the search at
   // l = ll + 3 with the concentration there.
-  setProfile(50, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512});
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 48);
-  EXPECT_EQ(s->edge.cedge[1], 4);
+  e.from(50, {1, 2, 4, 8, 16, 32, 64, 128, 256, 512});
+  EXPECT_EQ(e.edge().ledge, 48);
+  EXPECT_EQ(e.edge().cedge, 4);
   // The same shape with large values runs down to lm: no plateau.
-  setProfile(50, {10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120});
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 1024);
-  EXPECT_EQ(s->edge.cedge[1], 0);
+  e.from(50, {10, 20, 40, 80, 160, 320, 640, 1280, 2560, 5120});
+  EXPECT_EQ(e.edge().ledge, 1024);
+  EXPECT_EQ(e.edge().cedge, 0);
 }
 
-TEST_F(RefineFixture, EdgesOfEmptyAndShallowProfilesStayInTheTable) {
+TEST(CompositionEdge, OfEmptyAndShallowProfilesStayInTheTable) {
   struct Case {
     const char* name;
     double pasn;
@@ -172,29 +304,27 @@ TEST_F(RefineFixture, EdgesOfEmptyAndShallowProfilesStayInTheTable) {
                {"non-zero at channel 3", 10, 3},
                {"step of 600 or more", 700, 0}};
   for (const Case& c : cases) {
-    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 0;
-    for (int k = 1; k <= c.top; ++k) s->ide.conc[k][1] = 5000;
-    s->c.pasn = c.pasn;
-    erd::edge_find(*s);
-    EXPECT_EQ(s->edge.lcut[1], 1024) << c.name;
+    EdgeProfile e;
+    e.fill(1, c.top, 5000);
+    const erd::CompositionEdge edge = e.edge(0, c.pasn);
+    EXPECT_EQ(edge.lcut, 1024) << c.name;
     if (c.top == 0) {
-      EXPECT_EQ(s->edge.ledge[1], 1024) << c.name;
-      EXPECT_EQ(s->edge.cedge[1], 0) << c.name;
+      EXPECT_EQ(edge.ledge, 1024) << c.name;
+      EXPECT_EQ(edge.cedge, 0) << c.name;
     }
   }
   // The full flat table: plateau at the last channel.
-  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 5000;
-  s->c.pasn = 0.5;
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 1024);
-  EXPECT_EQ(s->edge.cedge[1], 5000);
+  EdgeProfile full;
+  full.fill(1, erd::kChannels, 5000);
+  EXPECT_EQ(full.edge(0, 0.5).ledge, 1024);
+  EXPECT_EQ(full.edge(0, 0.5).cedge, 5000);
 }
 
 // A profile that ends flat above the deepest channel its conversion filled
 // (lconv) ends inside the sample, a layer's back edge: no plateau. One that
 // ends where its conversion stopped, or below the scanned range, keeps the
 // plateau search.
-TEST_F(RefineFixture, EdgesOfAProfileEndingInsideItsConversion) {
+TEST(CompositionEdge, OfAProfileEndingInsideItsConversion) {
   const struct {
     const char* name;
     int lconv;
@@ -203,38 +333,53 @@ TEST_F(RefineFixture, EdgesOfAProfileEndingInsideItsConversion) {
                {"ends one channel above the conversion's end", 51, 1024, 0},
                {"ends where the conversion ended", 50, 50, 3002},
                {"never converted", 0, 50, 3002}};
+  EdgeProfile e;
+  e.fill(6, 50, 3000);
+  e.from(50, {3100, 2900, 3000, 3030, 2990});
   for (const auto& c : cases) {
-    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 0;
-    for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = 3000;
-    setProfile(50, {3100, 2900, 3000, 3030, 2990});
-    s->edge.lconv[1] = c.lconv;
-    s->edge.lcut[1] = 7;
-    erd::edge_find(*s);
-    EXPECT_EQ(s->edge.ledge[1], c.ledge) << c.name;
-    EXPECT_EQ(s->edge.cedge[1], c.cedge) << c.name;
-    EXPECT_EQ(s->edge.lcut[1], 1024) << c.name;
+    const erd::CompositionEdge edge = e.edge(c.lconv);
+    EXPECT_EQ(edge.ledge, c.ledge) << c.name;
+    EXPECT_EQ(edge.cedge, c.cedge) << c.name;
+    EXPECT_EQ(edge.lcut, 1024) << c.name;
   }
   // The limit is also the first channel scanned, (600 / pasn) - 1: with step
   // 12 that is channel 49, so a profile reaching channel 50 is cut there and
   // keeps its plateau search, one ending at 48 does not.
-  s->c.pasn = 12;
-  s->edge.lconv[1] = 400;
-  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = k <= 50 ? 3000 : 0;
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 49);
+  EdgeProfile layer;
+  layer.fill(1, 50, 3000);
+  EXPECT_EQ(layer.edge(400, 12).ledge, 49);
+  EXPECT_EQ(layer.edge(400, 12).cedge, 3000);
+  layer.fill(49, 50, 0);
+  EXPECT_EQ(layer.edge(400, 12).ledge, 1024);
+  EXPECT_EQ(layer.edge(400, 12).cedge, 0);
+}
+
+// The run's edges: every detected element's column with its own conversion
+// depth; the matrix elements after them keep theirs.
+TEST_F(RefineFixture, EdgesOfTheDetectedElementsAreCommittedAlone) {
+  s->el.nele = 2;
+  for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = s->ide.conc[k][2] = 3000;
+  s->edge.lconv[1] = 50;   // ends where its conversion ended: plateau
+  s->edge.lconv[2] = 200;  // a layer's back edge: none
+  s->edge.ledge[3] = 77;
+  s->edge.cedge[3] = 66;
+  s->edge.lcut[3] = 88;
+  erd::commitEdges(*s, erd::edge_find(s->ide.conc, s->edge.lconv, 2, 10));
+  EXPECT_EQ(s->edge.ledge[1], 50);
   EXPECT_EQ(s->edge.cedge[1], 3000);
-  s->ide.conc[49][1] = 0;
-  s->ide.conc[50][1] = 0;
-  erd::edge_find(*s);
-  EXPECT_EQ(s->edge.ledge[1], 1024);
-  EXPECT_EQ(s->edge.cedge[1], 0);
+  EXPECT_EQ(s->edge.ledge[2], 1024);
+  EXPECT_EQ(s->edge.cedge[2], 0);
+  EXPECT_EQ(s->edge.lcut[2], 1024);
+  EXPECT_EQ(s->edge.ledge[3], 77);
+  EXPECT_EQ(s->edge.cedge[3], 66);
+  EXPECT_EQ(s->edge.lcut[3], 88);
 }
 
 TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
-  s->spec.specd[1] = "no_such_spectrum.spe";
+  in->element[1].ider = "no_such_spectrum.spe";
   s->spec.specp[1] = "1keep.PRO";
   s->ide.conc[10][1] = 77;
-  EXPECT_EQ(erd::iterad(*s, *in, 1, 0.25, 2, 3, 1.0), 0);
+  EXPECT_EQ(erd::iterad(*s, *in, 1, 0.25, 2, 1.0), 0);
   EXPECT_TRUE(
       logEndsWith("\n          DETECTOR SPECTRUM MISSING; ELEMENT SHOULD\n"
                   "          HAVE BEEN DROPPED FROM LIST IN PROFILD;\n"
@@ -298,25 +443,34 @@ TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
 }
 
 TEST_F(RefineFixture, ReloadReadsThePassFiles) {
-  s->el.nele = 2;
   writeProfile("2ra.PRO", 222);
   writeProfile("2rb.PRO", 333);
   writeProfile("Cra.PRO", 444);
+  s->el.nele = 2;
   s->spec.specp[1] = "1ra.PRO";
   s->spec.specp[2] = "1rb.PRO";
-  s->drv.nit = 3;
-  s->drv.itt = 2;
-  erd::reload(*s);
+  s->spec.specp[3] = "1rc.PRO";
+  const erd::PassProfiles p = erd::reloadNames(s->spec.specp, 2, 3, 2);
+  EXPECT_EQ(p.specp[1], "2ra.PRO");
+  EXPECT_EQ(p.specp[3], "");  // not a detected element
+  erd::reload(*s, p);
   EXPECT_EQ(s->spec.specp[1], "2ra.PRO");
   EXPECT_EQ(s->spec.specp[2], "2rb.PRO");
+  EXPECT_EQ(s->spec.specp[3], "1rc.PRO");
   EXPECT_EQ(s->ide.conc[100][1], 222);
   EXPECT_EQ(s->ide.conc[100][2], 333);
-  s->el.nele = 1;
-  s->drv.nit = -2;
-  s->drv.itt = 1;
-  erd::reload(*s);
+  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, -2, 1));
   EXPECT_EQ(s->spec.specp[1], "Cra.PRO");
   EXPECT_EQ(s->ide.conc[1][1], 444);
+  // A file that ends early: the channels it holds, the rest as they were.
+  {
+    std::ofstream out(dir + "3ra.PRO");
+    for (int k = 1; k <= 10; ++k) out << (k - 6) * 10 << ". " << 5 << "\n";
+  }
+  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, 3, 3));
+  EXPECT_EQ(s->ide.conc[10][1], 5);
+  EXPECT_EQ(s->ide.conc[11][1], 444);
+  EXPECT_TRUE(logEndsWith(" IS INCOMPLETE OR EMPTY\n")) << log.str();
 }
 
 }  // namespace
