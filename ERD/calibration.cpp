@@ -132,13 +132,4 @@ void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int&
   ichan = t.ichan;
 }
 
-void energy_cal(State& s, double alpha_slope, int iele, int izd, double mdd, double slope,
-                double zero, double fkd, double dxabs, int jtab, double arho, CalColumn ecal,
-                int& ichan) {
-  commitCalibration(s,
-                    calibrationTable(s.scoef96, entryOf(s, jtab, iele), s.c.ein, alpha_slope, izd,
-                                     mdd, slope, zero, fkd, dxabs, arho),
-                    ecal, ichan);
-}
-
 }  // namespace erd

@@ -28,7 +28,7 @@ class CalReading {
   const Arr1<double, kChannels>* column_ = nullptr;  // a table of its own
 };
 
-// The same column, written by energy_cal.
+// The same column, written by commitCalibration.
 class CalColumn {
  public:
   CalColumn(Cal& cal, int element) : cal_(&cal), element_(element) {}
@@ -64,14 +64,6 @@ CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& abso
 // The table put into the run: its count, its log records, its stop, the
 // column and its surface-edge channel.
 void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan);
-
-// Builds the table ecal and the surface-edge channel ichan for a detected
-// particle (izd, mdd) behind an absorber dxabs (stopping-table entry
-// (jtab, iele)). arho = 0 leaves the table zero (linear calibration). Only
-// channels 1..1024 are written, wherever the surface edge falls.
-void energy_cal(State& s, double alpha_slope, int iele, int izd, double mdd, double slope,
-                double zero, double fkd, double dxabs, int jtab, double arho, CalColumn ecal,
-                int& ichan);
 
 // Energy width (MeV) of the channel at energy e.
 double deltae(double e, double alpha_slope, double a_rho, double k_lss);

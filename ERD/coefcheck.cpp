@@ -10,23 +10,23 @@ namespace erd {
 
 namespace {
 
-double crossSection(State& s, int z1, int z2, double e) {
-  if (z1 == 1) return proton(s, z2, e);
-  if (z1 == 2) return helium(s, z2, e);
-  return heavy(s, s.scoef96.coef[z2][7], e, z1, z2);
+double crossSection(const Scoef96& sc, StopMemo& memo, int z1, int z2, double e) {
+  if (z1 == 1) return pstop(sc, z2, e);
+  if (z1 == 2) return helium(sc, z2, e);
+  return heavy(sc, memo, sc.coef[z2][7], e, z1, z2);
 }
 
 }  // namespace
 
-bool checkStoppingCoefficients(State& s, std::string& diagnostic) {
+bool checkStoppingCoefficients(const Scoef96& sc, std::string& diagnostic) {
   static const double kEnergies[] = {10, 100, 1000, 10000};  // keV/amu
-  const StopMemo memo = s.stopMemo;  // the check leaves no trace in the cache
+  StopMemo memo;
   // Each ion's row in silicon, then each element's row under ions of every
   // formula (hydrogen, helium, heavy ions light and heavy).
   std::string failed;
   auto check = [&](int z1, int z2) {
     for (const double e : kEnergies) {
-      const double se = crossSection(s, z1, z2, e);
+      const double se = crossSection(sc, memo, z1, z2, e);
       if (std::isfinite(se) && se > 0) continue;
       char value[40];
       if (std::isnan(se))
@@ -50,7 +50,6 @@ bool checkStoppingCoefficients(State& s, std::string& diagnostic) {
       ok = check(z1, z2);
       if (!ok) break;
     }
-  s.stopMemo = memo;
   if (!ok) diagnostic = failed;
   return ok;
 }

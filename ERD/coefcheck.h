@@ -14,6 +14,6 @@ namespace erd {
 // at 10, 100, 1000 and 10000 keV/amu (every row of the table takes part);
 // otherwise false with a diagnostic naming the first pair and energy that
 // fail.
-bool checkStoppingCoefficients(State& s, std::string& diagnostic);
+bool checkStoppingCoefficients(const Scoef96& sc, std::string& diagnostic);
 
 }  // namespace erd

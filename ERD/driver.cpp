@@ -306,7 +306,13 @@ void runPhases(State& s, std::istream& deck) {
   if (!writeProgress(s, 0)) return;
 
   // 2. Coefficients and table.
-  if (!stopcoef(s)) return;
+  {
+    std::string diagnostic;
+    if (!stopcoef(s.io.coefDir, s.scoef96, diagnostic)) {
+      abortRun(s, diagnostic);
+      return;
+    }
+  }
   for (int t = 1; t <= kIonTypes; ++t)
     for (int j = 1; j <= kMaxElements; ++j) {
       s.tadedx.itable[1][ix(t)][ix(j)] = 0;

@@ -348,21 +348,6 @@ void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
   eod = r.eod;
 }
 
-void eoderd(State& s, double fkd, double /*pasn*/, double p1, double p2d, double dxabs, double ein,
-            EdTable& erd, EdTable& eod, double efin, int iele) {
-  std::vector<StopWork> works(1);
-  const TableInputs in = pureInputs(s, fkd, p1, p2d, dxabs, ein, efin, iele);
-  commitTable(s, computeTable(s.scoef96, in, works, nullptr, 0), erd, eod);
-}
-
-void eoderdMatrix(State& s, double fkd, double /*pasn*/, double p1, double p2d, double dxabs,
-                  double ein, EdTable& erd, EdTable& eod, double efin, int iele) {
-  std::vector<StopWork> works(1);
-  const TableInputs in = matrixInputs(s, fkd, p1, p2d, dxabs, ein, efin, iele,
-                                      std::make_shared<MatrixWeights>(matrixWeights(s)));
-  commitTable(s, computeTable(s.scoef96, in, works, nullptr, 0), erd, eod);
-}
-
 MonitorPath monitorPath(const State& s) {
   MonitorPath p;
   p.ein = s.c.ein;

@@ -31,14 +31,6 @@ double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, d
 // stop ends the run.
 double absorberWalk(State& s, double energy, double t, int type, int j, int sign = -1);
 
-// Table of element iele in the pure monitor matrix of the initial conversion.
-void eoderd(State& s, double fkd, double pasn, double p1, double p2d, double dxabs, double ein,
-            EdTable& erd, EdTable& eod, double efin, int iele);
-
-// The same table in the current depth-dependent sample matrix.
-void eoderdMatrix(State& s, double fkd, double pasn, double p1, double p2d, double dxabs,
-                  double ein, EdTable& erd, EdTable& eod, double efin, int iele);
-
 // Everything the walks of one energy-depth table read, fixed for the table.
 struct TableInputs {
   double fkd = 0;      // kinematic factor of the detected particle
@@ -70,8 +62,9 @@ struct TableResult {
   long calls = 0;  // stopping-power evaluations
 };
 
-// Inputs of the tables of the initial conversion and of the iterations as
-// eoderd and eoderdMatrix take them from the run's state.
+// Inputs of the tables of element iele from the run's state: in the pure
+// monitor matrix of the initial conversion, and in the sample matrix of the
+// iterations weighed by `weights`.
 TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
                        double efin, int iele);
 TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, double dxabs,

@@ -115,7 +115,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   s.io.progressPath.clear();  // no status file
   s.io.coefDir = coefDir;
   std::string diagnostic;
-  if (!stopcoef(s, diagnostic)) {
+  if (!stopcoef(coefDir, s.scoef96, diagnostic)) {
     error = diagnostic;
     return false;
   }

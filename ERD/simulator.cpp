@@ -208,70 +208,26 @@ std::string deckError(const DeckOutcome& o) {
   return joined;
 }
 
-DetectorItem detectorItem(const std::string& symbol, double amass, int iz, double angle,
-                          double ratio, const std::string& absorber, double dxabs, double slope,
-                          double zero, double arho, const std::string& type,
-                          const std::string& file) {
-  DetectorItem d;
-  d.symbol = rtrim(symbol);
-  d.amass = amass;
-  d.iz = iz;
-  d.angle = angle;
-  d.ratio = ratio;
-  d.absorber = rtrim(absorber);
-  d.dxabs = dxabs;
-  d.slope = slope;
-  d.zero = zero;
-  d.arho = arho;
-  d.type = rtrim(type);
-  d.file = file;
-  return d;
-}
-
 }  // namespace
 
-bool parseDeck(std::istream& in, Deck& out, std::string& error) {
-  out = Deck{};
+bool parseDeck(std::istream& in, RunInput& out, std::string& error) {
+  out = RunInput{};
   FreeReader r(in);
   r.setMaxBytes(kMaxDeckBytes);
-  RunInput input;  // the engine's reader, with its limits and value checks
-  DeckOutcome o = readHeaderRecords(input, r);
-  if (o.ok()) o = readBeamRecord(input, r);
-  if (o.ok()) o = readMonitorRecord(input, r);
-  if (o.ok()) o = readElementCount(input, r);
-  for (int ik = 1; o.ok() && ik <= input.nele; ++ik) o = readElementRecord(input, r, ik);
+  DeckOutcome o = readHeaderRecords(out, r);
+  if (o.ok()) o = readBeamRecord(out, r);
+  if (o.ok()) o = readMonitorRecord(out, r);
+  if (o.ok()) o = readElementCount(out, r);
+  for (int ik = 1; o.ok() && ik <= out.nele; ++ik) o = readElementRecord(out, r, ik);
   if (!o.ok()) {
     error = deckError(o);
     return false;
   }
-  // The mode is not needed: a mode record that is absent or beyond the
-  // engine's limits leaves 0.
-  if (readModeRecord(input, r).ok()) out.nit = input.mode.nit;
-  out.wdir = rtrim(input.header.wdir);
-  const BeamRecord& b = input.beam;
-  out.proj = rtrim(b.proj);
-  out.mp = b.mp;
-  out.iz1 = b.iz1;
-  out.tetain = b.tetain;
-  out.ein = b.ein;
-  out.efin = b.efin;
-  out.pasn = b.pasn;
-  out.alphaSlope = b.alpha_slope;
-  out.iunit = b.iunit;
-  const MonitorRecord& m = input.monitor;
-  out.monitor = detectorItem(m.recmon, m.mcmon, m.izmon, m.retam, m.romegam, m.abselem, m.dxabsm,
-                             m.slopem, m.zerom, m.arhom, m.extp, m.specm);
-  out.binf = m.binf;
-  out.bsup = m.bsup;
-  for (int ik = 1; ik <= input.nele; ++ik) {
-    const ElementRecord& e = input.element[static_cast<std::size_t>(ik)];
-    out.elements.push_back(detectorItem(e.recdet, e.amass, e.izdet, e.reta2, e.ratio, e.abselem,
-                                        e.dxabs, e.slope, e.zero, e.arho, e.type, e.ider));
-  }
+  if (!readModeRecord(out, r).ok()) out.mode = ModeRecord{};
   return true;
 }
 
-bool readDeckFile(const std::string& path, Deck& out, std::string& error) {
+bool readDeckFile(const std::string& path, RunInput& out, std::string& error) {
   if (isOtherThanRegularFile(path)) {
     error = "the deck " + path + " is not a regular file";
     return false;
@@ -486,11 +442,9 @@ void depositSmooth(Arr1<double, kChannels>& spec, const std::vector<Box>& boxes)
 // conventions of surf (linear) and surf1 (table).
 struct Calibration {
   bool table = false;
-  double slope = 0, zero = 0;  // MeV
-  CalColumn e;                 // e[1..1024] when table
-  int top = 0;                 // highest table index searched
-
-  explicit Calibration(CalColumn column) : e(column) {}
+  double slope = 0, zero = 0;   // MeV
+  Arr1<double, kChannels> e{};  // e[1..1024] when table
+  int top = 0;                  // highest table index searched
 
   double position(double energy) const {
     if (!table) return (energy - zero) / slope + 1;
@@ -505,16 +459,20 @@ struct Calibration {
   }
 };
 
-void setEntry(State& s, int t, int j, int zIon, double mIon, const std::string& ion, int zTarget,
-              const std::string& target) {
-  setIon(s, t, j, zIon, mIon, ion);
-  setTarget(s, t, j, zTarget, target);
+// Stopping-table entry (t, j) of ion (z1, m1) in target z2.
+StopEntry entry(int t, int j, int z1, double m1, int z2) {
+  StopEntry en;
+  en.t = t;
+  en.j = j;
+  en.z1 = z1;
+  en.m1 = m1;
+  en.z2 = z2;
+  return en;
 }
 
 struct Particle {
   int z = 0;
   double m = 0;
-  std::string symbol;
 };
 
 int sampleIndexOf(const std::vector<SampleElement>& elements, const std::string& symbol,
@@ -528,6 +486,57 @@ int sampleIndexOf(const std::vector<SampleElement>& elements, const std::string&
   return best;
 }
 
+// The monitor's items in the form of a detected element's record: the
+// simulation reads both detectors alike.
+ElementRecord monitorDetector(const MonitorRecord& m) {
+  ElementRecord d;
+  d.recdet = m.recmon;
+  d.amass = m.mcmon;
+  d.izdet = m.izmon;
+  d.reta2 = m.retam;
+  d.ratio = m.romegam;
+  d.abselem = m.abselem;
+  d.dxabs = m.dxabsm;
+  d.slope = m.slopem;
+  d.zero = m.zerom;
+  d.arho = m.arhom;
+  d.type = m.extp;
+  d.ider = m.specm;
+  return d;
+}
+
+// The sample's matrix as the stopping weighs it: components 2..ns+1 (entry
+// 1 is left to the detector being simulated), with their edges; where the
+// matrix holds nothing the stopping falls back on the component of the
+// monitor's atom mass, else on entry 1, which in a run is the first
+// detected element: here the first component.
+MatrixWeights sampleWeights(const std::vector<MatrixComponent>& matrix, double mcmon, int iunit) {
+  static_assert(kWeightChannels <= kChannels, "the weights read the profiles' channels");
+  MatrixWeights mw;
+  const int ns = static_cast<int>(matrix.size());
+  mw.first = 2;
+  mw.last = ns + 1;
+  mw.fallback = 1;
+  for (int j = mw.first; j <= mw.last; ++j) {
+    if (matrix[static_cast<std::size_t>(j - 2)].mass == mcmon) {
+      mw.fallback = j;
+      break;
+    }
+  }
+  for (int k = 1; k <= kWeightChannels; ++k) {
+    double fm = 0;
+    for (int j = mw.first; j <= mw.last; ++j) {
+      const MatrixComponent& c = matrix[static_cast<std::size_t>(j - 2)];
+      const double w =
+          componentWeight(atomicFraction(k, c.conc[k], c.ledge, c.cedge, c.lcut), c.mass, iunit);
+      mw.w[k][j] = w;
+      fm += w;
+    }
+    mw.fm[k] = fm;
+  }
+  return mw;
+}
+
 // A particle that stops inside its absorber (the stopping table asked for a
 // negative energy, as in the calibration's absorber walk) ends the engine's
 // run; the simulation then fails with this message.
@@ -535,53 +544,60 @@ const char* const kStoppedInAbsorber =
     "a particle stops inside its absorber (negative energy in the stopping table); no spectra "
     "written";
 
-// The engine's matrix energy-depth table (eoderdMatrix) built down to the
-// lower limit elim, as eoderdMatrix builds it with that conversion limit,
+// The engine's matrix energy-depth table (computeTable) built down to the
+// lower limit elim, as computeTable builds it with that conversion limit,
 // except that a particle whose energy is gone before a step of its way (the
 // projectile on its way in, the detected particle on its way out or in the
 // absorber) ends the table at that depth: it does not reach the detector, and
 // neither does any from deeper. The engine's walk would hand that energy to
-// the stopping table, which ends the process; with the conversion limit
-// lowered to 0 the simulation reaches such depths.
-void sampleTable(State& s, double fkd, double p1, double p2d, double dxabs, double ein,
-                 EdTable& erd, EdTable& eod) {
+// the stopping table, which ends the run; with the conversion limit lowered
+// to 0 the simulation reaches such depths. False on a stop of the stopping
+// table (w.fault).
+bool sampleTable(const Scoef96& sc, StopWork& w, const TableInputs& in, EdTable& erd,
+                 EdTable& eod) {
   erd.fill(0);
   eod.fill(0);
-  const double elim = ein * fkd / 500;
-  erd[1] = ein;
-  eod[1] = absorberWalk(s, ein * fkd, dxabs, 4, 1);
+  const MatrixWeights& mw = *in.weights;
+  const double elim = in.ein * in.fkd / 500;
   // Absorber sub-steps as absorberWalk takes them.
   int nabs = 0;
-  double pa = s.c.pasn;
-  const double whole = std::trunc(dxabs / s.c.pasn);
-  if (dxabs != 0 && whole >= 0) {
+  double pa = in.pasn;
+  const double whole = std::trunc(in.dxabs / in.pasn);
+  if (in.dxabs != 0 && whole >= 0) {
     if (whole > 1000) {
       nabs = 1000;
-      pa = dxabs / 1000;
+      pa = in.dxabs / 1000;
     } else {
       nabs = static_cast<int>(whole);
     }
   }
+  erd[1] = in.ein;
+  eod[1] = absorberWalk(sc, w, in.absorber, in.ein * in.fkd, in.dxabs, in.pasn);
+  if (w.fault) return false;
   int i = 1;
   do {
     ++i;
     if (!(erd[i - 1] > 0)) break;
-    erd[i] = erd[i - 1] - dedxit(s, erd[i - 1], 1, i + 5) * p1;
-    const double e = fkd * erd[i];
+    erd[i] = erd[i - 1] - matrixStop(sc, w, mw, in.beamIn, erd[i - 1], i + 5) * in.p1;
+    if (w.fault) return false;
+    const double e = in.fkd * erd[i];
     if (!(e > 0)) break;
-    double eo = e - dedxit(s, e, 3, i + 5) * p2d;
+    double eo = e - matrixStop(sc, w, mw, in.outIn, e, i + 5) * in.p2d;
+    if (w.fault) return false;
     bool out = true;
     for (int c = i - 1; c >= 2 && out; --c) {
       if (!(eo > 0))
         out = false;
       else
-        eo = eo - dedxit(s, eo, 3, c + 5) * p2d;
+        eo = eo - matrixStop(sc, w, mw, in.outIn, eo, c + 5) * in.p2d;
+      if (w.fault) return false;
     }
     for (int k = 0; k < nabs && out; ++k) {
       if (!(eo > 0))
         out = false;
       else
-        eo = eo - dedx(s, eo, 4, 1) * pa;
+        eo = eo - entryStop(sc, w, in.absorber, eo) * pa;
+      if (w.fault) return false;
     }
     if (!out) break;
     eod[i] = eo;
@@ -590,11 +606,12 @@ void sampleTable(State& s, double fkd, double p1, double p2d, double dxabs, doub
     erd[k] = 0;
     eod[k] = 0;
   }
+  return true;
 }
 
 }  // namespace
 
-bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
+bool simulate(const RunInput& deck, const Sample& sample, const Options& options, Result& out,
               std::string& error) {
   const int ns = static_cast<int>(sample.elements.size());
   if (ns < 1 || ns > kMaxElements - 1) {
@@ -602,11 +619,12 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
     error = "the sample may hold 1 to 29 elements";
     return false;
   }
+  const double pasn = deck.beam.pasn;
   ChannelSample cs;
   cs.elements = sample.elements;
-  const auto frac = channelFractions(sample, deck.pasn);
+  const auto frac = channelFractions(sample, pasn);
   // What a depth channel holds of each element: atoms per unit of depth.
-  cs.fractions = deck.iunit == 0 ? channelAtomsPerMass(sample, deck.pasn) : frac;
+  cs.fractions = deck.beam.iunit == 0 ? channelAtomsPerMass(sample, pasn) : frac;
   for (int e = 0; e < ns; ++e) {
     MatrixComponent c;
     c.symbol = sample.elements[e].symbol;
@@ -618,24 +636,26 @@ bool simulate(const Deck& deck, const Sample& sample, const Options& options, Re
   return simulateChannels(deck, cs, options, out, error);
 }
 
-bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
+bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const Options& options,
                       Result& out, std::string& error) {
   out = Result{};
+  const BeamRecord& beam = deck.beam;
+  const MonitorRecord& monitor = deck.monitor;
   const int ns = static_cast<int>(sample.matrix.size());
   if (ns < 1 || ns > kMaxElements - 1) {
     error = "the sample may hold 1 to 29 elements";
     return false;
   }
   if (sample.fractions.size() != sample.elements.size() ||
-      (sample.byDetector && sample.elements.size() != deck.elements.size())) {
+      (sample.byDetector && sample.elements.size() != static_cast<std::size_t>(deck.nele))) {
     error = "the sample's fractions do not match its elements";
     return false;
   }
-  if (!(deck.pasn > 0) || !(deck.ein > 0) || !(deck.tetain > 0) || !(deck.mp > 0)) {
+  if (!(beam.pasn > 0) || !(beam.ein > 0) || !(beam.tetain > 0) || !(beam.mp > 0)) {
     error = "the deck needs a positive step, beam energy, incident angle and projectile mass";
     return false;
   }
-  if (deck.binf < 1 || deck.bsup > kChannels || deck.binf > deck.bsup) {
+  if (monitor.binf < 1 || monitor.bsup > kChannels || monitor.binf > monitor.bsup) {
     error = "the monitor window must lie within channels 1 to 1024 (binf <= bsup)";
     return false;
   }
@@ -651,95 +671,86 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     }
   }
 
-  auto sp = std::make_unique<State>();
-  State& s = *sp;
-  std::ostringstream log;  // the engine routines' log records are not kept
-  s.io.log = &log;
-  s.io.screen = &log;
-  s.io.progressPath.clear();  // no status file
-  s.io.coefDir = options.coefDir;
+  auto coefficients = std::make_unique<Scoef96>();
+  Scoef96& sc = *coefficients;
   std::string diagnostic;
-  if (!stopcoef(s, diagnostic)) {
+  if (!stopcoef(options.coefDir, sc, diagnostic)) {
     error = diagnostic;
     return false;
   }
-  s.scoef96.iunit = deck.iunit;
+  sc.iunit = beam.iunit;
+  StopWork work;  // the evaluations of the whole simulation
+  long calls = 0;
 
   // Beam and geometry as the run driver sets them.
-  s.c.pasn = deck.pasn;
-  s.dsk.dstep = deck.pasn;
-  s.c.ein = deck.ein;
-  s.c.efin = deck.efin;
-  s.c.reta1 = deck.tetain / kDeg;
-  s.c.p1 = deck.pasn / std::sin(s.c.reta1);
-  s.d.mp = deck.mp;
-  s.d.iz1 = deck.iz1;
-  s.d.mcmon = deck.monitor.amass;
-  s.d.izmon = deck.monitor.iz;
-  s.cal.alpha_slope = deck.alphaSlope;  // keV per channel, as the deck has it
+  const double pasn = beam.pasn;
+  const double reta1 = beam.tetain / kDeg;
+  const double p1 = pasn / std::sin(reta1);
 
-  // The sample's matrix: components 2..ns+1 (index 1 holds the detector being
-  // simulated), with their edges.
+  // The sample's matrix: components 2..ns+1, the beam's entries in them, and
+  // entry 1 for the stopping where the matrix holds nothing.
   const auto& frac = sample.fractions;
-  s.el.nele = 1;
-  s.el.tofele = ns;
   std::vector<int> zSample(ns);
   for (int e = 0; e < ns; ++e) {
-    const int j = e + 2;
-    const MatrixComponent& c = sample.matrix[e];
-    zSample[e] = atomicNumber(c.symbol);
+    zSample[e] = atomicNumber(sample.matrix[e].symbol);
     if (zSample[e] == 0) {
-      error = "unknown element symbol in the sample: " + c.symbol;
+      error = "unknown element symbol in the sample: " + sample.matrix[e].symbol;
       return false;
     }
-    s.ide.amass[j] = c.mass;
-    s.edge.ledge[j] = c.ledge;
-    s.edge.cedge[j] = c.cedge;
-    s.edge.lcut[j] = c.lcut;
-    for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][j] = c.conc[k];
-    setEntry(s, 1, j, deck.iz1, deck.mp, deck.proj, zSample[e], c.symbol);
   }
-  // Where the matrix holds nothing at a depth its stopping falls back on entry
-  // 1, which in a run is the first detected element: here the first component.
-  setEntry(s, 1, 1, deck.iz1, deck.mp, deck.proj, zSample[0], sample.matrix[0].symbol);
+  TableInputs table;
+  table.ein = beam.ein;
+  table.pasn = pasn;
+  table.p1 = p1;
+  for (int j = 1; j <= kMaxElements; ++j) {
+    table.beamIn[j] = entry(1, j, 0, 0, 0);
+    table.outIn[j] = entry(3, j, 0, 0, 0);
+  }
+  for (int e = 0; e < ns; ++e) table.beamIn[e + 2] = entry(1, e + 2, beam.iz1, beam.mp, zSample[e]);
+  table.beamIn[1] = entry(1, 1, beam.iz1, beam.mp, zSample[0]);
+  table.weights = std::make_shared<const MatrixWeights>(
+      sampleWeights(sample.matrix, monitor.mcmon, beam.iunit));
 
-  const Particle projectile{deck.iz1, deck.mp, deck.proj};
+  const Particle projectile{beam.iz1, beam.mp};
   const double fwhmToSigma = 1 / (1000 * 2 * std::sqrt(2 * std::log(2.0)));  // keV -> MeV
 
   // Detectors in file order: the monitor, then the detected elements.
   struct Job {
-    const DetectorItem* d;
+    const ElementRecord* d;
     bool monitor;
   };
+  const ElementRecord monitorRecord = monitorDetector(monitor);
   std::vector<Job> jobs;
-  if (!sample.byDetector) jobs.push_back({&deck.monitor, true});
-  for (const DetectorItem& d : deck.elements) jobs.push_back({&d, false});
+  if (!sample.byDetector) jobs.push_back({&monitorRecord, true});
+  for (int ik = 1; ik <= deck.nele; ++ik)
+    jobs.push_back({&deck.element[static_cast<std::size_t>(ik)], false});
 
   for (std::size_t jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
     const Job& job = jobs[jobIndex];
-    const DetectorItem& d = *job.d;
-    const std::string file = rtrim(d.file);
+    const ElementRecord& d = *job.d;
+    const std::string symbol = rtrim(d.recdet), type = rtrim(d.type);
+    const std::string absorber = rtrim(d.abselem), file = rtrim(d.ider);
     bool done = false;
     for (const Spectrum& sp2 : out.spectra) done = done || sp2.file == file;
     if (done && !sample.byDetector) continue;
 
     Particle particle;
-    if (d.type == "ERD") {
-      particle = {d.iz, d.amass, d.symbol};
-    } else if (d.type == "RBS" || job.monitor) {
+    if (type == "ERD") {
+      particle = {d.izdet, d.amass};
+    } else if (type == "RBS" || job.monitor) {
       particle = projectile;  // the monitor takes any other text as RBS
     } else {
-      error = "unknown detection type '" + d.type + "' for " + d.symbol;
+      error = "unknown detection type '" + type + "' for " + symbol;
       return false;
     }
-    if (!(d.angle > 0) || !(d.amass > 0) || !(d.slope != 0) || !(d.ratio > 0)) {
-      error = "detector of " + d.symbol + " (" + file +
+    if (!(d.reta2 > 0) || !(d.amass > 0) || !(d.slope != 0) || !(d.ratio > 0)) {
+      error = "detector of " + symbol + " (" + file +
               "): angle, mass, slope and ratio must be positive";
       return false;
     }
-    const int zAbs = d.dxabs != 0 ? atomicNumber(d.absorber) : 0;
+    const int zAbs = d.dxabs != 0 ? atomicNumber(absorber) : 0;
     if (d.dxabs != 0 && zAbs == 0) {
-      error = "unknown absorber symbol " + d.absorber;
+      error = "unknown absorber symbol " + absorber;
       return false;
     }
 
@@ -753,34 +764,33 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
 
     Spectrum spec;
     spec.file = file;
-    spec.source = job.monitor ? "monitor" : d.symbol;
+    spec.source = job.monitor ? "monitor" : symbol;
     spec.expected.fill(0.0);
     spec.counts.fill(0);
 
-    // Detector slot 1.
-    const double reta2 = d.angle / kDeg;
-    s.c.reta2[1] = reta2;
-    s.c.p2d[1] = deck.pasn / std::sin(reta2);
-    s.q.dxabs[1] = d.dxabs;
-    setEntry(s, 4, 1, particle.z, particle.m, particle.symbol, zAbs, d.absorber);
-    setEntry(s, 5, 1, particle.z, particle.m, particle.symbol, zAbs, d.absorber);
+    // The detected particle's way out: through the matrix, then its absorber.
+    const double reta2 = d.reta2 / kDeg;
+    const double fk = cinem(beam.mp, d.amass, particle.m, reta1, reta2);
+    table.fkd = fk;
+    table.p2d = pasn / std::sin(reta2);
+    table.dxabs = d.dxabs;
+    table.efin = beam.efin;
+    table.absorber = entry(4, 1, particle.z, particle.m, zAbs);
     for (int e = 0; e < ns; ++e)
-      setEntry(s, 3, e + 2, particle.z, particle.m, particle.symbol, zSample[e],
-               sample.matrix[e].symbol);
-    setEntry(s, 3, 1, particle.z, particle.m, particle.symbol, zSample[0], sample.matrix[0].symbol);
-    s.d.mc = d.amass;
-    s.d.md = particle.m;
-    s.d.iz2 = d.iz;
-    s.d.izd = particle.z;
-
-    const double fk = cinem(deck.mp, d.amass, particle.m, s.c.reta1, reta2);
+      table.outIn[e + 2] = entry(3, e + 2, particle.z, particle.m, zSample[e]);
+    table.outIn[1] = entry(3, 1, particle.z, particle.m, zSample[0]);
     EdTable erdT{}, eodT{};
-    if (sample.deckLimit)
-      eoderdMatrix(s, fk, deck.pasn, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT, deck.efin,
-                   1);
-    else
-      sampleTable(s, fk, s.c.p1, s.c.p2d[1], d.dxabs, deck.ein, erdT, eodT);
-    if (s.ended()) {
+    if (sample.deckLimit) {
+      std::vector<StopWork> works(1);
+      const TableResult r = computeTable(sc, table, works, nullptr, 0);
+      calls += r.calls;
+      if (r.fault) {
+        error = kStoppedInAbsorber;
+        return false;
+      }
+      erdT = r.erd;
+      eodT = r.eod;
+    } else if (!sampleTable(sc, work, table, erdT, eodT)) {
       error = kStoppedInAbsorber;
       return false;
     }
@@ -789,20 +799,22 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
     spec.tableEntries = n;
     spec.surfaceEnergy = eodT[1];
 
-    Calibration cal(CalColumn(s.cal, 1));
+    Calibration cal;
     cal.slope = d.slope / 1000;
     cal.zero = d.zero / 1000;
-    CalColumn ecal(s.cal, 1);
-    for (int k = 1; k <= kChannels; ++k) ecal[k] = 0;
     if (d.arho > 0) {
-      int ichan = 0;
-      energy_cal(s, s.cal.alpha_slope / 1000, 1, particle.z, particle.m, cal.slope, cal.zero, fk,
-                 d.dxabs, job.monitor ? 5 : 4, d.arho, ecal, ichan);
-      if (s.ended()) {
+      const StopEntry calAbsorber = entry(job.monitor ? 5 : 4, 1, particle.z, particle.m, zAbs);
+      const CalibrationTable ct =
+          calibrationTable(sc, calAbsorber, beam.ein, beam.alpha_slope / 1000, particle.z,
+                           particle.m, cal.slope, cal.zero, fk, d.dxabs, d.arho);
+      calls += ct.calls;
+      if (ct.fault) {
         error = kStoppedInAbsorber;
         return false;
       }
-      if (ichan < 1 || ichan > kChannels || !(ecal[ichan] > 0)) {
+      cal.e = ct.ecal;
+      const int ichan = ct.ichan;
+      if (ichan < 1 || ichan > kChannels || !(cal.e[ichan] > 0)) {
         error =
             "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
         return false;
@@ -811,10 +823,9 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
       cal.top = std::min(ichan + 20, kChannels);
     }
 
-    const int ei = sample.byDetector
-                       ? static_cast<int>(jobIndex)
-                       : sampleIndexOf(sample.elements, upperSymbol(rtrim(d.symbol)), d.amass);
-    const double weight = (job.monitor ? 1.0 : deck.monitor.ratio / d.ratio) * s.c.p1;
+    const int ei = sample.byDetector ? static_cast<int>(jobIndex)
+                                     : sampleIndexOf(sample.elements, upperSymbol(symbol), d.amass);
+    const double weight = (job.monitor ? 1.0 : monitor.romegam / d.ratio) * p1;
     // The steps a conversion of this spectrum uses: down to the last entry
     // whose detector energy is above the zero offset (with the table's end).
     int last = n;
@@ -834,7 +845,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
         const double eav = (erdT[i] + erdT[i + 1]) / 2;
         const double f = frac[ei][i + 5];
         const double sigma =
-            f > 0 ? sig(deck.mp, d.amass, particle.m, deck.iz1, d.iz, s.c.reta1, reta2, eav) : 0;
+            f > 0 ? sig(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav) : 0;
         boxes.push_back({fHi, fLo, f * sigma * weight});
         fHi = fLo;
       }
@@ -847,7 +858,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
         if (f > 0) {
           const double eav = (erdT[i] + erdT[i + 1]) / 2;
           const double sigma =
-              sig(deck.mp, d.amass, particle.m, deck.iz1, d.iz, s.c.reta1, reta2, eav);
+              sig(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav);
           const double width = fHi - fLo;
           double sigmaPos = sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
           if (!std::isfinite(sigmaPos)) sigmaPos = 0;
@@ -864,11 +875,11 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
   if (sample.byDetector) {
     window = options.monitorCounts / sample.dose;
   } else {
-    for (int k = deck.binf; k <= deck.bsup; ++k) window += out.spectra[0].expected[k];
+    for (int k = monitor.binf; k <= monitor.bsup; ++k) window += out.spectra[0].expected[k];
   }
   if (!(window > 0) || !std::isfinite(window)) {
-    error = "the monitor window (channels " + std::to_string(deck.binf) + " to " +
-            std::to_string(deck.bsup) + ") receives no counts from this sample";
+    error = "the monitor window (channels " + std::to_string(monitor.binf) + " to " +
+            std::to_string(monitor.bsup) + ") receives no counts from this sample";
     return false;
   }
   out.dose = options.monitorCounts / window;
@@ -894,7 +905,7 @@ bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Optio
       spec.counts[k] = static_cast<long>(v);
     }
   }
-  out.stoppingCalls = s.stoppingCalls;
+  out.stoppingCalls = calls + work.calls;
   return true;
 }
 
@@ -944,7 +955,7 @@ bool toDouble(const std::string& s, double& v) { return parseNumber(s, v); }
 // measured ones, and chi2/N of each.
 int checkRun(const std::string& deckPath, const Options& options, const std::string& wdir,
              bool haveWdir, bool quiet, std::ostream& out, std::ostream& err) {
-  Deck deck;
+  RunInput deck;
   ChannelSample sample;
   Result result;
   std::string error;
@@ -954,8 +965,10 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
     err << "erdsim: " << error << "\n";
     return 1;
   }
-  const std::string dir = haveWdir ? wdir : deck.wdir;
-  for (std::size_t i = 0; i < result.spectra.size() && i < deck.elements.size(); ++i) {
+  const std::string deckDir = rtrim(deck.header.wdir);
+  const std::string dir = haveWdir ? wdir : deckDir;
+  for (std::size_t i = 0; i < result.spectra.size() && i < static_cast<std::size_t>(deck.nele);
+       ++i) {
     const Spectrum& spec = result.spectra[i];
     std::vector<double> expected(kChannels), measured(kChannels);
     std::vector<bool> compared(kChannels);
@@ -968,7 +981,7 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
       err << "erdsim: " << error << "\n";
       return 1;
     }
-    const std::string measuredPath = resolveFileCase(deck.wdir + spec.file);
+    const std::string measuredPath = resolveFileCase(deckDir + spec.file);
     std::ifstream in(measuredPath, std::ios::in | std::ios::binary);
     Arr1<int, kChannels> counts{};
     int badRecord = 0, badLine = 0;
@@ -981,7 +994,7 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
     if (!quiet) {
       char line[512];
       std::snprintf(line, sizeof line, "%-3s %-28s channels %4d to %4d  %s\n",
-                    rtrim(deck.elements[i].symbol).c_str(), simPath.c_str(), spec.comparedLow,
+                    rtrim(deck.element[i + 1].recdet).c_str(), simPath.c_str(), spec.comparedLow,
                     spec.comparedHigh, check.summary().c_str());
       out << line;
     }
@@ -1075,7 +1088,7 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << kUsage;
     return 2;
   }
-  Deck deck;
+  RunInput deck;
   Sample sample;
   Result result;
   std::string error;
@@ -1084,7 +1097,7 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     err << "erdsim: " << error << "\n";
     return 1;
   }
-  const std::string dir = haveWdir ? wdir : deck.wdir;
+  const std::string dir = haveWdir ? wdir : rtrim(deck.header.wdir);
   for (const Spectrum& spec : result.spectra) {
     if (!writeSpectrum(dir + spec.file, spec.counts)) {
       err << "erdsim: cannot write " << dir + spec.file << "\n";

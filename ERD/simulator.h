@@ -5,11 +5,10 @@
 //
 // Forward model. For each detector (the monitor and every detected element)
 // the simulator builds the energy-depth table of the detected particle in the
-// sample's own matrix, with the engine's matrix table (stopping table and
-// dedxit), the engine's kinematic factor (cinem), cross section (sig) and
-// detector calibration (linear, or the pulse-height-defect table of
-// energy_cal). The depth step i of the table (entries i and i+1, depth channel
-// k = i + 5) receives
+// sample's own matrix, with the engine's stopping in the matrix (matrixStop),
+// the engine's kinematic factor (cinem), cross section (sig) and detector
+// calibration (linear, or the pulse-height-defect table of calibrationTable). The depth step i of
+// the table (entries i and i+1, depth channel k = i + 5) receives
 //
 //     counts(i) = Q x f(k) x sig(eav) x p1 x romegam / ratio
 //
@@ -82,6 +81,7 @@
 #include <string>
 #include <vector>
 
+#include "runinput.h"
 #include "state.h"
 
 namespace erd::sim {
@@ -116,39 +116,13 @@ std::vector<Arr1<double, kChannels>> channelFractions(const Sample& sample, doub
 // mass, weighted by the layer's share of the channel.
 std::vector<Arr1<double, kChannels>> channelAtomsPerMass(const Sample& sample, double pasn);
 
-// The deck items the simulator uses (records 1, 4, 5, 6 and 7).
-struct DetectorItem {
-  std::string symbol;  // recdet
-  double amass = 0;    // atom mass of the element
-  int iz = 0;          // its atomic number
-  double angle = 0;    // exit angle, degrees from the surface
-  double ratio = 1;
-  std::string absorber;
-  double dxabs = 0;
-  double slope = 0, zero = 0;  // keV per channel, keV
-  double arho = 0;
-  std::string type;  // "ERD" or "RBS"
-  std::string file;  // spectrum file name
-};
-
-struct Deck {
-  std::string wdir;
-  std::string proj;
-  double mp = 0;
-  int iz1 = 0;
-  double tetain = 0, ein = 0, efin = 0, pasn = 0, alphaSlope = 0;
-  int iunit = 0;
-  DetectorItem monitor;  // recmon, mcmon, izmon, retam, romegam, ... specm
-  int binf = 0, bsup = 0;
-  std::vector<DetectorItem> elements;
-  int nit = 0;  // analysis mode, the first item of record 8 (0 when absent)
-};
-
 // Reads deck records 1 to 8 with the engine's reader (deck.h), its limits and
-// value checks; the mode data are not needed. The error names the record and
-// item as the engine does, without the program name.
-bool parseDeck(std::istream& in, Deck& out, std::string& error);
-bool readDeckFile(const std::string& path, Deck& out, std::string& error);
+// value checks, into the run input the simulation reads; the mode data are
+// not needed (a mode record that is absent or beyond the engine's limits
+// leaves the mode 0). The error names the record and item as the engine
+// does, without the program name.
+bool parseDeck(std::istream& in, RunInput& out, std::string& error);
+bool readDeckFile(const std::string& path, RunInput& out, std::string& error);
 
 // The largest count a spectrum file holds: the engine reads each count as an
 // integer of 32 bits.
@@ -180,7 +154,7 @@ struct Result {
   long stoppingCalls = 0;         // stopping-power evaluations of the simulation
 };
 
-bool simulate(const Deck& deck, const Sample& sample, const Options& options, Result& out,
+bool simulate(const RunInput& deck, const Sample& sample, const Options& options, Result& out,
               std::string& error);
 
 // A sample given channel by channel, as a run's profiles give it: the atomic
@@ -214,7 +188,7 @@ struct ChannelSample {
   bool deckLimit = false;
 };
 
-bool simulateChannels(const Deck& deck, const ChannelSample& sample, const Options& options,
+bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const Options& options,
                       Result& out, std::string& error);
 
 // Writes 1024 lines "k count"; false when the file cannot be written.

@@ -222,7 +222,6 @@ struct State {
   RunOutcome outcome;
   bool ended() const { return outcome.end != RunEnd::None; }
   long stoppingCalls = 0;           // stopping-power evaluations, for the benchmark
-  mutable StopMemo stopMemo;        // see StopMemo; reset when the coefficients are loaded
   ResultsTable* results = nullptr;  // the results table of each profile, when asked for
 };
 

@@ -8,7 +8,6 @@
 
 #include "coefcheck.h"
 #include "filecase.h"
-#include "runio.h"
 #include "textio.h"
 
 namespace erd {
@@ -21,9 +20,9 @@ std::string tooLong(const std::string& path, int line) {
 }
 
 // Reads the rows of one coefficient file into columns first..first+count-1.
-bool readCoefFile(State& s, const std::string& name, int first, int count,
-                  std::string& diagnostic) {
-  std::string path = s.io.coefDir;
+bool readCoefFile(Scoef96& sc, const std::string& coefDir, const std::string& name, int first,
+                  int count, std::string& diagnostic) {
+  std::string path = coefDir;
   if (!path.empty() && path.back() != '/') path += '/';
   path += name;
   const std::string found = resolveFileCase(path);
@@ -36,12 +35,12 @@ bool readCoefFile(State& s, const std::string& name, int first, int count,
     diagnostic = "cannot open stopping coefficient file " + path;
     return false;
   }
-  return readCoefStream(s, in, path, first, count, diagnostic);
+  return readCoefStream(sc, in, path, first, count, diagnostic);
 }
 
 }  // namespace
 
-bool readCoefStream(State& s, std::istream& in, const std::string& path, int first, int count,
+bool readCoefStream(Scoef96& sc, std::istream& in, const std::string& path, int first, int count,
                     std::string& diagnostic) {
   if (first < 1 || count < 0 || first + count - 1 > 54) {
     diagnostic = "columns outside the coefficient table";
@@ -73,7 +72,7 @@ bool readCoefStream(State& s, std::istream& in, const std::string& path, int fir
                      path + " at line " + std::to_string(rd.lineNumber());
         return false;
       }
-      s.scoef96.coef[i][first + k] = v;
+      sc.coef[i][first + k] = v;
     }
   }
   return true;
@@ -128,27 +127,19 @@ double vfCorrection(const Scoef96& sc, int z2, double eion) {
 
 }  // namespace
 
-bool stopcoef(State& s, std::string& diagnostic) {
-  s.stopMemo = StopMemo{};
-  s.scoef96.loaded = false;
-  s.scoef96.pairs = nullptr;
-  if (!readCoefFile(s, "SCOEF.95A", 1, 16, diagnostic) ||
-      !readCoefFile(s, "SCOEF.95B", 17, 38, diagnostic))
+bool stopcoef(const std::string& coefDir, Scoef96& sc, std::string& diagnostic) {
+  sc.loaded = false;
+  sc.pairs = nullptr;
+  if (!readCoefFile(sc, coefDir, "SCOEF.95A", 1, 16, diagnostic) ||
+      !readCoefFile(sc, coefDir, "SCOEF.95B", 17, 38, diagnostic))
     return false;
-  const auto& grid = s.scoef96.coef[93];
+  const auto& grid = sc.coef[93];
   bool sorted = true;
   for (int c = 22; c < 39; ++c) sorted = sorted && grid[c] <= grid[c + 1];
-  s.scoef96.qGridSorted = sorted;
-  s.scoef96.loaded = true;
-  s.scoef96.pairs = makeStopPairs(s.scoef96);
-  return checkStoppingCoefficients(s, diagnostic);
-}
-
-bool stopcoef(State& s) {
-  std::string diagnostic;
-  if (stopcoef(s, diagnostic)) return true;
-  abortRun(s, diagnostic);
-  return false;
+  sc.qGridSorted = sorted;
+  sc.loaded = true;
+  sc.pairs = makeStopPairs(sc);
+  return checkStoppingCoefficients(sc, diagnostic);
 }
 
 double pstop(const Scoef96& sc, int z2, double e) {
@@ -370,17 +361,6 @@ double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2, d
   return stopPowerComputed(sc, memo, z1, m1, z2, energy_keV);
 }
 
-double stop96(State& s, int z1, double m1, int z2, double energy_keV) {
-  if (s.ended()) return 0;
-  ++s.stoppingCalls;
-  if (!stopTableCovers(z1, z2)) {
-    logWrite(s, stopRangeRecord(z1, z2));
-    stopRun(s);
-    return 0;
-  }
-  return stopPower(s.scoef96, s.stopMemo, z1, m1, z2, energy_keV);
-}
-
 std::string stopRangeRecord(int z1, int z2) {
   return FreeRecord()
       .text("STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1=")
@@ -389,13 +369,6 @@ std::string stopRangeRecord(int z1, int z2) {
       .integer(z2)
       .text(" OUTSIDE 1 TO 92")
       .str();
-}
-
-double pstop(const State& s, int z2, double e) { return pstop(s.scoef96, z2, e); }
-double proton(const State& s, int z2, double e) { return pstop(s.scoef96, z2, e); }
-double helium(const State& s, int z2, double e) { return helium(s.scoef96, z2, e); }
-double heavy(const State& s, double vfermi, double e, int z1, int z2) {
-  return heavy(s.scoef96, s.stopMemo, vfermi, e, z1, z2);
 }
 
 }  // namespace erd

@@ -15,33 +15,27 @@
 
 namespace erd {
 
-// Loads coef[1..93][1..54] from SCOEF.95A (columns 1..16) and SCOEF.95B
-// (columns 17..54) in s.io.coefDir ("" = the current directory). Returns false
-// with a diagnostic when a file is missing or holds too few numbers.
-bool stopcoef(State& s, std::string& diagnostic);
+// Loads sc.coef[1..93][1..54] from SCOEF.95A (columns 1..16) and SCOEF.95B
+// (columns 17..54) in coefDir ("" = the current directory), with the terms
+// of every pair (sc.pairs), and checks the table (coefcheck.h); sc.iunit is
+// left as it is. Returns false with a diagnostic when a file is missing,
+// holds too few numbers or the table is damaged.
+bool stopcoef(const std::string& coefDir, Scoef96& sc, std::string& diagnostic);
 // The rows of one coefficient file from `in` (two header lines, then 93 rows)
-// into columns first..first+count-1; `path` names it in the diagnostic.
-bool readCoefStream(State& s, std::istream& in, const std::string& path, int first, int count,
-                    std::string& diagnostic);
-// The same as stopcoef(s, diagnostic); a failure aborts the run with the
+// into columns first..first+count-1 of sc.coef; `path` names it in the
 // diagnostic.
-bool stopcoef(State& s);
-
-// Stopping power of ion (z1, m1) at energy_keV in element z2, in keV per
-// microgram/cm2 (iunit 0) or keV per 1E16 atoms/cm2 (any other iunit).
-// m1 = 0 takes the element's default ion mass. An atomic number outside
-// 1..92 stops the run (the value is then 0); a run that has ended gets 0.
-// Counts every call in s.stoppingCalls.
-double stop96(State& s, int z1, double m1, int z2, double energy_keV);
+bool readCoefStream(Scoef96& sc, std::istream& in, const std::string& path, int first, int count,
+                    std::string& diagnostic);
 
 // Whether the coefficient table holds ion z1 and target z2 (1..92 both).
 inline bool stopTableCovers(int z1, int z2) { return z1 >= 1 && z1 <= 92 && z2 >= 1 && z2 <= 92; }
 // The log record of a stopping power asked outside the table.
 std::string stopRangeRecord(int z1, int z2);
 
-// The stopping power of stop96 for z1 and z2 within the table, from the
-// coefficients alone: memo is the caller's (one per thread), nothing is
-// counted or written.
+// Stopping power of ion (z1, m1) at energy_keV in element z2 (both within
+// the table), in keV per microgram/cm2 (sc.iunit 0) or keV per 1E16
+// atoms/cm2 (any other iunit). m1 = 0 takes the element's default ion mass.
+// memo is the caller's (one per thread); nothing is counted or written.
 double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV);
 
 // The terms of ion z1 in target z2 that do not depend on the energy, each the
@@ -75,9 +69,5 @@ std::shared_ptr<const StopPairs> makeStopPairs(const Scoef96& sc);
 double pstop(const Scoef96& sc, int z2, double e);
 double helium(const Scoef96& sc, int z2, double e);
 double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1, int z2);
-double pstop(const State& s, int z2, double e);
-double proton(const State& s, int z2, double e);
-double helium(const State& s, int z2, double e);
-double heavy(const State& s, double vfermi, double e, int z1, int z2);
 
 }  // namespace erd

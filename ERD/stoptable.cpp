@@ -50,47 +50,6 @@ void negativeStop(State& s, double e, int t, int j) {
 }
 }  // namespace
 
-double dedx(State& s, double e, int t, int j) {
-  if (s.ended()) return 0;
-  if (e < 0) {
-    negativeStop(s, e, t, j);
-    return 0;
-  }
-  return stop96(s, s.tadedx.itable[1][t][j], s.tadedx.tmass[t][j], s.tadedx.itable[2][t][j],
-                1000 * e) /
-         1000;
-}
-
-double dedxit(State& s, double e, int t, int k) {
-  const auto [first, last] = matrixComponents(s);
-  // The components are asked in order, the first one whatever its weight: a
-  // negative energy stops the run there, naming that component.
-  if (e < 0) return dedx(s, e, t, first);
-  double fm = 0;
-  double sum = 0;
-  for (int j = first; j <= last; ++j) {
-    const double w = componentWeight(s, k, j);
-    fm += w;
-    // A component that is absent here adds nothing; its stopping power is not
-    // needed (and its entry may name no target at all).
-    if (w != 0) {
-      sum += dedx(s, e, t, j) * w;
-      if (s.ended()) return 0;
-    }
-  }
-  if (fm == 0) {
-    for (int j = first; j <= last; ++j) {
-      if (s.ide.amass[j] == s.d.mcmon) return dedx(s, e, t, j);
-    }
-    return dedx(s, e, t, 1);
-  }
-  return sum / fm;
-}
-
-// Bragg's rule: the components' stopping powers weighed by their share of
-// what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
-// shares are the atomic fractions; in ug/cm2 it is per mass and the shares
-// are the mass fractions (atomic fraction times atom mass, normalised by fm).
 MatrixComponents matrixComponents(const State& s) {
   MatrixComponents c;
   c.first = 1;
@@ -104,16 +63,22 @@ MatrixComponents matrixComponents(const State& s) {
   return c;
 }
 
+double atomicFraction(int k, int conc, int ledge, int cedge, int lcut) {
+  if (k >= lcut) return 0;
+  if (k < ledge) return conc / 10000.0;
+  return cedge / 10000.0;
+}
+
 double atomicFraction(const State& s, int k, int j) {
-  if (k >= s.edge.lcut[j]) return 0;
-  if (k < s.edge.ledge[j]) return s.ide.conc[k][j] / 10000.0;
-  return s.edge.cedge[j] / 10000.0;
+  return atomicFraction(k, s.ide.conc[k][j], s.edge.ledge[j], s.edge.cedge[j], s.edge.lcut[j]);
+}
+
+double componentWeight(double fraction, double amass, int iunit) {
+  return iunit == 0 ? fraction * amass : fraction;
 }
 
 double componentWeight(const State& s, int k, int j) {
-  double w = atomicFraction(s, k, j);
-  if (s.scoef96.iunit == 0) w = w * s.ide.amass[j];
-  return w;
+  return componentWeight(atomicFraction(s, k, j), s.ide.amass[j], s.scoef96.iunit);
 }
 
 void monitorTableEntries(State& s, const std::string& monitorSymbol,
@@ -232,12 +197,19 @@ bool MatrixWeights::operator==(const MatrixWeights& o) const {
   return firstDifference(o, 1) == kWeightChannels + 1;
 }
 
+// Bragg's rule: the components' stopping powers weighed by their share of
+// what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
+// shares are the atomic fractions; in ug/cm2 it is per mass and the shares
+// are the mass fractions (atomic fraction times atom mass, normalised by fm).
 double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k) {
+  // A negative energy stops at the first component, whatever its weight.
   if (e < 0) return entryStop(sc, w, ion[mw.first], e);
   const auto& row = mw.w[k];
   double sum = 0;
   for (int j = mw.first; j <= mw.last; ++j) {
+    // A component that is absent here adds nothing; its stopping power is
+    // not needed (and its entry may name no target at all).
     if (row[j] != 0) {
       sum += entryStop(sc, w, ion[j], e) * row[j];
       if (w.fault) return 0;

@@ -9,17 +9,6 @@
 
 namespace erd {
 
-// Stopping power of entry (t, j) at e MeV, in MeV per depth unit. A negative
-// energy writes its record to the log and halts the run (the value is then
-// 0); a run that has ended gets 0.
-double dedx(State& s, double e, int t, int j);
-
-// Stopping power of ion type t at e MeV in the sample matrix at depth
-// channel k (1..1024) by Bragg's rule: the components' mean weighted by their
-// atomic fractions in E16 at/cm2 (iunit != 0), by their mass fractions in
-// ug/cm2 (iunit = 0).
-double dedxit(State& s, double e, int t, int k);
-
 // The entries 1..kMaxElements that make the sample matrix: the detected
 // elements, or the matrix elements after them when the deck gives a matrix.
 struct MatrixComponents {
@@ -30,10 +19,17 @@ MatrixComponents matrixComponents(const State& s);
 // Atomic fraction of matrix component j at depth channel k: its profile above
 // its composition edge, its plateau below, 0 from its cut on.
 double atomicFraction(const State& s, int k, int j);
+// The same of a component whose profile holds conc (atomic fraction x 10000)
+// at channel k, with the edges ledge, cedge and lcut (Edge).
+double atomicFraction(int k, int conc, int ledge, int cedge, int lcut);
 
-// Weight of matrix component j at depth channel k in dedxit (0 where the
-// component is absent): the atomic fraction, times the atom mass in ug/cm2.
+// Weight of matrix component j at depth channel k in the matrix's stopping
+// (0 where the component is absent): the atomic fraction, times the atom
+// mass in ug/cm2.
 double componentWeight(const State& s, int k, int j);
+// The same of a component of atom mass amass (amu) with that atomic
+// fraction, in the depth unit iunit (Scoef96).
+double componentWeight(double fraction, double amass, int iunit);
 
 // The stopping table's first form: the beam (type 1) and the monitor's recoil
 // (type 2) in every entry, the recoil also as type 5 (its absorber), and the
@@ -65,7 +61,7 @@ struct StopEntry {
 StopEntry entryOf(const State& s, int t, int j);
 
 // The first stop met by a thread's evaluations: a negative energy given to
-// an entry (dedx) or an entry outside the coefficient table (stop96).
+// an entry or an entry outside the coefficient table.
 struct StopFault {
   enum class Kind { None, NegativeEnergy, OutsideTable };
   Kind kind = Kind::None;
@@ -83,13 +79,18 @@ struct alignas(64) StopWork {
   StopFault fault;
 };
 
-// dedx of entry en at e MeV on a thread: the same value; a stop is recorded
-// in w.fault (the value is then 0 and the caller gives up).
+// Stopping power of entry en at e MeV (stopPower), in MeV per depth unit,
+// counted in w.calls. A negative energy (not counted) or an entry outside
+// the coefficient table (counted) is a stop recorded in w.fault: the value
+// is then 0 and the caller gives up; the run's caller puts it into the run
+// with reportStopFault.
 double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e);
 
-// The matrix of one pass as dedxit weighs it, channels 1..kWeightChannels:
-// the components first..last, their weights, the sums of the weights, and
-// the entry asked where no component is present.
+// The matrix of one pass as its stopping weighs it, channels
+// 1..kWeightChannels: the components first..last (matrixComponents), their
+// weights (componentWeight), the sums of the weights, and the entry asked
+// where no component is present (the first component of the monitor's atom
+// mass, else entry 1).
 constexpr int kWeightChannels = kTableSize + 5;
 struct MatrixWeights {
   int first = 1, last = 0;
@@ -103,12 +104,18 @@ struct MatrixWeights {
 };
 MatrixWeights matrixWeights(const State& s);
 
-// dedxit of ion type entries `ion` (indexed by element) at depth channel k
-// on a thread: the same value, a stop recorded as in entryStop.
+// Stopping power of the ion of entries `ion` (indexed by element) at e MeV
+// in the sample matrix at depth channel k, by Bragg's rule: the present
+// components' entryStop weighed by mw.w[k], over their sum mw.fm[k] (in
+// E16 at/cm2 the atomic fractions, in ug/cm2 the mass fractions); the
+// fallback entry where no component is present. A negative energy is the
+// stop of the first component, present or not; a stop is recorded as in
+// entryStop.
 double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
 
-// Ends the run on a stop met on a thread, as dedx or stop96 end it there.
+// Ends the run on a stop met on a thread: the stop's log record, then a
+// negative energy halts the run, an entry outside the table stops it.
 void reportStopFault(State& s, const StopFault& f);
 
 }  // namespace erd

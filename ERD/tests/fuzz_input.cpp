@@ -67,13 +67,13 @@ void readCoefficients(const std::string& text, bool second) {
   erd::State& s = freshState();
   std::istringstream in(text);
   std::string diag;
-  const bool ok = second ? erd::readCoefStream(s, in, "SCOEF.95B", 17, 38, diag)
-                         : erd::readCoefStream(s, in, "SCOEF.95A", 1, 16, diag);
+  const bool ok = second ? erd::readCoefStream(s.scoef96, in, "SCOEF.95B", 17, 38, diag)
+                         : erd::readCoefStream(s.scoef96, in, "SCOEF.95A", 1, 16, diag);
   if (!ok) {
     if (diag.empty()) __builtin_trap();
     return;
   }
-  erd::checkStoppingCoefficients(s, diag);
+  erd::checkStoppingCoefficients(s.scoef96, diag);
 }
 
 }  // namespace

@@ -33,12 +33,22 @@ struct CalFixture : testing::Test {
     s->c.ein = 10;
   }
   CalColumn table() { return CalColumn(s->cal, 2); }
+  // The calibration table of a detected particle behind the absorber entry
+  // (jtab, iele), put into the run.
+  void energyCal(double alpha_slope, int iele, int izd, double mdd, double slope, double zero,
+                 double fkd, double dxabs, int jtab, double arho, CalColumn ecal, int& ichan) {
+    erd::commitCalibration(
+        *s,
+        erd::calibrationTable(s->scoef96, erd::entryOf(*s, jtab, iele), s->c.ein, alpha_slope, izd,
+                              mdd, slope, zero, fkd, dxabs, arho),
+        ecal, ichan);
+  }
 };
 
 TEST_F(CalFixture, LinearCalibrationLeavesTheTableZero) {
   table()[500] = 7;
   int ichan = 99;
-  erd::energy_cal(*s, 0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 0, 4, 0, table(), ichan);
+  energyCal(0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 0, 4, 0, table(), ichan);
   EXPECT_EQ(ichan, 0);
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(table()[k], 0) << k;
   EXPECT_EQ(log.str(), " going into energy_cal\n");
@@ -47,7 +57,7 @@ TEST_F(CalFixture, LinearCalibrationLeavesTheTableZero) {
 TEST_F(CalFixture, TableAnchoredAtTheSurfaceEdge) {
   int ichan = 0;
   // esurf = 10 x 0.5 = 5 MeV: (5 - 0.12) / 0.0075 + 0.5 = 651.17 -> 651.
-  erd::energy_cal(*s, 0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 0, 4, 0.1, table(), ichan);
+  energyCal(0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 0, 4, 0.1, table(), ichan);
   EXPECT_EQ(ichan, 651);
   EXPECT_EQ(table()[651], 5.0);
   const double k = erd::th_fermi(14, 14) * 28.068 / (14 * 14 * 1.4398E-13 * (28 + 28.068));
@@ -65,7 +75,7 @@ TEST_F(CalFixture, DownwardWalkStopsAtTheFirstChannelWithoutEnergy) {
   int ichan = 0;
   // esurf 0.05 MeV at channel (0.05 - 0) / 0.001 + 0.5 -> 51 with channels
   // about 12 keV wide near 0.05 MeV: the walk reaches 0 after a few channels.
-  erd::energy_cal(*s, 0.0052, 2, 14, 28, 0.001, 0, 0.005, 0, 4, 0.1, table(), ichan);
+  energyCal(0.0052, 2, 14, 28, 0.001, 0, 0.005, 0, 4, 0.1, table(), ichan);
   ASSERT_EQ(ichan, 51);
   int first = 0;
   for (int k = ichan; k >= 1; --k) {
@@ -84,15 +94,15 @@ TEST_F(CalFixture, SurfaceEdgeOutsideTheTableWritesOnlyItsChannels) {
   // Edge at channel 5 / 0.0045457 + 0.5 -> 1100: the walk continues from the
   // edge and only channels up to 1024 are written (76 channels of about
   // 5.3 keV below the edge).
-  erd::energy_cal(*s, 0.0052, 2, 14, 28, 0.0045457, 0, 0.5, 0, 4, 0.1, table(), ichan);
+  energyCal(0.0052, 2, 14, 28, 0.0045457, 0, 0.5, 0, 4, 0.1, table(), ichan);
   EXPECT_EQ(ichan, 1100);
   EXPECT_NEAR(table()[1024], 5.0 - 76 * 0.0053, 0.01);
   EXPECT_LT(table()[1023], table()[1024]);
   // Edge below channel 1: the upward walk's channels inside the table only.
-  erd::energy_cal(*s, 0.0052, 2, 14, 28, 0.0075, 2.0, 0.1, 0, 4, 0.1, table(), ichan);
+  energyCal(0.0052, 2, 14, 28, 0.0075, 2.0, 0.1, 0, 4, 0.1, table(), ichan);
   EXPECT_EQ(ichan, -133);  // (1 - 2) / 0.0075 + 0.5 = -132.8
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(table()[k], 0) << k;
-  erd::energy_cal(*s, 0.0052, 2, 14, 28, 0.0075, 1.1, 0.1, 0, 4, 0.1, table(), ichan);
+  energyCal(0.0052, 2, 14, 28, 0.0075, 1.1, 0.1, 0, 4, 0.1, table(), ichan);
   EXPECT_EQ(ichan, -13);  // (1 - 1.1) / 0.0075 + 0.5 = -12.8
   EXPECT_GT(table()[7], 0);
   EXPECT_EQ(table()[8], 0);
@@ -101,12 +111,12 @@ TEST_F(CalFixture, SurfaceEdgeOutsideTheTableWritesOnlyItsChannels) {
 TEST_F(CalFixture, AbsorberWalkLogsTenProgressRecords) {
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
-  ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   s->scoef96.iunit = 1;
   erd::setIon(*s, 4, 2, 14, 28, "SI");
   erd::setTarget(*s, 4, 2, 13, "AL");
   int ichan = 0;
-  erd::energy_cal(*s, 0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 10, 4, 0.1, table(), ichan);
+  energyCal(0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 10, 4, 0.1, table(), ichan);
   const std::string text = log.str();
   EXPECT_EQ(text.rfind(" going into energy_cal\n"
                        " ein=  10. fkd=  0.5 dxabs=  10.\n"

@@ -60,7 +60,7 @@ struct PassTable : testing::Test {
   void SetUp() override {
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     s->scoef96.iunit = 1;
     s->el.nele = 2;
     s->ide.amass[1] = 27.977;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "energydepth.h"
 #include "stopping.h"
@@ -18,6 +19,12 @@ using erd::State;
 
 constexpr double kDeg = 57.2957795;
 
+// The stopping power of entry (t, j) of the run's table at e MeV.
+double tableStop(const State& s, double e, int t, int j) {
+  erd::StopWork w;
+  return erd::entryStop(s.scoef96, w, erd::entryOf(s, t, j), e);
+}
+
 // Cl 30 MeV on pure silicon, Si recoils detected at 30 degrees, 1E16 at/cm2.
 struct DepthFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
@@ -27,7 +34,7 @@ struct DepthFixture : testing::Test {
     s->io.log = &log;
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     s->scoef96.iunit = 1;
     erd::setIon(*s, 1, 1, 17, 34.969, "CL");
     for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 27.977, "SI");
@@ -53,6 +60,18 @@ struct DepthFixture : testing::Test {
     s->c.p1 = pasn / std::sin(s->c.reta1);
     s->c.p2m = pasn / std::sin(s->c.retam);
     s->c.p2d[1] = s->c.p2m;
+  }
+  // The energy-depth table of entry 1 (the Si recoil with path p2d per
+  // step) put into the run, in the pure monitor matrix or in the sample
+  // matrix.
+  void table(double p2d, double dxabs, EdTable& erd, EdTable& eod, double efin,
+             bool matrix = false) {
+    std::vector<erd::StopWork> works(1);
+    const erd::TableInputs in =
+        matrix ? erd::matrixInputs(*s, fk, s->c.p1, p2d, dxabs, 30, efin, 1,
+                                   std::make_shared<erd::MatrixWeights>(erd::matrixWeights(*s)))
+               : erd::pureInputs(*s, fk, s->c.p1, p2d, dxabs, 30, efin, 1);
+    erd::commitTable(*s, erd::computeTable(s->scoef96, in, works, nullptr, 0), erd, eod);
   }
   // The beam's and the monitor particle's entries (types 1 and 2) of the
   // run's table.
@@ -80,7 +99,7 @@ TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double out = erd::absorberWalk(*s, e0, 25, 4, 1);  // 2.5 steps
   EXPECT_EQ(s->stoppingCalls - before, 2);
   double e = e0;
-  for (int k = 0; k < 2; ++k) e -= erd::dedx(*s, e, 4, 1) * 10;
+  for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, 4, 1) * 10;
   EXPECT_EQ(out, e);
   before = s->stoppingCalls;
   const double thick = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);  // 2000 steps of 0.01
@@ -88,17 +107,17 @@ TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double thick2 = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);
   EXPECT_EQ(s->stoppingCalls - before, 20 + 1000);
   e = e0;
-  for (int k = 0; k < 1000; ++k) e -= erd::dedx(*s, e, 4, 1) * 0.2;
+  for (int k = 0; k < 1000; ++k) e -= tableStop(*s, e, 4, 1) * 0.2;
   EXPECT_EQ(thick2, e);
   EXPECT_LT(thick, thick2 + 0.05);
   // Going backwards regains the loss of each sub-step.
   EXPECT_EQ(erd::absorberWalk(*s, e0, 0, 5, 1, +1), e0);
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 5, 1, +1), e0 + erd::dedx(*s, e0, 5, 1) * 0.01);
+  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 5, 1, +1), e0 + tableStop(*s, e0, 5, 1) * 0.01);
 }
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EdTable erd{}, eod{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
+  table(s->c.p2d[1], 0, erd, eod, 1.0);
   const int n = valid(eod);
   ASSERT_GT(n, 5);
   ASSERT_LT(n, 498);
@@ -113,13 +132,13 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EXPECT_EQ(log.str(), "");
   // With efin below ein x fkd / 500 the computed limit ends the table.
   EdTable erd2{}, eod2{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd2, eod2, 0.0, 1);
+  table(s->c.p2d[1], 0, erd2, eod2, 0.0);
   const int n2 = valid(eod2);
   EXPECT_GE(n2, n);
   EXPECT_GT(eod2[n2], 30 * fk / 500);
   // An absorber lowers every detected energy.
   EdTable erd3{}, eod3{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 30, 30, erd3, eod3, 1.0, 1);
+  table(s->c.p2d[1], 30, erd3, eod3, 1.0);
   EXPECT_LT(eod3[1], eod[1]);
   EXPECT_EQ(eod3[1], erd::absorberWalk(*s, 30 * fk, 30, 4, 1));
   EXPECT_LE(valid(eod3), n);
@@ -128,7 +147,7 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
 TEST_F(DepthFixture, FullTableIsReported) {
   setStep(0.01);
   EdTable erd{}, eod{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
+  table(s->c.p2d[1], 0, erd, eod, 1.0);
   EXPECT_EQ(valid(eod), 498);
   const std::string text = log.str();
   const std::string head = "\n          EODERD TABLE FILLED.\n          EOD(499)= ";
@@ -143,7 +162,7 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
   // that table's depth and projectile energy (within the difference of the
   // two discretisations, which grows with depth).
   EdTable erd{}, eod{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2m, 0, 30, erd, eod, 1.0, 1);
+  table(s->c.p2m, 0, erd, eod, 1.0);
   const erd::MonitorPath path = erd::monitorPath(*s);
   const erd::MatrixWeights pure = erd::matrixWeights(*s);  // pure Si
   const Entries entries = monitorEntries();
@@ -216,8 +235,8 @@ TEST_F(DepthFixture, DepthSearchStopsAtANegativeEnergy) {
 
 TEST_F(DepthFixture, MatrixTableInAPureMatrixMatchesThePureTable) {
   EdTable erd{}, eod{}, erdm{}, eodm{};
-  erd::eoderd(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erd, eod, 1.0, 1);
-  erd::eoderdMatrix(*s, fk, s->c.pasn, s->c.p1, s->c.p2d[1], 0, 30, erdm, eodm, 1.0, 1);
+  table(s->c.p2d[1], 0, erd, eod, 1.0);
+  table(s->c.p2d[1], 0, erdm, eodm, 1.0, true);
   ASSERT_EQ(valid(eodm), valid(eod));
   for (int i = 1; i <= valid(eod); ++i) {
     EXPECT_NEAR(erdm[i], erd[i], 1e-9);
@@ -234,7 +253,7 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
   s->io.log = &log;
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
-  ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   s->scoef96.iunit = 1;
   erd::setIon(*s, 4, 1, 14, 28, "SI");
   erd::setTarget(*s, 4, 1, 13, "AL");
@@ -254,7 +273,7 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
     const double out = erd::absorberWalk(*s, 20, c.thickness, 4, 1);
     EXPECT_EQ(s->stoppingCalls - before, c.subSteps) << c.thickness;
     double e = 20;
-    for (int k = 0; k < c.subSteps; ++k) e -= erd::dedx(*s, e, 4, 1) * c.subStep;
+    for (int k = 0; k < c.subSteps; ++k) e -= tableStop(*s, e, 4, 1) * c.subStep;
     EXPECT_DOUBLE_EQ(out, e) << c.thickness;
   }
 }
@@ -267,7 +286,7 @@ TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   s->io.log = &log;
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
-  ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   s->c.pasn = 10;
   erd::setIon(*s, 4, 1, 14, 28, "SI");  // no target
   erd::StopWork w;

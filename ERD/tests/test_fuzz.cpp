@@ -174,9 +174,10 @@ TEST(Fuzz, CoefficientReaderOnMutatedTables) {
     *s = State();
     std::istringstream text(mutate(base, rng));
     std::string diag;
-    if (readCoefStream(*s, text, "SCOEF.95A", 1, 16, diag)) {
+    if (readCoefStream(s->scoef96, text, "SCOEF.95A", 1, 16, diag)) {
       ++read;
-      checkStoppingCoefficients(*s, diag);  // whatever the numbers: no memory or arithmetic fault
+      checkStoppingCoefficients(s->scoef96,
+                                diag);  // whatever the numbers: no memory or arithmetic fault
     } else {
       EXPECT_FALSE(diag.empty());
     }

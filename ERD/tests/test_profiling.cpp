@@ -97,7 +97,7 @@ struct MonitorFixture : testing::Test {
     s->io.log = &log;
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     dir = erd_test::scratchDir();
     s->dsk.wdir = dir;
     s->scoef96.iunit = 1;

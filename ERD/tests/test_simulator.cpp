@@ -53,7 +53,7 @@ class Scratch {
 // Simulates the deck's spectra into scratch/wd/.
 void simulateInto(const Scratch& sc, const std::string& deckText, const std::string& sampleText,
                   Options options, Result& result) {
-  Deck deck;
+  erd::RunInput deck;
   Sample sample;
   std::string error;
   std::istringstream din(deckText), sin(sampleText);
@@ -195,22 +195,23 @@ TEST(SimulatorDeck, ReadsTheRecordsTarvexReads) {
       "HX 1 1 45 1 AL 0\n 7.5 120 0.1 ERD H.SPE extra\n"
       "OX 16 8 45 2, AL, 0, 7.5, 120, 0.1, 'RBS', 'o one.spe'\n"
       "3 XXXXX   0   0\n");
-  Deck d;
+  erd::RunInput d;
   std::string error;
   ASSERT_TRUE(parseDeck(in, d, error)) << error;
-  EXPECT_EQ(d.wdir, "wd/");
-  EXPECT_EQ(d.proj, "CL");
-  EXPECT_DOUBLE_EQ(d.tetain, 15);
-  EXPECT_EQ(d.iunit, 1);
-  EXPECT_EQ(d.monitor.file, "SI.SPE");
-  EXPECT_EQ(d.binf, 100);
-  EXPECT_EQ(d.bsup, 200);
-  ASSERT_EQ(d.elements.size(), 2u);
-  EXPECT_EQ(d.elements[0].file, "H.SPE");
-  EXPECT_DOUBLE_EQ(d.elements[0].slope, 7.5);
-  EXPECT_EQ(d.elements[1].type, "RBS");
-  EXPECT_DOUBLE_EQ(d.elements[1].ratio, 2);
-  EXPECT_EQ(d.elements[1].file, "o one.spe");
+  EXPECT_EQ(d.header.wdir, "wd/");
+  EXPECT_EQ(d.beam.proj, "CL");
+  EXPECT_DOUBLE_EQ(d.beam.tetain, 15);
+  EXPECT_EQ(d.beam.iunit, 1);
+  EXPECT_EQ(d.monitor.specm, "SI.SPE");
+  EXPECT_EQ(d.monitor.binf, 100);
+  EXPECT_EQ(d.monitor.bsup, 200);
+  ASSERT_EQ(d.nele, 2);
+  EXPECT_EQ(d.element[1].ider, "H.SPE");
+  EXPECT_DOUBLE_EQ(d.element[1].slope, 7.5);
+  EXPECT_EQ(d.element[2].type, "RBS");
+  EXPECT_DOUBLE_EQ(d.element[2].ratio, 2);
+  EXPECT_EQ(d.element[2].ider, "o one.spe");
+  EXPECT_EQ(d.mode.nit, 3);
 
   std::istringstream shortDeck("wd/\nrun.log\nx\nCL 35 17 15 30 1 10 5.2 1\nSI 28 14 45\n");
   EXPECT_FALSE(parseDeck(shortDeck, d, error));
@@ -274,7 +275,7 @@ const char* const kHsiSample =
     "element HX 1.008\nelement SI 27.977\nlayer 100 0.2 0.8\nsubstrate 0 1\n";
 
 Result simulateText(const std::string& deckText, const std::string& sampleText, Options o) {
-  Deck deck;
+  erd::RunInput deck;
   Sample sample;
   Result r;
   std::string error;
@@ -377,7 +378,7 @@ TEST(SimulatorModel, AParticleStoppedInItsAbsorberFailsTheRun) {
   deck.replace(deck.find("HX 1.008 1 20 1 AL 0 2 0 0"), 26, "HX 1.008 1 20 1 AL 100000 2 0 0.1");
   Result r;
   std::string error;
-  Deck d;
+  erd::RunInput d;
   Sample sample;
   std::istringstream din(deck), sin(kHsiSample);
   ASSERT_TRUE(parseDeck(din, d, error)) << error;
@@ -405,7 +406,7 @@ TEST(SimulatorModel, ARecoilStoppedInTheSampleEndsItsTable) {
 }
 
 TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
-  Deck deck;
+  erd::RunInput deck;
   Sample sample;
   Result r;
   std::string error;
@@ -426,7 +427,7 @@ TEST(SimulatorModel, RejectsWhatCannotBeSimulated) {
 }
 
 TEST(SimulatorModel, CountsBeyondTheSpectrumFormatAreRefused) {
-  Deck deck;
+  erd::RunInput deck;
   Sample sample;
   std::string error;
   std::istringstream din(kHsiDeck), sin(kHsiSample);
@@ -530,7 +531,7 @@ TEST(SimulatorRoundTrip, StrataMatrixRecoversPlateausAndBoundary) {
 
 // (b') The same pass with the pulse-height-defect calibration tables
 // (Arho 0.1) in the geometry of the parameter-file example: the spectra are
-// placed by the tables of energy_cal, the engine reads them back with surf1.
+// placed by the tables of calibrationTable, the engine reads them back with surf1.
 TEST(SimulatorRoundTrip, StrataMatrixWithCalibrationTables) {
   const std::string deck =
       "wd/\nrun.log\nSiO2 on Si\n"

@@ -1,6 +1,6 @@
 // Electronic stopping on the real coefficient tables: physical anchors,
 // the branch rules of the proton, helium and heavy-ion formulas, units, and
-// the stop on atomic numbers outside the table.
+// the stop on atomic numbers outside the table as the run commits it.
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
@@ -14,42 +14,48 @@
 
 #include "runio.h"
 #include "stopping.h"
+#include "stoptable.h"
 
 namespace {
 
+using erd::Scoef96;
 using erd::State;
 
-std::unique_ptr<State> loadedState(int iunit) {
-  auto s = std::make_unique<State>();
-  s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+std::unique_ptr<Scoef96> loaded(int iunit) {
+  auto sc = std::make_unique<Scoef96>();
   std::string diag;
-  EXPECT_TRUE(erd::stopcoef(*s, diag)) << diag;
-  s->scoef96.iunit = iunit;
-  return s;
+  EXPECT_TRUE(erd::stopcoef(std::string(OMBREL_SHARED_DATA) + "/", *sc, diag)) << diag;
+  sc->iunit = iunit;
+  return sc;
+}
+
+// Stopping power in keV per depth unit, with a memo of its own.
+double stopPower(const Scoef96& sc, int z1, double m1, int z2, double energy_keV) {
+  erd::StopMemo memo;
+  return erd::stopPower(sc, memo, z1, m1, z2, energy_keV);
 }
 
 // The atomic density of silicon per 1E15 atoms and its mass density in
 // micrograms: keV per ug/cm2 = eV per 1E15 at/cm2 x 1E-24 x N / rho.
 TEST(Stopping, AnchorsInSiliconOnTheRealTables) {
-  auto s = loadedState(1);
+  auto s = loaded(1);
   // keV per 1E16 atoms/cm2 = eV per 1E15 atoms/cm2 / 100.
-  const double he = erd::stop96(*s, 2, 4.0026, 14, 2000) * 100;
-  const double p = erd::stop96(*s, 1, 1.00783, 14, 1000) * 100;
+  const double he = stopPower(*s, 2, 4.0026, 14, 2000) * 100;
+  const double p = stopPower(*s, 1, 1.00783, 14, 1000) * 100;
   EXPECT_NEAR(he, 49, 2.5);
   EXPECT_NEAR(p, 8.3, 0.5);
-  auto m = loadedState(0);
-  EXPECT_NEAR(erd::stop96(*m, 2, 4.0026, 14, 2000), 1.04, 0.05);
-  EXPECT_NEAR(erd::stop96(*m, 1, 1.00783, 14, 1000), 0.18, 0.01);
+  auto m = loaded(0);
+  EXPECT_NEAR(stopPower(*m, 2, 4.0026, 14, 2000), 1.04, 0.05);
+  EXPECT_NEAR(stopPower(*m, 1, 1.00783, 14, 1000), 0.18, 0.01);
   // Chlorine at 30 MeV in silicon, roughly 0.5 keV/nm ~ 1000 eV/1E15.
-  const double cl = erd::stop96(*s, 17, 34.969, 14, 30000) * 100;
+  const double cl = stopPower(*s, 17, 34.969, 14, 30000) * 100;
   EXPECT_GT(cl, 800);
   EXPECT_LT(cl, 1300);
-  EXPECT_EQ(s->stoppingCalls, 3);
 }
 
 TEST(Stopping, ReadsBothFilesIntoTheirColumns) {
-  auto s = loadedState(0);
-  const auto& c = s->scoef96.coef;
+  auto s = loaded(0);
+  const auto& c = s->coef;
   EXPECT_DOUBLE_EQ(c[14][3], 27.977);       // default ion mass of Si
   EXPECT_DOUBLE_EQ(c[1][9], 1.28116E-02);   // A1 of hydrogen
   EXPECT_DOUBLE_EQ(c[1][17], 3.95328E-03);  // A9, first column of SCOEF.95B
@@ -59,32 +65,33 @@ TEST(Stopping, ReadsBothFilesIntoTheirColumns) {
 }
 
 TEST(Stopping, MissingCoefficientFileIsReported) {
-  State s;
-  s.io.coefDir = "/nonexistent/";
+  Scoef96 sc;
   std::string diag;
-  EXPECT_FALSE(erd::stopcoef(s, diag));
-  EXPECT_NE(diag.find("SCOEF.95A"), std::string::npos);
+  EXPECT_FALSE(erd::stopcoef("/nonexistent/", sc, diag));
+  EXPECT_EQ(diag, "cannot open stopping coefficient file /nonexistent/SCOEF.95A");
+  EXPECT_FALSE(sc.loaded);
+  EXPECT_FALSE(sc.pairs);
 }
 
 TEST(Stopping, ProtonLowEnergyFactor) {
-  auto s = loadedState(1);
+  auto s = loaded(1);
   // Below 10 keV/amu the value at 10 keV/amu scales with (e/10)^p,
   // p = 0.45 for targets above carbon and 0.35 up to carbon.
   EXPECT_NEAR(erd::pstop(*s, 14, 5) / erd::pstop(*s, 14, 10), std::pow(0.5, 0.45), 1e-12);
   EXPECT_NEAR(erd::pstop(*s, 6, 2.5) / erd::pstop(*s, 6, 10), std::pow(0.25, 0.35), 1e-12);
   // Continuous at 10 keV/amu: the factor there is exactly 1.
   EXPECT_NEAR(erd::pstop(*s, 14, 10.000001) / erd::pstop(*s, 14, 10), 1, 1e-6);
-  EXPECT_DOUBLE_EQ(erd::proton(*s, 14, 123), erd::pstop(*s, 14, 123));
 }
 
 TEST(Stopping, HeliumBelowOneKeVPerAmuScalesWithRootOfEnergy) {
-  auto s = loadedState(1);
+  auto s = loaded(1);
   EXPECT_NEAR(erd::helium(*s, 14, 0.25) / erd::helium(*s, 14, 1), 0.5, 1e-12);
   EXPECT_NEAR(erd::helium(*s, 79, 0.04) / erd::helium(*s, 79, 1), 0.2, 1e-12);
 }
 
 TEST(Stopping, SlowHeavyIonPowerLaw) {
-  auto s = loadedState(1);
+  auto s = loaded(1);
+  erd::StopMemo memo;
   // Below 1 keV/amu a slow ion's result goes as e^power (sp and zeta fixed).
   struct Case {
     int z1, z2;
@@ -92,8 +99,9 @@ TEST(Stopping, SlowHeavyIonPowerLaw) {
   } cases[] = {{3, 8, 0.55},  {3, 14, 0.375},  {3, 32, 0.375}, {8, 6, 0.375},
                {8, 13, 0.47}, {17, 14, 0.375}, {18, 14, 0.47}};
   for (const Case& c : cases) {
-    const double vf = s->scoef96.coef[c.z2][7];
-    const double r = erd::heavy(*s, vf, 0.2, c.z1, c.z2) / erd::heavy(*s, vf, 0.8, c.z1, c.z2);
+    const double vf = s->coef[c.z2][7];
+    const double r =
+        erd::heavy(*s, memo, vf, 0.2, c.z1, c.z2) / erd::heavy(*s, memo, vf, 0.8, c.z1, c.z2);
     EXPECT_NEAR(r, std::pow(0.25, c.power), 1e-12) << c.z1 << " in " << c.z2;
   }
 }
@@ -103,10 +111,10 @@ TEST(Stopping, SlowHeavyIonPowerLaw) {
 // the slow heavy ion, both depth units, ion and target taken apart.
 TEST(Stopping, PairTermsKeptWithTheCoefficientsChangeNoValue) {
   for (int iunit : {0, 1}) {
-    auto s = loadedState(iunit);
-    ASSERT_TRUE(s->scoef96.pairs);
-    erd::Scoef96 bare = s->scoef96;
-    bare.pairs = nullptr;
+    auto s = loaded(iunit);
+    ASSERT_TRUE(s->pairs);
+    auto bare = std::make_unique<Scoef96>(*s);
+    bare->pairs = nullptr;
     erd::StopMemo kept, computed;
     const int ions[] = {1, 2, 3, 8, 17, 53, 92};
     const int targets[] = {1, 6, 8, 14, 32, 79, 92};
@@ -115,9 +123,9 @@ TEST(Stopping, PairTermsKeptWithTheCoefficientsChangeNoValue) {
     for (int z1 : ions)
       for (int z2 : targets)
         for (double e : energies) {
-          const double m1 = s->scoef96.coef[z1][3];
-          const double a = erd::stopPower(s->scoef96, kept, z1, 0, z2, e * m1);
-          const double b = erd::stopPower(bare, computed, z1, 0, z2, e * m1);
+          const double m1 = s->coef[z1][3];
+          const double a = erd::stopPower(*s, kept, z1, 0, z2, e * m1);
+          const double b = erd::stopPower(*bare, computed, z1, 0, z2, e * m1);
           EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
               << z1 << " in " << z2 << " at " << e << " keV/amu: " << a << " " << b;
         }
@@ -125,15 +133,18 @@ TEST(Stopping, PairTermsKeptWithTheCoefficientsChangeNoValue) {
 }
 
 TEST(Stopping, AtomDensityUnitIsOneHundredthOfTheCrossSection) {
-  auto s = loadedState(1);
+  auto s = loaded(1);
+  erd::StopMemo memo;
   const double e = 30000 / 34.969;
-  const double vf = s->scoef96.coef[14][7];
-  EXPECT_DOUBLE_EQ(erd::stop96(*s, 17, 34.969, 14, 30000), erd::heavy(*s, vf, e, 17, 14) * 0.01);
+  const double vf = s->coef[14][7];
+  EXPECT_DOUBLE_EQ(stopPower(*s, 17, 34.969, 14, 30000),
+                   erd::heavy(*s, memo, vf, e, 17, 14) * 0.01);
   // Ion mass 0 takes the table's default mass of the ion.
-  EXPECT_DOUBLE_EQ(erd::stop96(*s, 17, 0, 14, 30000),
-                   erd::stop96(*s, 17, s->scoef96.coef[17][3], 14, 30000));
+  EXPECT_DOUBLE_EQ(stopPower(*s, 17, 0, 14, 30000), stopPower(*s, 17, s->coef[17][3], 14, 30000));
 }
 
+// An entry outside the table is a stop of its evaluation (counted, value 0);
+// put into the run it writes its record and stops the run.
 TEST(Stopping, AtomicNumberOutsideTableStopsTheRun) {
   struct Case {
     int z1, z2;
@@ -142,16 +153,30 @@ TEST(Stopping, AtomicNumberOutsideTableStopsTheRun) {
       {17, 0, " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 17 Z2= 0 OUTSIDE 1 TO 92\n"},
       {93, 14, " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 93 Z2= 14 OUTSIDE 1 TO 92\n"},
   };
+  auto sc = loaded(1);
   for (const Case& c : cases) {
-    auto s = loadedState(1);
-    const std::string progress = erd_test::scratchDir() + "progress_stop96.erd";
+    erd::StopWork w;
+    erd::StopEntry en;
+    en.t = 3;
+    en.j = 2;
+    en.z1 = c.z1;
+    en.m1 = 34.969;
+    en.z2 = c.z2;
+    EXPECT_EQ(erd::entryStop(*sc, w, en, 1), 0);
+    EXPECT_EQ(w.calls, 1);
+    ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
+    EXPECT_EQ(w.fault.z1, c.z1);
+    EXPECT_EQ(w.fault.z2, c.z2);
+
+    auto s = std::make_unique<State>();
+    const std::string progress = erd_test::scratchDir() + "progress_outside_table.erd";
     s->io.progressPath = progress;
     std::ostringstream log, screen;
     s->io.log = &log;
     s->io.screen = &screen;
-    EXPECT_EQ(erd::stop96(*s, c.z1, 34.969, c.z2, 1000), 0);
+    erd::reportStopFault(*s, w.fault);
     EXPECT_EQ(s->outcome.end, erd::RunEnd::Stopped);
-    EXPECT_EQ(erd::stop96(*s, 17, 34.969, 14, 1000), 0);  // nothing after the stop
+    erd::reportStopFault(*s, w.fault);  // nothing after the stop
     EXPECT_EQ(log.str(), c.record);
     std::ostringstream errors;
     EXPECT_EQ(erd::finishRun(*s, s->outcome, errors), 0);

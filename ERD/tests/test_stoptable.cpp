@@ -1,6 +1,6 @@
-// The stopping table: entries, the matrix mean of dedxit with its edges and
-// fall-back, the table dump and the stop on a negative energy, to the
-// character.
+// The stopping table: entries, the stopping in the sample matrix with its
+// edges and fall-back, the table dump and the stop on a negative energy as
+// the run commits it, to the character.
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
@@ -32,7 +32,7 @@ struct TableFixture : testing::Test {
     s->io.log = &log;
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     s->scoef96.iunit = 1;
     // Cl projectile in components 1 (C) and 2 (Si) and 3 (O).
     const char* sym[] = {"", "CX", "SI", "OX"};
@@ -47,13 +47,30 @@ struct TableFixture : testing::Test {
     }
     s->el.nele = 2;
   }
-  double single(double e, int j) { return erd::dedx(*s, e, 1, j); }
+  // Ion type 1 in entry j, and in the matrix at depth channel k.
+  double single(double e, int j) {
+    erd::StopWork w;
+    return erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, j), e);
+  }
+  double inMatrix(double e, int k) {
+    erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
+    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 1, j);
+    erd::StopWork w;
+    const double v = erd::matrixStop(s->scoef96, w, erd::matrixWeights(*s), ion, e, k);
+    EXPECT_FALSE(w.fault);
+    return v;
+  }
 };
 
-TEST_F(TableFixture, DedxIsStop96InMeV) {
-  EXPECT_DOUBLE_EQ(erd::dedx(*s, 20, 1, 2), erd::stop96(*s, 17, 34.969, 14, 20000) / 1000);
+TEST_F(TableFixture, EntryStopIsTheStoppingPowerInMeVAndCountsEveryEvaluation) {
+  erd::StopMemo memo;
+  erd::StopWork w;
+  EXPECT_DOUBLE_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 20),
+                   erd::stopPower(s->scoef96, memo, 17, 34.969, 14, 20000) / 1000);
   // Energy 0 is passed on (no stop).
-  EXPECT_EQ(erd::dedx(*s, 0, 1, 2), 0);
+  EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 0), 0);
+  EXPECT_EQ(w.calls, 2);
+  EXPECT_FALSE(w.fault);
 }
 
 // Bragg's rule: in E16 at/cm2 (stopping per atom) the components weigh by
@@ -64,26 +81,25 @@ TEST_F(TableFixture, MatrixMeanWeighsAtomicFractionsPerAtomAndMassFractionsPerMa
   s->ide.conc[100][2] = 7500;
   double c = single(20, 1), si = single(20, 2);
   // E16 at/cm2: 1 : 3.
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), 0.25 * c + 0.75 * si, 1e-15);
+  EXPECT_NEAR(inMatrix(20, 100), 0.25 * c + 0.75 * si, 1e-15);
   // ug/cm2 (the stopping powers themselves are then per mass): 0.25 x 12 :
   // 0.75 x 28.
   s->scoef96.iunit = 0;
   c = single(20, 1);
   si = single(20, 2);
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100),
-              (0.25 * 12 * c + 0.75 * 28 * si) / (0.25 * 12 + 0.75 * 28), 1e-15);
+  EXPECT_NEAR(inMatrix(20, 100), (0.25 * 12 * c + 0.75 * 28 * si) / (0.25 * 12 + 0.75 * 28), 1e-15);
   // Equal fractions, masses 12 and 28: weights 12 : 28.
   s->ide.conc[100][1] = 5000;
   s->ide.conc[100][2] = 5000;
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (12 * c + 28 * si) / 40, 1e-15);
+  EXPECT_NEAR(inMatrix(20, 100), (12 * c + 28 * si) / 40, 1e-15);
   // Fractions that do not sum to 1 are normalised by their sum in both units.
   s->ide.conc[100][1] = 1000;
   s->ide.conc[100][2] = 3000;
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (1.2 * c + 8.4 * si) / 9.6, 1e-15);
+  EXPECT_NEAR(inMatrix(20, 100), (1.2 * c + 8.4 * si) / 9.6, 1e-15);
   s->scoef96.iunit = 1;
   c = single(20, 1);
   si = single(20, 2);
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (0.1 * c + 0.3 * si) / 0.4, 1e-15);
+  EXPECT_NEAR(inMatrix(20, 100), (0.1 * c + 0.3 * si) / 0.4, 1e-15);
 }
 
 TEST_F(TableFixture, MatrixEdgesReplaceOrRemoveTheProfile) {
@@ -92,32 +108,32 @@ TEST_F(TableFixture, MatrixEdgesReplaceOrRemoveTheProfile) {
   double c = single(20, 1), si = single(20, 2);
   // At or beyond lcut an element contributes nothing.
   s->edge.lcut[1] = 100;
-  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), si);
+  EXPECT_DOUBLE_EQ(inMatrix(20, 100), si);
   // From ledge on the plateau cedge replaces the profile.
   s->edge.lcut[1] = 1024;
   s->edge.ledge[2] = 90;
   s->edge.cedge[2] = 0;
-  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 100), c);
+  EXPECT_DOUBLE_EQ(inMatrix(20, 100), c);
   s->edge.cedge[2] = 10000;
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (0.5 * c + 1.0 * si) / 1.5, 1e-15);
+  EXPECT_NEAR(inMatrix(20, 100), (0.5 * c + 1.0 * si) / 1.5, 1e-15);
   s->scoef96.iunit = 0;
   c = single(20, 1);
   si = single(20, 2);
-  EXPECT_NEAR(erd::dedxit(*s, 20, 1, 100), (6 * c + 28 * si) / 34, 1e-15);
+  EXPECT_NEAR(inMatrix(20, 100), (6 * c + 28 * si) / 34, 1e-15);
 }
 
 TEST_F(TableFixture, MatrixComponentsAreTheMatrixElementsWhenGiven) {
   s->el.tofele = 1;  // component 3 only
   s->ide.conc[50][3] = 2500;
   s->ide.conc[50][1] = 10000;
-  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 50), single(20, 3));
+  EXPECT_DOUBLE_EQ(inMatrix(20, 50), single(20, 3));
 }
 
 TEST_F(TableFixture, EmptyDepthFallsBackToTheMonitorMassThenComponentOne) {
   s->d.mcmon = 28;
-  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 300), single(20, 2));
+  EXPECT_DOUBLE_EQ(inMatrix(20, 300), single(20, 2));
   s->d.mcmon = 27.977;
-  EXPECT_DOUBLE_EQ(erd::dedxit(*s, 20, 1, 300), single(20, 1));
+  EXPECT_DOUBLE_EQ(inMatrix(20, 300), single(20, 1));
 }
 
 TEST_F(TableFixture, DumpToTheCharacter) {
@@ -150,13 +166,14 @@ TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
     s->io.screen = &fscreen;
     s->io.progressPath = progress;
     s->outcome = erd::RunOutcome{};
-    EXPECT_EQ(erd::dedx(*s, -1.5, 3, j), 0);
+    erd::StopWork w;
+    EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 3, j), -1.5), 0);
+    EXPECT_EQ(w.calls, 0);
+    ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
+    erd::reportStopFault(*s, w.fault);
     EXPECT_EQ(s->outcome.end, erd::RunEnd::Halted);
-    // The run has ended: nothing more is evaluated or written.
-    const long calls = s->stoppingCalls;
-    EXPECT_EQ(erd::dedx(*s, 2.0, 3, j), 0);
-    EXPECT_EQ(erd::dedx(*s, -1.0, 3, j), 0);
-    EXPECT_EQ(s->stoppingCalls, calls);
+    // The run has ended: a later stop writes nothing.
+    erd::reportStopFault(*s, w.fault);
     std::ostringstream errors;
     EXPECT_EQ(erd::finishRun(*s, s->outcome, errors), 0);
     EXPECT_EQ(errors.str(), "");
@@ -175,13 +192,13 @@ TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
 
 // A negative energy stops the run at the first component, whether or not that
 // component is present at the depth asked for.
-TEST(Dedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
+TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   auto s = std::make_unique<erd::State>();
   std::ostringstream scratchLog;
   s->io.log = &scratchLog;
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
-  ASSERT_TRUE(erd::stopcoef(*s, diag)) << diag;
+  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   s->scoef96.iunit = 1;
   const char* sym[] = {"", "HX", "SI", "OX", "CX"};
   const int z[] = {0, 1, 14, 8, 6};
@@ -200,14 +217,24 @@ TEST(Dedxit, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   struct Case {
     int nele, tofele;
     const char* component;
-  } cases[] = {{2, 0, "1"}, {2, 2, "3"}};
+    int j;
+  } cases[] = {{2, 0, "1", 1}, {2, 2, "3", 3}};
   for (const Case& c : cases) {
     s->el.nele = c.nele;
     s->el.tofele = c.tofele;
+    erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
+    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 3, j);
+    erd::StopWork w;
+    EXPECT_EQ(erd::matrixStop(s->scoef96, w, erd::matrixWeights(*s), ion, -0.25, 100), 0);
+    ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
+    EXPECT_EQ(w.fault.e, -0.25);
+    EXPECT_EQ(w.fault.t, 3);
+    EXPECT_EQ(w.fault.j, c.j);
+    EXPECT_EQ(w.calls, 0);
     std::ostringstream flog;
     s->io.log = &flog;
     s->outcome = erd::RunOutcome{};
-    EXPECT_EQ(erd::dedxit(*s, -0.25, 3, 100), 0);
+    erd::reportStopFault(*s, w.fault);
     EXPECT_EQ(s->outcome.end, erd::RunEnd::Halted);
     const std::string text = flog.str();
     ASSERT_GE(text.size(), 42u) << text;
