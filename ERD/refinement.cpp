@@ -374,7 +374,9 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
     return 0;
   }
   logSpectrumRead(s, ider);
-  if (s.results) beginResultsColumn(*s.results, matrixMeanMasses(s));
+  if (s.results)
+    beginResultsColumn(*s.results,
+                       matrixMeanMasses(s.ide, s.edge, matrixComponents(s), in.monitor.mcmon));
   const ElementResult r =
       convertInMatrix(elementSetup(in, s, iele), spectrum.values,
                       matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein,

@@ -1,5 +1,6 @@
 #include "resultstable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,25 +21,6 @@
 namespace erd {
 
 namespace {
-
-// Mean atom mass of the sample matrix at depth channel k: the components of
-// the matrix stopping power, weighted by their atomic fractions (the plateau
-// below a composition edge, nothing below a cut), as the stopping power
-// weights them; without any weight the monitor element (or component 1),
-// as the stopping power falls back.
-double matrixMeanMass(const State& s, int k) {
-  const auto [first, last] = matrixComponents(s);
-  double atoms = 0, mass = 0;
-  for (int j = first; j <= last; ++j) {
-    const double w = atomicFraction(s, k, j);
-    atoms += w;
-    mass += w * s.ide.amass[j];
-  }
-  if (atoms != 0) return mass / atoms;
-  for (int j = first; j <= last; ++j)
-    if (s.ide.amass[j] == s.d.mcmon) return s.d.mcmon;
-  return s.ide.amass[1];
-}
 
 std::string unitText(int iunit) {
   if (iunit == 0) return "ug/cm2";
@@ -77,9 +59,29 @@ ChannelMasses monitorMasses(double mcmon) {
   return m;
 }
 
-ChannelMasses matrixMeanMasses(const State& s) {
+ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges, MatrixComponents c,
+                               double mcmon) {
+  const int first = std::max(c.first, 1), last = std::min(c.last, kMaxElements);
+  // Without any weight at a depth the stopping power falls back on the
+  // monitor element among the components (or on component 1); so does the
+  // mean mass.
+  double fallback = matrix.amass[1];
+  for (int j = first; j <= last; ++j)
+    if (matrix.amass[j] == mcmon) {
+      fallback = mcmon;
+      break;
+    }
   ChannelMasses m{};
-  for (int k = 1; k <= kChannels; ++k) m[k] = matrixMeanMass(s, k);
+  for (int k = 1; k <= kChannels; ++k) {
+    double atoms = 0, mass = 0;
+    for (int j = first; j <= last; ++j) {
+      const double w =
+          atomicFraction(k, matrix.conc[k][j], edges.ledge[j], edges.cedge[j], edges.lcut[j]);
+      atoms += w;
+      mass += w * matrix.amass[j];
+    }
+    m[k] = atoms != 0 ? mass / atoms : fallback;
+  }
   return m;
 }
 

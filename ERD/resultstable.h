@@ -33,6 +33,7 @@
 #include "disque.h"
 #include "runinput.h"
 #include "state.h"
+#include "stoptable.h"
 
 namespace erd {
 
@@ -57,9 +58,13 @@ using ChannelMasses = Arr1<double, kChannels>;
 // at every depth.
 ChannelMasses monitorMasses(double mcmon);
 
-// The sample matrix of an iteration as the run holds it (see the Depths
-// paragraph above: its components weighted by their atomic fractions).
-ChannelMasses matrixMeanMasses(const State& s);
+// The sample matrix of an iteration: its components c (the entries of its
+// stopping power) weighted by their atomic fractions at each depth (their
+// profiles in `matrix` above their composition edges, the plateaus below,
+// nothing from their cuts on); where none weighs anything, the monitor
+// element's mass mcmon when it is a component, else component 1's.
+ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges, MatrixComponents c,
+                               double mcmon);
 
 // Start of a conversion: clears the channels and takes the mean masses of
 // the matrix the conversion is about to use.

@@ -396,4 +396,41 @@ TEST(ResultsTableText, ComposedFromTheDeckThePassAndTheColumn) {
   }
 }
 
+// The mean mass of a pass's matrix at a depth: its components by their atomic
+// fractions (profile above the edge, plateau below, nothing from the cut
+// on); with no component present, the monitor element when it is one of
+// them, else component 1.
+TEST(ResultsTableMasses, SampleMatrixByDepth) {
+  auto matrix = std::make_unique<erd::Ide>();
+  auto edges = std::make_unique<erd::Edge>();
+  matrix->amass[1] = 35;
+  matrix->amass[2] = 16;  // O: 0.25 above channel 10, plateau 0.5, absent from 20
+  matrix->amass[3] = 28;  // Si: 0.75, absent from 15
+  for (int k = 1; k <= erd::kChannels; ++k) {
+    matrix->conc[k][2] = 2500;
+    matrix->conc[k][3] = 7500;
+  }
+  edges->ledge[2] = 10;
+  edges->cedge[2] = 5000;
+  edges->lcut[2] = 20;
+  edges->ledge[3] = 1025;
+  edges->lcut[3] = 15;
+  const erd::MatrixComponents c{2, 3};
+  struct Case {
+    double mcmon;
+    int k;
+    double mass;
+  } cases[] = {
+      {28, 1, 25},    {28, 9, 25},     // (0.25 x 16 + 0.75 x 28) / 1
+      {28, 10, 23.2}, {28, 14, 23.2},  // (0.5 x 16 + 0.75 x 28) / 1.25
+      {28, 15, 16},   {28, 19, 16},    // O alone
+      {28, 20, 28},   {28, 1024, 28},  // nothing: the monitor element, a component
+      {12, 20, 35},   {12, 9, 25},     // nothing: component 1 when the monitor is none
+  };
+  for (const Case& e : cases) {
+    const erd::ChannelMasses m = erd::matrixMeanMasses(*matrix, *edges, c, e.mcmon);
+    EXPECT_EQ(m[e.k], e.mass) << "channel " << e.k << ", monitor mass " << e.mcmon;
+  }
+}
+
 }  // namespace
