@@ -4,13 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
-#include "atomicfile.h"
 #include "disque.h"
 #include "driver.h"
 #include "filecase.h"
-#include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
 
