@@ -138,8 +138,14 @@ void OmbrelWindow::showCheck() {
     const QColor colour = dataSetColor(r.colour);
     SimulatedCurve curve = simulatedCurve(check);
     const QString label = r.results.label + QStringLiteral(" simulated, ") + check.summary;
-    spectrumGraph->addDataSet(
-        curveSet(label, colour, Qt::DashLine, std::move(curve.channels), std::move(curve.counts)));
+    // Drawn in the legend entry of the measured spectrum (solid and dashed
+    // under the element's name): twenty elements make twenty entries, not
+    // forty; the name with chi2/N stays the data set's, the residuals' legend
+    // shows chi2/N.
+    auto simulated =
+        curveSet(label, colour, Qt::DashLine, std::move(curve.channels), std::move(curve.counts));
+    simulated->setLegendSharedWith(r.spectrumSet);
+    spectrumGraph->addDataSet(std::move(simulated));
     // Residuals of the compared channels only.
     std::vector<double> x, y;
     for (std::size_t k = 0; k < check.residuals.size(); ++k)
