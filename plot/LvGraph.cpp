@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "LvLegendEntries.h"
+#include "LvLegendPlace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,7 @@ void LvGraph::setTitle(const QString& text) {
 }
 
 bool LvGraph::setLegendPosition(LegendPosition position) {
-  if (position < LegendNone || position > LegendOutsideRight) return false;
+  if (position < LegendNone || position > LegendInsideBest) return false;
   m_legendPosition = position;
   return true;
 }
@@ -561,11 +562,15 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
           m_xAxis->toPixel(m_xAxis->tickEnd(), false) + ym.height() + truncToInt(1.5 * m_scale);
       m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false);
       break;
+    case LegendInsideBest:
+      placeLegendBest();
+      break;
     default:
       break;
   }
-  if (m_legendColumns > 0 &&
-      (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight)) {
+  if (m_legendColumns > 0 && (m_legendPosition == LegendInsideLeft ||
+                              m_legendPosition == LegendInsideRight ||
+                              m_legendPosition == LegendInsideBest)) {
     // Moved by the user, and never outside the plot frame.
     const int baseX = m_legendX, baseY = m_legendY;
     m_legendX += truncToInt(m_legendShift.x() * plotRect.width());
@@ -593,6 +598,34 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
   if (markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
 
   if (m_legendPosition != LegendNone) drawLegend(painter);
+}
+
+void LvGraph::placeLegendBest() {
+  // The corners first, upper right as for an inside right legend, then the
+  // middles of the sides and the centre.
+  const int right =
+      m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
+  const int left = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
+  const int upper = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
+  const int lower = m_yAxis->toPixel(m_yAxis->tickStart(), false) - m_legendHeight -
+                    2 * truncToInt(m_scale);
+  const int midX = (left + right) / 2, midY = (upper + lower) / 2;
+  const QPoint origins[] = {{right, upper}, {left, upper},  {left, lower},
+                            {right, lower}, {right, midY},  {left, midY},
+                            {midX, lower},  {midX, upper},  {midX, midY}};
+  std::vector<QRect> boxes;
+  for (const QPoint& o : origins)
+    boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
+                          m_legendWidth + truncToInt(m_scale), m_legendHeight + truncToInt(m_scale)));
+  std::vector<QPoint> points;
+  for (const auto& d : m_dataSets)
+    for (int i = 0; i < d->count(); ++i) {
+      const QPoint p(m_xAxis->toPixel(d->x(i), true), m_yAxis->toPixel(d->y(i), true));
+      if (m_plotRect.contains(p)) points.push_back(p);
+    }
+  const QPoint best = origins[leastCoveredBox(boxes, points)];
+  m_legendX = best.x();
+  m_legendY = best.y();
 }
 
 void LvGraph::selectDataSet(LvDataSet* d) {

@@ -35,7 +35,10 @@ class LvGraph : public QWidget {
     LegendNone = 0,
     LegendInsideLeft = 1,
     LegendInsideRight = 2,
-    LegendOutsideRight = 3
+    LegendOutsideRight = 3,
+    // Inside, at the corner, side or centre where it covers the fewest
+    // points of the data sets.
+    LegendInsideBest = 4
   };
 
   explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
@@ -222,6 +225,8 @@ class LvGraph : public QWidget {
   // Legend sizes for plotRect; true when the entries had to be squeezed.
   bool layoutLegend(QPainter* painter, const QRect& plotRect);
   void drawLegend(QPainter* painter);
+  // The legend's position for LegendInsideBest (after the axes are mapped).
+  void placeLegendBest();
   QFont scaledLegendFont() const;
 
   std::unique_ptr<LvAxis> m_xAxis;

@@ -105,7 +105,8 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton && hit) {
     // A drag from a legend entry moves an inside legend.
-    if (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight) {
+    if (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight ||
+        m_legendPosition == LegendInsideBest) {
       m_legendDragging = true;
       m_legendMoved = false;
       m_legendDragStart = pos;

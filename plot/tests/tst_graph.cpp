@@ -399,6 +399,53 @@ class TstGraph : public QObject {
     QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideLeft));
   }
 
+  void bestLegendPlaceHidesTheLeastData() {
+    // Data along the top right and the whole bottom: the legend goes to the
+    // free upper left, covering none of the points; in the upper right
+    // (where an inside right legend sits) it would cover many.
+    TestGraph g;
+    g.resize(600, 500);
+    auto top = std::make_unique<LvDataSet>(QStringLiteral("top"), QPen(Qt::red, 1), 0, 5.0, QPen());
+    auto bottom =
+        std::make_unique<LvDataSet>(QStringLiteral("bottom"), QPen(Qt::blue, 1), 0, 5.0, QPen());
+    for (int i = 0; i <= 100; ++i) {
+      top->append(5.0 + 0.05 * i, 9.5);
+      bottom->append(0.1 * i, 0.5);
+    }
+    top->append(10.0, 10.0);
+    bottom->append(0.0, 0.0);
+    const LvDataSet* a = g.addDataSet(std::move(top));
+    const LvDataSet* b = g.addDataSet(std::move(bottom));
+    auto covered = [&](const QRect& box) {
+      int n = 0;
+      for (const LvDataSet* d : {a, b})
+        for (int i = 0; i < d->count(); ++i)
+          if (box.contains(QPoint(g.xAxis()->toPixel(d->x(i)), g.yAxis()->toPixel(d->y(i))))) ++n;
+      return n;
+    };
+    paint(g);
+    QVERIFY(covered(g.legendBox()) > 10);  // inside right, the default
+    QVERIFY(g.setLegendPosition(LvGraph::LegendInsideBest));
+    paint(g);
+    QCOMPARE(covered(g.legendBox()), 0);
+    QVERIFY(g.legendBox().left() < g.plotRect().center().x());
+    QVERIFY(g.legendBox().bottom() < g.plotRect().center().y());
+    QVERIFY(g.plotRect().contains(g.legendBox()));
+    // The user still drags it, from where it was put.
+    const QRect home = g.legendBox();
+    const QPoint grip = g.firstDataSet()->legendRect().center();
+    QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(&g, grip + QPoint(40, 120));
+    QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, grip + QPoint(40, 120));
+    paint(g);
+    QVERIFY(qAbs(g.legendBox().left() - (home.left() + 40)) <= 2);
+    QVERIFY(qAbs(g.legendBox().top() - (home.top() + 120)) <= 2);
+    // Hidden and shown again, it comes back to the best place.
+    g.setLegendVisible(false);
+    g.setLegendVisible(true);
+    QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideBest));
+  }
+
   void overlaysShareTheEntryOfTheirData() {
     // 20 measured curves with 20 dashed overlays: 20 entries, and the legend
     // as small as that of the 20 curves alone.

@@ -1,5 +1,7 @@
-// Which data sets share a legend entry, and in which order the entries come.
+// The legend's entries (which data sets share one, in which order they
+// come) and where an inside legend hides the least data.
 #include "LvLegendEntries.h"
+#include "LvLegendPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,30 @@ TEST(LegendEntries, SharedEntriesFollowTheDataSetTheyNameWhenItHasItsOwn) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(legendEntries(c.members), c.expected);
   }
+}
+
+TEST(LegendPlace, TheBoxThatHoldsFewestPointsFirstOnATie) {
+  const std::vector<QRect> boxes = {QRect(0, 0, 10, 10), QRect(20, 0, 10, 10),
+                                    QRect(0, 20, 10, 10)};
+  const QPoint inFirst(5, 5), inSecond(25, 5), inThird(5, 25), onEdge(9, 9), outside(50, 50);
+  struct Case {
+    const char* name;
+    std::vector<QPoint> points;
+    int expected;
+  };
+  const Case cases[] = {
+      {"no points: the first", {}, 0},
+      {"only outside points: the first", {outside, outside}, 0},
+      {"the first covers data", {inFirst}, 1},
+      {"a point on the edge is covered", {onEdge, inSecond}, 2},
+      {"fewest wins over order", {inFirst, inFirst, inSecond, inSecond, inThird}, 2},
+      {"a tie between the later two", {inFirst, inFirst, inSecond, inThird}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(leastCoveredBox(boxes, c.points), c.expected);
+  }
+  EXPECT_EQ(leastCoveredBox({}, {inFirst}), 0);
 }
 
 }  // namespace
