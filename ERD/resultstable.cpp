@@ -26,18 +26,18 @@ namespace {
 // below a composition edge, nothing below a cut), as the stopping power
 // weights them; without any weight the monitor element (or component 1),
 // as the stopping power falls back.
-double matrixMeanMass(const State& s, int k) {
-  const auto [first, last] = matrixComponents(s);
+double matrixMeanMass(const RunInput& in, const RunSetup& setup, const State& s, int k) {
+  const int first = setup.matrix.first, last = setup.matrix.last;
   double atoms = 0, mass = 0;
   for (int j = first; j <= last; ++j) {
     const double w = atomicFraction(s, k, j);
     atoms += w;
-    mass += w * s.ide.amass[j];
+    mass += w * setup.amass[j];
   }
   if (atoms != 0) return mass / atoms;
   for (int j = first; j <= last; ++j)
-    if (s.ide.amass[j] == s.d.mcmon) return s.d.mcmon;
-  return s.ide.amass[1];
+    if (setup.amass[j] == in.monitor.mcmon) return in.monitor.mcmon;
+  return setup.amass[1];
 }
 
 std::string unitText(int iunit) {
@@ -75,13 +75,14 @@ std::string exactReal(double v) {
   return buf;
 }
 
-void beginResultsColumn(const State& s, ResultsTable& t) {
+void beginResultsColumn(const RunInput& in, const RunSetup& setup, const State& s,
+                        ResultsTable& t) {
   t.filled.fill(0);
   t.fraction.fill(0);
   t.counts.fill(0);
   t.perCount.fill(0);
   for (int k = 1; k <= kChannels; ++k)
-    t.meanMass[k] = s.drv.itt == 0 ? s.d.mcmon : matrixMeanMass(s, k);
+    t.meanMass[k] = s.drv.itt == 0 ? in.monitor.mcmon : matrixMeanMass(in, setup, s, k);
 }
 
 double countingUncertainty(double counts, double fraction, double perCount, double monitorCounts) {

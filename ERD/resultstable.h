@@ -31,6 +31,7 @@
 #include <string>
 
 #include "runinput.h"
+#include "runsetup.h"
 #include "state.h"
 
 namespace erd {
@@ -50,8 +51,9 @@ struct ResultsTable {
 };
 
 // Start of a conversion of element iele: clears the channels and takes the
-// mean masses of the matrix the conversion is about to use.
-void beginResultsColumn(const State& s, ResultsTable& t);
+// mean masses of the matrix the conversion is about to use (the components'
+// masses from `setup`, the monitor's from `in`).
+void beginResultsColumn(const RunInput& in, const RunSetup& setup, const State& s, ResultsTable& t);
 
 // One depth channel set by the conversion.
 inline void noteResultsChannel(ResultsTable& t, int k, double counts, double fraction,

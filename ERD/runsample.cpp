@@ -15,6 +15,7 @@
 #include "profiling.h"
 #include "refinement.h"
 #include "runinput.h"
+#include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -135,11 +136,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   applyBeam(s, in.beam);
   applyMonitor(s, in.monitor);
   setTarget(s, 5, 1, izelem(s, in.monitor.abselem), in.monitor.abselem);
-  for (int ik = 1; ik <= nele; ++ik) applyElement(s, in.element[static_cast<std::size_t>(ik)], ik);
-  applyMode(s, in);
-  applyGeometry(s, in);
-  monitorTableEntries(s, in.monitor.recmon, in.beam.proj);
-  if (profilm(s, in) == 0 || s.ended()) {
+  const RunSetup derived = runSetup(in);
+  const RunSetup& setup = derived;
+  monitorTableEntries(s, in, setup);
+  if (profilm(s, in, setup) == 0 || s.ended()) {
     error = s.outcome.end == RunEnd::Halted
                 ? std::string(kNegativeEnergy)
                 : std::string("the monitor normalisation fails, as the run's log says");
@@ -158,7 +158,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
                       error))
       return false;
     out.elements.push_back(
-        {upper2(in.element[static_cast<std::size_t>(i)].recdet), s.ide.amass[i]});
+        {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
     for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / 10000.0;
@@ -170,7 +170,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   if (nit == 0) {
     MatrixComponent c;
     c.symbol = upper2(in.monitor.recmon);
-    c.mass = s.d.mcmon;
+    c.mass = in.monitor.mcmon;
     c.conc.fill(10000);
     out.matrix.push_back(c);
   } else {
@@ -178,7 +178,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       const ElementRecord& e = in.element[static_cast<std::size_t>(i)];
       for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
     }
-    int first = nele + 1, last = nele + s.el.tofele;
+    int first = nele + 1, last = nele + setup.tofele;
     if (nit > 0) {
       const char before = finalPassMark(nit - 1);
       for (int i = 1; i <= nele; ++i) {
@@ -189,25 +189,25 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
       }
       commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
-      s.el.tofele = 0;
       first = 1;
       last = nele;
     } else if (!commitMatrix(s, matrixSetup(in, profileReader(in))) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }
-    if (iteram(s) == 0 || s.ended()) {
+    if (iteram(s, in, setup) == 0 || s.ended()) {
       error = s.outcome.end == RunEnd::Halted
                   ? std::string(kNegativeEnergy)
                   : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
-    sigma = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);
+    sigma = sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
+                in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
     path = s.it.dmit;
     for (int j = first; j <= last && j <= kMaxElements; ++j) {
       MatrixComponent c;
       c.symbol = upper2(s.tadedx.tname[3][j].substr(2, 2));
-      c.mass = s.ide.amass[j];
+      c.mass = setup.amass[j];
       for (int k = 1; k <= kChannels; ++k) c.conc[k] = s.ide.conc[k][j];
       c.ledge = s.edge.ledge[j];
       c.cedge = s.edge.cedge[j];
