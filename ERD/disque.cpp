@@ -23,8 +23,7 @@ std::string profileName(char prefix, const std::string& spectrumName) {
   return profileFileName(std::string(1, prefix), spectrumName);
 }
 
-ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values, int& badRecord,
-                              int& badLine) {
+ChannelRead readChannelStream(std::istream& in, Channels& values, int& badRecord, int& badLine) {
   FreeReader rd(in);
   for (int k = 1; k <= kChannels; ++k) {
     rd.beginRecord();
@@ -44,84 +43,92 @@ ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values, in
 }
 
 ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
-                            const Arr1<int, kChannels>& start) {
+                            const Channels& start) {
   ChannelFile f;
   f.values = start;
   const std::string path = channelFilePath(wdir, name);
   const std::string found = resolveFileCase(path);
+  const std::string padded = pad(path, 1024);
   // A folder (an empty name leaves the working directory itself) is no
   // channel file, although the system lets it be opened.
   std::error_code ec;
   const bool folder = std::filesystem::is_directory(found, ec);
   // Neither is a FIFO or a device, whose reading may never end.
   if (!folder && isOtherThanRegularFile(found)) {
-    f.log = FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS NOT A REGULAR FILE").str();
+    f.status = ChannelStatus::NotRegular;
+    f.log = FreeRecord().text("FILE ").text(padded).text(" IS NOT A REGULAR FILE").str();
     return f;
   }
   std::ifstream in;
   if (!folder) in.open(found, std::ios::in | std::ios::binary);
   if (folder || !in) {
+    f.status = ChannelStatus::Missing;
     f.log =
-        FreeRecord().text("FILE ").text(pad(path, 1024)).text(" DOES NOT EXIST").str() +
+        FreeRecord().text("FILE ").text(padded).text(" DOES NOT EXIST").str() +
         FixedLine().next().x(10).lit("FILE ").a(pad(name, 1022), 22).lit(" DOES NOT EXIST").str();
     return f;
   }
   int badRecord = 0, badLine = 0;
   const ChannelRead r = readChannelStream(in, f.values, badRecord, badLine);
-  if (r == ChannelRead::Incomplete) {
-    f.log = FreeRecord().text("FILE ").text(pad(path, 1024)).text(" IS INCOMPLETE OR EMPTY").str();
-    return f;
-  }
   const std::string where = " in record " + std::to_string(badRecord) + " (line " +
                             std::to_string(badLine) + ") of file " + path;
-  if (r == ChannelRead::Malformed) f.abort = "tarvex: malformed number" + where;
-  if (r == ChannelRead::Negative)
-    f.abort = "tarvex: negative count " +
-              std::to_string(f.values[static_cast<std::size_t>(badRecord)]) + where;
-  if (r == ChannelRead::TooLong)
-    f.abort = "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" + where;
-  if (f.abort.empty()) f.isuc = 1;
+  switch (r) {
+    case ChannelRead::Complete:
+      f.status = ChannelStatus::Read;
+      f.isuc = 1;
+      break;
+    case ChannelRead::Incomplete:
+      f.status = ChannelStatus::Incomplete;
+      f.log = FreeRecord().text("FILE ").text(padded).text(" IS INCOMPLETE OR EMPTY").str();
+      break;
+    case ChannelRead::Malformed:
+      f.status = ChannelStatus::Malformed;
+      f.abort = "tarvex: malformed number" + where;
+      break;
+    case ChannelRead::Negative:
+      f.status = ChannelStatus::Negative;
+      f.abort = "tarvex: negative count " +
+                std::to_string(f.values[static_cast<std::size_t>(badRecord)]) + where;
+      break;
+    case ChannelRead::TooLong:
+      f.status = ChannelStatus::TooLong;
+      f.abort =
+          "tarvex: line longer than " + std::to_string(kMaxLineLength) + " characters" + where;
+      break;
+  }
   return f;
 }
 
-namespace {
-
-void readChannels(State& s, const std::string& name, Arr1<int, kChannels>& values, int& isuc) {
-  ChannelFile f = readChannelFile(s.dsk.wdir, name, values);
-  if (!f.log.empty()) logWrite(s, f.log);
-  values = f.values;
-  isuc = f.isuc;
+int commitChannelRead(State& s, const ChannelFile& f) {
+  logWrite(s, f.log);
   if (!f.abort.empty()) abortRun(s, f.abort);
+  return f.isuc;
 }
 
-void writeChannels(State& s, const std::string& name, const Arr1<int, kChannels>& values,
-                   int& isuc) {
-  const std::string path = channelFilePath(s, name);
+std::string profileText(double dstep, const Channels& values) {
   std::string text;
   text.reserve(kChannels * 20);
   for (int k = 1; k <= kChannels; ++k)
-    text +=
-        FreeRecord().real((k - 6) * s.dsk.dstep).integer(values[static_cast<std::size_t>(k)]).str();
-  std::string error;
-  isuc = 0;
-  if (!writeFileAtomically(path, text, error)) {
-    abortRun(s, "tarvex: " + error);
-    return;
-  }
-  isuc = 1;
+    text += FreeRecord().real((k - 6) * dstep).integer(values[static_cast<std::size_t>(k)]).str();
+  return text;
 }
 
-}  // namespace
+FileWrite writeTextFile(const std::string& path, const std::string& text) {
+  FileWrite w;
+  std::string error;
+  w.ok = writeFileAtomically(path, text, error);
+  if (!w.ok) w.abort = "tarvex: " + error;
+  return w;
+}
 
-void disque(State& s, const std::string& name, Arr1<int, kChannels>& values, int ifunc, int& isuc,
-            int /*ix*/) {
-  if (ifunc == 1) {
-    readChannels(s, name, values, isuc);
-  } else if (ifunc == 2) {
-    writeChannels(s, name, values, isuc);
-  } else {
-    isuc = 0;
-  }
+FileWrite writeProfileFile(const std::string& path, double dstep, const Channels& values) {
+  return writeTextFile(path, profileText(dstep, values));
+}
+
+int commitFileWrite(State& s, const FileWrite& w) {
+  if (w.ok) return 1;
+  abortRun(s, w.abort);
+  return 0;
 }
 
 }  // namespace erd

@@ -1,5 +1,8 @@
 // Channel files: spectra read and profiles written and read back, 1024
 // records of two free-format items each, under the working directory.
+// Reading and writing are functions of their inputs that return what they
+// found or did, with the exact log records or the diagnostic that ends the
+// run; the run puts them in place (commitChannelRead, commitFileWrite).
 #pragma once
 
 #include <istream>
@@ -9,43 +12,70 @@
 
 namespace erd {
 
-// ifunc 1 reads `name` (second item of each of the first 1024 records into
-// values[1..1024]); ifunc 2 writes it (depth (k - 6) x dstep, values[k]).
-// isuc = 1 on success, 0 when the file to read is missing, no regular file
-// (a folder, a FIFO, a device) or has fewer than 1024 records (log messages
-// written). A malformed or negative count, a line beyond the cap, or a file
-// that cannot be written, aborts the run (isuc = 0). ix is kept for the callers'
-// argument order (1 = profile with its depth column); it is not used.
-void disque(State& s, const std::string& name, Arr1<int, kChannels>& values, int ifunc, int& isuc,
-            int ix);
+using Channels = Arr1<int, kChannels>;
 
 // Reads the counts of a channel file: the second item of each of the first
 // 1024 free-format records. Complete, Incomplete (the input ends first; the
 // values read stay), Malformed, Negative (a count below 0: neither counts nor
 // concentrations can be) or TooLong (a line beyond kMaxLineLength); record
-// and line of the last three in badRecord, badLine.
+// and line of the last three in badRecord, badLine. A count left out (a
+// record ended by "/") leaves the value in place.
 enum class ChannelRead { Complete, Incomplete, Malformed, Negative, TooLong };
-ChannelRead readChannelStream(std::istream& in, Arr1<int, kChannels>& values, int& badRecord,
-                              int& badLine);
+ChannelRead readChannelStream(std::istream& in, Channels& values, int& badRecord, int& badLine);
+
+// What reading a channel file found.
+enum class ChannelStatus {
+  Read,        // 1024 records read
+  Missing,     // no such file, or a folder (an empty name leaves the working directory)
+  NotRegular,  // a FIFO, a device, a socket: refused before it is opened
+  Incomplete,  // fewer than 1024 records
+  Malformed,   // an item that is no number (ends the run)
+  Negative,    // a count below 0 (ends the run)
+  TooLong      // a line beyond kMaxLineLength characters (ends the run)
+};
+
+struct ChannelFile {
+  ChannelStatus status = ChannelStatus::Missing;
+  Channels values{};  // the values given, with those read put over them
+  int isuc = 0;       // 1 when read (status Read), 0 otherwise
+  std::string log;    // records for the log (missing, not regular, incomplete; "" none)
+  std::string abort;  // the line that ends the run (malformed, negative, too long; "" none)
+};
+
+// Reads channel file `name` of working directory `wdir` (channelFilePath,
+// then the case-blind lookup of filecase.h). values starts as `start`:
+// the records read replace its values one by one, so that a file that ends
+// early or a count left out leaves the rest as given.
+ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
+                            const Channels& start = Channels{});
+
+// Puts a reading into the run: its log records, the end of the run it
+// calls for. Returns 1 when the file was read, 0 otherwise.
+int commitChannelRead(State& s, const ChannelFile& f);
+
+// The text of a profile file: record k holds the depth of the top of depth
+// channel k, (k - 6) x dstep, and values[k].
+std::string profileText(double dstep, const Channels& values);
+
+// Whether a file was written, with the line that ends the run when not.
+struct FileWrite {
+  bool ok = false;
+  std::string abort;  // the line that ends the run ("" none)
+};
+
+// Writes text to path, replaced whole (atomicfile.h).
+FileWrite writeTextFile(const std::string& path, const std::string& text);
+
+// Writes the profile file `path` (profileText).
+FileWrite writeProfileFile(const std::string& path, double dstep, const Channels& values);
+
+// Puts a write into the run: a failure ends it. Returns 1 when written.
+int commitFileWrite(State& s, const FileWrite& w);
 
 // The file opened for `name`: working directory and name, both trimmed of
 // trailing blanks, with nothing between them.
-std::string channelFilePath(const State& s, const std::string& name);
 std::string channelFilePath(const std::string& wdir, const std::string& name);
-
-// A channel file read as disque reads it, away from the run: the values
-// (those of `start` from the record where the file ends on), isuc, the log
-// records of a file that is missing, no regular file or incomplete, and the
-// diagnostic of one that aborts the run (a malformed or negative count, a
-// line beyond the cap; isuc 0).
-struct ChannelFile {
-  Arr1<int, kChannels> values{};
-  int isuc = 0;
-  std::string log;    // records for the log ("" none)
-  std::string abort;  // the line for the error stream ("" none)
-};
-ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
-                            const Arr1<int, kChannels>& start);
+std::string channelFilePath(const State& s, const std::string& name);
 
 // Profile file name of a spectrum with a one-character prefix (the rule:
 // profileFileName in deckrules.h).

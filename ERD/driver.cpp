@@ -261,7 +261,9 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
   applyMonitor(s, input.monitor);
   const std::string& monitorAbsorber = input.monitor.abselem;
   screenWrite(s, FreeRecord().text("ABSELEM=").text(monitorAbsorber).text("*").str());
-  setTarget(s, 5, 1, izelem(s, monitorAbsorber), monitorAbsorber);
+  const int zAbsorber = atomicNumber(monitorAbsorber);
+  if (zAbsorber == 0) logWrite(s, unknownElementRecord(monitorAbsorber));
+  setTarget(s, 5, 1, zAbsorber, monitorAbsorber);
   echoMonitor(s, input.monitor, input.beam.iunit);
 
   // 7. Detected elements.
@@ -274,7 +276,9 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
   for (int ik = 1; ik <= input.nele; ++ik) {
     if (!checkDeck(s, readElementRecord(input, rd, ik))) return false;
     const ElementRecord& e = input.element[ix(ik)];
-    setTarget(s, 4, ik, izelem(s, e.abselem), e.abselem);
+    const int z = atomicNumber(e.abselem);
+    if (z == 0) logWrite(s, unknownElementRecord(e.abselem));
+    setTarget(s, 4, ik, z, e.abselem);
     echoElement(s, e, ik);
   }
   flushLog(s);

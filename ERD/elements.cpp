@@ -1,7 +1,6 @@
 // Symbol to atomic number.
 #include "elements.h"
 
-#include "runio.h"
 #include "textio.h"
 
 namespace erd {
@@ -22,12 +21,6 @@ int atomicNumber(const std::string& symbol) {
 
 std::string unknownElementRecord(const std::string& symbol) {
   return FreeRecord().text("Element unknown: ").text(symbol).str();
-}
-
-int izelem(State& s, const std::string& symbol) {
-  const int z = atomicNumber(symbol);
-  if (z == 0) logWrite(s, unknownElementRecord(symbol));
-  return z;
 }
 
 }  // namespace erd

@@ -4,8 +4,6 @@
 #include <array>
 #include <string>
 
-#include "state.h"
-
 namespace erd {
 
 // atom[z] is the symbol of atomic number z (1..92); atom[0] is unused ("").
@@ -13,11 +11,11 @@ namespace erd {
 extern const std::array<const char*, 93> atom;
 
 // Atomic number of a two-character symbol, compared exactly (case and blanks
-// count). On a miss logs "Element unknown: " + symbol and returns 0.
-int izelem(State& s, const std::string& symbol);
-// The same lookup away from the run (0 on a miss), and the record izelem
-// logs on a miss.
+// count); 0 when it names no element.
 int atomicNumber(const std::string& symbol);
+
+// The log record of a symbol that names no element (the run writes it where
+// it looks the symbol up, and goes on with atomic number 0).
 std::string unknownElementRecord(const std::string& symbol);
 
 }  // namespace erd

@@ -341,9 +341,8 @@ void commitMonitor(State& s, const MonitorResult& r) {
 }
 
 int profilm(State& s, const RunInput& in, const RunSetup& setup) {
-  Channels det{};
-  int isuc = 0;
-  disque(s, in.monitor.specm, det, 1, isuc, 0);
+  const ChannelFile spectrum = readChannelFile(in.header.wdir, in.monitor.specm);
+  const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("MONITOR UNAVAILABLE; EXITING").str());
@@ -355,7 +354,8 @@ int profilm(State& s, const RunInput& in, const RunSetup& setup) {
                           .a(a22(in.monitor.specm), 22)
                           .lit(" HAS BEEN READ")
                           .str()));
-  const MonitorResult r = monitorNormalisation(monitorSetup(in, setup, s), det, s.scoef96);
+  const MonitorResult r =
+      monitorNormalisation(monitorSetup(in, setup, s), spectrum.values, s.scoef96);
   commitMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
@@ -393,26 +393,25 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
 
 int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
             double& surfe, const ReadyTable* ready) {
-  Channels det{};
-  int isuc = 0;
-  const std::string& spectrum = in.element[static_cast<std::size_t>(iele)].ider;
-  disque(s, spectrum, det, 1, isuc, 0);
+  const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
+  const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
+  const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
                     FixedLine().x(10).lit("EXITING").str());
     return 0;
   }
-  logSpectrumRead(s, spectrum);
+  logSpectrumRead(s, ider);
   const ElementSetup e = elementSetup(in, setup, s, iele);
   fkd = cinem(e.mp, e.mc, e.md, e.reta1, e.reta2);
   PassMatrix monitor;  // the pure monitor matrix
   monitor.nmon = s.prom.nmon;
   monitor.sigmon = monitor.sigmit = s.prom.sigmon;
   monitor.dmon = monitor.dmit = s.m.dmon;
-  if (s.results) beginResultsColumn(in, setup, s, *s.results);
+  if (s.results) beginResultsColumn(*s.results, monitorMasses(in.monitor.mcmon));
   const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
-  const ElementResult r = convertInitial(e, det,
+  const ElementResult r = convertInitial(e, spectrum.values,
                                          pureInputs(s, fkd, setup.p1, setup.p2d[iele], deck.dxabs,
                                                     in.beam.ein, in.beam.efin, in.beam.pasn, iele),
                                          monitor, s.scoef96, ready, s.results);
@@ -441,9 +440,13 @@ int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, doubl
   }
   Channels prof;
   columnToChannels(s, iele, prof);
-  disque(s, name, prof, 2, isuc, 1);
+  const std::string path = channelFilePath(s, name);
+  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
+  if (s.results)
+    commitFileWrite(
+        s, writeResultsTable(path, resultsTableText(in, iele, resultsPass(in, iele, 0, s.prom.nmon),
+                                                    *s.results, path)));
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(10)

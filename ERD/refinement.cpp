@@ -25,10 +25,10 @@ namespace {
 int readColumn(State& s, const std::string& name, int iele) {
   Channels buf;
   columnToChannels(s, iele, buf);
-  int isuc = 0;
-  disque(s, name, buf, 1, isuc, 0);
+  const ChannelFile f = readChannelFile(s.dsk.wdir, name, buf);
+  const int isuc = commitChannelRead(s, f);
   if (s.ended()) return 0;
-  channelsToColumn(s, iele, buf);
+  channelsToColumn(s, iele, f.values);
   return isuc;
 }
 
@@ -364,10 +364,9 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
 
 int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
            double sigmit, const ReadyTable* ready) {
-  Channels det{};
-  int isuc = 0;
-  const std::string& spectrum = in.element[static_cast<std::size_t>(iele)].ider;
-  disque(s, spectrum, det, 1, isuc, 0);
+  const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
+  const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
+  const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
     logWrite(s, "\n" +
@@ -381,10 +380,12 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
                     "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str());
     return 0;
   }
-  logSpectrumRead(s, spectrum);
-  if (s.results) beginResultsColumn(in, setup, s, *s.results);
+  logSpectrumRead(s, ider);
+  if (s.results)
+    beginResultsColumn(
+        *s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix, in.monitor.mcmon));
   const ElementResult r =
-      convertInMatrix(elementSetup(in, setup, s, iele), det,
+      convertInMatrix(elementSetup(in, setup, s, iele), spectrum.values,
                       matrixInputs(s, fkd, setup.p1, setup.p2d[iele],
                                    in.element[static_cast<std::size_t>(iele)].dxabs, in.beam.ein,
                                    in.beam.efin, in.beam.pasn, iele, nullptr),
@@ -404,9 +405,13 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   name[0] = passMark(in.mode.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
-  disque(s, name, prof, 2, isuc, 1);
+  const std::string path = channelFilePath(s, name);
+  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
   if (s.ended()) return 0;
-  if (s.results) writeResultsTable(s, in, *s.results, iele, name);
+  if (s.results)
+    commitFileWrite(s, writeResultsTable(
+                           path, resultsTableText(in, iele, resultsPass(in, iele, itt, s.prom.nmon),
+                                                  *s.results, path)));
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
                           .x(5)

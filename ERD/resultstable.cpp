@@ -1,15 +1,13 @@
 #include "resultstable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
-#include "atomicfile.h"
 #include "disque.h"
 #include "driver.h"
 #include "filecase.h"
-#include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
 
@@ -21,33 +19,14 @@ namespace erd {
 
 namespace {
 
-// Mean atom mass of the sample matrix at depth channel k: the components of
-// the matrix stopping power, weighted by their atomic fractions (the plateau
-// below a composition edge, nothing below a cut), as the stopping power
-// weights them; without any weight the monitor element (or component 1),
-// as the stopping power falls back.
-double matrixMeanMass(const RunInput& in, const RunSetup& setup, const State& s, int k) {
-  const int first = setup.matrix.first, last = setup.matrix.last;
-  double atoms = 0, mass = 0;
-  for (int j = first; j <= last; ++j) {
-    const double w = atomicFraction(s, k, j);
-    atoms += w;
-    mass += w * setup.amass[j];
-  }
-  if (atoms != 0) return mass / atoms;
-  for (int j = first; j <= last; ++j)
-    if (setup.amass[j] == in.monitor.mcmon) return in.monitor.mcmon;
-  return setup.amass[1];
-}
-
 std::string unitText(int iunit) {
   if (iunit == 0) return "ug/cm2";
   if (iunit == 1) return "E16 at/cm2";
   return "deck unit";
 }
 
-std::string passText(const State& s, int nit) {
-  if (s.drv.itt == 0) return "initial conversion";
+std::string passText(int itt, int nit) {
+  if (itt == 0) return "initial conversion";
   switch (nit) {
     case -1:
       return "one pass in the matrix of the profile files";
@@ -56,12 +35,8 @@ std::string passText(const State& s, int nit) {
     case -3:
       return "one pass in a matrix of strata";
     default:
-      return "iteration " + std::to_string(s.drv.itt);
+      return "iteration " + std::to_string(itt);
   }
-}
-
-std::string spectrumPath(const State& s, const std::string& name) {
-  return resolveFileCase(channelFilePath(s, name));
 }
 
 }  // namespace
@@ -75,14 +50,45 @@ std::string exactReal(double v) {
   return buf;
 }
 
-void beginResultsColumn(const RunInput& in, const RunSetup& setup, const State& s,
-                        ResultsTable& t) {
+ChannelMasses monitorMasses(double mcmon) {
+  ChannelMasses m{};
+  for (int k = 1; k <= kChannels; ++k) m[k] = mcmon;
+  return m;
+}
+
+ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
+                               const Arr1<double, kMaxElements>& amass, MatrixComponents c,
+                               double mcmon) {
+  const int first = std::max(c.first, 1), last = std::min(c.last, kMaxElements);
+  // Without any weight at a depth the stopping power falls back on the
+  // monitor element among the components (or on component 1); so does the
+  // mean mass.
+  double fallback = amass[1];
+  for (int j = first; j <= last; ++j)
+    if (amass[j] == mcmon) {
+      fallback = mcmon;
+      break;
+    }
+  ChannelMasses m{};
+  for (int k = 1; k <= kChannels; ++k) {
+    double atoms = 0, mass = 0;
+    for (int j = first; j <= last; ++j) {
+      const double w =
+          atomicFraction(k, matrix.conc[k][j], edges.ledge[j], edges.cedge[j], edges.lcut[j]);
+      atoms += w;
+      mass += w * amass[j];
+    }
+    m[k] = atoms != 0 ? mass / atoms : fallback;
+  }
+  return m;
+}
+
+void beginResultsColumn(ResultsTable& t, const ChannelMasses& meanMass) {
   t.filled.fill(0);
   t.fraction.fill(0);
   t.counts.fill(0);
   t.perCount.fill(0);
-  for (int k = 1; k <= kChannels; ++k)
-    t.meanMass[k] = s.drv.itt == 0 ? in.monitor.mcmon : matrixMeanMass(in, setup, s, k);
+  t.meanMass = meanMass;
 }
 
 double countingUncertainty(double counts, double fraction, double perCount, double monitorCounts) {
@@ -91,16 +97,30 @@ double countingUncertainty(double counts, double fraction, double perCount, doub
   return std::fabs(fraction) * std::sqrt(1 / counts + 1 / m);
 }
 
-std::string resultsTableText(const State& s, const RunInput& in, const ResultsTable& t, int iele,
-                             const std::string& profile) {
-  const int iunit = s.scoef96.iunit;
+ResultsPass resultsPass(const RunInput& in, int iele, int itt, long nmon) {
+  ResultsPass p;
+  p.itt = itt;
+  p.nmon = nmon;
+  p.monitorFile = resolveFileCase(channelFilePath(in.header.wdir, in.monitor.specm));
+  if (iele >= 1 && iele <= kMaxDetectedElements)
+    p.elementFile = resolveFileCase(
+        channelFilePath(in.header.wdir, in.element[static_cast<std::size_t>(iele)].ider));
+  return p;
+}
+
+std::string resultsTableText(const RunInput& in, int iele, const ResultsPass& pass,
+                             const ResultsTable& t, const std::string& profilePath) {
+  const int iunit = in.beam.iunit;
   const std::string unit = unitText(iunit);
-  const double step = s.dsk.dstep;
+  const double step = in.beam.pasn;
+  const std::string element = iele >= 1 && iele <= kMaxDetectedElements
+                                  ? in.element[static_cast<std::size_t>(iele)].recdet
+                                  : std::string();
   std::string out;
   out += "# " + std::string(kBanner) + ", version " + TARVEX_VERSION + "\n";
-  out += "# results table of the profile file " + channelFilePath(s, profile) + "\n";
-  out += "# element " + rtrim(in.element[static_cast<std::size_t>(iele)].recdet) +
-         " (deck element " + std::to_string(iele) + "), " + passText(s, in.mode.nit) + "\n";
+  out += "# results table of the profile file " + profilePath + "\n";
+  out += "# element " + rtrim(element) + " (deck element " + std::to_string(iele) + "), " +
+         passText(pass.itt, in.mode.nit) + "\n";
   out += "# deck:\n";
   std::size_t start = 0;
   while (start < t.deck.size()) {
@@ -112,14 +132,14 @@ std::string resultsTableText(const State& s, const RunInput& in, const ResultsTa
     start = end + 1;
   }
   out += "# spectra read:\n";
-  out += "#   monitor " + spectrumPath(s, s.spec.specm) + ", window channels " +
+  out += "#   monitor " + pass.monitorFile + ", window channels " +
          std::to_string(in.monitor.binf) + " to " + std::to_string(in.monitor.bsup) + ": " +
-         std::to_string(s.prom.nmon) + " counts\n";
-  out += "#   element " + spectrumPath(s, in.element[static_cast<std::size_t>(iele)].ider) + "\n";
+         std::to_string(pass.nmon) + " counts\n";
+  out += "#   element " + pass.elementFile + "\n";
   out += "# depth: top of the depth channel, step " + exactReal(step) + " " + unit +
          "; at/cm2 and ug/cm2 through the mean atom mass of the " +
-         (s.drv.itt == 0 ? std::string("monitor element (the matrix of the initial conversion)")
-                         : std::string("sample matrix of this pass")) +
+         (pass.itt == 0 ? std::string("monitor element (the matrix of the initial conversion)")
+                        : std::string("sample matrix of this pass")) +
          "\n";
   out +=
       "# concentration: atomic fraction relative to the monitor element (the profile file "
@@ -148,7 +168,7 @@ std::string resultsTableText(const State& s, const RunInput& in, const ResultsTa
     const double above = stepOther(6);
     for (int k = 1; k <= 5; ++k) other[k] = (k - 6) * above;
   }
-  const double nmon = static_cast<double>(s.prom.nmon);
+  const double nmon = static_cast<double>(pass.nmon);
   auto cell = [](double v) { return std::isfinite(v) ? exactReal(v) : std::string(); };
   for (int k = 1; k <= kChannels; ++k) {
     if (!t.filled[k]) continue;
@@ -168,12 +188,10 @@ std::string resultsTableText(const State& s, const RunInput& in, const ResultsTa
   return out;
 }
 
-void writeResultsTable(State& s, const RunInput& in, const ResultsTable& t, int iele,
-                       const std::string& profile) {
-  const std::string path = channelFilePath(s, profile) + ".csv";
-  std::string error;
-  if (!writeFileAtomically(path, resultsTableText(s, in, t, iele, profile), error))
-    abortRun(s, "tarvex: " + error);
+std::string resultsTablePath(const std::string& profilePath) { return profilePath + ".csv"; }
+
+FileWrite writeResultsTable(const std::string& profilePath, const std::string& text) {
+  return writeTextFile(resultsTablePath(profilePath), text);
 }
 
 }  // namespace erd

@@ -22,17 +22,18 @@
 // the mean atom mass of the matrix the pass converted in, channel by channel
 // from the surface down: the monitor element alone in the initial
 // conversion, the sample matrix of the iteration otherwise (the components
-// and weights of its stopping power, here as atomic fractions). A depth
-// channel whose matrix has no mean mass, and every channel below it, has no
-// converted depth (an empty cell). Above the surface the surface channel's
-// mass is continued.
+// and weights of its stopping power, here as atomic fractions). Below a
+// depth channel whose matrix has no mean mass the converted depth is not
+// known (an empty cell): the top of every deeper channel lies beneath it.
+// Above the surface the surface channel's mass is continued.
 #pragma once
 
 #include <string>
 
+#include "disque.h"
 #include "runinput.h"
-#include "runsetup.h"
 #include "state.h"
+#include "stoptable.h"
 
 namespace erd {
 
@@ -50,10 +51,26 @@ struct ResultsTable {
   Arr1<double, kChannels> meanMass{};  // mean atom mass of the matrix (amu), 0 = none
 };
 
-// Start of a conversion of element iele: clears the channels and takes the
-// mean masses of the matrix the conversion is about to use (the components'
-// masses from `setup`, the monitor's from `in`).
-void beginResultsColumn(const RunInput& in, const RunSetup& setup, const State& s, ResultsTable& t);
+// Mean atom mass (amu) of a pass's matrix by depth channel 1..1024.
+using ChannelMasses = Arr1<double, kChannels>;
+
+// The matrix of the initial conversion: the monitor element (mass mcmon)
+// at every depth.
+ChannelMasses monitorMasses(double mcmon);
+
+// The sample matrix of an iteration: its components c (the entries of its
+// stopping power, atom masses amass by element index) weighted by their
+// atomic fractions at each depth (their profiles in `matrix` above their
+// composition edges, the plateaus below, nothing from their cuts on); where
+// none weighs anything, the monitor element's mass mcmon when it is a
+// component, else component 1's.
+ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
+                               const Arr1<double, kMaxElements>& amass, MatrixComponents c,
+                               double mcmon);
+
+// Start of a conversion: clears the channels and takes the mean masses of
+// the matrix the conversion is about to use.
+void beginResultsColumn(ResultsTable& t, const ChannelMasses& meanMass);
 
 // One depth channel set by the conversion.
 inline void noteResultsChannel(ResultsTable& t, int k, double counts, double fraction,
@@ -68,16 +85,32 @@ inline void noteResultsChannel(ResultsTable& t, int k, double counts, double fra
 // Uncertainty of a channel (see above).
 double countingUncertainty(double counts, double fraction, double perCount, double monitorCounts);
 
-// The table's text for element iele whose profile file `profile` has just
-// been written (name as the run knows it, with its pass prefix); the deck's
-// items (the element's symbol, the mode, the monitor window) from `in`.
-std::string resultsTableText(const State& s, const RunInput& in, const ResultsTable& t, int iele,
-                             const std::string& profile);
+// What an element's table says of its pass besides the deck: which pass,
+// the monitor window's counts, and the spectra as found on disk.
+struct ResultsPass {
+  int itt = 0;              // 0 the initial conversion, then the iteration (the one pass
+                            // of modes -1..-3)
+  long nmon = 0;            // counts in the monitor window
+  std::string monitorFile;  // the monitor spectrum read (its path, after the case-blind lookup)
+  std::string elementFile;  // the element's spectrum read
+};
 
-// Writes "<working directory><profile>.csv"; a file that cannot be written
-// aborts the run, as a profile file does.
-void writeResultsTable(State& s, const RunInput& in, const ResultsTable& t, int iele,
-                       const std::string& profile);
+// The pass itt of element iele with the window's counts nmon; the spectra
+// looked up under the deck's working directory as the reading does.
+ResultsPass resultsPass(const RunInput& in, int iele, int itt, long nmon);
+
+// The table's text for element iele (the deck's items from `in`: symbol,
+// mode, monitor window, depth unit and step) whose profile file, at
+// profilePath, has just been written in pass `pass`.
+std::string resultsTableText(const RunInput& in, int iele, const ResultsPass& pass,
+                             const ResultsTable& t, const std::string& profilePath);
+
+// The table's file beside the profile file at profilePath: "<profile>.csv".
+std::string resultsTablePath(const std::string& profilePath);
+
+// Writes the table's text beside the profile file at profilePath; a file
+// that cannot be written ends the run (commitFileWrite), as a profile does.
+FileWrite writeResultsTable(const std::string& profilePath, const std::string& text);
 
 // Shortest text of a real that reads back as the same double ("%.15g", else
 // "%.17g"); non-finite values as "nan", "inf", "-inf".

@@ -14,6 +14,7 @@
 #include "kinematics.h"
 #include "profiling.h"
 #include "refinement.h"
+#include "resultstable.h"
 #include "runinput.h"
 #include "runsetup.h"
 #include "stopping.h"
@@ -52,7 +53,7 @@ bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>&
 // The deepest depth channel a conversion filled: the last row of the results
 // table beside its profile file (rows run from depth channel 1 on).
 bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
-  const std::string path = channelFilePath(s, profile) + ".csv";
+  const std::string path = resultsTablePath(channelFilePath(s, profile));
   const std::string found = resolveFileCase(path);
   std::ifstream in;
   if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
@@ -135,7 +136,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   applyHeader(s, in.header);
   applyBeam(s, in.beam);
   applyMonitor(s, in.monitor);
-  setTarget(s, 5, 1, izelem(s, in.monitor.abselem), in.monitor.abselem);
+  setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   const RunSetup derived = runSetup(in);
   const RunSetup& setup = derived;
   monitorTableEntries(s, in, setup);

@@ -32,15 +32,10 @@ TEST(ElementTable, SymbolsGiveAtomicNumbersExactly) {
   const Case cases[] = {{"SI", 14}, {"HX", 1},  {"UX", 92}, {"HE", 2},  {"CX", 6},
                         {"OX", 8},  {"CL", 17}, {"FE", 26}, {"WX", 74}, {"PA", 91},
                         {"Si", 0},  {"H ", 0},  {"XX", 0},  {"S", 0},   {"SI ", 0}};
-  for (const Case& c : cases) {
-    Logged t;
-    EXPECT_EQ(izelem(*t.s, c.sym), c.z) << c.sym;
-    EXPECT_EQ(t.log.str(), c.z ? "" : std::string(" Element unknown: ") + c.sym + "\n") << c.sym;
-  }
-  for (int z = 1; z <= 92; ++z) {
-    Logged t;
-    EXPECT_EQ(izelem(*t.s, atom[static_cast<std::size_t>(z)]), z);
-  }
+  for (const Case& c : cases) EXPECT_EQ(atomicNumber(c.sym), c.z) << c.sym;
+  for (int z = 1; z <= 92; ++z) EXPECT_EQ(atomicNumber(atom[static_cast<std::size_t>(z)]), z);
+  EXPECT_EQ(unknownElementRecord("Si"), " Element unknown: Si\n");
+  EXPECT_EQ(unknownElementRecord("H "), " Element unknown: H \n");
 }
 
 TEST(ProfileNames, PrefixBaseAndExtension) {
@@ -62,16 +57,22 @@ TEST(ProfileNames, WorkingDirectoryIsPrefixedWithoutSeparator) {
 class ChannelFiles : public ::testing::Test {
  protected:
   std::string dir;
-  Logged t;
+  std::string wdir;  // as the deck gives it: trailing blanks are dropped
   void SetUp() override {
     char tmpl[] = "/tmp/erd_disque_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = std::string(tmpl) + "/";
-    t.s->dsk.wdir = dir + "   ";  // trailing blanks are dropped
+    wdir = dir + "   ";
   }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
   void writeFile(const std::string& name, const std::string& text) {
     std::ofstream(dir + name, std::ios::binary) << text;
+  }
+  // The first log record of a file that cannot be read: its path padded to
+  // 1024 characters between "FILE" and what is wrong.
+  std::string fileRecord(const std::string& name, const std::string& what) {
+    const std::string full = dir + name;
+    return " FILE \n " + full + std::string(1024 - full.size(), ' ') + "\n  " + what + "\n";
   }
   static std::string spectrum(int lines, const char* eol = "\n") {
     std::string text;
@@ -82,98 +83,128 @@ class ChannelFiles : public ::testing::Test {
 
 TEST_F(ChannelFiles, SpectrumOfAtLeast1024LinesIsRead) {
   writeFile("a.spe", spectrum(1030, "\r\n"));
-  Arr1<int, kChannels> v{};
-  int isuc = -1;
-  disque(*t.s, "a.spe  ", v, 1, isuc, 0);
-  EXPECT_EQ(isuc, 1);
-  EXPECT_EQ(v[1], 3);
-  EXPECT_EQ(v[1024], 3072);
-  EXPECT_EQ(t.log.str(), "");
+  const ChannelFile f = readChannelFile(wdir, "a.spe  ");
+  EXPECT_EQ(f.status, ChannelStatus::Read);
+  EXPECT_EQ(f.values[1], 3);
+  EXPECT_EQ(f.values[1024], 3072);
+  EXPECT_EQ(f.log, "");
+  EXPECT_EQ(f.abort, "");
 }
 
 TEST_F(ChannelFiles, NameDifferingOnlyInCaseIsFound) {
   // The deck writer upper-cases spectrum names; the files may be lower case.
   writeFile("si.spe", spectrum(1024));
-  Arr1<int, kChannels> v{};
-  int isuc = -1;
-  disque(*t.s, "SI.SPE", v, 1, isuc, 0);
-  EXPECT_EQ(isuc, 1);
-  EXPECT_EQ(v[1024], 3072);
-  EXPECT_EQ(t.log.str(), "");
+  const ChannelFile f = readChannelFile(wdir, "SI.SPE");
+  EXPECT_EQ(f.status, ChannelStatus::Read);
+  EXPECT_EQ(f.values[1024], 3072);
+  EXPECT_EQ(f.log, "");
 
   // A file of that name with other letters is still missing.
-  disque(*t.s, "SI.SPX", v, 1, isuc, 0);
-  EXPECT_EQ(isuc, 0);
+  EXPECT_EQ(readChannelFile(wdir, "SI.SPX").status, ChannelStatus::Missing);
 }
 
-TEST_F(ChannelFiles, ShortFileIsIncompleteAndKeepsWhatWasRead) {
+// The values given stay where the file gives none: past the end of a short
+// file, and where a record ends ("/") before its count (a profile is read
+// over the column it replaces).
+TEST_F(ChannelFiles, ValuesNotReadKeepTheirStartingValues) {
   writeFile("b.spe", spectrum(1023));
-  Arr1<int, kChannels> v{};
-  v[1024] = 7;
-  int isuc = -1;
-  disque(*t.s, "b.spe", v, 1, isuc, 0);
-  EXPECT_EQ(isuc, 0);
-  EXPECT_EQ(v[1023], 3069);
-  EXPECT_EQ(v[1024], 7);
-  const std::string padded = dir + "b.spe" + std::string(1024 - dir.size() - 5, ' ');
-  EXPECT_EQ(t.log.str(), " FILE \n " + padded + "\n  IS INCOMPLETE OR EMPTY\n");
+  Channels start{};
+  start[1024] = 7;
+  const ChannelFile f = readChannelFile(wdir, "b.spe", start);
+  EXPECT_EQ(f.status, ChannelStatus::Incomplete);
+  EXPECT_EQ(f.values[1023], 3069);
+  EXPECT_EQ(f.values[1024], 7);
+  EXPECT_EQ(f.log, fileRecord("b.spe", "IS INCOMPLETE OR EMPTY"));
+  EXPECT_EQ(f.abort, "");
+
+  std::string text = spectrum(1024);
+  text.replace(text.find("\n5 15\n"), 6, "\n5 /\n");
+  writeFile("n.spe", text);
+  start[5] = 99;
+  const ChannelFile n = readChannelFile(wdir, "n.spe", start);
+  EXPECT_EQ(n.status, ChannelStatus::Read);
+  EXPECT_EQ(n.values[4], 12);
+  EXPECT_EQ(n.values[5], 99);
+  EXPECT_EQ(n.values[6], 18);
 }
 
-TEST_F(ChannelFiles, MissingFileLogsBothRecords) {
-  Arr1<int, kChannels> v{};
-  int isuc = -1;
-  disque(*t.s, "MONITOR.SPE", v, 1, isuc, 0);
-  EXPECT_EQ(isuc, 0);
-  const std::string padded = dir + "MONITOR.SPE" + std::string(1024 - dir.size() - 11, ' ');
-  EXPECT_EQ(t.log.str(), " FILE \n " + padded +
-                             "\n  DOES NOT EXIST\n"
-                             "\n"
-                             "          FILE MONITOR.SPE            DOES NOT EXIST\n");
+TEST_F(ChannelFiles, MissingFileGivesBothRecords) {
+  const ChannelFile f = readChannelFile(wdir, "MONITOR.SPE");
+  EXPECT_EQ(f.status, ChannelStatus::Missing);
+  EXPECT_EQ(f.log, fileRecord("MONITOR.SPE", "DOES NOT EXIST") +
+                       "\n"
+                       "          FILE MONITOR.SPE            DOES NOT EXIST\n");
+  EXPECT_EQ(f.abort, "");
 }
 
 TEST_F(ChannelFiles, LongNameShowsItsFirst22Characters) {
-  Arr1<int, kChannels> v{};
-  int isuc = -1;
-  disque(*t.s, "abcdefghijklmnopqrstuvwxyz.spe", v, 1, isuc, 0);
-  const std::string log = t.log.str();
-  EXPECT_NE(log.find("\n          FILE abcdefghijklmnopqrstuv DOES NOT EXIST\n"),
+  const ChannelFile f = readChannelFile(wdir, "abcdefghijklmnopqrstuvwxyz.spe");
+  EXPECT_NE(f.log.find("\n          FILE abcdefghijklmnopqrstuv DOES NOT EXIST\n"),
             std::string::npos);
 }
 
 TEST_F(ChannelFiles, ProfileIsWrittenWithDepthColumnAndReadBack) {
-  t.s->dsk.dstep = 10.0;
-  Arr1<int, kChannels> v{};
+  Channels v{};
   for (int k = 1; k <= kChannels; ++k) v[static_cast<std::size_t>(k)] = k % 7 == 0 ? 10000 : k;
-  int isuc = -1;
-  disque(*t.s, "0si.PRO", v, 2, isuc, 1);
-  EXPECT_EQ(isuc, 1);
+  const FileWrite w = writeProfileFile(channelFilePath(wdir, "0si.PRO"), 10.0, v);
+  EXPECT_TRUE(w.ok);
+  EXPECT_EQ(w.abort, "");
   std::ifstream in(dir + "0si.PRO", std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();
   const std::string text = all.str();
+  EXPECT_EQ(text, profileText(10.0, v));
   const std::string head =
       " -50. 1\n -40. 2\n -30. 3\n -20. 4\n -10. 5\n  0. 6\n  10. 10000\n  20. 8\n  30. 9\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
   const std::string tail = "  10170. 1023\n  10180. 1024\n";
   ASSERT_GT(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
-  Arr1<int, kChannels> back{};
-  disque(*t.s, "0si.PRO", back, 1, isuc, 0);
-  EXPECT_EQ(isuc, 1);
-  EXPECT_EQ(back, v);
+  const ChannelFile back = readChannelFile(wdir, "0si.PRO");
+  EXPECT_EQ(back.status, ChannelStatus::Read);
+  EXPECT_EQ(back.values, v);
 }
 
-TEST_F(ChannelFiles, MalformedCountAbortsTheRun) {
+TEST_F(ChannelFiles, ProfileThatCannotBeWrittenEndsTheRun) {
+  const FileWrite w = writeProfileFile(dir + "no such folder/0si.PRO", 10.0, Channels{});
+  EXPECT_FALSE(w.ok);
+  EXPECT_EQ(w.abort.rfind("tarvex: ", 0), 0u) << w.abort;
+  EXPECT_NE(w.abort.find(dir + "no such folder/"), std::string::npos) << w.abort;
+
+  Logged t;
+  EXPECT_EQ(commitFileWrite(*t.s, w), 0);
+  EXPECT_EQ(t.s->outcome.end, RunEnd::Aborted);
+  EXPECT_EQ(t.s->outcome.diagnostic, w.abort);
+  EXPECT_EQ(commitFileWrite(*t.s, FileWrite{true, ""}), 1);
+}
+
+// The run takes a reading's records into its log and the diagnostic as its
+// end; a run that has ended logs nothing more.
+TEST_F(ChannelFiles, ReadingIsCommittedToTheRun) {
   std::string text = spectrum(1024);
   text.replace(text.find("\n5 15\n"), 6, "\n5 1.5\n");
   writeFile("c.spe", text);
-  Arr1<int, kChannels> v{};
-  int isuc = -1;
-  disque(*t.s, "c.spe", v, 1, isuc, 0);
-  EXPECT_EQ(isuc, 0);
+  const ChannelFile bad = readChannelFile(wdir, "c.spe");
+  EXPECT_EQ(bad.status, ChannelStatus::Malformed);
+  EXPECT_EQ(bad.log, "");
+  EXPECT_EQ(bad.abort, "tarvex: malformed number in record 5 (line 5) of file " +
+                           channelFilePath(wdir, "c.spe"));
+
+  Logged t;
+  const ChannelFile missing = readChannelFile(wdir, "gone.spe");
+  EXPECT_EQ(commitChannelRead(*t.s, missing), 0);
+  EXPECT_EQ(t.log.str(), missing.log);
+  EXPECT_FALSE(t.s->ended());
+  EXPECT_EQ(commitChannelRead(*t.s, bad), 0);
   EXPECT_EQ(t.s->outcome.end, RunEnd::Aborted);
-  EXPECT_EQ(t.s->outcome.diagnostic, "tarvex: malformed number in record 5 (line 5) of file " +
-                                         channelFilePath(*t.s, "c.spe"));
+  EXPECT_EQ(t.s->outcome.diagnostic, bad.abort);
+  EXPECT_EQ(commitChannelRead(*t.s, missing), 0);
+  EXPECT_EQ(t.log.str(), missing.log);
+
+  Logged ok;
+  writeFile("d.spe", spectrum(1024));
+  EXPECT_EQ(commitChannelRead(*ok.s, readChannelFile(wdir, "d.spe")), 1);
+  EXPECT_EQ(ok.log.str(), "");
 }
 
 // A name that leaves a folder (an empty name, or the name of a subfolder) is
@@ -182,19 +213,13 @@ TEST(ChannelFileNames, FolderIsReportedAsMissingFile) {
   const std::string dir = erd_test::scratchDir();
   ASSERT_EQ(mkdir((dir + "SUB").c_str(), 0755), 0);
   for (const std::string name : {"", "SUB"}) {
-    auto s = std::make_unique<erd::State>();
-    std::ostringstream log;
-    s->io.log = &log;
-    s->dsk.wdir = dir;
-    erd::Arr1<int, erd::kChannels> v{};
-    int isuc = 7;
-    erd::disque(*s, name, v, 1, isuc, 0);
-    EXPECT_EQ(isuc, 0) << name;
+    const ChannelFile f = readChannelFile(dir, name);
+    EXPECT_EQ(f.status, ChannelStatus::Missing) << name;
     const std::string full = dir + name;
     const std::string expected = " FILE \n " + full + std::string(1024 - full.size(), ' ') +
                                  "\n  DOES NOT EXIST\n\n          FILE " + name +
                                  std::string(22 - name.size(), ' ') + " DOES NOT EXIST\n";
-    EXPECT_EQ(log.str(), expected) << name;
+    EXPECT_EQ(f.log, expected) << name;
   }
 }
 

@@ -95,20 +95,22 @@ TEST_F(BoundedFiles, ChannelFileWithNegativeCountOrOverlongLineEndsTheRun) {
   std::string longLine = spectrum();
   longLine.insert(longLine.find("\n3 3\n") + 1, std::string(100000, ' '));
   std::ofstream(dir + "long.spe", std::ios::binary) << longLine;
-  Arr1<int, kChannels> v{};
-  int isuc = -1;
   struct Case {
     const char* file;
+    ChannelStatus status;
     std::string diagnostic;
   } cases[] = {
-      {"neg.spe", "tarvex: negative count -5 in record 7 (line 7) of file " + dir + "neg.spe"},
-      {"long.spe",
+      {"neg.spe", ChannelStatus::Negative,
+       "tarvex: negative count -5 in record 7 (line 7) of file " + dir + "neg.spe"},
+      {"long.spe", ChannelStatus::TooLong,
        "tarvex: line longer than 4096 characters in record 3 (line 3) of file " + dir + "long.spe"},
   };
   for (const Case& c : cases) {
     s->outcome = RunOutcome{};
-    disque(*s, c.file, v, 1, isuc, 0);
-    EXPECT_EQ(isuc, 0) << c.file;
+    const ChannelFile f = readChannelFile(s->dsk.wdir, c.file);
+    EXPECT_EQ(f.status, c.status) << c.file;
+    EXPECT_EQ(f.log, "") << c.file;
+    EXPECT_EQ(commitChannelRead(*s, f), 0) << c.file;
     EXPECT_EQ(s->outcome.end, RunEnd::Aborted) << c.file;
     EXPECT_EQ(s->outcome.diagnostic, c.diagnostic);
   }
@@ -118,14 +120,11 @@ TEST_F(BoundedFiles, FifoAndDeviceAreNoChannelFiles) {
   ASSERT_EQ(mkfifo((dir + "fifo.spe").c_str(), 0644), 0);
   ASSERT_EQ(symlink("/dev/zero", (dir + "zero.spe").c_str()), 0);
   for (const std::string name : {"fifo.spe", "zero.spe"}) {
-    log.str("");
-    Arr1<int, kChannels> v{};
-    int isuc = -1;
-    disque(*s, name, v, 1, isuc, 0);  // returns: nothing is opened
-    EXPECT_EQ(isuc, 0);
+    const ChannelFile f = readChannelFile(dir, name);  // returns: nothing is opened
+    EXPECT_EQ(f.status, ChannelStatus::NotRegular);
     const std::string full = dir + name;
-    EXPECT_EQ(log.str(), " FILE \n " + full + std::string(1024 - full.size(), ' ') +
-                             "\n  IS NOT A REGULAR FILE\n");
+    EXPECT_EQ(f.log, " FILE \n " + full + std::string(1024 - full.size(), ' ') +
+                         "\n  IS NOT A REGULAR FILE\n");
   }
 }
 

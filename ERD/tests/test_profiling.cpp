@@ -102,6 +102,7 @@ struct MonitorFixture : testing::Test {
     ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     dir = erd_test::scratchDir();
     s->dsk.wdir = dir;
+    in->header.wdir = dir;
     s->scoef96.iunit = 1;
     erd::setIon(*s, 1, 1, 17, 35, "CL");
     for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 28, "SI");

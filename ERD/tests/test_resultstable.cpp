@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -306,6 +307,131 @@ TEST(ResultsTableUncertainty, CountsOfChannelAndMonitorInQuadrature) {
   EXPECT_EQ(erd::exactReal(-50), "-50");
   EXPECT_EQ(erd::exactReal(1.0 / 3), "0.33333333333333331");
   EXPECT_EQ(std::strtod(erd::exactReal(1.0 / 3).c_str(), nullptr), 1.0 / 3);
+}
+
+// The text as composed from its inputs, to the character: the comment block
+// names the profile, the element, the pass and the spectra; the depth in
+// ug/cm2 is summed from the surface down through each channel's mean mass
+// (continued above the surface), and below a channel whose matrix has no
+// mean mass it is not known; a channel without counts takes one count's
+// limit.
+TEST(ResultsTableText, ComposedFromTheDeckThePassAndTheColumn) {
+  auto in = std::make_unique<erd::RunInput>();
+  in->beam.iunit = 1;
+  in->beam.pasn = 10;
+  in->monitor.binf = 300;
+  in->monitor.bsup = 500;
+  in->mode.nit = 3;
+  in->element[2].recdet = "OX";
+  auto t = std::make_unique<erd::ResultsTable>();
+  t->deck = "wd/\r\nsmall.log\n3 XXXXX";
+  erd::ChannelMasses masses = erd::monitorMasses(16);
+  masses[8] = 0;  // no mean mass
+  erd::beginResultsColumn(*t, masses);
+  erd::noteResultsChannel(*t, 5, 4, 0.02, 0.005);
+  erd::noteResultsChannel(*t, 6, 0, 0, 0.004);
+  erd::noteResultsChannel(*t, 7, 100, 0.5, 0.005);
+  erd::noteResultsChannel(*t, 8, 4, 0.02, 0.005);
+  erd::noteResultsChannel(*t, 9, 2.5, 0.0125, 0.005);
+  erd::noteResultsChannel(*t, 10, 4, 0.02, 0.005);
+  erd::ResultsPass pass;
+  pass.itt = 0;
+  pass.nmon = 400;
+  pass.monitorFile = "wd/mon.spe";
+  pass.elementFile = "wd/O.SPE";
+  const std::string head =
+      "# Tarvex - ERD depth profiling engine, version 1.0\n"
+      "# results table of the profile file wd/0O.PRO\n";
+  const std::string deckAndSpectra =
+      "# deck:\n"
+      "#   wd/\n"
+      "#   small.log\n"
+      "#   3 XXXXX\n"
+      "# spectra read:\n"
+      "#   monitor wd/mon.spe, window channels 300 to 500: 400 counts\n"
+      "#   element wd/O.SPE\n";
+  const std::string columns =
+      "# concentration: atomic fraction relative to the monitor element (the profile file holds "
+      "it times 10000, rounded)\n"
+      "# counts: the element's counts integrated over the channel's energy interval\n"
+      "# uncertainty: counting statistics of the channel and of the monitor window, sqrt(N) of "
+      "each in quadrature; a channel without counts gives the limit of one count\n"
+      "depth [E16 at/cm2],depth [at/cm2],depth [ug/cm2],concentration [fraction of "
+      "monitor],counts [counts],uncertainty [fraction of monitor]\n";
+  const std::string rows =
+      "-10,-1e+17,-2.65686250656,0.02,4,0.010049875621120889\n"
+      "0,0,0,0,0,0.0040049968789001578\n"
+      "10,1e+17,2.65686250656,0.5,100,0.055901699437494741\n"
+      "20,2e+17,5.31372501312,0.02,4,0.010049875621120889\n"
+      "30,3e+17,,0.0125,2.5,0.0079303609627809513\n"
+      "40,4e+17,,0.02,4,0.010049875621120889\n";
+  EXPECT_EQ(erd::resultsTableText(*in, 2, pass, *t, "wd/0O.PRO"),
+            head + "# element OX (deck element 2), initial conversion\n" + deckAndSpectra +
+                "# depth: top of the depth channel, step 10 E16 at/cm2; at/cm2 and ug/cm2 through "
+                "the mean atom mass of the monitor element (the matrix of the initial "
+                "conversion)\n" +
+                columns + rows);
+
+  // The pass as the mode names it.
+  struct Case {
+    int itt, nit;
+    const char* pass;
+  } cases[] = {
+      {2, 3, "iteration 2"},
+      {1, -1, "one pass in the matrix of the profile files"},
+      {1, -2, "one pass in a matrix of uniform composition"},
+      {1, -3, "one pass in a matrix of strata"},
+  };
+  for (const Case& c : cases) {
+    in->mode.nit = c.nit;
+    pass.itt = c.itt;
+    const std::string text = erd::resultsTableText(*in, 2, pass, *t, "wd/0O.PRO");
+    EXPECT_NE(
+        text.find("# element OX (deck element 2), " + std::string(c.pass) + "\n" + deckAndSpectra +
+                  "# depth: top of the depth channel, step 10 E16 at/cm2; at/cm2 and ug/cm2 "
+                  "through the mean atom mass of the sample matrix of this pass\n" +
+                  columns + rows),
+        std::string::npos)
+        << c.pass;
+  }
+}
+
+// The mean mass of a pass's matrix at a depth: its components by their atomic
+// fractions (profile above the edge, plateau below, nothing from the cut
+// on); with no component present, the monitor element when it is one of
+// them, else component 1.
+TEST(ResultsTableMasses, SampleMatrixByDepth) {
+  auto matrix = std::make_unique<erd::Ide>();
+  auto edges = std::make_unique<erd::Edge>();
+  erd::Arr1<double, erd::kMaxElements> amass{};
+  amass[1] = 35;
+  amass[2] = 16;  // O: 0.25 above channel 10, plateau 0.5, absent from 20
+  amass[3] = 28;  // Si: 0.75, absent from 15
+  for (int k = 1; k <= erd::kChannels; ++k) {
+    matrix->conc[k][2] = 2500;
+    matrix->conc[k][3] = 7500;
+  }
+  edges->ledge[2] = 10;
+  edges->cedge[2] = 5000;
+  edges->lcut[2] = 20;
+  edges->ledge[3] = 1025;
+  edges->lcut[3] = 15;
+  const erd::MatrixComponents c{2, 3};
+  struct Case {
+    double mcmon;
+    int k;
+    double mass;
+  } cases[] = {
+      {28, 1, 25},    {28, 9, 25},     // (0.25 x 16 + 0.75 x 28) / 1
+      {28, 10, 23.2}, {28, 14, 23.2},  // (0.5 x 16 + 0.75 x 28) / 1.25
+      {28, 15, 16},   {28, 19, 16},    // O alone
+      {28, 20, 28},   {28, 1024, 28},  // nothing: the monitor element, a component
+      {12, 20, 35},   {12, 9, 25},     // nothing: component 1 when the monitor is none
+  };
+  for (const Case& e : cases) {
+    const erd::ChannelMasses m = erd::matrixMeanMasses(*matrix, *edges, amass, c, e.mcmon);
+    EXPECT_EQ(m[e.k], e.mass) << "channel " << e.k << ", monitor mass " << e.mcmon;
+  }
 }
 
 }  // namespace
