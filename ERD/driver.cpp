@@ -235,7 +235,6 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
     abortRun(s, header.message);
     return false;
   }
-  applyHeader(s, input.header);
   const std::string logPath = rtrim(input.header.wdir) + rtrim(input.header.logname);
   std::string logError;
   if (!openRunLog(s, logPath, logError)) {
@@ -253,12 +252,11 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
 
   // 5. Beam.
   if (!checkDeck(s, readBeamRecord(input, rd))) return false;
-  applyBeam(s, input.beam);
+  s.scoef96.iunit = input.beam.iunit;  // the depth unit the stopping formulas work in
   echoBeam(s, input.beam);
 
   // 6. Monitor.
   if (!checkDeck(s, readMonitorRecord(input, rd))) return false;
-  applyMonitor(s, input.monitor);
   const std::string& monitorAbsorber = input.monitor.abselem;
   screenWrite(s, FreeRecord().text("ABSELEM=").text(monitorAbsorber).text("*").str());
   const int zAbsorber = atomicNumber(monitorAbsorber);
@@ -440,7 +438,7 @@ void runPhases(State& s, std::istream& deck) {
         if (iele >= nele) break;
         if (!writeProgress(s, progressValue(itt, iele + 1, nele, nit))) return;
       }
-      reload(s, reloadNames(s.spec.specp, nele, nit, itt));
+      reload(s, in.header.wdir, reloadNames(s.spec.specp, nele, nit, itt));
       if (s.ended()) return;
       if (itt == nit || setup.tofele != 0) break;
     }

@@ -440,8 +440,8 @@ int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, doubl
   }
   Channels prof;
   columnToChannels(s, iele, prof);
-  const std::string path = channelFilePath(s, name);
-  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
+  const std::string path = channelFilePath(in.header.wdir, name);
+  commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;
   if (s.results)
     commitFileWrite(

@@ -20,12 +20,13 @@ namespace erd {
 
 namespace {
 
-// Reads a profile file into column iele of the matrix, in place: on a
-// failure the values read so far stand, the rest keep their old values.
-int readColumn(State& s, const std::string& name, int iele) {
+// Reads profile file `name` of working directory wdir into column iele of
+// the matrix, in place: on a failure the values read so far stand, the rest
+// keep their old values.
+int readColumn(State& s, const std::string& wdir, const std::string& name, int iele) {
   Channels buf;
   columnToChannels(s, iele, buf);
-  const ChannelFile f = readChannelFile(s.dsk.wdir, name, buf);
+  const ChannelFile f = readChannelFile(wdir, name, buf);
   const int isuc = commitChannelRead(s, f);
   if (s.ended()) return 0;
   channelsToColumn(s, iele, f.values);
@@ -405,8 +406,8 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   name[0] = passMark(in.mode.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
-  const std::string path = channelFilePath(s, name);
-  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
+  const std::string path = channelFilePath(in.header.wdir, name);
+  commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;
   if (s.results)
     commitFileWrite(s, writeResultsTable(
@@ -421,7 +422,7 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
                           .str()));
   if (setup.tofele == 0) {
     name[0] = previous;
-    readColumn(s, name, iele);
+    readColumn(s, in.header.wdir, name, iele);
   }
   return 1;
 }
@@ -436,10 +437,10 @@ PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele,
   return p;
 }
 
-void reload(State& s, const PassProfiles& p) {
+void reload(State& s, const std::string& wdir, const PassProfiles& p) {
   for (int kl = 1; kl <= p.nele; ++kl) {
     s.spec.specp[kl] = p.specp[kl];
-    readColumn(s, s.spec.specp[kl], kl);
+    readColumn(s, wdir, s.spec.specp[kl], kl);
     if (s.ended()) return;
   }
 }

@@ -153,8 +153,9 @@ struct PassProfiles {
   Arr1<std::string, kMaxElements> specp{};
 };
 PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele, int nit, int itt);
-// Puts the names in place and reads each file into its matrix column (in
-// place: a file that ends early leaves the rest of the column as it was).
-void reload(State& s, const PassProfiles& p);
+// Puts the names in place and reads each file of working directory wdir into
+// its matrix column (in place: a file that ends early leaves the rest of the
+// column as it was).
+void reload(State& s, const std::string& wdir, const PassProfiles& p);
 
 }  // namespace erd

@@ -1,7 +1,5 @@
 #include "runinput.h"
 
-#include "state.h"
-
 namespace erd {
 
 namespace {
@@ -25,14 +23,5 @@ DetectedParticle detectedParticle(const RunInput& in, int iele) {
   }
   return p;
 }
-
-void applyHeader(State& s, const HeaderRecords& h) { s.dsk.wdir = h.wdir; }
-
-void applyBeam(State& s, const BeamRecord& b) {
-  s.scoef96.iunit = b.iunit;
-  s.dsk.dstep = b.pasn;
-}
-
-void applyMonitor(State& s, const MonitorRecord& m) { s.spec.specm = m.specm; }
 
 }  // namespace erd

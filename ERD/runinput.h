@@ -117,12 +117,4 @@ struct DetectedParticle {
 };
 DetectedParticle detectedParticle(const RunInput& in, int iele);
 
-struct State;  // state.h
-
-// The working records' copies of one record's items, set when it has been
-// read (the driver's phases 3 to 6).
-void applyHeader(State& s, const HeaderRecords& h);
-void applyBeam(State& s, const BeamRecord& b);
-void applyMonitor(State& s, const MonitorRecord& m);
-
 }  // namespace erd

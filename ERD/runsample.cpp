@@ -32,9 +32,9 @@ std::string upper2(std::string s) {
   return s.substr(0, 2);
 }
 
-bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>& values,
+bool readChannels(const std::string& wdir, const std::string& name, Arr1<int, kChannels>& values,
                   std::string& error) {
-  const std::string path = channelFilePath(s, name);
+  const std::string path = channelFilePath(wdir, name);
   const std::string found = resolveFileCase(path);
   values.fill(0);
   if (isOtherThanRegularFile(found)) {
@@ -52,8 +52,9 @@ bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>&
 
 // The deepest depth channel a conversion filled: the last row of the results
 // table beside its profile file (rows run from depth channel 1 on).
-bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
-  const std::string path = resultsTablePath(channelFilePath(s, profile));
+bool filledChannels(const std::string& wdir, const std::string& profile, int& lconv,
+                    std::string& error) {
+  const std::string path = resultsTablePath(channelFilePath(wdir, profile));
   const std::string found = resolveFileCase(path);
   std::ifstream in;
   if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
@@ -133,9 +134,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     error = "the deck's mode " + std::to_string(nit) + " makes no profiles to check";
     return false;
   }
-  applyHeader(s, in.header);
-  applyBeam(s, in.beam);
-  applyMonitor(s, in.monitor);
+  s.scoef96.iunit = in.beam.iunit;
   setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   const RunSetup derived = runSetup(in);
   const RunSetup& setup = derived;
@@ -147,7 +146,8 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     return false;
   }
   if (s.prom.nmon <= 0) {
-    error = "the monitor window of " + channelFilePath(s, s.spec.specm) + " holds no counts";
+    error = "the monitor window of " + channelFilePath(in.header.wdir, in.monitor.specm) +
+            " holds no counts";
     return false;
   }
 
@@ -155,7 +155,8 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   Arr1<int, kChannels> values{};
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
-    if (!readChannels(s, profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
+    if (!readChannels(in.header.wdir,
+                      profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
                       error))
       return false;
     out.elements.push_back(
@@ -184,8 +185,8 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       const char before = finalPassMark(nit - 1);
       for (int i = 1; i <= nele; ++i) {
         const std::string name = profileName(before, in.element[static_cast<std::size_t>(i)].ider);
-        if (!readChannels(s, name, values, error) ||
-            !filledChannels(s, name, s.edge.lconv[i], error))
+        if (!readChannels(in.header.wdir, name, values, error) ||
+            !filledChannels(in.header.wdir, name, s.edge.lconv[i], error))
           return false;
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
       }

@@ -56,14 +56,8 @@ struct Edge {                       // composition edges
   Arr1<int, kMaxElements> lconv{};
 };
 
-struct Dsk {
-  std::string wdir;  // working directory, as read (trailing blanks kept)
-  double dstep = 0;  // copy of pasn for the depth column of profile files
-};
-
 struct Spec {
-  std::string specm;                        // monitor spectrum
-  Arr1<std::string, kMaxElements> specp{};  // profile file names
+  Arr1<std::string, kMaxElements> specp{};  // profile file names, with the pass's mark
 };
 
 struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
@@ -162,7 +156,6 @@ struct State {
   Cal cal;
   Ide ide;
   Edge edge;
-  Dsk dsk;
   Spec spec;
   Tadedx tadedx;
   Scoef96 scoef96;

@@ -101,7 +101,6 @@ struct MonitorFixture : testing::Test {
     std::string diag;
     ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     dir = erd_test::scratchDir();
-    s->dsk.wdir = dir;
     in->header.wdir = dir;
     s->scoef96.iunit = 1;
     erd::setIon(*s, 1, 1, 17, 35, "CL");

@@ -27,8 +27,7 @@ struct RefineFixture : testing::Test {
     s->io.log = &log;
     s->io.screen = &screen;
     dir = erd_test::scratchDir();
-    s->dsk.wdir = dir;
-    s->dsk.dstep = 10;
+    in->header.wdir = dir;
     in->beam.pasn = 10;
     for (int t = 1; t <= 5; ++t)
       for (int j = 1; j <= erd::kMaxElements; ++j) s->tadedx.tname[t][j] = "    ";
@@ -461,13 +460,13 @@ TEST_F(RefineFixture, ReloadReadsThePassFiles) {
   const erd::PassProfiles p = erd::reloadNames(s->spec.specp, 2, 3, 2);
   EXPECT_EQ(p.specp[1], "2ra.PRO");
   EXPECT_EQ(p.specp[3], "");  // not a detected element
-  erd::reload(*s, p);
+  erd::reload(*s, dir, p);
   EXPECT_EQ(s->spec.specp[1], "2ra.PRO");
   EXPECT_EQ(s->spec.specp[2], "2rb.PRO");
   EXPECT_EQ(s->spec.specp[3], "1rc.PRO");
   EXPECT_EQ(s->ide.conc[100][1], 222);
   EXPECT_EQ(s->ide.conc[100][2], 333);
-  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, -2, 1));
+  erd::reload(*s, dir, erd::reloadNames(s->spec.specp, 1, -2, 1));
   EXPECT_EQ(s->spec.specp[1], "Cra.PRO");
   EXPECT_EQ(s->ide.conc[1][1], 444);
   // A file that ends early: the channels it holds, the rest as they were.
@@ -475,7 +474,7 @@ TEST_F(RefineFixture, ReloadReadsThePassFiles) {
     std::ofstream out(dir + "3ra.PRO");
     for (int k = 1; k <= 10; ++k) out << (k - 6) * 10 << ". " << 5 << "\n";
   }
-  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, 3, 3));
+  erd::reload(*s, dir, erd::reloadNames(s->spec.specp, 1, 3, 3));
   EXPECT_EQ(s->ide.conc[10][1], 5);
   EXPECT_EQ(s->ide.conc[11][1], 444);
   EXPECT_TRUE(logEndsWith(" IS INCOMPLETE OR EMPTY\n")) << log.str();
