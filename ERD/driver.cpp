@@ -325,8 +325,7 @@ void runPhases(State& s, std::istream& deck) {
   const int nit = in.mode.nit;
 
   // 9-10. Monitor particle and geometry, derived once.
-  const RunSetup derived = runSetup(in);
-  const RunSetup& setup = derived;
+  const RunSetup setup = runSetup(in);
 
   // 11. Mode message.
   logWrite(s, modeMessage(in.mode));

@@ -136,8 +136,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   }
   s.scoef96.iunit = in.beam.iunit;
   setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
-  const RunSetup derived = runSetup(in);
-  const RunSetup& setup = derived;
+  const RunSetup setup = runSetup(in);
   monitorTableEntries(s, in, setup);
   if (profilm(s, in, setup) == 0 || s.ended()) {
     error = s.outcome.end == RunEnd::Halted
@@ -180,7 +179,6 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       const ElementRecord& e = in.element[static_cast<std::size_t>(i)];
       for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
     }
-    int first = nele + 1, last = nele + setup.tofele;
     if (nit > 0) {
       const char before = finalPassMark(nit - 1);
       for (int i = 1; i <= nele; ++i) {
@@ -191,8 +189,6 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
       }
       commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
-      first = 1;
-      last = nele;
     } else if (!commitMatrix(s, matrixSetup(in, profileReader(in))) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
@@ -206,7 +202,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     sigma = sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
                 in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
     path = s.it.dmit;
-    for (int j = first; j <= last && j <= kMaxElements; ++j) {
+    for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
       c.symbol = upper2(s.tadedx.tname[3][j].substr(2, 2));
       c.mass = setup.amass[j];
