@@ -15,10 +15,6 @@ std::string channelFilePath(const std::string& wdir, const std::string& name) {
   return rtrim(wdir) + rtrim(name);
 }
 
-std::string channelFilePath(const State& s, const std::string& name) {
-  return channelFilePath(s.dsk.wdir, name);
-}
-
 std::string profileName(char prefix, const std::string& spectrumName) {
   return profileFileName(std::string(1, prefix), spectrumName);
 }

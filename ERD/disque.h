@@ -75,7 +75,6 @@ int commitFileWrite(State& s, const FileWrite& w);
 // The file opened for `name`: working directory and name, both trimmed of
 // trailing blanks, with nothing between them.
 std::string channelFilePath(const std::string& wdir, const std::string& name);
-std::string channelFilePath(const State& s, const std::string& name);
 
 // Profile file name of a spectrum with a one-character prefix (the rule:
 // profileFileName in deckrules.h).

@@ -17,6 +17,7 @@
 #include "refinement.h"
 #include "runinput.h"
 #include "runio.h"
+#include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -226,8 +227,7 @@ int progressValue(int itt, int iele, int nele, int nit) {
 namespace {
 
 // Phases 3 to 8: the deck read into `input`, each record echoed after its
-// read and its items applied to the working records; false at the first end
-// of the run (s.outcome).
+// read; false at the first end of the run (s.outcome).
 bool readInput(State& s, FreeReader& rd, RunInput& input) {
   // 3. Header records; the log.
   const DeckOutcome header = readHeaderRecords(input, rd);
@@ -235,7 +235,6 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
     abortRun(s, header.message);
     return false;
   }
-  applyHeader(s, input.header);
   const std::string logPath = rtrim(input.header.wdir) + rtrim(input.header.logname);
   std::string logError;
   if (!openRunLog(s, logPath, logError)) {
@@ -253,12 +252,11 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
 
   // 5. Beam.
   if (!checkDeck(s, readBeamRecord(input, rd))) return false;
-  applyBeam(s, input.beam);
+  s.scoef96.iunit = input.beam.iunit;  // the depth unit the stopping formulas work in
   echoBeam(s, input.beam);
 
   // 6. Monitor.
   if (!checkDeck(s, readMonitorRecord(input, rd))) return false;
-  applyMonitor(s, input.monitor);
   const std::string& monitorAbsorber = input.monitor.abselem;
   screenWrite(s, FreeRecord().text("ABSELEM=").text(monitorAbsorber).text("*").str());
   const int zAbsorber = atomicNumber(monitorAbsorber);
@@ -273,11 +271,9 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
                     ") Slope(keV/ch) Zero(keV) Arho    Det SpectrumFile")
               .str());
   if (!checkDeck(s, readElementCount(input, rd))) return false;
-  s.el.nele = input.nele;
   for (int ik = 1; ik <= input.nele; ++ik) {
     if (!checkDeck(s, readElementRecord(input, rd, ik))) return false;
     const ElementRecord& e = input.element[ix(ik)];
-    applyElement(s, e, ik);
     const int z = atomicNumber(e.abselem);
     if (z == 0) logWrite(s, unknownElementRecord(e.abselem));
     setTarget(s, 4, ik, z, e.abselem);
@@ -295,9 +291,7 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
               .text(" NSTRATA=")
               .integer(input.mode.nstrata)
               .str());
-  if (!checkDeck(s, readModeData(input, rd))) return false;
-  applyMode(s, input);
-  return true;
+  return checkDeck(s, readModeData(input, rd));
 }
 
 // Phases 1 to 17; returns at the first end of the run (s.outcome).
@@ -330,8 +324,8 @@ void runPhases(State& s, std::istream& deck) {
   const int nele = in.nele;
   const int nit = in.mode.nit;
 
-  // 9-10. Monitor particle and geometry.
-  applyGeometry(s, in);
+  // 9-10. Monitor particle and geometry, derived once.
+  const RunSetup setup = runSetup(in);
 
   // 11. Mode message.
   logWrite(s, modeMessage(in.mode));
@@ -339,18 +333,18 @@ void runPhases(State& s, std::istream& deck) {
   // 12. Stopping table, first form.
   for (int k = 1; k <= kChannels; ++k)
     for (int j = 1; j <= kMaxElementsInRun; ++j) s.ide.conc[ix(k)][ix(j)] = 0;
-  monitorTableEntries(s, in.monitor.recmon, in.beam.proj);
+  monitorTableEntries(s, in, setup);
   showtable(s);
 
   // 13. Monitor normalisation.
-  if (profilm(s, in) == 0) {
+  if (profilm(s, in, setup) == 0) {
     stopRun(s);
     return;
   }
 
   // 14. Initial conversion.
   WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
-  std::vector<ReadyTable> tables = initialTables(in, s, pool);
+  std::vector<ReadyTable> tables = initialTables(in, setup, s, pool);
   s.drv.itt = 0;
   SurfaceFile surface(s, s.io.surfenerPath);
   if (s.ended()) return;
@@ -375,7 +369,7 @@ void runPhases(State& s, std::istream& deck) {
     s.spec.specp[k] = profileName('0', e.ider);
     showtable(s);
     double surfe = 0;  // MeV
-    const int isuc = profild(s, in, iele, s.drv.fkd[k], surfe, &tables[k]);
+    const int isuc = profild(s, in, setup, iele, s.drv.fkd[k], surfe, &tables[k]);
     if (s.ended()) return;
     // A surface energy that is not finite is not written (profild has
     // stopped the element with its message).
@@ -421,31 +415,31 @@ void runPhases(State& s, std::istream& deck) {
           stopRun(s);
           return;
         }
-        if (nit > 0) s.el.tofele = 0;
         if (!commitMatrix(s, matrixSetup(in, profileReader(in)))) {
           stopRun(s);
           return;
         }
       }
-      if (iteram(s) == 0) {
+      if (iteram(s, in, setup) == 0) {
         stopRun(s);
         return;
       }
       const double sigmit =  // monitor cross section in this pass's matrix, mb/sr
-          sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);
-      tables = iterationTables(in, s, pool, previous);
+          sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
+              in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
+      tables = iterationTables(in, setup, s, pool, previous);
       // Element 1 first, then every next one after its status (a missing
       // spectrum leaves an element's profile as it was).
       for (int iele = 1;; ++iele) {
-        commitTableIons(s, tableIons(in, matrixComponents(s), iele));
-        iterad(s, in, iele, s.drv.fkd[ix(iele)], itt, sigmit, &tables[ix(iele)]);
+        commitTableIons(s, tableIons(in, setup.matrix, iele));
+        iterad(s, in, setup, iele, s.drv.fkd[ix(iele)], itt, sigmit, &tables[ix(iele)]);
         if (s.ended()) return;
         if (iele >= nele) break;
         if (!writeProgress(s, progressValue(itt, iele + 1, nele, nit))) return;
       }
-      reload(s, reloadNames(s.spec.specp, nele, nit, itt));
+      reload(s, in.header.wdir, reloadNames(s.spec.specp, nele, nit, itt));
       if (s.ended()) return;
-      if (itt == nit || s.el.tofele != 0) break;
+      if (itt == nit || setup.tofele != 0) break;
     }
   }
 }

@@ -35,8 +35,9 @@ void buildAll(const State& s, WorkPool& pool, std::vector<ReadyTable>& tables,
 
 }  // namespace
 
-std::vector<ReadyTable> initialTables(const RunInput& in, const State& s, WorkPool& pool) {
-  const int nele = s.el.nele < kMaxElements ? s.el.nele : kMaxElements;
+std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup, const State& s,
+                                      WorkPool& pool) {
+  const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
   for (int k = 1; k <= nele; ++k) {
     const DetectedParticle p = detectedParticle(in, k);
@@ -44,30 +45,33 @@ std::vector<ReadyTable> initialTables(const RunInput& in, const State& s, WorkPo
     const int z = p.z;
     const double mass = p.mass;
     ReadyTable& t = tables[ix(k)];
-    const double reta2 = s.c.reta2[ix(k)];
-    const double p2d = s.c.p2d[ix(k)];
-    const double fkd = cinem(in.beam.mp, in.element[ix(k)].amass, mass, s.c.reta1, reta2);
-    t.inputs = pureInputs(s, fkd, s.c.p1, p2d, s.q.dxabs[ix(k)], s.c.ein, s.c.efin, k);
+    const ElementRecord& e = in.element[ix(k)];
+    const double reta2 = setup.reta2[ix(k)];
+    const double p2d = setup.p2d[ix(k)];
+    const double fkd = cinem(in.beam.mp, e.amass, mass, setup.reta1, reta2);
+    t.inputs =
+        pureInputs(s, fkd, setup.p1, p2d, e.dxabs, in.beam.ein, in.beam.efin, in.beam.pasn, k);
     t.inputs.absorber.z1 = z;
     t.inputs.absorber.m1 = mass;
     t.inputs.out.z1 = z;
     t.inputs.out.m1 = mass;
-    t.inputs.out.z2 = s.d.izmon;
+    t.inputs.out.z2 = in.monitor.izmon;
     t.built = true;
   }
   buildAll(s, pool, tables, nullptr);
   return tables;
 }
 
-std::vector<ReadyTable> iterationTables(const RunInput& in, const State& s, WorkPool& pool,
-                                        std::vector<ReadyTable>& previous) {
-  const int nele = s.el.nele < kMaxElements ? s.el.nele : kMaxElements;
+std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup, const State& s,
+                                        WorkPool& pool, std::vector<ReadyTable>& previous) {
+  const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
-  const auto weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
+  const auto weights = std::make_shared<const MatrixWeights>(matrixWeights(setup, s));
   for (int k = 1; k <= nele; ++k) {
     ReadyTable& t = tables[ix(k)];
-    t.inputs = matrixInputs(s, s.drv.fkd[ix(k)], s.c.p1, s.c.p2d[ix(k)], s.q.dxabs[ix(k)], s.c.ein,
-                            s.c.efin, k, weights);
+    t.inputs =
+        matrixInputs(s, s.drv.fkd[ix(k)], setup.p1, setup.p2d[ix(k)], in.element[ix(k)].dxabs,
+                     in.beam.ein, in.beam.efin, in.beam.pasn, k, weights);
     // The ion of every component's entry (3, j), as tableIons sets it.
     const DetectedParticle p = detectedParticle(in, k);
     if (p.known) {

@@ -13,6 +13,7 @@
 
 #include "energydepth.h"
 #include "runinput.h"
+#include "runsetup.h"
 #include "state.h"
 #include "workpool.h"
 
@@ -27,15 +28,16 @@ struct ReadyTable {
 
 // Tables of the initial conversion, [1..nele]: each element's detected
 // particle in the pure monitor matrix, as the run sets it up for profild.
-std::vector<ReadyTable> initialTables(const RunInput& in, const State& s, WorkPool& pool);
+std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup, const State& s,
+                                      WorkPool& pool);
 
 // Tables of an iteration in the current matrix, [1..nele], as the run sets
 // them up for iterad (the element's detected particle in every component).
 // `previous` holds the tables of the previous pass; an element's table
 // keeps the entries whose channels the matrix weighs as before. On return
 // it holds this pass's tables.
-std::vector<ReadyTable> iterationTables(const RunInput& in, const State& s, WorkPool& pool,
-                                        std::vector<ReadyTable>& previous);
+std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup, const State& s,
+                                        WorkPool& pool, std::vector<ReadyTable>& previous);
 
 // The table of the inputs `now`: the ready one when it was built from these
 // inputs, otherwise one built here with the stopping coefficients.

@@ -173,17 +173,17 @@ double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, d
   return energy;
 }
 
-double absorberWalk(State& s, double energy, double t, int type, int j, int sign) {
+double absorberWalk(State& s, double energy, double t, double pasn, int type, int j, int sign) {
   if (t == 0 || s.ended()) return energy;
   StopWork w;
-  energy = absorberWalk(s.scoef96, w, entryOf(s, type, j), energy, t, s.c.pasn, sign);
+  energy = absorberWalk(s.scoef96, w, entryOf(s, type, j), energy, t, pasn, sign);
   s.stoppingCalls += w.calls;
   if (w.fault) reportStopFault(s, w.fault);
   return energy;
 }
 
 TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
-                       double efin, int iele) {
+                       double efin, double pasn, int iele) {
   TableInputs in;
   in.fkd = fkd;
   in.p1 = p1;
@@ -191,7 +191,7 @@ TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double
   in.dxabs = dxabs;
   in.ein = ein;
   in.efin = efin;
-  in.pasn = s.c.pasn;
+  in.pasn = pasn;
   in.absorber = entryOf(s, 4, iele);
   in.beam = entryOf(s, 1, 1);
   in.out = entryOf(s, 3, iele);
@@ -199,9 +199,9 @@ TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double
 }
 
 TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
-                         double ein, double efin, int iele,
+                         double ein, double efin, double pasn, int iele,
                          std::shared_ptr<const MatrixWeights> weights) {
-  TableInputs in = pureInputs(s, fkd, p1, p2d, dxabs, ein, efin, iele);
+  TableInputs in = pureInputs(s, fkd, p1, p2d, dxabs, ein, efin, pasn, iele);
   in.beam = StopEntry{};
   in.out = StopEntry{};
   for (int j = 1; j <= kMaxElements; ++j) {
@@ -348,14 +348,14 @@ void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
   eod = r.eod;
 }
 
-MonitorPath monitorPath(const State& s) {
+MonitorPath monitorPath(const RunInput& in, const RunSetup& setup) {
   MonitorPath p;
-  p.ein = s.c.ein;
-  p.p1 = s.c.p1;
-  p.p2m = s.c.p2m;
-  p.pasn = s.c.pasn;
-  p.reta1 = s.c.reta1;
-  p.retam = s.c.retam;
+  p.ein = in.beam.ein;
+  p.p1 = setup.p1;
+  p.p2m = setup.p2m;
+  p.pasn = in.beam.pasn;
+  p.reta1 = setup.reta1;
+  p.retam = setup.retam;
   return p;
 }
 

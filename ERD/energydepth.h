@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runinput.h"
+#include "runsetup.h"
 #include "state.h"
 #include "stoptable.h"
 
@@ -27,9 +29,9 @@ using EdTable = Arr1<double, kTableSize>;
 // (recorded in w.fault).
 double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, double energy,
                     double t, double pasn, int sign = -1);
-// The same with entry (type, j) of the run's table and its depth step; a
+// The same with entry (type, j) of the run's table and depth step pasn; a
 // stop ends the run.
-double absorberWalk(State& s, double energy, double t, int type, int j, int sign = -1);
+double absorberWalk(State& s, double energy, double t, double pasn, int type, int j, int sign = -1);
 
 // Everything the walks of one energy-depth table read, fixed for the table.
 struct TableInputs {
@@ -62,13 +64,13 @@ struct TableResult {
   long calls = 0;  // stopping-power evaluations
 };
 
-// Inputs of the tables of element iele from the run's state: in the pure
-// monitor matrix of the initial conversion, and in the sample matrix of the
-// iterations weighed by `weights`.
+// Inputs of the tables of element iele with the entries of the run's
+// stopping table: in the pure monitor matrix of the initial conversion, and
+// in the sample matrix of the iterations weighed by `weights`.
 TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
-                       double efin, int iele);
+                       double efin, double pasn, int iele);
 TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
-                         double ein, double efin, int iele,
+                         double ein, double efin, double pasn, int iele,
                          std::shared_ptr<const MatrixWeights> weights);
 
 // Builds one table away from the run's state. works[thread] holds the
@@ -103,7 +105,7 @@ struct MonitorPath {
 };
 
 // The run's beam energy, paths, depth step and angles.
-MonitorPath monitorPath(const State& s);
+MonitorPath monitorPath(const RunInput& in, const RunSetup& setup);
 
 // Where a monitor particle that leaves the sample with a given energy was
 // produced.

@@ -149,7 +149,7 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
   return integrate(det, f1, f2, i1, i2);
 }
 
-ElementSetup elementSetup(const RunInput& in, const State& s, int iele) {
+ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const State& s, int iele) {
   const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
   const DetectedParticle detected = detectedParticle(in, iele);
   ElementSetup e;
@@ -160,8 +160,8 @@ ElementSetup elementSetup(const RunInput& in, const State& s, int iele) {
   e.iz1 = in.beam.iz1;
   e.iz2 = deck.izdet;
   e.izd = detected.z;
-  e.reta1 = s.c.reta1;
-  e.reta2 = s.c.reta2[iele];
+  e.reta1 = setup.reta1;
+  e.reta2 = setup.reta2[iele];
   // The deck's calibration in MeV (its items stay as read, in keV).
   e.slope = deck.slope / 1000;
   e.zero = deck.zero / 1000;
@@ -170,7 +170,7 @@ ElementSetup elementSetup(const RunInput& in, const State& s, int iele) {
   e.calTable = deck.arho > 0;
   e.ecal = CalReading(s.cal, iele);
   e.ichan = s.cal.ichan[iele];
-  e.ratio = s.q.ratio[iele];
+  e.ratio = setup.ratio[iele];
   e.rnorm = s.m.rnorm[iele];
   return e;
 }
@@ -225,16 +225,16 @@ void commitProfile(State& s, int iele, const ProfileColumn& p) {
   s.edge.lconv[iele] = p.lconv;
 }
 
-MonitorSetup monitorSetup(const RunInput& in, const State& s) {
+MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const State& s) {
   const MonitorRecord& deck = in.monitor;
   MonitorSetup m;
-  m.mp = s.d.mp;
-  m.mcmon = s.d.mcmon;
-  m.mdmon = s.d.mdmon;
-  m.iz1 = s.d.iz1;
-  m.izmon = s.d.izmon;
-  m.izdmon = s.d.izdmon;
-  m.path = monitorPath(s);
+  m.mp = in.beam.mp;
+  m.mcmon = deck.mcmon;
+  m.mdmon = setup.monitorDetected.mass;
+  m.iz1 = in.beam.iz1;
+  m.izmon = deck.izmon;
+  m.izdmon = setup.monitorDetected.z;
+  m.path = monitorPath(in, setup);
   m.binf = deck.binf;
   m.bsup = deck.bsup;
   m.dxabsm = deck.dxabsm;
@@ -340,8 +340,8 @@ void commitMonitor(State& s, const MonitorResult& r) {
   s.prom.sigmon = r.sigmon;
 }
 
-int profilm(State& s, const RunInput& in) {
-  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, s.spec.specm);
+int profilm(State& s, const RunInput& in, const RunSetup& setup) {
+  const ChannelFile spectrum = readChannelFile(in.header.wdir, in.monitor.specm);
   const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
@@ -351,10 +351,11 @@ int profilm(State& s, const RunInput& in) {
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" MONITOR SPECTRUM ")
-                          .a(a22(s.spec.specm), 22)
+                          .a(a22(in.monitor.specm), 22)
                           .lit(" HAS BEEN READ")
                           .str()));
-  const MonitorResult r = monitorNormalisation(monitorSetup(in, s), spectrum.values, s.scoef96);
+  const MonitorResult r =
+      monitorNormalisation(monitorSetup(in, setup, s), spectrum.values, s.scoef96);
   commitMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
@@ -390,10 +391,10 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
-            const ReadyTable* ready) {
+int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
+            double& surfe, const ReadyTable* ready) {
   const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
-  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, ider);
+  const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
   const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
@@ -402,17 +403,18 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
     return 0;
   }
   logSpectrumRead(s, ider);
-  const ElementSetup setup = elementSetup(in, s, iele);
-  fkd = cinem(setup.mp, setup.mc, setup.md, setup.reta1, setup.reta2);
+  const ElementSetup e = elementSetup(in, setup, s, iele);
+  fkd = cinem(e.mp, e.mc, e.md, e.reta1, e.reta2);
   PassMatrix monitor;  // the pure monitor matrix
   monitor.nmon = s.prom.nmon;
   monitor.sigmon = monitor.sigmit = s.prom.sigmon;
   monitor.dmon = monitor.dmit = s.m.dmon;
   if (s.results) beginResultsColumn(*s.results, monitorMasses(in.monitor.mcmon));
-  const ElementResult r = convertInitial(
-      setup, spectrum.values,
-      pureInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein, s.c.efin, iele), monitor,
-      s.scoef96, ready, s.results);
+  const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
+  const ElementResult r = convertInitial(e, spectrum.values,
+                                         pureInputs(s, fkd, setup.p1, setup.p2d[iele], deck.dxabs,
+                                                    in.beam.ein, in.beam.efin, in.beam.pasn, iele),
+                                         monitor, s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.
@@ -438,8 +440,8 @@ int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
   }
   Channels prof;
   columnToChannels(s, iele, prof);
-  const std::string path = channelFilePath(s, name);
-  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
+  const std::string path = channelFilePath(in.header.wdir, name);
+  commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;
   if (s.results)
     commitFileWrite(

@@ -10,6 +10,7 @@
 #include "calibration.h"
 #include "energydepth.h"
 #include "runinput.h"
+#include "runsetup.h"
 #include "state.h"
 
 namespace erd {
@@ -42,8 +43,8 @@ struct MonitorSetup {
 
 // The monitor's part of the run input (its calibration in MeV) with what the
 // run derives from it (the monitor's detected particle, angles in radians,
-// paths per depth step, stopping-table entries), from the run's records.
-MonitorSetup monitorSetup(const RunInput& in, const State& s);
+// paths per depth step) and the stopping-table entries of the run's table.
+MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const State& s);
 
 // Why the normalisation gives no scale (each with its log record).
 enum class MonitorStop {
@@ -86,7 +87,7 @@ void commitMonitor(State& s, const MonitorResult& r);
 // Reads the monitor spectrum and normalises on it (monitorNormalisation with
 // the monitor's setup as the run holds it), putting the result in place;
 // returns isuc (1 success, 0 failure or a run that has ended).
-int profilm(State& s, const RunInput& in);
+int profilm(State& s, const RunInput& in, const RunSetup& setup);
 
 // Converts detected element iele into its first profile (convertInitial
 // with the element's spectrum, its setup and the monitor's scale as the run
@@ -94,8 +95,8 @@ int profilm(State& s, const RunInput& in);
 // returns isuc (0 also when the run has ended). With ready, the table built
 // ahead for this element (see elementpass.h).
 struct ReadyTable;
-int profild(State& s, const RunInput& in, int iele, double& fkd, double& surfe,
-            const ReadyTable* ready = nullptr);
+int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
+            double& surfe, const ReadyTable* ready = nullptr);
 
 // What the conversion of one element reads besides its spectrum, its
 // energy-depth table and its normalisation: the collision, the detector's
@@ -120,10 +121,10 @@ struct ElementSetup {
 
 // The setup of detected element iele: the collision (the beam, the
 // element's atom and its detected particle) and its calibration items (in
-// MeV) from the deck; what the run derives (its angle in radians, its ratio
-// relative to the monitor's, its calibration table and its normalisation)
-// from the run's records.
-ElementSetup elementSetup(const RunInput& in, const State& s, int iele);
+// MeV) from the deck; its angles in radians and its ratio relative to the
+// monitor's from `setup`; its calibration table and its normalisation from
+// the run's records.
+ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const State& s, int iele);
 
 // One element's profile as its conversion makes it.
 struct ProfileColumn {

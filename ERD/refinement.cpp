@@ -20,12 +20,13 @@ namespace erd {
 
 namespace {
 
-// Reads a profile file into column iele of the matrix, in place: on a
-// failure the values read so far stand, the rest keep their old values.
-int readColumn(State& s, const std::string& name, int iele) {
+// Reads profile file `name` of working directory wdir into column iele of
+// the matrix, in place: on a failure the values read so far stand, the rest
+// keep their old values.
+int readColumn(State& s, const std::string& wdir, const std::string& name, int iele) {
   Channels buf;
   columnToChannels(s, iele, buf);
-  const ChannelFile f = readChannelFile(s.dsk.wdir, name, buf);
+  const ChannelFile f = readChannelFile(wdir, name, buf);
   const int isuc = commitChannelRead(s, f);
   if (s.ended()) return 0;
   channelsToColumn(s, iele, f.values);
@@ -112,6 +113,9 @@ MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
         MatrixColumn c;
         c.jj = jj;
         c.conc = f.values;
+        c.ledge = matrix(jj).ledge;
+        c.cedge = matrix(jj).cedge;
+        c.lcut = matrix(jj).lcut;
         std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
         symbol.resize(2, ' ');
         setTargets(c, symbol, warning, m);
@@ -125,6 +129,9 @@ MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
       for (int jj = first; jj <= last; ++jj) {
         MatrixColumn c;
         c.jj = jj;
+        c.ledge = matrix(jj).ledge;
+        c.cedge = matrix(jj).cedge;
+        c.lcut = matrix(jj).lcut;
         if (in.mode.nit == -2) {
           c.conc.fill(truncToInt(matrix(jj).part * 10000));
           c.conc[0] = 0;
@@ -150,13 +157,13 @@ bool commitMatrix(State& s, const MatrixSetup& m) {
     return false;
   }
   if (!m.ok || s.ended()) return false;
-  if (m.detected) {
-    s.el.tofele = 0;
-    return true;
-  }
+  if (m.detected) return true;
   for (const MatrixColumn& c : m.columns) {
     if (c.jj < 1 || c.jj > kMaxElements) continue;
     channelsToColumn(s, c.jj, c.conc);
+    s.edge.ledge[c.jj] = c.ledge;
+    s.edge.cedge[c.jj] = c.cedge;
+    s.edge.lcut[c.jj] = c.lcut;
     for (int t : {3, 1, 2}) setTarget(s, t, c.jj, c.z, c.symbol);
   }
   showtable(s);
@@ -298,14 +305,15 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
   if (r.stop == MonitorStop::None) s.it = r.window;
 }
 
-int iteram(State& s) {
+int iteram(State& s, const RunInput& in, const RunSetup& setup) {
   Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
   for (int j = 1; j <= kMaxElements; ++j) {
     beamIn[j] = entryOf(s, 1, j);
     outIn[j] = entryOf(s, 2, j);
   }
-  const auto weights = std::make_unique<const MatrixWeights>(matrixWeights(s));
-  const MatrixMonitor r = monitorInMatrix(s.n, monitorPath(s), *weights, beamIn, outIn, s.scoef96);
+  const auto weights = std::make_unique<const MatrixWeights>(matrixWeights(setup, s));
+  const MatrixMonitor r =
+      monitorInMatrix(s.n, monitorPath(in, setup), *weights, beamIn, outIn, s.scoef96);
   commitMatrixMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
@@ -324,9 +332,9 @@ void commitTableIons(State& s, const TableIons& t) {
   showtable(s);
 }
 
-PassMatrix passMatrix(const State& s, double sigmit) {
+PassMatrix passMatrix(const RunSetup& setup, const State& s, double sigmit) {
   PassMatrix pass;
-  pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(s));
+  pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(setup, s));
   pass.nmon = s.prom.nmon;
   pass.sigmon = s.prom.sigmon;
   pass.dmon = s.m.dmon;
@@ -355,10 +363,10 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double sigmit,
-           const ReadyTable* ready) {
+int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
+           double sigmit, const ReadyTable* ready) {
   const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
-  const ChannelFile spectrum = readChannelFile(s.dsk.wdir, ider);
+  const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
   const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
   if (isuc == 0) {
@@ -375,13 +383,14 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
   }
   logSpectrumRead(s, ider);
   if (s.results)
-    beginResultsColumn(*s.results,
-                       matrixMeanMasses(s.ide, s.edge, matrixComponents(s), in.monitor.mcmon));
+    beginResultsColumn(
+        *s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix, in.monitor.mcmon));
   const ElementResult r =
-      convertInMatrix(elementSetup(in, s, iele), spectrum.values,
-                      matrixInputs(s, fkd, s.c.p1, s.c.p2d[iele], s.q.dxabs[iele], s.c.ein,
-                                   s.c.efin, iele, nullptr),
-                      passMatrix(s, sigmit), s.scoef96, ready, s.results);
+      convertInMatrix(elementSetup(in, setup, s, iele), spectrum.values,
+                      matrixInputs(s, fkd, setup.p1, setup.p2d[iele],
+                                   in.element[static_cast<std::size_t>(iele)].dxabs, in.beam.ein,
+                                   in.beam.efin, in.beam.pasn, iele, nullptr),
+                      passMatrix(setup, s, sigmit), s.scoef96, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitTable(s, r.table);
   if (s.ended()) return 0;
@@ -397,8 +406,8 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
   name[0] = passMark(in.mode.nit, itt);
   Channels prof;
   columnToChannels(s, iele, prof);
-  const std::string path = channelFilePath(s, name);
-  commitFileWrite(s, writeProfileFile(path, s.dsk.dstep, prof));
+  const std::string path = channelFilePath(in.header.wdir, name);
+  commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;
   if (s.results)
     commitFileWrite(s, writeResultsTable(
@@ -411,9 +420,9 @@ int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double s
                           .a(a22(name), 22)
                           .lit(" HAS BEEN WRITTEN")
                           .str()));
-  if (s.el.tofele == 0) {
+  if (setup.tofele == 0) {
     name[0] = previous;
-    readColumn(s, name, iele);
+    readColumn(s, in.header.wdir, name, iele);
   }
   return 1;
 }
@@ -428,10 +437,10 @@ PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele,
   return p;
 }
 
-void reload(State& s, const PassProfiles& p) {
+void reload(State& s, const std::string& wdir, const PassProfiles& p) {
   for (int kl = 1; kl <= p.nele; ++kl) {
     s.spec.specp[kl] = p.specp[kl];
-    readColumn(s, s.spec.specp[kl], kl);
+    readColumn(s, wdir, s.spec.specp[kl], kl);
     if (s.ended()) return;
   }
 }

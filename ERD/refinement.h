@@ -12,6 +12,7 @@
 #include "energydepth.h"
 #include "profiling.h"
 #include "runinput.h"
+#include "runsetup.h"
 #include "state.h"
 
 namespace erd {
@@ -23,11 +24,15 @@ using ProfileReader = std::function<ChannelFile(const std::string& name)>;
 // The run's reader: the file under the deck's working directory.
 ProfileReader profileReader(const RunInput& in);
 
-// One column of the deck's matrix: its concentrations and the target of its
-// stopping-table entries (1..3, jj).
+// One column of the deck's matrix: its concentrations, its composition edges
+// as the deck gives them and the target of its stopping-table entries
+// (1..3, jj).
 struct MatrixColumn {
   int jj = 0;          // element index, nele + 1 .. nele + tofele
   Channels conc{};     // atomic fraction x 10000 by depth channel
+  int ledge = 0;       // depth channel of the plateau's start
+  int cedge = 0;       // plateau concentration, atomic fraction x 10000
+  int lcut = 0;        // depth channel from which the element is absent
   std::string symbol;  // target symbol, 2 characters
   int z = 0;           // target atomic number (0: the symbol is no element)
 };
@@ -35,7 +40,7 @@ struct MatrixColumn {
 // The matrix of the first iteration, by the deck's mode.
 struct MatrixSetup {
   bool ok = false;        // false: the run stops (after the records)
-  bool detected = false;  // modes 1..9: the detected elements are the matrix (tofele 0)
+  bool detected = false;  // modes 1..9: the detected elements are the matrix
   std::vector<MatrixColumn> columns;
   std::string log;     // records, in order ("Element unknown", a missing profile file)
   std::string screen;  // screen lines
@@ -48,9 +53,9 @@ struct MatrixSetup {
 // Not ok for any other mode or a missing profile file.
 MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read);
 
-// Puts it into the run: the records, the columns and their targets, the
-// table dump (modes -1..-3), tofele 0 (modes 1..9); false when the run must
-// stop (or has ended).
+// Puts it into the run: the records, the columns with their edges and their
+// targets, the table dump (modes -1..-3); false when the run must stop (or
+// has ended).
 bool commitMatrix(State& s, const MatrixSetup& m);
 
 // The mode -3 matrix column of matrix element jj from the deck's strata
@@ -104,9 +109,9 @@ MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& pa
 void commitMatrixMonitor(State& s, const MatrixMonitor& r);
 
 // The monitor window in the current matrix (monitorInMatrix with the
-// window, the matrix and the table as the run holds them), put in place;
-// returns isuc.
-int iteram(State& s);
+// window, the matrix and the table as the run holds them, the paths of
+// `in` and `setup`), put in place; returns isuc.
+int iteram(State& s, const RunInput& in, const RunSetup& setup);
 
 // The ion of entries (3, first..last), the matrix components, while
 // element iele is converted: the particle detected for it.
@@ -118,9 +123,9 @@ TableIons tableIons(const RunInput& in, MatrixComponents components, int iele);
 // Sets them and dumps the table.
 void commitTableIons(State& s, const TableIons& t);
 
-// The matrix of the run as it stands, with the monitor cross section sigmit
-// in it.
-PassMatrix passMatrix(const State& s, double sigmit);
+// The matrix of the run as it stands (its components' masses from
+// `setup`), with the monitor cross section sigmit in it.
+PassMatrix passMatrix(const RunSetup& setup, const State& s, double sigmit);
 
 // Element e converted from its spectrum in the matrix of a pass: the table
 // of the walks (with the pass's weights; the ready one when it was built
@@ -138,8 +143,8 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
 // spectrum cannot be read: the element keeps its previous profile). With
 // ready, the table built ahead for this element (see elementpass.h).
 struct ReadyTable;
-int iterad(State& s, const RunInput& in, int iele, double fkd, int itt, double sigmit,
-           const ReadyTable* ready = nullptr);
+int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
+           double sigmit, const ReadyTable* ready = nullptr);
 
 // After the last element of pass itt: the names of every detected
 // element's new profile file (its name with the pass's mark).
@@ -148,8 +153,9 @@ struct PassProfiles {
   Arr1<std::string, kMaxElements> specp{};
 };
 PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele, int nit, int itt);
-// Puts the names in place and reads each file into its matrix column (in
-// place: a file that ends early leaves the rest of the column as it was).
-void reload(State& s, const PassProfiles& p);
+// Puts the names in place and reads each file of working directory wdir into
+// its matrix column (in place: a file that ends early leaves the rest of the
+// column as it was).
+void reload(State& s, const std::string& wdir, const PassProfiles& p);
 
 }  // namespace erd

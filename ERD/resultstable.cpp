@@ -56,15 +56,16 @@ ChannelMasses monitorMasses(double mcmon) {
   return m;
 }
 
-ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges, MatrixComponents c,
+ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
+                               const Arr1<double, kMaxElements>& amass, MatrixComponents c,
                                double mcmon) {
   const int first = std::max(c.first, 1), last = std::min(c.last, kMaxElements);
   // Without any weight at a depth the stopping power falls back on the
   // monitor element among the components (or on component 1); so does the
   // mean mass.
-  double fallback = matrix.amass[1];
+  double fallback = amass[1];
   for (int j = first; j <= last; ++j)
-    if (matrix.amass[j] == mcmon) {
+    if (amass[j] == mcmon) {
       fallback = mcmon;
       break;
     }
@@ -75,7 +76,7 @@ ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges, MatrixCompo
       const double w =
           atomicFraction(k, matrix.conc[k][j], edges.ledge[j], edges.cedge[j], edges.lcut[j]);
       atoms += w;
-      mass += w * matrix.amass[j];
+      mass += w * amass[j];
     }
     m[k] = atoms != 0 ? mass / atoms : fallback;
   }

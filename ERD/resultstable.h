@@ -59,11 +59,13 @@ using ChannelMasses = Arr1<double, kChannels>;
 ChannelMasses monitorMasses(double mcmon);
 
 // The sample matrix of an iteration: its components c (the entries of its
-// stopping power) weighted by their atomic fractions at each depth (their
-// profiles in `matrix` above their composition edges, the plateaus below,
-// nothing from their cuts on); where none weighs anything, the monitor
-// element's mass mcmon when it is a component, else component 1's.
-ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges, MatrixComponents c,
+// stopping power, atom masses amass by element index) weighted by their
+// atomic fractions at each depth (their profiles in `matrix` above their
+// composition edges, the plateaus below, nothing from their cuts on); where
+// none weighs anything, the monitor element's mass mcmon when it is a
+// component, else component 1's.
+ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
+                               const Arr1<double, kMaxElements>& amass, MatrixComponents c,
                                double mcmon);
 
 // Start of a conversion: clears the channels and takes the mean masses of

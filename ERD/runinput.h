@@ -1,11 +1,9 @@
 // The input deck as read: every item of every record, in the deck's own
 // units, filled once by the deck's readers (deck.h) and only read afterwards
-// (the run driver holds it as const RunInput&). The engine's working records
-// (state.h) take their copies of these items once, when the record has been
-// read (the apply functions below), and what the run derives from them
-// (angles in radians, paths per depth step, ratios relative to the
-// monitor's) is set once from these fields, never converted in place: every
-// field, here and there, means the same thing for the whole run.
+// (the run driver holds it as const RunInput&). What the run derives from
+// these items (angles in radians, paths per depth step, ratios relative to
+// the monitor's) is made once from them (runsetup.h), never converted in
+// place: every field means the same thing for the whole run.
 // Arrays are 1-based by element index (detected elements 1..nele, matrix
 // elements nele+1..nele+tofele) or stratum number, as in the engine's records.
 #pragma once
@@ -118,24 +116,5 @@ struct DetectedParticle {
   std::string symbol;  // 2 characters
 };
 DetectedParticle detectedParticle(const RunInput& in, int iele);
-
-struct State;  // state.h
-
-// The working records' copies of one record's items, set when it has been
-// read (the driver's phases 3 to 8). The detector angles and ratios are left
-// to applyGeometry.
-void applyHeader(State& s, const HeaderRecords& h);
-void applyBeam(State& s, const BeamRecord& b);
-void applyMonitor(State& s, const MonitorRecord& m);
-void applyElement(State& s, const ElementRecord& e, int ik);
-// Record 8 and the mode records: the element counts, the matrix elements'
-// masses, profile names and composition edges (the fractions, strata and
-// symbols are read from the input by matrixSetup).
-void applyMode(State& s, const RunInput& in);
-// Phases 9 and 10 and what they derive for every detected element: the
-// particle detected for the monitor, the angles in radians (reta1, retam,
-// reta2), the paths per depth step (p1, p2m, p2d) and each element's ratio
-// relative to the monitor's.
-void applyGeometry(State& s, const RunInput& in);
 
 }  // namespace erd

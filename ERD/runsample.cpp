@@ -16,6 +16,7 @@
 #include "refinement.h"
 #include "resultstable.h"
 #include "runinput.h"
+#include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
 #include "textio.h"
@@ -31,9 +32,9 @@ std::string upper2(std::string s) {
   return s.substr(0, 2);
 }
 
-bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>& values,
+bool readChannels(const std::string& wdir, const std::string& name, Arr1<int, kChannels>& values,
                   std::string& error) {
-  const std::string path = channelFilePath(s, name);
+  const std::string path = channelFilePath(wdir, name);
   const std::string found = resolveFileCase(path);
   values.fill(0);
   if (isOtherThanRegularFile(found)) {
@@ -51,8 +52,9 @@ bool readChannels(const State& s, const std::string& name, Arr1<int, kChannels>&
 
 // The deepest depth channel a conversion filled: the last row of the results
 // table beside its profile file (rows run from depth channel 1 on).
-bool filledChannels(const State& s, const std::string& profile, int& lconv, std::string& error) {
-  const std::string path = resultsTablePath(channelFilePath(s, profile));
+bool filledChannels(const std::string& wdir, const std::string& profile, int& lconv,
+                    std::string& error) {
+  const std::string path = resultsTablePath(channelFilePath(wdir, profile));
   const std::string found = resolveFileCase(path);
   std::ifstream in;
   if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
@@ -132,22 +134,19 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     error = "the deck's mode " + std::to_string(nit) + " makes no profiles to check";
     return false;
   }
-  applyHeader(s, in.header);
-  applyBeam(s, in.beam);
-  applyMonitor(s, in.monitor);
+  s.scoef96.iunit = in.beam.iunit;
   setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
-  for (int ik = 1; ik <= nele; ++ik) applyElement(s, in.element[static_cast<std::size_t>(ik)], ik);
-  applyMode(s, in);
-  applyGeometry(s, in);
-  monitorTableEntries(s, in.monitor.recmon, in.beam.proj);
-  if (profilm(s, in) == 0 || s.ended()) {
+  const RunSetup setup = runSetup(in);
+  monitorTableEntries(s, in, setup);
+  if (profilm(s, in, setup) == 0 || s.ended()) {
     error = s.outcome.end == RunEnd::Halted
                 ? std::string(kNegativeEnergy)
                 : std::string("the monitor normalisation fails, as the run's log says");
     return false;
   }
   if (s.prom.nmon <= 0) {
-    error = "the monitor window of " + channelFilePath(s, s.spec.specm) + " holds no counts";
+    error = "the monitor window of " + channelFilePath(in.header.wdir, in.monitor.specm) +
+            " holds no counts";
     return false;
   }
 
@@ -155,11 +154,12 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   Arr1<int, kChannels> values{};
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
-    if (!readChannels(s, profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
+    if (!readChannels(in.header.wdir,
+                      profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
                       error))
       return false;
     out.elements.push_back(
-        {upper2(in.element[static_cast<std::size_t>(i)].recdet), s.ide.amass[i]});
+        {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
     for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / 10000.0;
@@ -171,7 +171,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   if (nit == 0) {
     MatrixComponent c;
     c.symbol = upper2(in.monitor.recmon);
-    c.mass = s.d.mcmon;
+    c.mass = in.monitor.mcmon;
     c.conc.fill(10000);
     out.matrix.push_back(c);
   } else {
@@ -179,36 +179,33 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       const ElementRecord& e = in.element[static_cast<std::size_t>(i)];
       for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
     }
-    int first = nele + 1, last = nele + s.el.tofele;
     if (nit > 0) {
       const char before = finalPassMark(nit - 1);
       for (int i = 1; i <= nele; ++i) {
         const std::string name = profileName(before, in.element[static_cast<std::size_t>(i)].ider);
-        if (!readChannels(s, name, values, error) ||
-            !filledChannels(s, name, s.edge.lconv[i], error))
+        if (!readChannels(in.header.wdir, name, values, error) ||
+            !filledChannels(in.header.wdir, name, s.edge.lconv[i], error))
           return false;
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
       }
       commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
-      s.el.tofele = 0;
-      first = 1;
-      last = nele;
     } else if (!commitMatrix(s, matrixSetup(in, profileReader(in))) || s.ended()) {
       error = "the deck's matrix cannot be built (a matrix profile file is missing)";
       return false;
     }
-    if (iteram(s) == 0 || s.ended()) {
+    if (iteram(s, in, setup) == 0 || s.ended()) {
       error = s.outcome.end == RunEnd::Halted
                   ? std::string(kNegativeEnergy)
                   : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
-    sigma = sig(s.d.mp, s.d.mcmon, s.d.mdmon, s.d.iz1, s.d.izmon, s.c.reta1, s.c.retam, s.it.emit);
+    sigma = sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
+                in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
     path = s.it.dmit;
-    for (int j = first; j <= last && j <= kMaxElements; ++j) {
+    for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
       c.symbol = upper2(s.tadedx.tname[3][j].substr(2, 2));
-      c.mass = s.ide.amass[j];
+      c.mass = setup.amass[j];
       for (int k = 1; k <= kChannels; ++k) c.conc[k] = s.ide.conc[k][j];
       c.ledge = s.edge.ledge[j];
       c.cedge = s.edge.cedge[j];

@@ -25,69 +25,25 @@ constexpr int kIonTypes = 5;                        // stopping-table ion types 
 template <typename T, int N>
 using Arr1 = std::array<T, N + 1>;  // 1-based array of N elements
 
-struct El {        // element counts
-  int nele = 0;    // detected elements
-  int tofele = 0;  // matrix elements (modes -1..-3)
-};
-
-// Angles, paths per depth step and beam energies (record block c).
-struct Geometry {
-  double reta1 = 0;                    // beam incidence from the surface, radians
-  double retam = 0;                    // monitor detector angle from the surface, radians
-  Arr1<double, kMaxElements> reta2{};  // detector angles from the surface, radians
-  double p1 = 0;                       // beam path per depth step (depth unit)
-  double p2m = 0;                      // monitor particle's path per depth step (depth unit)
-  Arr1<double, kMaxElements> p2d{};    // detected particle's path per depth step (depth unit)
-  double pasn = 0;                     // depth step (depth unit: ug/cm2 or E16 at/cm2)
-  double ein = 0;                      // beam energy, MeV
-  double efin = 0;                     // lowest energy converted, MeV
-};
-
-// Masses (amu) and atomic numbers of the beam, the monitor and the element
-// being converted (record block d).
-struct Particles {
-  double mp = 0;                                         // projectile mass
-  double mcmon = 0;                                      // monitor target atom mass
-  double mdmon = 0;                                      // monitor's detected particle mass
-  double mc = 0;                                         // current element's target atom mass
-  double md = 0;                                         // current element's detected particle mass
-  int iz1 = 0, izmon = 0, izdmon = 0, iz2 = 0, izd = 0;  // the same atoms' atomic numbers
-};
-
-// Per detected element: solid-angle ratio and absorber (record block q).
-struct DetectorFactors {
-  Arr1<double, kMaxElements> ratio{};  // detection ratio relative to the monitor's
-                                       // (the deck's ratio / romegam)
-  Arr1<double, kMaxElements> dxabs{};  // absorber thickness (depth unit)
-};
-
-// Monitor normalisation and linear calibrations (record block m).
+// The monitor normalisation (record block m).
 struct Normalisation {
   Arr1<double, kMaxElements> rnorm{};  // normalisation factor of each element
   double emon = 0;                     // mean beam energy in the monitor window, MeV
   double dmon = 0;                     // beam path across the monitor window (depth unit)
-  Arr1<double, kMaxElements> slope{};  // linear calibration, keV/channel (as read)
-  Arr1<double, kMaxElements> zero{};   // keV (as read)
-  double slopem = 0;                   // the monitor's, keV/channel (as read)
-  double zerom = 0;                    // keV (as read)
 };
 
 struct Cal {  // non-linear calibration tables, ecal[channel][element]
   std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};  // particle energy, MeV
   Arr1<double, kChannels> ecalm{};                               // the monitor's, MeV
-  Arr1<int, kMaxElements> ichan{};    // surface-edge channel of each element
-  Arr1<double, kMaxElements> arho{};  // pulse-height-defect parameter (0: linear calibration)
-  double arhom = 0;                   // the monitor's
-  double alpha_slope = 0;             // alpha calibration, keV/channel (as read)
+  Arr1<int, kMaxElements> ichan{};  // surface-edge channel of each element
 };
 
 // The sample matrix's columns, conc[depth channel][element]: atomic
 // fraction x 10000.
 using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
 
-struct Ide {                           // sample matrix, conc[depth channel][element]
-  ConcTable conc{};                    // atomic fraction x 10000
-  Arr1<double, kMaxElements> amass{};  // atom masses, amu
+struct Ide {         // sample matrix, conc[depth channel][element]
+  ConcTable conc{};  // atomic fraction x 10000
 };
 
 struct Edge {                       // composition edges
@@ -100,14 +56,8 @@ struct Edge {                       // composition edges
   Arr1<int, kMaxElements> lconv{};
 };
 
-struct Dsk {
-  std::string wdir;  // working directory, as read (trailing blanks kept)
-  double dstep = 0;  // copy of pasn for the depth column of profile files
-};
-
 struct Spec {
-  std::string specm;                        // monitor spectrum
-  Arr1<std::string, kMaxElements> specp{};  // profile file names
+  Arr1<std::string, kMaxElements> specp{};  // profile file names, with the pass's mark
 };
 
 struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
@@ -163,13 +113,13 @@ struct MonitorWindow {
   double elowm = 0;  // lower window edge before the absorber, MeV
 };
 
-// What the run derives per element and keeps between its passes (the
-// kinematic factor of the initial conversion, used by every iteration), the
-// symbol of the monitor's detected particle and the pass counter. The deck's
-// own items are read from the run input (runinput.h).
+// What the run finds per element and keeps between its passes (the
+// kinematic factor of the initial conversion, used by every iteration) and
+// the pass counter. The deck's own items are read from the run input
+// (runinput.h), what is derived from them once from the run's setup
+// (runsetup.h).
 struct Drv {
   Arr1<double, kMaxElements> fkd{};  // kinematic factor (energy ratio)
-  std::string recpar;                // symbol of the monitor's detected particle
   int itt = 0;                       // pass: 0 the initial conversion, then the iteration
 };
 
@@ -202,15 +152,10 @@ struct RunOutcome {
 };
 
 struct State {
-  El el;
-  Geometry c;
-  Particles d;
-  DetectorFactors q;
   Normalisation m;
   Cal cal;
   Ide ide;
   Edge edge;
-  Dsk dsk;
   Spec spec;
   Tadedx tadedx;
   Scoef96 scoef96;

@@ -50,19 +50,6 @@ void negativeStop(State& s, double e, int t, int j) {
 }
 }  // namespace
 
-MatrixComponents matrixComponents(const State& s) {
-  MatrixComponents c;
-  c.first = 1;
-  c.last = s.el.nele;
-  if (s.el.tofele != 0) {
-    c.first = s.el.nele + 1;
-    c.last = s.el.nele + s.el.tofele;
-  }
-  if (c.first < 1) c.first = 1;
-  if (c.last > kMaxElements) c.last = kMaxElements;
-  return c;
-}
-
 double atomicFraction(int k, int conc, int ledge, int cedge, int lcut) {
   if (k >= lcut) return 0;
   if (k < ledge) return conc / 10000.0;
@@ -77,19 +64,15 @@ double componentWeight(double fraction, double amass, int iunit) {
   return iunit == 0 ? fraction * amass : fraction;
 }
 
-double componentWeight(const State& s, int k, int j) {
-  return componentWeight(atomicFraction(s, k, j), s.ide.amass[j], s.scoef96.iunit);
-}
-
-void monitorTableEntries(State& s, const std::string& monitorSymbol,
-                         const std::string& projectileSymbol) {
+void monitorTableEntries(State& s, const RunInput& in, const RunSetup& setup) {
+  const DetectedParticle& m = setup.monitorDetected;
   for (int j = 1; j <= kMaxElementsInRun; ++j) {
-    setIon(s, 1, j, s.d.iz1, s.d.mp, projectileSymbol);
-    setIon(s, 2, j, s.d.izdmon, s.d.mdmon, s.drv.recpar);
+    setIon(s, 1, j, in.beam.iz1, in.beam.mp, in.beam.proj);
+    setIon(s, 2, j, m.z, m.mass, m.symbol);
   }
-  setIon(s, 5, 1, s.d.izdmon, s.d.mdmon, s.drv.recpar);
-  setTarget(s, 1, 1, s.d.izmon, monitorSymbol);
-  setTarget(s, 2, 1, s.d.izmon, monitorSymbol);
+  setIon(s, 5, 1, m.z, m.mass, m.symbol);
+  setTarget(s, 1, 1, in.monitor.izmon, in.monitor.recmon);
+  setTarget(s, 2, 1, in.monitor.izmon, in.monitor.recmon);
 }
 
 void showtable(State& s) {
@@ -154,22 +137,16 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
   return stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
 }
 
-MatrixWeights matrixWeights(const State& s) {
+MatrixWeights matrixWeights(const RunSetup& setup, const State& s) {
   MatrixWeights mw;
-  const auto [first, last] = matrixComponents(s);
+  const int first = setup.matrix.first, last = setup.matrix.last;
   mw.first = first;
   mw.last = last;
-  mw.fallback = 1;
-  for (int j = first; j <= last; ++j) {
-    if (s.ide.amass[j] == s.d.mcmon) {
-      mw.fallback = j;
-      break;
-    }
-  }
+  mw.fallback = setup.matrix.fallback;
   for (int k = 1; k <= kWeightChannels; ++k) {
     double fm = 0;
     for (int j = first; j <= last; ++j) {
-      const double w = componentWeight(s, k, j);
+      const double w = componentWeight(atomicFraction(s, k, j), setup.amass[j], s.scoef96.iunit);
       mw.w[k][j] = w;
       fm += w;
     }

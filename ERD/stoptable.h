@@ -5,16 +5,10 @@
 
 #include <string>
 
+#include "runsetup.h"
 #include "state.h"
 
 namespace erd {
-
-// The entries 1..kMaxElements that make the sample matrix: the detected
-// elements, or the matrix elements after them when the deck gives a matrix.
-struct MatrixComponents {
-  int first = 1, last = 0;
-};
-MatrixComponents matrixComponents(const State& s);
 
 // Atomic fraction of matrix component j at depth channel k: its profile above
 // its composition edge, its plateau below, 0 from its cut on.
@@ -23,19 +17,15 @@ double atomicFraction(const State& s, int k, int j);
 // at channel k, with the edges ledge, cedge and lcut (Edge).
 double atomicFraction(int k, int conc, int ledge, int cedge, int lcut);
 
-// Weight of matrix component j at depth channel k in the matrix's stopping
-// (0 where the component is absent): the atomic fraction, times the atom
-// mass in ug/cm2.
-double componentWeight(const State& s, int k, int j);
-// The same of a component of atom mass amass (amu) with that atomic
-// fraction, in the depth unit iunit (Scoef96).
+// Weight of a matrix component of atom mass amass (amu) with that atomic
+// fraction in the matrix's stopping, in the depth unit iunit (Scoef96): the
+// atomic fraction, times the atom mass in ug/cm2.
 double componentWeight(double fraction, double amass, int iunit);
 
-// The stopping table's first form: the beam (type 1) and the monitor's recoil
-// (type 2) in every entry, the recoil also as type 5 (its absorber), and the
-// monitor as the target of types 1 and 2.
-void monitorTableEntries(State& s, const std::string& monitorSymbol,
-                         const std::string& projectileSymbol);
+// The stopping table's first form: the beam (type 1) and the monitor's
+// detected particle (type 2) in every entry, the particle also as type 5 (its
+// absorber), and the monitor atom as the target of types 1 and 2.
+void monitorTableEntries(State& s, const RunInput& in, const RunSetup& setup);
 
 // Writes the table to the log.
 void showtable(State& s);
@@ -87,7 +77,7 @@ struct alignas(64) StopWork {
 double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e);
 
 // The matrix of one pass as its stopping weighs it, channels
-// 1..kWeightChannels: the components first..last (matrixComponents), their
+// 1..kWeightChannels: the components first..last (RunSetup::matrix), their
 // weights (componentWeight), the sums of the weights, and the entry asked
 // where no component is present (the first component of the monitor's atom
 // mass, else entry 1).
@@ -102,7 +92,9 @@ struct MatrixWeights {
   int firstDifference(const MatrixWeights& o, int from) const;
   bool operator==(const MatrixWeights& o) const;
 };
-MatrixWeights matrixWeights(const State& s);
+// The run's matrix as it stands: its columns and edges with the components'
+// masses of `setup`, in the depth unit of the coefficients.
+MatrixWeights matrixWeights(const RunSetup& setup, const State& s);
 
 // Stopping power of the ion of entries `ion` (indexed by element) at e MeV
 // in the sample matrix at depth channel k, by Bragg's rule: the present

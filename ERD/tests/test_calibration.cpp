@@ -28,10 +28,8 @@ TEST(Calibration, ThomasFermiLengthAndChannelWidth) {
 struct CalFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
   std::ostringstream log;
-  void SetUp() override {
-    s->io.log = &log;
-    s->c.ein = 10;
-  }
+  const double ein = 10;  // beam energy, MeV
+  void SetUp() override { s->io.log = &log; }
   CalColumn table() { return CalColumn(s->cal, 2); }
   // The calibration table of a detected particle behind the absorber entry
   // (jtab, iele), put into the run.
@@ -39,8 +37,8 @@ struct CalFixture : testing::Test {
                  double fkd, double dxabs, int jtab, double arho, CalColumn ecal, int& ichan) {
     erd::commitCalibration(
         *s,
-        erd::calibrationTable(s->scoef96, erd::entryOf(*s, jtab, iele), s->c.ein, alpha_slope, izd,
-                              mdd, slope, zero, fkd, dxabs, arho),
+        erd::calibrationTable(s->scoef96, erd::entryOf(*s, jtab, iele), ein, alpha_slope, izd, mdd,
+                              slope, zero, fkd, dxabs, arho),
         ecal, ichan);
   }
 };

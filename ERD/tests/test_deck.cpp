@@ -8,6 +8,7 @@
 
 #include "deck.h"
 #include "runinput.h"
+#include "runsetup.h"
 #include "state.h"
 
 namespace erd {
@@ -337,32 +338,62 @@ TEST(DeckLimits, ModeBelowMinusThreeTakesThirtyDetectedElements) {
 namespace erd {
 namespace {
 
-// The working records take radians and the ratio relative to the monitor's
-// from the input, which keeps the deck's degrees and ratios as read.
-TEST(RunInput, WorkingRecordsDerivedOnceInputKeptAsRead) {
-  std::istringstream text(
-      "wd/\nrun.log\ns\nCL 35 17 15 30 1 10 5.2 1\n"
-      "SI 28.086 14 45 2 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE\n1\n"
-      "OX 16 8 30 3 AL 0 7.5 120 0.1 ERD O.SPE\n0 XXXXX 0 0\n");
-  FreeReader rd(text);
-  auto input = std::make_unique<RunInput>();
-  ASSERT_TRUE(readDeck(*input, rd).ok());
-  auto s = std::make_unique<State>();
-  applyBeam(*s, input->beam);
-  applyMonitor(*s, input->monitor);
-  applyElement(*s, input->element[1], 1);
-  applyMode(*s, *input);
-  applyGeometry(*s, *input);
-  applyGeometry(*s, *input);  // derived from the input, not from itself
-  EXPECT_DOUBLE_EQ(s->c.reta1, 15 / 57.2957795);
-  EXPECT_DOUBLE_EQ(s->c.retam, 45 / 57.2957795);
-  EXPECT_DOUBLE_EQ(s->c.reta2[1], 30 / 57.2957795);
-  EXPECT_DOUBLE_EQ(s->c.p2d[1], 10 / std::sin(30 / 57.2957795));
-  EXPECT_DOUBLE_EQ(s->q.ratio[1], 1.5);
-  EXPECT_DOUBLE_EQ(input->monitor.retam, 45);
-  EXPECT_DOUBLE_EQ(input->element[1].reta2, 30);
-  EXPECT_DOUBLE_EQ(input->element[1].ratio, 3);
-  EXPECT_DOUBLE_EQ(s->m.slope[1], 7.5);  // keV per channel, as read
+// What the run derives from the deck, once: the angles in radians, the paths
+// per depth step, the ratios relative to the monitor's, the monitor's
+// detected particle, the masses by element index and the sample matrix's
+// components (the deck's matrix only in modes -1..-3; where no component is
+// present, the first of the monitor's mass). The input keeps the deck's
+// degrees and ratios as read.
+TEST(RunSetup, DerivedOnceFromTheInputKeptAsRead) {
+  struct Case {
+    const char* name;
+    const char* monitorType;
+    const char* mode;  // record 8 and the matrix records
+    int z;             // the monitor's detected particle
+    double mass;
+    const char* symbol;
+    int tofele, first, last, fallback;
+    double amass2, amass3;
+  } cases[] = {
+      {"recoil monitor, iterations", "ERD", "3 XXXXX 2 0\n", 14, 28.086, "SI", 0, 1, 1, 1, 0, 0},
+      {"scattered beam, uniform matrix", "RBS", "-2 XXXXX 2 0\n0.4 16 OX\n0.6 28.086 SI\n", 17, 35,
+       "CL", 2, 2, 3, 3, 16, 28.086},
+  };
+  for (const Case& c : cases) {
+    std::istringstream text(std::string("wd/\nrun.log\ns\nCL 35 17 15 30 1 10 5.2 1\n") +
+                            "SI 28.086 14 45 2 AL 0 7.5 120 0.1 " + c.monitorType +
+                            " 100 200 SI.SPE\n1\n"
+                            "OX 16 8 30 3 AL 0 7.5 120 0.1 ERD O.SPE\n" +
+                            c.mode);
+    FreeReader rd(text);
+    auto input = std::make_unique<RunInput>();
+    ASSERT_TRUE(readDeck(*input, rd).ok()) << c.name;
+    const RunSetup s = runSetup(*input);
+    EXPECT_EQ(s.reta1, 15 / 57.2957795) << c.name;
+    EXPECT_EQ(s.retam, 45 / 57.2957795) << c.name;
+    EXPECT_EQ(s.reta2[1], 30 / 57.2957795) << c.name;
+    EXPECT_EQ(s.p1, 10 / std::sin(15 / 57.2957795)) << c.name;
+    EXPECT_EQ(s.p2m, 10 / std::sin(45 / 57.2957795)) << c.name;
+    EXPECT_EQ(s.p2d[1], 10 / std::sin(30 / 57.2957795)) << c.name;
+    EXPECT_EQ(s.ratio[1], 1.5) << c.name;
+    EXPECT_TRUE(s.monitorDetected.known) << c.name;
+    EXPECT_EQ(s.monitorDetected.z, c.z) << c.name;
+    EXPECT_EQ(s.monitorDetected.mass, c.mass) << c.name;
+    EXPECT_EQ(s.monitorDetected.symbol, c.symbol) << c.name;
+    EXPECT_EQ(s.amass[1], 16) << c.name;
+    EXPECT_EQ(s.amass[2], c.amass2) << c.name;
+    EXPECT_EQ(s.amass[3], c.amass3) << c.name;
+    EXPECT_EQ(s.amass[4], 0) << c.name;
+    EXPECT_EQ(s.tofele, c.tofele) << c.name;
+    EXPECT_EQ(s.matrix.first, c.first) << c.name;
+    EXPECT_EQ(s.matrix.last, c.last) << c.name;
+    EXPECT_EQ(s.matrix.fallback, c.fallback) << c.name;
+    EXPECT_EQ(input->beam.tetain, 15) << c.name;
+    EXPECT_EQ(input->monitor.retam, 45) << c.name;
+    EXPECT_EQ(input->element[1].reta2, 30) << c.name;
+    EXPECT_EQ(input->element[1].ratio, 3) << c.name;
+    EXPECT_EQ(input->element[1].slope, 7.5) << c.name;  // keV per channel, as read
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "energydepth.h"
 #include "kinematics.h"
+#include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
 #include "workpool.h"
@@ -57,14 +58,17 @@ TEST(WorkPool, EveryJobAndEveryPartRunsOnce) {
 // of an iteration's table in E16 at/cm2.
 struct PassTable : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
+  erd::RunSetup setup;  // the matrix's components and masses, as the run derives them
   void SetUp() override {
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
     ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     s->scoef96.iunit = 1;
-    s->el.nele = 2;
-    s->ide.amass[1] = 27.977;
-    s->ide.amass[2] = 15.995;
+    auto in = std::make_unique<erd::RunInput>();
+    in->nele = 2;
+    in->element[1].amass = 27.977;
+    in->element[2].amass = 15.995;
+    setup = erd::runSetup(*in);
     const char* sym[] = {"", "SI", "OX"};
     const int z[] = {0, 14, 8};
     for (int j = 1; j <= 2; ++j) {
@@ -81,14 +85,12 @@ struct PassTable : testing::Test {
       s->ide.conc[k][1] = k < 60 ? 3333 : 10000;
       s->ide.conc[k][2] = k < 60 ? 6667 : 0;
     }
-    s->c.pasn = 1;
   }
   TableInputs inputs(double dxabs, double pasn = 1, double efin = 1) {
-    s->c.pasn = pasn;
     const double p1 = pasn / std::sin(15 / erd::kDegree);
     const double p2d = pasn / std::sin(30 / erd::kDegree);
-    return erd::matrixInputs(*s, 0.45, p1, p2d, dxabs, 30, efin, 1,
-                             std::make_shared<MatrixWeights>(erd::matrixWeights(*s)));
+    return erd::matrixInputs(*s, 0.45, p1, p2d, dxabs, 30, efin, pasn, 1,
+                             std::make_shared<MatrixWeights>(erd::matrixWeights(setup, *s)));
   }
   TableResult build(const TableInputs& in, erd::WorkPool* pool,
                     const TableResult* previous = nullptr, int keep = 0) {

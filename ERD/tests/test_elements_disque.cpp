@@ -47,11 +47,8 @@ TEST(ProfileNames, PrefixBaseAndExtension) {
 }
 
 TEST(ProfileNames, WorkingDirectoryIsPrefixedWithoutSeparator) {
-  auto s = std::make_unique<State>();
-  s->dsk.wdir = "/data/run7/  ";
-  EXPECT_EQ(channelFilePath(*s, "SI.SPE  "), "/data/run7/SI.SPE");
-  s->dsk.wdir = "/data/run7";
-  EXPECT_EQ(channelFilePath(*s, "SI.SPE"), "/data/run7SI.SPE");
+  EXPECT_EQ(channelFilePath("/data/run7/  ", "SI.SPE  "), "/data/run7/SI.SPE");
+  EXPECT_EQ(channelFilePath("/data/run7", "SI.SPE"), "/data/run7SI.SPE");
 }
 
 class ChannelFiles : public ::testing::Test {

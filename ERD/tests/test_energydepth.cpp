@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "energydepth.h"
+#include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
 
@@ -28,6 +29,8 @@ double tableStop(const State& s, double e, int t, int j) {
 // Cl 30 MeV on pure silicon, Si recoils detected at 30 degrees, 1E16 at/cm2.
 struct DepthFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
+  std::unique_ptr<erd::RunInput> in = std::make_unique<erd::RunInput>();
+  erd::RunSetup setup;  // derived from *in as the run derives it
   std::ostringstream log;
   double fk = 0;
   void SetUp() override {
@@ -41,11 +44,15 @@ struct DepthFixture : testing::Test {
     for (int t = 1; t <= 3; ++t) erd::setTarget(*s, t, 1, 14, "SI");
     erd::setTarget(*s, 4, 1, 13, "AL");
     erd::setTarget(*s, 5, 1, 13, "AL");
+    in->beam.ein = 30;
+    in->beam.efin = 1;
+    in->beam.tetain = 15;
+    in->monitor.retam = 30;
+    in->monitor.mcmon = 27.977;
+    in->nele = 1;
+    in->element[1].amass = 27.977;
+    in->element[1].reta2 = 30;
     setStep(10);
-    s->c.ein = 30;
-    s->c.efin = 1;
-    s->el.nele = 1;
-    s->ide.amass[1] = 27.977;
     for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 10000;
     s->edge.ledge[1] = 1024;
     s->edge.lcut[1] = 1024;
@@ -53,13 +60,8 @@ struct DepthFixture : testing::Test {
     fk = 4 * 34.969 * 27.977 * c * c / ((34.969 + 27.977) * (34.969 + 27.977));
   }
   void setStep(double pasn) {
-    s->c.pasn = pasn;
-    s->c.reta1 = 15 / kDeg;
-    s->c.retam = 30 / kDeg;
-    s->c.reta2[1] = 30 / kDeg;
-    s->c.p1 = pasn / std::sin(s->c.reta1);
-    s->c.p2m = pasn / std::sin(s->c.retam);
-    s->c.p2d[1] = s->c.p2m;
+    in->beam.pasn = pasn;
+    setup = erd::runSetup(*in);
   }
   // The energy-depth table of entry 1 (the Si recoil with path p2d per
   // step) put into the run, in the pure monitor matrix or in the sample
@@ -67,11 +69,12 @@ struct DepthFixture : testing::Test {
   void table(double p2d, double dxabs, EdTable& erd, EdTable& eod, double efin,
              bool matrix = false) {
     std::vector<erd::StopWork> works(1);
-    const erd::TableInputs in =
-        matrix ? erd::matrixInputs(*s, fk, s->c.p1, p2d, dxabs, 30, efin, 1,
-                                   std::make_shared<erd::MatrixWeights>(erd::matrixWeights(*s)))
-               : erd::pureInputs(*s, fk, s->c.p1, p2d, dxabs, 30, efin, 1);
-    erd::commitTable(*s, erd::computeTable(s->scoef96, in, works, nullptr, 0), erd, eod);
+    const erd::TableInputs walks =
+        matrix
+            ? erd::matrixInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1,
+                                std::make_shared<erd::MatrixWeights>(erd::matrixWeights(setup, *s)))
+            : erd::pureInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1);
+    erd::commitTable(*s, erd::computeTable(s->scoef96, walks, works, nullptr, 0), erd, eod);
   }
   // The beam's and the monitor particle's entries (types 1 and 2) of the
   // run's table.
@@ -96,28 +99,27 @@ struct DepthFixture : testing::Test {
 TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double e0 = 8;
   long before = s->stoppingCalls;
-  const double out = erd::absorberWalk(*s, e0, 25, 4, 1);  // 2.5 steps
+  const double out = erd::absorberWalk(*s, e0, 25, 10, 4, 1);  // 2.5 steps
   EXPECT_EQ(s->stoppingCalls - before, 2);
   double e = e0;
   for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, 4, 1) * 10;
   EXPECT_EQ(out, e);
   before = s->stoppingCalls;
-  const double thick = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);  // 2000 steps of 0.01
-  setStep(0.01);
-  const double thick2 = erd::absorberWalk(*s, e0, 20000 * 0.01, 4, 1);
+  const double thick = erd::absorberWalk(*s, e0, 20000 * 0.01, 10, 4, 1);     // 20 steps of 10
+  const double thick2 = erd::absorberWalk(*s, e0, 20000 * 0.01, 0.01, 4, 1);  // 1000 sub-steps
   EXPECT_EQ(s->stoppingCalls - before, 20 + 1000);
   e = e0;
   for (int k = 0; k < 1000; ++k) e -= tableStop(*s, e, 4, 1) * 0.2;
   EXPECT_EQ(thick2, e);
   EXPECT_LT(thick, thick2 + 0.05);
   // Going backwards regains the loss of each sub-step.
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0, 5, 1, +1), e0);
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 5, 1, +1), e0 + tableStop(*s, e0, 5, 1) * 0.01);
+  EXPECT_EQ(erd::absorberWalk(*s, e0, 0, 0.01, 5, 1, +1), e0);
+  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 0.01, 5, 1, +1), e0 + tableStop(*s, e0, 5, 1) * 0.01);
 }
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EdTable erd{}, eod{};
-  table(s->c.p2d[1], 0, erd, eod, 1.0);
+  table(setup.p2d[1], 0, erd, eod, 1.0);
   const int n = valid(eod);
   ASSERT_GT(n, 5);
   ASSERT_LT(n, 498);
@@ -132,22 +134,22 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EXPECT_EQ(log.str(), "");
   // With efin below ein x fkd / 500 the computed limit ends the table.
   EdTable erd2{}, eod2{};
-  table(s->c.p2d[1], 0, erd2, eod2, 0.0);
+  table(setup.p2d[1], 0, erd2, eod2, 0.0);
   const int n2 = valid(eod2);
   EXPECT_GE(n2, n);
   EXPECT_GT(eod2[n2], 30 * fk / 500);
   // An absorber lowers every detected energy.
   EdTable erd3{}, eod3{};
-  table(s->c.p2d[1], 30, erd3, eod3, 1.0);
+  table(setup.p2d[1], 30, erd3, eod3, 1.0);
   EXPECT_LT(eod3[1], eod[1]);
-  EXPECT_EQ(eod3[1], erd::absorberWalk(*s, 30 * fk, 30, 4, 1));
+  EXPECT_EQ(eod3[1], erd::absorberWalk(*s, 30 * fk, 30, in->beam.pasn, 4, 1));
   EXPECT_LE(valid(eod3), n);
 }
 
 TEST_F(DepthFixture, FullTableIsReported) {
   setStep(0.01);
   EdTable erd{}, eod{};
-  table(s->c.p2d[1], 0, erd, eod, 1.0);
+  table(setup.p2d[1], 0, erd, eod, 1.0);
   EXPECT_EQ(valid(eod), 498);
   const std::string text = log.str();
   const std::string head = "\n          EODERD TABLE FILLED.\n          EOD(499)= ";
@@ -162,9 +164,9 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
   // that table's depth and projectile energy (within the difference of the
   // two discretisations, which grows with depth).
   EdTable erd{}, eod{};
-  table(s->c.p2m, 0, erd, eod, 1.0);
-  const erd::MonitorPath path = erd::monitorPath(*s);
-  const erd::MatrixWeights pure = erd::matrixWeights(*s);  // pure Si
+  table(setup.p2m, 0, erd, eod, 1.0);
+  const erd::MonitorPath path = erd::monitorPath(*in, setup);
+  const erd::MatrixWeights pure = erd::matrixWeights(setup, *s);  // pure Si
   const Entries entries = monitorEntries();
   erd::StopWork w;
   for (int i : {3, 20, 40}) {
@@ -182,14 +184,15 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
 
 TEST_F(DepthFixture, DepthSearchFailures) {
   const Entries entries = monitorEntries();
-  const erd::MatrixWeights pure = erd::matrixWeights(*s);
+  const erd::MatrixWeights pure = erd::matrixWeights(setup, *s);
   erd::StopWork w;
-  erd::ProductionDepth p = erd::erdx1(s->scoef96, w, erd::monitorPath(*s), entries.beamIn[1],
-                                      entries.outIn[1], fk, 30 * fk * 1.001);  // above the surface
+  erd::ProductionDepth p =
+      erd::erdx1(s->scoef96, w, erd::monitorPath(*in, setup), entries.beamIn[1], entries.outIn[1],
+                 fk, 30 * fk * 1.001);  // above the surface
   EXPECT_EQ(p.ereac, -2);
   EXPECT_EQ(p.dx, 0);
   setStep(0.01);  // 499 thin steps cannot reach 1 MeV
-  const erd::MonitorPath thin = erd::monitorPath(*s);
+  const erd::MonitorPath thin = erd::monitorPath(*in, setup);
   p = erd::erdx1(s->scoef96, w, thin, entries.beamIn[1], entries.outIn[1], fk, 1.0);
   EXPECT_EQ(p.ereac, -1);
   EXPECT_EQ(p.dx, 0);
@@ -216,7 +219,7 @@ TEST_F(DepthFixture, DepthSearchStopsAtANegativeEnergy) {
   entries.outIn[3] = entries.outIn[1];
   entries.outIn[3].j = 3;
   entries.beamIn[3] = entries.beamIn[1];
-  const erd::MonitorPath path = erd::monitorPath(*s);
+  const erd::MonitorPath path = erd::monitorPath(*in, setup);
   erd::StopWork w;
   erd::ProductionDepth p =
       erd::erdx1(s->scoef96, w, path, entries.beamIn[1], entries.outIn[1], fk, -0.5);
@@ -235,8 +238,8 @@ TEST_F(DepthFixture, DepthSearchStopsAtANegativeEnergy) {
 
 TEST_F(DepthFixture, MatrixTableInAPureMatrixMatchesThePureTable) {
   EdTable erd{}, eod{}, erdm{}, eodm{};
-  table(s->c.p2d[1], 0, erd, eod, 1.0);
-  table(s->c.p2d[1], 0, erdm, eodm, 1.0, true);
+  table(setup.p2d[1], 0, erd, eod, 1.0);
+  table(setup.p2d[1], 0, erdm, eodm, 1.0, true);
   ASSERT_EQ(valid(eodm), valid(eod));
   for (int i = 1; i <= valid(eod); ++i) {
     EXPECT_NEAR(erdm[i], erd[i], 1e-9);
@@ -257,8 +260,7 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
   s->scoef96.iunit = 1;
   erd::setIon(*s, 4, 1, 14, 28, "SI");
   erd::setTarget(*s, 4, 1, 13, "AL");
-  s->c.pasn = 1;
-  struct Case {
+  struct Case {  // depth step 1
     double thickness;
     int subSteps;
     double subStep;
@@ -270,7 +272,7 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
   };
   for (const Case& c : cases) {
     const long before = s->stoppingCalls;
-    const double out = erd::absorberWalk(*s, 20, c.thickness, 4, 1);
+    const double out = erd::absorberWalk(*s, 20, c.thickness, 1, 4, 1);
     EXPECT_EQ(s->stoppingCalls - before, c.subSteps) << c.thickness;
     double e = 20;
     for (int k = 0; k < c.subSteps; ++k) e -= tableStop(*s, e, 4, 1) * c.subStep;
@@ -287,14 +289,13 @@ TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
   ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
-  s->c.pasn = 10;
   erd::setIon(*s, 4, 1, 14, 28, "SI");  // no target
   erd::StopWork w;
   const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(*s, 4, 1), 20, 25, 10);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
   EXPECT_EQ(w.calls, 1);
   EXPECT_EQ(out, 20);
-  EXPECT_EQ(erd::absorberWalk(*s, 20, 25, 4, 1), 20);
+  EXPECT_EQ(erd::absorberWalk(*s, 20, 25, 10, 4, 1), 20);
   EXPECT_EQ(s->outcome.end, erd::RunEnd::Stopped);
   EXPECT_EQ(s->stoppingCalls, 1);
   EXPECT_EQ(log.str(),

@@ -81,10 +81,7 @@ class BoundedFiles : public ::testing::Test {
   std::string dir = erd_test::scratchDir();
   std::unique_ptr<State> s = std::make_unique<State>();
   std::ostringstream log;
-  void SetUp() override {
-    s->io.log = &log;
-    s->dsk.wdir = dir;
-  }
+  void SetUp() override { s->io.log = &log; }
   void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 };
 
@@ -107,7 +104,7 @@ TEST_F(BoundedFiles, ChannelFileWithNegativeCountOrOverlongLineEndsTheRun) {
   };
   for (const Case& c : cases) {
     s->outcome = RunOutcome{};
-    const ChannelFile f = readChannelFile(s->dsk.wdir, c.file);
+    const ChannelFile f = readChannelFile(dir, c.file);
     EXPECT_EQ(f.status, c.status) << c.file;
     EXPECT_EQ(f.log, "") << c.file;
     EXPECT_EQ(commitChannelRead(*s, f), 0) << c.file;

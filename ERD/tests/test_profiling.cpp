@@ -15,6 +15,7 @@
 #include "kinematics.h"
 #include "profiling.h"
 #include "refinement.h"
+#include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
 
@@ -89,6 +90,7 @@ TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
 struct MonitorFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
   std::unique_ptr<erd::RunInput> in = std::make_unique<erd::RunInput>();
+  erd::RunSetup setup;  // derived from *in as the run derives it
   std::ostringstream log;
   std::string dir;
   erd::MonitorSetup m;
@@ -99,37 +101,36 @@ struct MonitorFixture : testing::Test {
     std::string diag;
     ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     dir = erd_test::scratchDir();
-    s->dsk.wdir = dir;
+    in->header.wdir = dir;
     s->scoef96.iunit = 1;
     erd::setIon(*s, 1, 1, 17, 35, "CL");
     for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 28, "SI");
     for (int t = 1; t <= 3; ++t) erd::setTarget(*s, t, 1, 14, "SI");
     erd::setTarget(*s, 4, 1, 13, "AL");
     erd::setTarget(*s, 5, 1, 13, "AL");
-    s->c.ein = 30;
-    s->c.reta1 = 15 / kDeg;
-    s->c.retam = 45 / kDeg;
+    in->beam.ein = 30;
+    in->beam.tetain = 15;
+    in->monitor.retam = 45;
+    in->beam.mp = 35;
+    in->beam.iz1 = 17;
+    in->monitor.mcmon = 28;  // the monitor's recoil detected
+    in->monitor.izmon = 14;
+    in->monitor.extp = "ERD";
     setStep(10);
-    s->d = {};
-    s->d.mp = 35;
-    s->d.mcmon = s->d.mdmon = 28;
-    s->d.iz1 = 17;
-    s->d.izmon = s->d.izdmon = 14;
     in->beam.alpha_slope = 5.2;  // keV per channel, as read
     in->monitor.slopem = 7.5;    // keV, as read
     in->monitor.zerom = 120;
     in->monitor.binf = 800;
     in->monitor.bsup = 900;
-    s->spec.specm = "mon_test.spe";
+    in->monitor.specm = "mon_test.spe";
     std::ofstream out(dir + "mon_test.spe");
     for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << 100 << "\n";
-    m = erd::monitorSetup(*in, *s);
+    m = erd::monitorSetup(*in, setup, *s);
     for (int k = 1; k <= erd::kChannels; ++k) flat[k] = 100;
   }
   void setStep(double pasn) {
-    s->c.pasn = pasn;
-    s->c.p1 = pasn / std::sin(s->c.reta1);
-    s->c.p2m = pasn / std::sin(s->c.retam);
+    in->beam.pasn = pasn;
+    setup = erd::runSetup(*in);
   }
   erd::MonitorResult normalise(const Channels& spectrum) {
     return erd::monitorNormalisation(m, spectrum, s->scoef96);
@@ -144,7 +145,7 @@ TEST_F(MonitorFixture, LinearWindowRunsFromBinfPlusHalf) {
   EXPECT_DOUBLE_EQ(r.window.elowm, 799.5 * 0.0075 + 0.12);
   EXPECT_GT(r.dmon, 0);
   EXPECT_LT(r.emon, 30);
-  EXPECT_EQ(r.sigmon, erd::sig(35, 28, 28, 17, 14, s->c.reta1, s->c.retam, r.emon));
+  EXPECT_EQ(r.sigmon, erd::sig(35, 28, 28, 17, 14, setup.reta1, setup.retam, r.emon));
   EXPECT_EQ(r.log, "");
   EXPECT_GT(r.calls, 0);
 }
@@ -165,7 +166,7 @@ TEST_F(MonitorFixture, TableWindowRunsFromBinfMinusHalf) {
 // first that fails gives the record and no normalisation.
 TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
   using erd::MonitorStop;
-  const double surface = 30 * erd::cinem(35, 28, 28, s->c.reta1, s->c.retam);  // 8.3 MeV
+  const double surface = 30 * erd::cinem(35, 28, 28, setup.reta1, setup.retam);  // 8.3 MeV
   struct Case {
     const char* name;
     int counts;          // in every channel
@@ -194,7 +195,7 @@ TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
   };
   for (const Case& c : cases) {
     setStep(c.pasn);
-    m = erd::monitorSetup(*in, *s);
+    m = erd::monitorSetup(*in, setup, *s);
     m.slopem = c.slope;
     m.zerom = c.zero >= 0 ? c.zero : surface - 0.01 - (c.bsup + 0.5) * c.slope;
     m.bsup = c.bsup;
@@ -222,7 +223,7 @@ TEST_F(MonitorFixture, StoppingTableStopEndsTheRun) {
     auto run = std::make_unique<State>();
     std::ostringstream runLog;
     run->io.log = &runLog;
-    m = erd::monitorSetup(*in, *s);
+    m = erd::monitorSetup(*in, setup, *s);
     m.arhom = c.arhom;
     m.dxabsm = 30;
     m.absorber.z2 = 0;
@@ -245,18 +246,18 @@ TEST_F(MonitorFixture, StoppingTableStopEndsTheRun) {
 }
 
 TEST_F(MonitorFixture, ProfilmReadsTheSpectrumAndPutsTheResultInPlace) {
-  s->spec.specm = "no_such_monitor.spe";
-  EXPECT_EQ(erd::profilm(*s, *in), 0);
+  in->monitor.specm = "no_such_monitor.spe";
+  EXPECT_EQ(erd::profilm(*s, *in, setup), 0);
   const std::string missing = "\n          MONITOR UNAVAILABLE; EXITING\n";
   EXPECT_EQ(log.str().substr(log.str().size() - missing.size()), missing);
 
   // A window above the surface: the window as found, no normalisation.
   log.str("");
-  s->spec.specm = "mon_test.spe";
+  in->monitor.specm = "mon_test.spe";
   in->monitor.slopem = 16;
   in->monitor.zerom = 100;
   in->monitor.bsup = 999;
-  EXPECT_EQ(erd::profilm(*s, *in), 0);
+  EXPECT_EQ(erd::profilm(*s, *in, setup), 0);
   EXPECT_EQ(log.str().substr(0, 11), "\n          ");
   EXPECT_EQ(log.str().substr(41),
             "\n           MONITOR SPECTRUM mon_test.spe           HAS BEEN READ\n"
@@ -270,9 +271,9 @@ TEST_F(MonitorFixture, ProfilmReadsTheSpectrumAndPutsTheResultInPlace) {
   in->monitor.zerom = 120;
   in->monitor.bsup = 900;
   in->monitor.arhom = 0.1;
-  EXPECT_EQ(erd::profilm(*s, *in), 1);
+  EXPECT_EQ(erd::profilm(*s, *in, setup), 1);
   EXPECT_FALSE(s->ended());
-  m = erd::monitorSetup(*in, *s);
+  m = erd::monitorSetup(*in, setup, *s);
   const erd::MonitorResult r = normalise(flat);
   EXPECT_EQ(s->prom.nmon, 101 * 100);
   EXPECT_EQ(s->n.fkm, r.window.fkm);
@@ -324,7 +325,7 @@ TEST_F(MatrixMonitorFixture, WindowInTheMonitorAloneIsTheNormalisations) {
 TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
   using erd::MonitorStop;
   monitorMatrix();
-  const double fkm = erd::cinem(35, 28, 28, s->c.reta1, s->c.retam);
+  const double fkm = erd::cinem(35, 28, 28, setup.reta1, setup.retam);
   const std::string abandon = "\n          ABANDONING ITERATION PROCEDURE\n";
   struct Case {
     const char* name;
@@ -342,7 +343,7 @@ TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
   };
   for (const Case& c : cases) {
     setStep(c.pasn);
-    m = erd::monitorSetup(*in, *s);
+    m = erd::monitorSetup(*in, setup, *s);
     erd::MonitorWindow window;
     window.fkm = fkm;
     window.eupm = c.eupm;
@@ -357,19 +358,20 @@ TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
 // iteram takes the window, the matrix and the table as the run holds them
 // and puts emit and dmit in place only when the window is found.
 TEST_F(MatrixMonitorFixture, IteramPutsTheWindowInPlace) {
-  s->el.nele = 1;
-  s->ide.amass[1] = 28;
+  in->nele = 1;
+  in->element[1].amass = 28;
+  setup = erd::runSetup(*in);
   for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 10000;
   s->edge.ledge[1] = s->edge.lcut[1] = erd::kChannels;
   const erd::MonitorResult n = normalise(flat);
   erd::commitMonitor(*s, n);
-  ASSERT_EQ(erd::iteram(*s), 1);
+  ASSERT_EQ(erd::iteram(*s, *in, setup), 1);
   EXPECT_EQ(s->it.emit, n.emon);
   EXPECT_EQ(s->it.dmit, n.dmon);
   EXPECT_EQ(log.str(), " going into energy_cal\n");
 
   s->n.eupm = 30 * s->n.fkm * 1.001;
-  EXPECT_EQ(erd::iteram(*s), 0);
+  EXPECT_EQ(erd::iteram(*s, *in, setup), 0);
   EXPECT_EQ(s->it.emit, n.emon);
   EXPECT_EQ(log.str(),
             " going into energy_cal\n\n          UPPER CHANNEL TOO HIGH IN ERDX2;\n\n"
@@ -503,7 +505,8 @@ Channels indexCounts() {
 
 // The collision of an element's conversion comes from the deck: the beam,
 // the element's atom, and as detected particle the recoil (ERD) or the
-// scattered projectile (RBS); the calibration in MeV.
+// scattered projectile (RBS); the calibration in MeV; the angle in radians
+// and the ratio relative to the monitor's as the run derives them.
 TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
   auto in = std::make_unique<erd::RunInput>();
   auto s = std::make_unique<State>();
@@ -518,7 +521,9 @@ TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
   e.izdet = 14;
   e.slope = 25;
   e.zero = 300;
-  s->c.reta2[1] = 0.5;
+  e.reta2 = 30;  // degrees
+  e.ratio = 1.5;
+  in->monitor.romegam = 0.5;
   const struct {
     const char* type;
     double md;
@@ -526,14 +531,15 @@ TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
   } cases[] = {{"ERD", 28.086, 14}, {"RBS", 35.0, 17}};
   for (const auto& c : cases) {
     e.type = c.type;
-    const erd::ElementSetup setup = erd::elementSetup(*in, *s, 1);
+    const erd::ElementSetup setup = erd::elementSetup(*in, erd::runSetup(*in), *s, 1);
     EXPECT_EQ(setup.mp, 35.0) << c.type;
     EXPECT_EQ(setup.iz1, 17) << c.type;
     EXPECT_EQ(setup.mc, 28.086) << c.type;
     EXPECT_EQ(setup.iz2, 14) << c.type;
     EXPECT_EQ(setup.md, c.md) << c.type;
     EXPECT_EQ(setup.izd, c.izd) << c.type;
-    EXPECT_EQ(setup.reta2, 0.5) << c.type;
+    EXPECT_EQ(setup.reta2, 30 / kDeg) << c.type;
+    EXPECT_EQ(setup.ratio, 3) << c.type;
     EXPECT_EQ(setup.slope, 0.025) << c.type;
     EXPECT_EQ(setup.zero, 0.3) << c.type;
     EXPECT_EQ(setup.alpha, 0.004) << c.type;

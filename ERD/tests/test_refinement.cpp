@@ -12,6 +12,7 @@
 #include "disque.h"
 #include "elementpass.h"
 #include "refinement.h"
+#include "runsetup.h"
 
 namespace {
 
@@ -26,12 +27,10 @@ struct RefineFixture : testing::Test {
     s->io.log = &log;
     s->io.screen = &screen;
     dir = erd_test::scratchDir();
-    s->dsk.wdir = dir;
-    s->dsk.dstep = 10;
-    s->c.pasn = 10;
+    in->header.wdir = dir;
+    in->beam.pasn = 10;
     for (int t = 1; t <= 5; ++t)
       for (int j = 1; j <= erd::kMaxElements; ++j) s->tadedx.tname[t][j] = "    ";
-    s->el.nele = 1;
     in->nele = 1;
   }
   void writeProfile(const std::string& name, int value) {
@@ -66,6 +65,10 @@ TEST_F(RefineFixture, UniformMatrixAndItsTargets) {
   in->matrix[2].recdet = "OX";
   in->matrix[3].part = 0.5;
   in->matrix[3].recdet = "Qq";  // no element
+  in->matrix[2].ledge = in->matrix[2].lcut = 1024;
+  in->matrix[3].ledge = 300;  // edges as the deck gives them
+  in->matrix[3].cedge = 2000;
+  in->matrix[3].lcut = 900;
   const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
   ASSERT_TRUE(m.ok);
   ASSERT_EQ(m.columns.size(), 2u);
@@ -75,12 +78,16 @@ TEST_F(RefineFixture, UniformMatrixAndItsTargets) {
   // The unknown symbol is recorded once for each of its three entries.
   EXPECT_EQ(m.log, " Element unknown: Qq\n Element unknown: Qq\n Element unknown: Qq\n");
   EXPECT_EQ(m.screen, "");
-  s->el.nele = 1;
-  s->el.tofele = 2;
   ASSERT_TRUE(erd::commitMatrix(*s, m));
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 1234) << k;
   EXPECT_EQ(s->ide.conc[0][2], 0);
   EXPECT_EQ(s->ide.conc[1024][3], 5000);
+  EXPECT_EQ(s->edge.ledge[2], 1024);
+  EXPECT_EQ(s->edge.cedge[2], 0);
+  EXPECT_EQ(s->edge.lcut[2], 1024);
+  EXPECT_EQ(s->edge.ledge[3], 300);
+  EXPECT_EQ(s->edge.cedge[3], 2000);
+  EXPECT_EQ(s->edge.lcut[3], 900);
   for (int t : {1, 2, 3}) {
     EXPECT_EQ(s->tadedx.itable[2][t][2], 8);
     EXPECT_EQ(s->tadedx.tname[t][2], "  OX");
@@ -194,7 +201,6 @@ TEST_F(RefineFixture, ProfileMatrixFromTheWorkingDirectory) {
   in->header.wdir = dir;
   writeProfile("mx_SI_matrix.PRO", 2500);
   in->matrix[2].specp = "mx_SI_matrix.PRO";
-  s->el.tofele = 1;
   ASSERT_TRUE(erd::commitMatrix(*s, erd::matrixSetup(*in, erd::profileReader(*in))));
   EXPECT_EQ(s->ide.conc[7][2], 2500);
   // The target is the symbol in characters 4-5 of the file name.
@@ -204,11 +210,14 @@ TEST_F(RefineFixture, ProfileMatrixFromTheWorkingDirectory) {
 TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
   in->mode.nit = 4;
   in->mode.tofele = 3;
-  s->el.tofele = 3;
   const erd::MatrixSetup m = erd::matrixSetup(*in, noFiles);
   EXPECT_TRUE(m.ok && m.detected && m.columns.empty());
   EXPECT_TRUE(erd::commitMatrix(*s, m));
-  EXPECT_EQ(s->el.tofele, 0);
+  // The matrix is the detected element's, whatever the deck's tofele.
+  const erd::RunSetup setup = erd::runSetup(*in);
+  EXPECT_EQ(setup.tofele, 0);
+  EXPECT_EQ(setup.matrix.first, 1);
+  EXPECT_EQ(setup.matrix.last, 1);
   EXPECT_EQ(log.str(), "");  // no table dump
   for (int nit : {-4, 0, 10}) {
     in->mode.nit = nit;
@@ -357,7 +366,6 @@ TEST(CompositionEdge, OfAProfileEndingInsideItsConversion) {
 // The run's edges: every detected element's column with its own conversion
 // depth; the matrix elements after them keep theirs.
 TEST_F(RefineFixture, EdgesOfTheDetectedElementsAreCommittedAlone) {
-  s->el.nele = 2;
   for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = s->ide.conc[k][2] = 3000;
   s->edge.lconv[1] = 50;   // ends where its conversion ended: plateau
   s->edge.lconv[2] = 200;  // a layer's back edge: none
@@ -379,7 +387,7 @@ TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
   in->element[1].ider = "no_such_spectrum.spe";
   s->spec.specp[1] = "1keep.PRO";
   s->ide.conc[10][1] = 77;
-  EXPECT_EQ(erd::iterad(*s, *in, 1, 0.25, 2, 1.0), 0);
+  EXPECT_EQ(erd::iterad(*s, *in, erd::runSetup(*in), 1, 0.25, 2, 1.0), 0);
   EXPECT_TRUE(
       logEndsWith("\n          DETECTOR SPECTRUM MISSING; ELEMENT SHOULD\n"
                   "          HAVE BEEN DROPPED FROM LIST IN PROFILD;\n"
@@ -446,20 +454,19 @@ TEST_F(RefineFixture, ReloadReadsThePassFiles) {
   writeProfile("2ra.PRO", 222);
   writeProfile("2rb.PRO", 333);
   writeProfile("Cra.PRO", 444);
-  s->el.nele = 2;
   s->spec.specp[1] = "1ra.PRO";
   s->spec.specp[2] = "1rb.PRO";
   s->spec.specp[3] = "1rc.PRO";
   const erd::PassProfiles p = erd::reloadNames(s->spec.specp, 2, 3, 2);
   EXPECT_EQ(p.specp[1], "2ra.PRO");
   EXPECT_EQ(p.specp[3], "");  // not a detected element
-  erd::reload(*s, p);
+  erd::reload(*s, dir, p);
   EXPECT_EQ(s->spec.specp[1], "2ra.PRO");
   EXPECT_EQ(s->spec.specp[2], "2rb.PRO");
   EXPECT_EQ(s->spec.specp[3], "1rc.PRO");
   EXPECT_EQ(s->ide.conc[100][1], 222);
   EXPECT_EQ(s->ide.conc[100][2], 333);
-  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, -2, 1));
+  erd::reload(*s, dir, erd::reloadNames(s->spec.specp, 1, -2, 1));
   EXPECT_EQ(s->spec.specp[1], "Cra.PRO");
   EXPECT_EQ(s->ide.conc[1][1], 444);
   // A file that ends early: the channels it holds, the rest as they were.
@@ -467,7 +474,7 @@ TEST_F(RefineFixture, ReloadReadsThePassFiles) {
     std::ofstream out(dir + "3ra.PRO");
     for (int k = 1; k <= 10; ++k) out << (k - 6) * 10 << ". " << 5 << "\n";
   }
-  erd::reload(*s, erd::reloadNames(s->spec.specp, 1, 3, 3));
+  erd::reload(*s, dir, erd::reloadNames(s->spec.specp, 1, 3, 3));
   EXPECT_EQ(s->ide.conc[10][1], 5);
   EXPECT_EQ(s->ide.conc[11][1], 444);
   EXPECT_TRUE(logEndsWith(" IS INCOMPLETE OR EMPTY\n")) << log.str();

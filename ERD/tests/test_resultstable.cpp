@@ -403,9 +403,10 @@ TEST(ResultsTableText, ComposedFromTheDeckThePassAndTheColumn) {
 TEST(ResultsTableMasses, SampleMatrixByDepth) {
   auto matrix = std::make_unique<erd::Ide>();
   auto edges = std::make_unique<erd::Edge>();
-  matrix->amass[1] = 35;
-  matrix->amass[2] = 16;  // O: 0.25 above channel 10, plateau 0.5, absent from 20
-  matrix->amass[3] = 28;  // Si: 0.75, absent from 15
+  erd::Arr1<double, erd::kMaxElements> amass{};
+  amass[1] = 35;
+  amass[2] = 16;  // O: 0.25 above channel 10, plateau 0.5, absent from 20
+  amass[3] = 28;  // Si: 0.75, absent from 15
   for (int k = 1; k <= erd::kChannels; ++k) {
     matrix->conc[k][2] = 2500;
     matrix->conc[k][3] = 7500;
@@ -428,7 +429,7 @@ TEST(ResultsTableMasses, SampleMatrixByDepth) {
       {12, 20, 35},   {12, 9, 25},     // nothing: component 1 when the monitor is none
   };
   for (const Case& e : cases) {
-    const erd::ChannelMasses m = erd::matrixMeanMasses(*matrix, *edges, c, e.mcmon);
+    const erd::ChannelMasses m = erd::matrixMeanMasses(*matrix, *edges, amass, c, e.mcmon);
     EXPECT_EQ(m[e.k], e.mass) << "channel " << e.k << ", monitor mass " << e.mcmon;
   }
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "runio.h"
+#include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
 
@@ -27,6 +28,9 @@ std::string slurp(const std::string& path) {
 
 struct TableFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
+  // Detected elements C and Si, the matrix element O after them.
+  std::unique_ptr<erd::RunInput> in = std::make_unique<erd::RunInput>();
+  erd::RunSetup setup;  // derived from *in as the run derives it
   std::ostringstream log;
   void SetUp() override {
     s->io.log = &log;
@@ -41,12 +45,17 @@ struct TableFixture : testing::Test {
     for (int j = 1; j <= 3; ++j) {
       erd::setIon(*s, 1, j, 17, 34.969, "CL");
       erd::setTarget(*s, 1, j, z[j], sym[j]);
-      s->ide.amass[j] = m[j];
       s->edge.ledge[j] = 1024;
       s->edge.lcut[j] = 1024;
     }
-    s->el.nele = 2;
+    in->nele = 2;
+    in->element[1].amass = m[1];
+    in->element[2].amass = m[2];
+    in->matrix[3].amass = m[3];
+    in->mode.nit = 1;
+    derive();
   }
+  void derive() { setup = erd::runSetup(*in); }
   // Ion type 1 in entry j, and in the matrix at depth channel k.
   double single(double e, int j) {
     erd::StopWork w;
@@ -56,7 +65,7 @@ struct TableFixture : testing::Test {
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
     for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 1, j);
     erd::StopWork w;
-    const double v = erd::matrixStop(s->scoef96, w, erd::matrixWeights(*s), ion, e, k);
+    const double v = erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, *s), ion, e, k);
     EXPECT_FALSE(w.fault);
     return v;
   }
@@ -123,16 +132,20 @@ TEST_F(TableFixture, MatrixEdgesReplaceOrRemoveTheProfile) {
 }
 
 TEST_F(TableFixture, MatrixComponentsAreTheMatrixElementsWhenGiven) {
-  s->el.tofele = 1;  // component 3 only
+  in->mode.nit = -2;  // the deck's matrix: component 3 only
+  in->mode.tofele = 1;
+  derive();
   s->ide.conc[50][3] = 2500;
   s->ide.conc[50][1] = 10000;
   EXPECT_DOUBLE_EQ(inMatrix(20, 50), single(20, 3));
 }
 
 TEST_F(TableFixture, EmptyDepthFallsBackToTheMonitorMassThenComponentOne) {
-  s->d.mcmon = 28;
+  in->monitor.mcmon = 28;
+  derive();
   EXPECT_DOUBLE_EQ(inMatrix(20, 300), single(20, 2));
-  s->d.mcmon = 27.977;
+  in->monitor.mcmon = 27.977;
+  derive();
   EXPECT_DOUBLE_EQ(inMatrix(20, 300), single(20, 1));
 }
 
@@ -203,10 +216,13 @@ TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   const char* sym[] = {"", "HX", "SI", "OX", "CX"};
   const int z[] = {0, 1, 14, 8, 6};
   const double m[] = {0, 1, 28, 16, 12};
+  auto in = std::make_unique<erd::RunInput>();
+  in->mode.nit = -2;
   for (int j = 1; j <= 4; ++j) {
     erd::setIon(*s, 3, j, 14, 28, "SI");
     erd::setTarget(*s, 3, j, z[j], sym[j]);
-    s->ide.amass[j] = m[j];
+    in->element[static_cast<std::size_t>(j)].amass = m[j];  // as detected element
+    in->matrix[static_cast<std::size_t>(j)].amass = m[j];   // as matrix element
     s->edge.ledge[j] = 1024;
     s->edge.lcut[j] = 1024;
   }
@@ -220,12 +236,13 @@ TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
     int j;
   } cases[] = {{2, 0, "1", 1}, {2, 2, "3", 3}};
   for (const Case& c : cases) {
-    s->el.nele = c.nele;
-    s->el.tofele = c.tofele;
+    in->nele = c.nele;
+    in->mode.tofele = c.tofele;
+    const erd::RunSetup setup = erd::runSetup(*in);
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
     for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 3, j);
     erd::StopWork w;
-    EXPECT_EQ(erd::matrixStop(s->scoef96, w, erd::matrixWeights(*s), ion, -0.25, 100), 0);
+    EXPECT_EQ(erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, *s), ion, -0.25, 100), 0);
     ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
     EXPECT_EQ(w.fault.e, -0.25);
     EXPECT_EQ(w.fault.t, 3);
