@@ -618,6 +618,9 @@ void LvGraph::placeLegendBest() {
     boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
                           m_legendWidth + truncToInt(m_scale), m_legendHeight + truncToInt(m_scale)));
   std::vector<QPoint> points;
+  std::size_t total = 0;
+  for (const auto& d : m_dataSets) total += static_cast<std::size_t>(d->count());
+  points.reserve(total);
   for (const auto& d : m_dataSets)
     for (int i = 0; i < d->count(); ++i) {
       const QPoint p(m_xAxis->toPixel(d->x(i), true), m_yAxis->toPixel(d->y(i), true));
