@@ -173,15 +173,6 @@ double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, d
   return energy;
 }
 
-double absorberWalk(State& s, double energy, double t, double pasn, int type, int j, int sign) {
-  if (t == 0 || s.ended()) return energy;
-  StopWork w;
-  energy = absorberWalk(s.scoef96, w, entryOf(s, type, j), energy, t, pasn, sign);
-  s.stoppingCalls += w.calls;
-  if (w.fault) reportStopFault(s, w.fault);
-  return energy;
-}
-
 TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
                        double efin, double pasn, int iele) {
   TableInputs in;

@@ -29,9 +29,6 @@ using EdTable = Arr1<double, kTableSize>;
 // (recorded in w.fault).
 double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, double energy,
                     double t, double pasn, int sign = -1);
-// The same with entry (type, j) of the run's table and depth step pasn; a
-// stop ends the run.
-double absorberWalk(State& s, double energy, double t, double pasn, int type, int j, int sign = -1);
 
 // Everything the walks of one energy-depth table read, fixed for the table.
 struct TableInputs {

@@ -26,6 +26,19 @@ double tableStop(const State& s, double e, int t, int j) {
   return erd::entryStop(s.scoef96, w, erd::entryOf(s, t, j), e);
 }
 
+// An absorber of thickness t crossed with entry (type, j) of the run's
+// table: the energy behind it and the evaluations it took (no stop met).
+struct Crossing {
+  double energy = 0;
+  long calls = 0;
+};
+Crossing cross(const State& s, double e, double t, double pasn, int type, int j, int sign = -1) {
+  erd::StopWork w;
+  const double out = erd::absorberWalk(s.scoef96, w, erd::entryOf(s, type, j), e, t, pasn, sign);
+  EXPECT_FALSE(w.fault);
+  return {out, w.calls};
+}
+
 // Cl 30 MeV on pure silicon, Si recoils detected at 30 degrees, 1E16 at/cm2.
 struct DepthFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
@@ -98,23 +111,22 @@ struct DepthFixture : testing::Test {
 
 TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double e0 = 8;
-  long before = s->stoppingCalls;
-  const double out = erd::absorberWalk(*s, e0, 25, 10, 4, 1);  // 2.5 steps
-  EXPECT_EQ(s->stoppingCalls - before, 2);
+  const Crossing out = cross(*s, e0, 25, 10, 4, 1);  // 2.5 steps
+  EXPECT_EQ(out.calls, 2);
   double e = e0;
   for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, 4, 1) * 10;
-  EXPECT_EQ(out, e);
-  before = s->stoppingCalls;
-  const double thick = erd::absorberWalk(*s, e0, 20000 * 0.01, 10, 4, 1);     // 20 steps of 10
-  const double thick2 = erd::absorberWalk(*s, e0, 20000 * 0.01, 0.01, 4, 1);  // 1000 sub-steps
-  EXPECT_EQ(s->stoppingCalls - before, 20 + 1000);
+  EXPECT_EQ(out.energy, e);
+  const Crossing thick = cross(*s, e0, 20000 * 0.01, 10, 4, 1);     // 20 steps of 10
+  const Crossing thick2 = cross(*s, e0, 20000 * 0.01, 0.01, 4, 1);  // 1000 sub-steps
+  EXPECT_EQ(thick.calls, 20);
+  EXPECT_EQ(thick2.calls, 1000);
   e = e0;
   for (int k = 0; k < 1000; ++k) e -= tableStop(*s, e, 4, 1) * 0.2;
-  EXPECT_EQ(thick2, e);
-  EXPECT_LT(thick, thick2 + 0.05);
+  EXPECT_EQ(thick2.energy, e);
+  EXPECT_LT(thick.energy, thick2.energy + 0.05);
   // Going backwards regains the loss of each sub-step.
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0, 0.01, 5, 1, +1), e0);
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 0.01, 5, 1, +1), e0 + tableStop(*s, e0, 5, 1) * 0.01);
+  EXPECT_EQ(cross(*s, e0, 0, 0.01, 5, 1, +1).energy, e0);
+  EXPECT_EQ(cross(*s, e0, 0.015, 0.01, 5, 1, +1).energy, e0 + tableStop(*s, e0, 5, 1) * 0.01);
 }
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
@@ -142,7 +154,7 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EdTable erd3{}, eod3{};
   table(setup.p2d[1], 30, erd3, eod3, 1.0);
   EXPECT_LT(eod3[1], eod[1]);
-  EXPECT_EQ(eod3[1], erd::absorberWalk(*s, 30 * fk, 30, in->beam.pasn, 4, 1));
+  EXPECT_EQ(eod3[1], cross(*s, 30 * fk, 30, in->beam.pasn, 4, 1).energy);
   EXPECT_LE(valid(eod3), n);
 }
 
@@ -271,17 +283,16 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
       {2.5, 2, 1.0},
   };
   for (const Case& c : cases) {
-    const long before = s->stoppingCalls;
-    const double out = erd::absorberWalk(*s, 20, c.thickness, 1, 4, 1);
-    EXPECT_EQ(s->stoppingCalls - before, c.subSteps) << c.thickness;
+    const Crossing out = cross(*s, 20, c.thickness, 1, 4, 1);
+    EXPECT_EQ(out.calls, c.subSteps) << c.thickness;
     double e = 20;
     for (int k = 0; k < c.subSteps; ++k) e -= tableStop(*s, e, 4, 1) * c.subStep;
-    EXPECT_DOUBLE_EQ(out, e) << c.thickness;
+    EXPECT_DOUBLE_EQ(out.energy, e) << c.thickness;
   }
 }
 
-// A stop of the stopping table ends the walk: recorded on the thread, and
-// in the run, where it ends the run with its record.
+// A stop of the stopping table ends the walk: recorded on the thread; put
+// into the run, it ends the run with its record.
 TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   auto s = std::make_unique<erd::State>();
   std::ostringstream log;
@@ -295,9 +306,8 @@ TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
   EXPECT_EQ(w.calls, 1);
   EXPECT_EQ(out, 20);
-  EXPECT_EQ(erd::absorberWalk(*s, 20, 25, 10, 4, 1), 20);
+  erd::reportStopFault(*s, w.fault);
   EXPECT_EQ(s->outcome.end, erd::RunEnd::Stopped);
-  EXPECT_EQ(s->stoppingCalls, 1);
   EXPECT_EQ(log.str(),
             " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 14 Z2= 0 OUTSIDE 1 TO 92\n");
 }
