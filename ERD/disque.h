@@ -12,8 +12,6 @@
 
 namespace erd {
 
-using Channels = Arr1<int, kChannels>;
-
 // Reads the counts of a channel file: the second item of each of the first
 // 1024 free-format records. Complete, Incomplete (the input ends first; the
 // values read stay), Malformed, Negative (a count below 0: neither counts nor

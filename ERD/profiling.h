@@ -15,8 +15,6 @@
 
 namespace erd {
 
-using Channels = Arr1<int, kChannels>;
-
 // What the monitor normalisation reads: the collision of the beam with the
 // monitor atom, the ways in and out, the monitor detector's window,
 // calibration and absorber, and the stopping-table entries of the pure

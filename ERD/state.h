@@ -38,6 +38,10 @@ struct Cal {  // non-linear calibration tables, ecal[channel][element]
   Arr1<int, kMaxElements> ichan{};  // surface-edge channel of each element
 };
 
+// One value per channel 1..1024: a spectrum's counts by detector channel,
+// or a profile's concentrations by depth channel.
+using Channels = Arr1<int, kChannels>;
+
 // The sample matrix's columns, conc[depth channel][element]: atomic
 // fraction x 10000.
 using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
