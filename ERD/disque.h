@@ -35,7 +35,6 @@ enum class ChannelStatus {
 struct ChannelFile {
   ChannelStatus status = ChannelStatus::Missing;
   Channels values{};  // the values given, with those read put over them
-  int isuc = 0;       // 1 when read (status Read), 0 otherwise
   std::string log;    // records for the log (missing, not regular, incomplete; "" none)
   std::string abort;  // the line that ends the run (malformed, negative, too long; "" none)
 };

@@ -105,7 +105,7 @@ MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
           m.abort = f.abort;
           return m;
         }
-        if (f.isuc == 0) {
+        if (f.status != ChannelStatus::Read) {
           m.log += "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
                    FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str();
           return m;
