@@ -383,8 +383,7 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   }
   logSpectrumRead(s, ider);
   if (s.results)
-    beginResultsColumn(
-        *s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix, in.monitor.mcmon));
+    beginResultsColumn(*s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix));
   const ElementResult r =
       convertInMatrix(elementSetup(in, setup, s, iele), spectrum.values,
                       matrixInputs(s, fkd, setup.p1, setup.p2d[iele],

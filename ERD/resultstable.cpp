@@ -57,18 +57,11 @@ ChannelMasses monitorMasses(double mcmon) {
 }
 
 ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
-                               const Arr1<double, kMaxElements>& amass, MatrixComponents c,
-                               double mcmon) {
+                               const Arr1<double, kMaxElements>& amass, MatrixComponents c) {
   const int first = std::max(c.first, 1), last = std::min(c.last, kMaxElements);
   // Without any weight at a depth the stopping power falls back on the
-  // monitor element among the components (or on component 1); so does the
-  // mean mass.
-  double fallback = amass[1];
-  for (int j = first; j <= last; ++j)
-    if (amass[j] == mcmon) {
-      fallback = mcmon;
-      break;
-    }
+  // components' fallback entry; so does the mean mass.
+  const double fallback = amass[static_cast<std::size_t>(std::clamp(c.fallback, 1, kMaxElements))];
   ChannelMasses m{};
   for (int k = 1; k <= kChannels; ++k) {
     double atoms = 0, mass = 0;
