@@ -179,7 +179,7 @@ ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const 
                      const Channels& det, ResultsTable* notes) {
   ProfileColumn p;
   auto put = [&](int k, double abon) {
-    const double v = abon * 10000 + 0.5;
+    const double v = abon * kConcScale + 0.5;
     if (p.bad == 0 && !concentrationFits(v)) {
       p.bad = k;
       p.badValue = v;

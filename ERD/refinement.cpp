@@ -70,14 +70,14 @@ Channels strataColumn(const RunInput& in, int jj) {
     sup[st] = r.sup;
   }
   for (int st = 1; st <= ns; ++st) {
-    const int v = truncToInt(comp[st] * 10000);
+    const int v = truncToInt(comp[st] * kConcScale);
     for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) column[k] = v;
   }
   for (int st = 1; st + 1 <= ns; ++st) {
     const double xm = (comp[st + 1] - comp[st]) / (inf[st + 1] - sup[st]);
     const double xint = comp[st] - sup[st] * xm;
     for (int k = clampChannel(sup[st] + 1); k <= inf[st + 1] - 1 && k <= kChannels; ++k) {
-      column[k] = truncToInt((k * xm + xint) * 10000);
+      column[k] = truncToInt((k * xm + xint) * kConcScale);
     }
   }
   return column;
@@ -133,7 +133,7 @@ MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
         c.cedge = matrix(jj).cedge;
         c.lcut = matrix(jj).lcut;
         if (in.mode.nit == -2) {
-          c.conc.fill(truncToInt(matrix(jj).part * 10000));
+          c.conc.fill(truncToInt(matrix(jj).part * kConcScale));
           c.conc[0] = 0;
         } else {
           c.conc = strataColumn(in, jj);

@@ -136,7 +136,8 @@ std::string resultsTableText(const RunInput& in, int iele, const ResultsPass& pa
          "\n";
   out +=
       "# concentration: atomic fraction relative to the monitor element (the profile file "
-      "holds it times 10000, rounded)\n";
+      "holds it times " +
+      std::to_string(kConcScale) + ", rounded)\n";
   out += "# counts: the element's counts integrated over the channel's energy interval\n";
   out +=
       "# uncertainty: counting statistics of the channel and of the monitor window, "

@@ -162,7 +162,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
         {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
-    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / 10000.0;
+    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
     out.fractions.push_back(f);
   }
 
@@ -172,7 +172,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     MatrixComponent c;
     c.symbol = upper2(in.monitor.recmon);
     c.mass = in.monitor.mcmon;
-    c.conc.fill(10000);
+    c.conc.fill(kConcScale);
     out.matrix.push_back(c);
   } else {
     for (int i = 1; i <= nele; ++i) {

@@ -52,8 +52,8 @@ void negativeStop(State& s, double e, int t, int j) {
 
 double atomicFraction(int k, int conc, int ledge, int cedge, int lcut) {
   if (k >= lcut) return 0;
-  if (k < ledge) return conc / 10000.0;
-  return cedge / 10000.0;
+  if (k < ledge) return conc / static_cast<double>(kConcScale);
+  return cedge / static_cast<double>(kConcScale);
 }
 
 double atomicFraction(const State& s, int k, int j) {
