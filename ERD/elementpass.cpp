@@ -66,7 +66,8 @@ std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setu
                                         WorkPool& pool, std::vector<ReadyTable>& previous) {
   const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
-  const auto weights = std::make_shared<const MatrixWeights>(matrixWeights(setup, s));
+  const auto weights =
+      std::make_shared<const MatrixWeights>(matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit));
   for (int k = 1; k <= nele; ++k) {
     ReadyTable& t = tables[ix(k)];
     t.inputs =

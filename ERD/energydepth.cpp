@@ -183,9 +183,9 @@ TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double
   in.ein = ein;
   in.efin = efin;
   in.pasn = pasn;
-  in.absorber = entryOf(s, 4, iele);
-  in.beam = entryOf(s, 1, 1);
-  in.out = entryOf(s, 3, iele);
+  in.absorber = entryOf(s.tadedx, 4, iele);
+  in.beam = entryOf(s.tadedx, 1, 1);
+  in.out = entryOf(s.tadedx, 3, iele);
   return in;
 }
 
@@ -196,8 +196,8 @@ TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, doub
   in.beam = StopEntry{};
   in.out = StopEntry{};
   for (int j = 1; j <= kMaxElements; ++j) {
-    in.beamIn[j] = entryOf(s, 1, j);
-    in.outIn[j] = entryOf(s, 3, j);
+    in.beamIn[j] = entryOf(s.tadedx, 1, j);
+    in.outIn[j] = entryOf(s.tadedx, 3, j);
   }
   in.weights = std::move(weights);
   return in;

@@ -243,9 +243,9 @@ MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const State
   m.zerom = deck.zerom / 1000;
   m.alpha = in.beam.alpha_slope / 1000;
   m.arhom = deck.arhom;
-  m.beam = entryOf(s, 1, 1);
-  m.out = entryOf(s, 2, 1);
-  m.absorber = entryOf(s, 5, 1);
+  m.beam = entryOf(s.tadedx, 1, 1);
+  m.out = entryOf(s.tadedx, 2, 1);
+  m.absorber = entryOf(s.tadedx, 5, 1);
   return m;
 }
 

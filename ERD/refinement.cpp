@@ -308,10 +308,11 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
 int iteram(State& s, const RunInput& in, const RunSetup& setup) {
   Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
   for (int j = 1; j <= kMaxElements; ++j) {
-    beamIn[j] = entryOf(s, 1, j);
-    outIn[j] = entryOf(s, 2, j);
+    beamIn[j] = entryOf(s.tadedx, 1, j);
+    outIn[j] = entryOf(s.tadedx, 2, j);
   }
-  const auto weights = std::make_unique<const MatrixWeights>(matrixWeights(setup, s));
+  const auto weights =
+      std::make_unique<const MatrixWeights>(matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit));
   const MatrixMonitor r =
       monitorInMatrix(s.n, monitorPath(in, setup), *weights, beamIn, outIn, s.scoef96);
   commitMatrixMonitor(s, r);
@@ -334,7 +335,8 @@ void commitTableIons(State& s, const TableIons& t) {
 
 PassMatrix passMatrix(const RunSetup& setup, const State& s, double sigmit) {
   PassMatrix pass;
-  pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(setup, s));
+  pass.weights =
+      std::make_shared<const MatrixWeights>(matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit));
   pass.nmon = s.prom.nmon;
   pass.sigmon = s.prom.sigmon;
   pass.dmon = s.m.dmon;

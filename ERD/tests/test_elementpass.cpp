@@ -90,7 +90,8 @@ struct PassTable : testing::Test {
     const double p1 = pasn / std::sin(15 / erd::kDegree);
     const double p2d = pasn / std::sin(30 / erd::kDegree);
     return erd::matrixInputs(*s, 0.45, p1, p2d, dxabs, 30, efin, pasn, 1,
-                             std::make_shared<MatrixWeights>(erd::matrixWeights(setup, *s)));
+                             std::make_shared<MatrixWeights>(
+                                 erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit)));
   }
   TableResult build(const TableInputs& in, erd::WorkPool* pool,
                     const TableResult* previous = nullptr, int keep = 0) {

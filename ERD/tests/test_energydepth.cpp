@@ -23,7 +23,7 @@ constexpr double kDeg = 57.2957795;
 // The stopping power of entry (t, j) of the run's table at e MeV.
 double tableStop(const State& s, double e, int t, int j) {
   erd::StopWork w;
-  return erd::entryStop(s.scoef96, w, erd::entryOf(s, t, j), e);
+  return erd::entryStop(s.scoef96, w, erd::entryOf(s.tadedx, t, j), e);
 }
 
 // An absorber of thickness t crossed with entry (type, j) of the run's
@@ -34,7 +34,8 @@ struct Crossing {
 };
 Crossing cross(const State& s, double e, double t, double pasn, int type, int j, int sign = -1) {
   erd::StopWork w;
-  const double out = erd::absorberWalk(s.scoef96, w, erd::entryOf(s, type, j), e, t, pasn, sign);
+  const double out =
+      erd::absorberWalk(s.scoef96, w, erd::entryOf(s.tadedx, type, j), e, t, pasn, sign);
   EXPECT_FALSE(w.fault);
   return {out, w.calls};
 }
@@ -83,10 +84,10 @@ struct DepthFixture : testing::Test {
              bool matrix = false) {
     std::vector<erd::StopWork> works(1);
     const erd::TableInputs walks =
-        matrix
-            ? erd::matrixInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1,
-                                std::make_shared<erd::MatrixWeights>(erd::matrixWeights(setup, *s)))
-            : erd::pureInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1);
+        matrix ? erd::matrixInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1,
+                                   std::make_shared<erd::MatrixWeights>(erd::matrixWeights(
+                                       setup, s->ide, s->edge, s->scoef96.iunit)))
+               : erd::pureInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1);
     erd::commitTable(*s, erd::computeTable(s->scoef96, walks, works, nullptr, 0), erd, eod);
   }
   // The beam's and the monitor particle's entries (types 1 and 2) of the
@@ -97,8 +98,8 @@ struct DepthFixture : testing::Test {
   Entries monitorEntries() const {
     Entries e;
     for (int j = 1; j <= erd::kMaxElements; ++j) {
-      e.beamIn[j] = erd::entryOf(*s, 1, j);
-      e.outIn[j] = erd::entryOf(*s, 2, j);
+      e.beamIn[j] = erd::entryOf(s->tadedx, 1, j);
+      e.outIn[j] = erd::entryOf(s->tadedx, 2, j);
     }
     return e;
   }
@@ -178,7 +179,8 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
   EdTable erd{}, eod{};
   table(setup.p2m, 0, erd, eod, 1.0);
   const erd::MonitorPath path = erd::monitorPath(*in, setup);
-  const erd::MatrixWeights pure = erd::matrixWeights(setup, *s);  // pure Si
+  const erd::MatrixWeights pure =
+      erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit);  // pure Si
   const Entries entries = monitorEntries();
   erd::StopWork w;
   for (int i : {3, 20, 40}) {
@@ -196,7 +198,7 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
 
 TEST_F(DepthFixture, DepthSearchFailures) {
   const Entries entries = monitorEntries();
-  const erd::MatrixWeights pure = erd::matrixWeights(setup, *s);
+  const erd::MatrixWeights pure = erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit);
   erd::StopWork w;
   erd::ProductionDepth p =
       erd::erdx1(s->scoef96, w, erd::monitorPath(*in, setup), entries.beamIn[1], entries.outIn[1],
@@ -302,7 +304,7 @@ TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   erd::setIon(*s, 4, 1, 14, 28, "SI");  // no target
   erd::StopWork w;
-  const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(*s, 4, 1), 20, 25, 10);
+  const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(s->tadedx, 4, 1), 20, 25, 10);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
   EXPECT_EQ(w.calls, 1);
   EXPECT_EQ(out, 20);

@@ -292,8 +292,8 @@ struct MatrixMonitorFixture : MonitorFixture {
   std::unique_ptr<erd::MatrixWeights> mw = std::make_unique<erd::MatrixWeights>();
   // Component 1 alone, with its entries (1, 1) and (2, 1): the monitor.
   void monitorMatrix() {
-    beamIn[1] = erd::entryOf(*s, 1, 1);
-    outIn[1] = erd::entryOf(*s, 2, 1);
+    beamIn[1] = erd::entryOf(s->tadedx, 1, 1);
+    outIn[1] = erd::entryOf(s->tadedx, 2, 1);
     mw->first = mw->last = 1;
     for (int k = 1; k <= erd::kWeightChannels; ++k) {
       mw->w[k][1] = 1;
