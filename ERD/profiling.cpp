@@ -410,11 +410,9 @@ int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, doubl
   monitor.sigmon = monitor.sigmit = s.prom.sigmon;
   monitor.dmon = monitor.dmit = s.m.dmon;
   if (s.results) beginResultsColumn(*s.results, monitorMasses(in.monitor.mcmon));
-  const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
-  const ElementResult r = convertInitial(e, spectrum.values,
-                                         pureInputs(s, fkd, setup.p1, setup.p2d[iele], deck.dxabs,
-                                                    in.beam.ein, in.beam.efin, in.beam.pasn, iele),
-                                         monitor, s.scoef96, ready, s.results);
+  const ElementResult r = convertInitial(
+      e, spectrum.values, pureInputs(s.tadedx, walkSetup(in, setup, fkd, iele), iele), monitor,
+      s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.

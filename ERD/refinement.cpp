@@ -388,9 +388,7 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
     beginResultsColumn(*s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix));
   const ElementResult r =
       convertInMatrix(elementSetup(in, setup, s, iele), spectrum.values,
-                      matrixInputs(s, fkd, setup.p1, setup.p2d[iele],
-                                   in.element[static_cast<std::size_t>(iele)].dxabs, in.beam.ein,
-                                   in.beam.efin, in.beam.pasn, iele, nullptr),
+                      matrixInputs(s.tadedx, walkSetup(in, setup, fkd, iele), iele, nullptr),
                       passMatrix(setup, s, sigmit), s.scoef96, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitTable(s, r.table);

@@ -83,11 +83,19 @@ struct DepthFixture : testing::Test {
   void table(double p2d, double dxabs, EdTable& erd, EdTable& eod, double efin,
              bool matrix = false) {
     std::vector<erd::StopWork> works(1);
+    erd::WalkSetup paths;
+    paths.fkd = fk;
+    paths.p1 = setup.p1;
+    paths.p2d = p2d;
+    paths.dxabs = dxabs;
+    paths.ein = 30;
+    paths.efin = efin;
+    paths.pasn = in->beam.pasn;
     const erd::TableInputs walks =
-        matrix ? erd::matrixInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1,
+        matrix ? erd::matrixInputs(s->tadedx, paths, 1,
                                    std::make_shared<erd::MatrixWeights>(erd::matrixWeights(
                                        setup, s->ide, s->edge, s->scoef96.iunit)))
-               : erd::pureInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1);
+               : erd::pureInputs(s->tadedx, paths, 1);
     erd::commitTable(*s, erd::computeTable(s->scoef96, walks, works, nullptr, 0), erd, eod);
   }
   // The beam's and the monitor particle's entries (types 1 and 2) of the
