@@ -25,11 +25,11 @@ namespace {
 // keep their old values.
 int readColumn(State& s, const std::string& wdir, const std::string& name, int iele) {
   Channels buf;
-  columnToChannels(s, iele, buf);
+  columnToChannels(s.ide.conc, iele, buf);
   const ChannelFile f = readChannelFile(wdir, name, buf);
   const int isuc = commitChannelRead(s, f);
   if (s.ended()) return 0;
-  channelsToColumn(s, iele, f.values);
+  channelsToColumn(s.ide.conc, iele, f.values);
   return isuc;
 }
 
@@ -160,7 +160,7 @@ bool commitMatrix(State& s, const MatrixSetup& m) {
   if (m.detected) return true;
   for (const MatrixColumn& c : m.columns) {
     if (c.jj < 1 || c.jj > kMaxElements) continue;
-    channelsToColumn(s, c.jj, c.conc);
+    channelsToColumn(s.ide.conc, c.jj, c.conc);
     s.edge.ledge[c.jj] = c.ledge;
     s.edge.cedge[c.jj] = c.cedge;
     s.edge.lcut[c.jj] = c.lcut;
@@ -333,15 +333,15 @@ void commitTableIons(State& s, const TableIons& t) {
   showtable(s);
 }
 
-PassMatrix passMatrix(const RunSetup& setup, const State& s, double sigmit) {
+PassMatrix passMatrix(std::shared_ptr<const MatrixWeights> weights, const MonitorCounts& monitor,
+                      const Normalisation& norm, const IterationMonitor& window, double sigmit) {
   PassMatrix pass;
-  pass.weights =
-      std::make_shared<const MatrixWeights>(matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit));
-  pass.nmon = s.prom.nmon;
-  pass.sigmon = s.prom.sigmon;
-  pass.dmon = s.m.dmon;
+  pass.weights = std::move(weights);
+  pass.nmon = monitor.nmon;
+  pass.sigmon = monitor.sigmon;
+  pass.dmon = norm.dmon;
   pass.sigmit = sigmit;
-  pass.dmit = s.it.dmit;
+  pass.dmit = window.dmit;
   return pass;
 }
 
@@ -387,9 +387,12 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   if (s.results)
     beginResultsColumn(*s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix));
   const ElementResult r =
-      convertInMatrix(elementSetup(in, setup, s, iele), spectrum.values,
+      convertInMatrix(elementSetup(in, setup, s.cal, s.m, iele), spectrum.values,
                       matrixInputs(s.tadedx, walkSetup(in, setup, fkd, iele), iele, nullptr),
-                      passMatrix(setup, s, sigmit), s.scoef96, ready, s.results);
+                      passMatrix(std::make_shared<const MatrixWeights>(
+                                     matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit)),
+                                 s.prom, s.m, s.it, sigmit),
+                      s.scoef96, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitTable(s, r.table);
   if (s.ended()) return 0;
@@ -404,7 +407,7 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   const char previous = name[0];
   name[0] = passMark(in.mode.nit, itt);
   Channels prof;
-  columnToChannels(s, iele, prof);
+  columnToChannels(s.ide.conc, iele, prof);
   const std::string path = channelFilePath(in.header.wdir, name);
   commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;
