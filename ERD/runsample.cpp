@@ -135,7 +135,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     return false;
   }
   s.scoef96.iunit = in.beam.iunit;
-  setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
+  setTarget(s.tadedx, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   const RunSetup setup = runSetup(in);
   monitorTableEntries(s, in, setup);
   if (profilm(s, in, setup) == 0 || s.ended()) {
@@ -162,7 +162,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
         {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
-    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / 10000.0;
+    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
     out.fractions.push_back(f);
   }
 
@@ -172,12 +172,12 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     MatrixComponent c;
     c.symbol = upper2(in.monitor.recmon);
     c.mass = in.monitor.mcmon;
-    c.conc.fill(10000);
+    c.conc.fill(kConcScale);
     out.matrix.push_back(c);
   } else {
     for (int i = 1; i <= nele; ++i) {
       const ElementRecord& e = in.element[static_cast<std::size_t>(i)];
-      for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
+      for (int t = 1; t <= 3; ++t) setTarget(s.tadedx, t, i, e.izdet, e.recdet);
     }
     if (nit > 0) {
       const char before = finalPassMark(nit - 1);

@@ -72,15 +72,15 @@ struct PassTable : testing::Test {
     const char* sym[] = {"", "SI", "OX"};
     const int z[] = {0, 14, 8};
     for (int j = 1; j <= 2; ++j) {
-      erd::setIon(*s, 1, j, 17, 34.969, "CL");
-      erd::setIon(*s, 3, j, 14, 27.977, "SI");
-      erd::setTarget(*s, 1, j, z[j], sym[j]);
-      erd::setTarget(*s, 3, j, z[j], sym[j]);
+      erd::setIon(s->tadedx, 1, j, 17, 34.969, "CL");
+      erd::setIon(s->tadedx, 3, j, 14, 27.977, "SI");
+      erd::setTarget(s->tadedx, 1, j, z[j], sym[j]);
+      erd::setTarget(s->tadedx, 3, j, z[j], sym[j]);
       s->edge.ledge[j] = 1024;
       s->edge.lcut[j] = 1024;
     }
-    erd::setIon(*s, 4, 1, 14, 27.977, "SI");
-    erd::setTarget(*s, 4, 1, 13, "AL");
+    erd::setIon(s->tadedx, 4, 1, 14, 27.977, "SI");
+    erd::setTarget(s->tadedx, 4, 1, 13, "AL");
     for (int k = 1; k <= erd::kChannels; ++k) {
       s->ide.conc[k][1] = k < 60 ? 3333 : 10000;
       s->ide.conc[k][2] = k < 60 ? 6667 : 0;
@@ -89,8 +89,17 @@ struct PassTable : testing::Test {
   TableInputs inputs(double dxabs, double pasn = 1, double efin = 1) {
     const double p1 = pasn / std::sin(15 / erd::kDegree);
     const double p2d = pasn / std::sin(30 / erd::kDegree);
-    return erd::matrixInputs(*s, 0.45, p1, p2d, dxabs, 30, efin, pasn, 1,
-                             std::make_shared<MatrixWeights>(erd::matrixWeights(setup, *s)));
+    erd::WalkSetup paths;
+    paths.fkd = 0.45;
+    paths.p1 = p1;
+    paths.p2d = p2d;
+    paths.dxabs = dxabs;
+    paths.ein = 30;
+    paths.efin = efin;
+    paths.pasn = pasn;
+    return erd::matrixInputs(s->tadedx, paths, 1,
+                             std::make_shared<MatrixWeights>(
+                                 erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit)));
   }
   TableResult build(const TableInputs& in, erd::WorkPool* pool,
                     const TableResult* previous = nullptr, int keep = 0) {

@@ -43,8 +43,8 @@ struct TableFixture : testing::Test {
     const int z[] = {0, 6, 14, 8};
     const double m[] = {0, 12, 28, 16};
     for (int j = 1; j <= 3; ++j) {
-      erd::setIon(*s, 1, j, 17, 34.969, "CL");
-      erd::setTarget(*s, 1, j, z[j], sym[j]);
+      erd::setIon(s->tadedx, 1, j, 17, 34.969, "CL");
+      erd::setTarget(s->tadedx, 1, j, z[j], sym[j]);
       s->edge.ledge[j] = 1024;
       s->edge.lcut[j] = 1024;
     }
@@ -59,13 +59,14 @@ struct TableFixture : testing::Test {
   // Ion type 1 in entry j, and in the matrix at depth channel k.
   double single(double e, int j) {
     erd::StopWork w;
-    return erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, j), e);
+    return erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 1, j), e);
   }
   double inMatrix(double e, int k) {
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
-    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 1, j);
+    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(s->tadedx, 1, j);
     erd::StopWork w;
-    const double v = erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, *s), ion, e, k);
+    const double v = erd::matrixStop(
+        s->scoef96, w, erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit), ion, e, k);
     EXPECT_FALSE(w.fault);
     return v;
   }
@@ -74,10 +75,10 @@ struct TableFixture : testing::Test {
 TEST_F(TableFixture, EntryStopIsTheStoppingPowerInMeVAndCountsEveryEvaluation) {
   erd::StopMemo memo;
   erd::StopWork w;
-  EXPECT_DOUBLE_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 20),
+  EXPECT_DOUBLE_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 1, 2), 20),
                    erd::stopPower(s->scoef96, memo, 17, 34.969, 14, 20000) / 1000);
   // Energy 0 is passed on (no stop).
-  EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 0), 0);
+  EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 1, 2), 0), 0);
   EXPECT_EQ(w.calls, 2);
   EXPECT_FALSE(w.fault);
 }
@@ -155,10 +156,10 @@ TEST_F(TableFixture, DumpToTheCharacter) {
   t.io.log = &out;
   for (int k = 1; k <= 5; ++k)
     for (int j = 1; j <= erd::kMaxElements; ++j) t.tadedx.tname[k][j] = "    ";
-  erd::setIon(t, 1, 1, 17, 34.969, "CL");
-  erd::setTarget(t, 1, 1, 14, "SI");
-  erd::setTarget(t, 4, 1, 13, "AL");
-  erd::setIon(t, 5, 30, 1000, 12345.5, "SI");
+  erd::setIon(t.tadedx, 1, 1, 17, 34.969, "CL");
+  erd::setTarget(t.tadedx, 1, 1, 14, "SI");
+  erd::setTarget(t.tadedx, 4, 1, 13, "AL");
+  erd::setIon(t.tadedx, 5, 30, 1000, 12345.5, "SI");
   erd::showtable(t);
   const std::string empty = "          0  0   0.00";
   std::string expected = " (I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)\n";
@@ -180,7 +181,7 @@ TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
     s->io.progressPath = progress;
     s->outcome = erd::RunOutcome{};
     erd::StopWork w;
-    EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 3, j), -1.5), 0);
+    EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 3, j), -1.5), 0);
     EXPECT_EQ(w.calls, 0);
     ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
     erd::reportStopFault(*s, w.fault);
@@ -219,8 +220,8 @@ TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   auto in = std::make_unique<erd::RunInput>();
   in->mode.nit = -2;
   for (int j = 1; j <= 4; ++j) {
-    erd::setIon(*s, 3, j, 14, 28, "SI");
-    erd::setTarget(*s, 3, j, z[j], sym[j]);
+    erd::setIon(s->tadedx, 3, j, 14, 28, "SI");
+    erd::setTarget(s->tadedx, 3, j, z[j], sym[j]);
     in->element[static_cast<std::size_t>(j)].amass = m[j];  // as detected element
     in->matrix[static_cast<std::size_t>(j)].amass = m[j];   // as matrix element
     s->edge.ledge[j] = 1024;
@@ -240,9 +241,12 @@ TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
     in->mode.tofele = c.tofele;
     const erd::RunSetup setup = erd::runSetup(*in);
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
-    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 3, j);
+    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(s->tadedx, 3, j);
     erd::StopWork w;
-    EXPECT_EQ(erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, *s), ion, -0.25, 100), 0);
+    EXPECT_EQ(
+        erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit),
+                        ion, -0.25, 100),
+        0);
     ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
     EXPECT_EQ(w.fault.e, -0.25);
     EXPECT_EQ(w.fault.t, 3);
