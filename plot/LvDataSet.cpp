@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -255,17 +256,35 @@ bool LvDataSet::writeFile(const QString& fileName, bool roundToIntegers) {
 void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis,
                      double scale) const {
   if (!painter || !xAxis || !yAxis || count() == 0) return;
-  QPolygon points(count());
-  QPoint* p = points.data();
-  for (int i = 0; i < count(); ++i)
-    p[i] = QPoint(xAxis->toPixel(m_x[i], true), yAxis->toPixel(m_y[i], true));
-  if (m_linePen.width() > 0 && count() > 1) {
+  // A point whose x or y is not a number (a missing cell of an imported
+  // table) is a gap: the line stops before it and goes on after it, and it
+  // has no symbol.
+  QPolygon points;
+  points.reserve(count());
+  std::vector<int> runEnds;  // end of each run of drawable points in `points`
+  bool inRun = false;
+  for (int i = 0; i < count(); ++i) {
+    if (!std::isfinite(m_x[i]) || !std::isfinite(m_y[i])) {
+      if (inRun) runEnds.push_back(static_cast<int>(points.size()));
+      inRun = false;
+      continue;
+    }
+    points.append(QPoint(xAxis->toPixel(m_x[i], true), yAxis->toPixel(m_y[i], true)));
+    inRun = true;
+  }
+  if (inRun) runEnds.push_back(static_cast<int>(points.size()));
+  if (m_linePen.width() > 0) {
     painter->save();
     painter->setPen(m_linePen);
-    painter->drawPolyline(points);
+    int start = 0;
+    for (const int end : runEnds) {
+      if (end - start > 1) painter->drawPolyline(points.constData() + start, end - start);
+      start = end;
+    }
     painter->restore();
   }
-  if (m_symbolKind != NoSymbol) drawSymbols(painter, points, count(), scale);
+  if (m_symbolKind != NoSymbol && !points.isEmpty())
+    drawSymbols(painter, points, static_cast<int>(points.size()), scale);
 }
 
 namespace {

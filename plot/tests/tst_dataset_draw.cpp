@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 
 using PointList = QList<QPoint>;
 Q_DECLARE_METATYPE(PointList)
@@ -218,6 +219,54 @@ class TstDataSetDraw : public QObject {
     QCOMPARE(nonWhiteCount(img), 2);
     QVERIFY(isInk(img, 10, 50));
     QVERIFY(isInk(img, 90, 50));
+  }
+
+  void pointsThatAreNotNumbersLeaveGaps() {
+    LvAxis x(true), y(false);
+    x.setMin(0);
+    x.setMax(10);
+    y.setMin(0);
+    y.setMax(10);
+    x.computeTicks();
+    y.computeTicks();
+    x.setPixelRange(QRect(0, 0, 101, 101));  // 10 pixels per unit
+    y.setPixelRange(QRect(0, 0, 101, 101));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+
+    // 1..3 and 6..9 at y = 5, a missing y between them, a missing x at the
+    // end: two segments, nothing drawn towards pixel 0 or across the gap.
+    LvDataSet d(QStringLiteral("gaps"), QPen(Qt::red, 1), LvDataSet::Dot, 5.0, QPen(Qt::black));
+    d.append(1, 5);
+    d.append(3, 5);
+    d.append(4, nan);
+    d.append(6, 5);
+    d.append(9, 5);
+    d.append(inf, 5);
+    QImage img = whiteImage(101, 101);
+    {
+      QPainter p(&img);
+      d.draw(&p, &x, &y, 20.0);
+    }
+    for (int px : {10, 20, 30, 60, 70, 90})
+      QVERIFY2(isInk(img, px, 50), qPrintable(QString::number(px)));
+    for (int px : {0, 5, 31, 45, 59, 95, 100})
+      QVERIFY2(isWhite(img, px, 50), qPrintable(QString::number(px)));
+    QCOMPARE(nonWhiteCount(img), 21 + 31);  // the two segments, their end points included
+    QCOMPARE(inkBox(img, img.rect()), QRect(10, 50, 81, 1));
+
+    // A lone point between two gaps: its symbol, no line.
+    LvDataSet lone(QStringLiteral("lone"), QPen(Qt::red, 1), LvDataSet::Dot, 5.0, QPen(Qt::black));
+    lone.append(nan, 1);
+    lone.append(5, 5);
+    lone.append(6, nan);
+    img = whiteImage(101, 101);
+    {
+      QPainter p(&img);
+      lone.draw(&p, &x, &y, 20.0);
+    }
+    QCOMPARE(nonWhiteCount(img), 1);
+    QVERIFY(isInk(img, 50, 50));
   }
 };
 
