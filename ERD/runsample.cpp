@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -32,22 +33,42 @@ std::string upper2(std::string s) {
   return s.substr(0, 2);
 }
 
-bool readChannels(const std::string& wdir, const std::string& name, Arr1<int, kChannels>& values,
-                  std::string& error) {
+// A profile file read with the engine's reader (disque.h), its values when
+// all 1024 records are there, else the message of what was found.
+bool readProfile(const std::string& wdir, const std::string& name, Channels& values,
+                 std::string& error) {
+  const ChannelFile f = readChannelFile(wdir, name);
   const std::string path = channelFilePath(wdir, name);
-  const std::string found = resolveFileCase(path);
-  values.fill(0);
-  if (isOtherThanRegularFile(found)) {
-    error = path + " is not a regular file";
-    return false;
+  values = f.values;
+  std::error_code ec;
+  switch (f.status) {
+    case ChannelStatus::Read:
+      return true;
+    case ChannelStatus::NotRegular:
+      error = path + " is not a regular file";
+      return false;
+    case ChannelStatus::Missing:
+      // The engine logs a folder as a file that does not exist; here it is
+      // named for what it is.
+      error = std::filesystem::is_directory(resolveFileCase(path), ec)
+                  ? path + " is not a regular file"
+                  : "cannot read the 1024 channels of " + path;
+      return false;
+    case ChannelStatus::Incomplete:
+      error = "cannot read the 1024 channels of " + path;
+      return false;
+    case ChannelStatus::Malformed:
+    case ChannelStatus::Negative:
+    case ChannelStatus::TooLong:
+      break;
   }
-  std::ifstream in(found, std::ios::in | std::ios::binary);
-  int badRecord = 0, badLine = 0;
-  if (!in || readChannelStream(in, values, badRecord, badLine) != ChannelRead::Complete) {
-    error = "cannot read the 1024 channels of " + path;
-    return false;
-  }
-  return true;
+  // The item at fault, record and line as the engine says them, without the
+  // engine's name (erdsim puts its own before the message).
+  const std::string engine = "tarvex: ";
+  error = f.abort.compare(0, engine.size(), engine) == 0
+              ? f.abort.substr(engine.size())
+              : "cannot read the 1024 channels of " + path;
+  return false;
 }
 
 // The deepest depth channel a conversion filled: the last row of the results
@@ -151,12 +172,12 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   }
 
   // The final profiles.
-  Arr1<int, kChannels> values{};
+  Channels values{};
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
-    if (!readChannels(in.header.wdir,
-                      profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
-                      error))
+    if (!readProfile(in.header.wdir,
+                     profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
+                     error))
       return false;
     out.elements.push_back(
         {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
@@ -183,7 +204,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       const char before = finalPassMark(nit - 1);
       for (int i = 1; i <= nele; ++i) {
         const std::string name = profileName(before, in.element[static_cast<std::size_t>(i)].ider);
-        if (!readChannels(in.header.wdir, name, values, error) ||
+        if (!readProfile(in.header.wdir, name, values, error) ||
             !filledChannels(in.header.wdir, name, s.edge.lconv[i], error))
           return false;
         for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];

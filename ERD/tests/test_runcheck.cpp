@@ -5,11 +5,13 @@
 // the first conversion and after the iterations, and a profile that is off
 // shows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -189,6 +191,59 @@ TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
   EXPECT_EQ(run(dir, erdsim + "--profiles --coef . deck"), 1);
   EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the 1024 channels of wd/3H.PRO\n");
   EXPECT_FALSE(fs::exists(dir / "wd/H.SPE.sim"));
+  fs::remove_all(dir);
+}
+
+// A profile file of 1024 records "depth value", record `bad` replaced.
+std::string profileText(int records, int bad = 0, const std::string& badRecord = "") {
+  std::string text;
+  for (int k = 1; k <= records; ++k)
+    text += k == bad ? badRecord + "\n" : std::to_string(k - 6) + " 100\n";
+  return text;
+}
+
+// A deck's final profile file that cannot be read ends the check with a
+// message that names the file and what is wrong with it.
+TEST(RunCheck, NamesTheProfileFileThatCannotBeReadAndWhy) {
+  const fs::path dir = erd_test::scratchDir();
+  fs::create_directories(dir / "wd");
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
+  fs::copy_file(kExamples / "Ombrel.exp", dir / "deck");
+  for (const char* f : {"H.SPE", "O.SPE", "SI.SPE"})
+    fs::copy_file(kExamples / "wd" / f, dir / "wd" / f);
+  const fs::path h = dir / "wd/3H.PRO";
+  const auto write = [&](const std::string& text) { std::ofstream(h, std::ios::binary) << text; };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* message;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directory(h); }, "erdsim: wd/3H.PRO is not a regular file\n"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(h.c_str(), 0644), 0); },
+       "erdsim: wd/3H.PRO is not a regular file\n"},
+      {"short", [&] { write(profileText(1023)); },
+       "erdsim: cannot read the 1024 channels of wd/3H.PRO\n"},
+      {"empty", [&] { write(""); }, "erdsim: cannot read the 1024 channels of wd/3H.PRO\n"},
+      {"malformed", [&] { write(profileText(1024, 3, "-3 1O0")); },
+       "erdsim: malformed number in record 3 (line 3) of file wd/3H.PRO\n"},
+      {"negative", [&] { write(profileText(1024, 2, "-4 -7")); },
+       "erdsim: negative count -7 in record 2 (line 2) of file wd/3H.PRO\n"},
+      {"a long line", [&] { write(profileText(1024, 5, "-1 " + std::string(5000, '1'))); },
+       "erdsim: line longer than 4096 characters in record 5 (line 5) of file wd/3H.PRO\n"},
+  };
+  const std::string erdsim = std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(h);
+    c.make();
+    EXPECT_EQ(run(dir, erdsim), 1);
+    EXPECT_EQ(readFile(dir / "stderr"), c.message);
+  }
+  // The other files being readable, the next one is named.
+  fs::remove_all(h);
+  write(profileText(1024));
+  EXPECT_EQ(run(dir, erdsim), 1);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the 1024 channels of wd/3O.PRO\n");
   fs::remove_all(dir);
 }
 
