@@ -71,36 +71,25 @@ bool readProfile(const std::string& wdir, const std::string& name, Channels& val
   return false;
 }
 
-// The deepest depth channel a conversion filled: the last row of the results
-// table beside its profile file (rows run from depth channel 1 on).
+// The deepest depth channel a conversion filled: the number of rows of the
+// results table beside its profile file.
 bool filledChannels(const std::string& wdir, const std::string& profile, int& lconv,
                     std::string& error) {
   const std::string path = resultsTablePath(channelFilePath(wdir, profile));
-  const std::string found = resolveFileCase(path);
-  std::ifstream in;
-  if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path +
-            ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
-    return false;
-  }
-  std::string line;
-  bool header = false;
-  lconv = 0;
-  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
-    if (st == FreeReader::Status::TooLong) {
+  const ResultsTableRows table = readResultsTableRows(path);
+  switch (table.status) {
+    case ResultsTableRows::Status::Read:
+      break;
+    case ResultsTableRows::Status::Missing:
+      error =
+          "cannot read " + path +
+          ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
+      return false;
+    case ResultsTableRows::Status::TooLong:
       error = path + ": a line longer than " + std::to_string(kMaxLineLength) + " characters";
       return false;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (!header) {
-      header = true;
-      continue;
-    }
-    ++lconv;
   }
-  if (lconv > kChannels) lconv = kChannels;
+  lconv = table.rows < kChannels ? table.rows : kChannels;
   return true;
 }
 
@@ -125,7 +114,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   out = ChannelSample{};
   std::ifstream deckFile;
   if (!isOtherThanRegularFile(deckPath)) deckFile.open(deckPath);
-  if (!deckFile) {
+  if (!deckFile.is_open()) {
     error = "cannot open the deck " + deckPath;
     return false;
   }

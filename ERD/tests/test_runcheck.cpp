@@ -244,6 +244,18 @@ TEST(RunCheck, NamesTheProfileFileThatCannotBeReadAndWhy) {
   write(profileText(1024));
   EXPECT_EQ(run(dir, erdsim), 1);
   EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the 1024 channels of wd/3O.PRO\n");
+  // An iterated run is checked in the matrix of its pass before the last:
+  // its profiles and the depths their conversions reached.
+  for (const char* f : {"3O.PRO", "3SI.PRO", "2H.PRO"})
+    std::ofstream(dir / "wd" / f, std::ios::binary) << profileText(1024);
+  EXPECT_EQ(run(dir, erdsim), 1);
+  EXPECT_EQ(readFile(dir / "stderr"),
+            "erdsim: cannot read wd/2H.PRO.csv: the check of an iterated run needs the results "
+            "tables of its passes (tarvex --csv)\n");
+  std::ofstream(dir / "wd/2H.PRO.csv", std::ios::binary) << "h\n" << std::string(5000, '1');
+  EXPECT_EQ(run(dir, erdsim), 1);
+  EXPECT_EQ(readFile(dir / "stderr"),
+            "erdsim: wd/2H.PRO.csv: a line longer than 4096 characters\n");
   fs::remove_all(dir);
 }
 
