@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "deck.h"
 #include "deckrules.h"
@@ -97,6 +96,11 @@ bool filledChannels(const std::string& wdir, const std::string& profile, int& lc
 const char* const kNegativeEnergy =
     "a particle loses all its energy on the monitor's way (negative energy in the stopping table)";
 
+// The monitor normalisation fails (its record is in the run's own log).
+const char* const kMonitorFails = "the monitor normalisation fails, as the run's log says";
+
+bool negativeEnergy(const StopFault& f) { return f.kind == StopFault::Kind::NegativeEnergy; }
+
 bool deckOk(const DeckOutcome& o, std::string& error) {
   if (o.ok()) return true;
   error = "the deck: " + rtrim(o.message);
@@ -118,21 +122,20 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     error = "cannot open the deck " + deckPath;
     return false;
   }
-  // The run repeated as far as its normalisation, in a state of its own.
-  auto sp = std::make_unique<State>();
-  State& s = *sp;
-  std::ostringstream sink;
-  s.io.log = &sink;
-  s.io.screen = &sink;
-  s.io.progressPath.clear();  // no status file
-  s.io.coefDir = coefDir;
+  // The records the steps below read, set as the run sets them: the stopping
+  // table's entries, the coefficients and the sample matrix with its edges
+  // (the matrix set-up puts its columns there). Nothing else of the run is
+  // kept: no log, no screen, no status file.
+  auto records = std::make_unique<State>();
+  State& s = *records;
+  s.io.log = nullptr;
+  s.io.screen = nullptr;
+  s.io.progressPath.clear();
   std::string diagnostic;
   if (!stopcoef(coefDir, s.scoef96, diagnostic)) {
     error = diagnostic;
     return false;
   }
-  for (int t = 1; t <= kIonTypes; ++t)
-    for (int j = 1; j <= kMaxElements; ++j) s.tadedx.tname[t][j] = "    ";
   FreeReader rd(deckFile);
   rd.setMaxBytes(kMaxDeckBytes);
   RunInput input;
@@ -148,13 +151,23 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   const RunSetup setup = runSetup(in);
   monitorTableEntries(s, in, setup);
-  if (profilm(s, in, setup) == 0 || s.ended()) {
-    error = s.outcome.end == RunEnd::Halted
-                ? std::string(kNegativeEnergy)
-                : std::string("the monitor normalisation fails, as the run's log says");
+
+  // The monitor normalisation, in the pure monitor matrix.
+  const ChannelFile monitor = readChannelFile(in.header.wdir, in.monitor.specm);
+  if (monitor.status != ChannelStatus::Read) {
+    error = kMonitorFails;
     return false;
   }
-  if (s.prom.nmon <= 0) {
+  const MonitorResult norm =
+      monitorNormalisation(monitorSetup(in, setup, s), monitor.values, s.scoef96);
+  if (norm.stop != MonitorStop::None) {
+    // The calibration's stop comes first; the normalisation goes no further.
+    error = negativeEnergy(norm.calibration.fault ? norm.calibration.fault : norm.fault)
+                ? kNegativeEnergy
+                : kMonitorFails;
+    return false;
+  }
+  if (norm.nmon <= 0) {
     error = "the monitor window of " + channelFilePath(in.header.wdir, in.monitor.specm) +
             " holds no counts";
     return false;
@@ -177,7 +190,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   }
 
   // The matrix of the last pass and its monitor window.
-  double sigma = s.prom.sigmon, path = s.m.dmon;
+  double sigma = norm.sigmon, path = norm.dmon;
   if (nit == 0) {
     MatrixComponent c;
     c.symbol = upper2(in.monitor.recmon);
@@ -190,31 +203,47 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
     }
     if (nit > 0) {
+      // The pass before the last: its profiles, with the composition edges
+      // found in them up to the depths their conversions reached.
       const char before = finalPassMark(nit - 1);
+      Arr1<int, kMaxElements> lconv{};
       for (int i = 1; i <= nele; ++i) {
         const std::string name = profileName(before, in.element[static_cast<std::size_t>(i)].ider);
         if (!readProfile(in.header.wdir, name, values, error) ||
-            !filledChannels(in.header.wdir, name, s.edge.lconv[i], error))
+            !filledChannels(in.header.wdir, name, lconv[i], error))
           return false;
-        for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
+        channelsToColumn(s, i, values);
       }
-      commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
-    } else if (!commitMatrix(s, matrixSetup(in, profileReader(in))) || s.ended()) {
-      error = "the deck's matrix cannot be built (a matrix profile file is missing)";
-      return false;
+      commitEdges(s, edge_find(s.ide.conc, lconv, nele, in.beam.pasn));
+    } else {
+      // The deck's matrix, its columns and their entries put in place.
+      if (!commitMatrix(s, matrixSetup(in, profileReader(in)))) {
+        error = "the deck's matrix cannot be built (a matrix profile file is missing)";
+        return false;
+      }
     }
-    if (iteram(s, in, setup) == 0 || s.ended()) {
-      error = s.outcome.end == RunEnd::Halted
+    // The monitor window in that matrix.
+    Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
+    for (int j = 1; j <= kMaxElements; ++j) {
+      beamIn[j] = entryOf(s, 1, j);
+      outIn[j] = entryOf(s, 2, j);
+    }
+    const auto weights = std::make_unique<const MatrixWeights>(matrixWeights(setup, s));
+    const MatrixMonitor window =
+        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, beamIn, outIn, s.scoef96);
+    if (window.stop != MonitorStop::None) {
+      error = negativeEnergy(window.fault)
                   ? std::string(kNegativeEnergy)
                   : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
     sigma = sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
-                in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
-    path = s.it.dmit;
+                in.monitor.izmon, setup.reta1, setup.retam, window.window.emit);
+    path = window.window.dmit;
     for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
-      c.symbol = upper2(s.tadedx.tname[3][j].substr(2, 2));
+      const std::string& entry = s.tadedx.tname[3][j];  // ion, then target symbol
+      c.symbol = upper2(entry.size() == 4 ? entry.substr(2, 2) : std::string());
       c.mass = setup.amass[j];
       for (int k = 1; k <= kChannels; ++k) c.conc[k] = s.ide.conc[k][j];
       c.ledge = s.edge.ledge[j];
@@ -225,7 +254,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   }
   // conc = counts x path x sigma / (p1 x nmon) x ratio / sig (the run's
   // normalisation) inverted: counts = dose x conc x sig x p1 / ratio.
-  out.dose = static_cast<double>(s.prom.nmon) / (sigma * path);
+  out.dose = static_cast<double>(norm.nmon) / (sigma * path);
   if (!(out.dose > 0) || !std::isfinite(out.dose)) {
     error = "the monitor window has no extent in the matrix of the last pass";
     return false;

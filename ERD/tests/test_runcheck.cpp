@@ -175,13 +175,20 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
   fs::remove_all(dir);
 }
 
-TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
+// The bundled example (mode 3) with its spectra and the coefficients, not
+// run yet.
+fs::path exampleBeforeItsRun() {
   const fs::path dir = erd_test::scratchDir();
   fs::create_directories(dir / "wd");
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
   fs::copy_file(kExamples / "Ombrel.exp", dir / "deck");
   for (const char* f : {"H.SPE", "O.SPE", "SI.SPE"})
     fs::copy_file(kExamples / "wd" / f, dir / "wd" / f);
+  return dir;
+}
+
+TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
+  const fs::path dir = exampleBeforeItsRun();
   const std::string erdsim = std::string("'") + ERDSIM_BIN + "' ";
   EXPECT_EQ(run(dir, erdsim + "--profiles --noise deck"), 2);
   EXPECT_EQ(readFile(dir / "stderr").substr(0, 69),
@@ -205,12 +212,7 @@ std::string profileText(int records, int bad = 0, const std::string& badRecord =
 // A deck's final profile file that cannot be read ends the check with a
 // message that names the file and what is wrong with it.
 TEST(RunCheck, NamesTheProfileFileThatCannotBeReadAndWhy) {
-  const fs::path dir = erd_test::scratchDir();
-  fs::create_directories(dir / "wd");
-  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
-  fs::copy_file(kExamples / "Ombrel.exp", dir / "deck");
-  for (const char* f : {"H.SPE", "O.SPE", "SI.SPE"})
-    fs::copy_file(kExamples / "wd" / f, dir / "wd" / f);
+  const fs::path dir = exampleBeforeItsRun();
   const fs::path h = dir / "wd/3H.PRO";
   const auto write = [&](const std::string& text) { std::ofstream(h, std::ios::binary) << text; };
   struct Case {
@@ -256,6 +258,45 @@ TEST(RunCheck, NamesTheProfileFileThatCannotBeReadAndWhy) {
   EXPECT_EQ(run(dir, erdsim), 1);
   EXPECT_EQ(readFile(dir / "stderr"),
             "erdsim: wd/2H.PRO.csv: a line longer than 4096 characters\n");
+  fs::remove_all(dir);
+}
+
+// The run's monitor normalisation repeated: a spectrum that is missing or
+// without counts in the window, and a particle that loses all its energy
+// in the monitor's absorber, stop the check before any profile is read.
+TEST(RunCheck, SaysWhatStopsTheMonitorNormalisation) {
+  const fs::path dir = exampleBeforeItsRun();
+  const std::string deck = readFile(dir / "deck");
+  const std::string monitor = "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE";
+  ASSERT_NE(deck.find(monitor), std::string::npos);
+  std::string thick = deck;
+  thick.replace(thick.find(monitor), monitor.size(),
+                "SI 28.086 14 30 1 AL 60000 16 120 0.1 ERD 300 500 SI.SPE");
+  std::ofstream(dir / "thick", std::ios::binary) << thick;
+  const std::string fails = "erdsim: the monitor normalisation fails, as the run's log says\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* deck;
+    std::string message;
+  } cases[] = {
+      {"absorber", [] {}, "thick",
+       "erdsim: a particle loses all its energy on the monitor's way (negative energy in the "
+       "stopping table)\n"},
+      {"no spectrum", [&] { fs::remove(dir / "wd/SI.SPE"); }, "deck", fails},
+      {"no counts",
+       [&] {
+         std::ofstream spectrum(dir / "wd/SI.SPE");
+         for (int k = 1; k <= 1024; ++k) spectrum << k << " " << (k < 300 || k > 500) << "\n";
+       },
+       "deck", fails},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    EXPECT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . " + c.deck), 1);
+    EXPECT_EQ(readFile(dir / "stderr"), c.message);
+  }
   fs::remove_all(dir);
 }
 
