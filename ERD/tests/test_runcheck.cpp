@@ -172,6 +172,13 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
   EXPECT_GT(off.perChannel[1], 5.0) << off.printed[1];
   EXPECT_LT(off.perChannel[0], 1.5);
   EXPECT_LT(off.perChannel[2], 1.5);
+
+  // A measured spectrum that is no regular file is not opened (a FIFO would
+  // keep the check waiting).
+  fs::remove(dir / "wd/O.SPE");
+  ASSERT_EQ(mkfifo((dir / "wd/O.SPE").c_str(), 0644), 0);
+  EXPECT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck3"), 1);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the measured spectrum wd/O.SPE\n");
   fs::remove_all(dir);
 }
 
