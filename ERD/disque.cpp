@@ -71,7 +71,6 @@ ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
   switch (r) {
     case ChannelRead::Complete:
       f.status = ChannelStatus::Read;
-      f.isuc = 1;
       break;
     case ChannelRead::Incomplete:
       f.status = ChannelStatus::Incomplete;
@@ -98,7 +97,7 @@ ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
 int commitChannelRead(State& s, const ChannelFile& f) {
   logWrite(s, f.log);
   if (!f.abort.empty()) abortRun(s, f.abort);
-  return f.isuc;
+  return f.status == ChannelStatus::Read ? 1 : 0;
 }
 
 std::string profileText(double dstep, const Channels& values) {

@@ -12,8 +12,6 @@
 
 namespace erd {
 
-using Channels = Arr1<int, kChannels>;
-
 // Reads the counts of a channel file: the second item of each of the first
 // 1024 free-format records. Complete, Incomplete (the input ends first; the
 // values read stay), Malformed, Negative (a count below 0: neither counts nor
@@ -37,7 +35,6 @@ enum class ChannelStatus {
 struct ChannelFile {
   ChannelStatus status = ChannelStatus::Missing;
   Channels values{};  // the values given, with those read put over them
-  int isuc = 0;       // 1 when read (status Read), 0 otherwise
   std::string log;    // records for the log (missing, not regular, incomplete; "" none)
   std::string abort;  // the line that ends the run (malformed, negative, too long; "" none)
 };

@@ -344,7 +344,7 @@ void runPhases(State& s, std::istream& deck) {
 
   // 14. Initial conversion.
   WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
-  std::vector<ReadyTable> tables = initialTables(in, setup, s, pool);
+  std::vector<ReadyTable> tables = initialTables(in, setup, s.tadedx, s.scoef96, pool);
   s.drv.itt = 0;
   SurfaceFile surface(s, s.io.surfenerPath);
   if (s.ended()) return;
@@ -427,7 +427,10 @@ void runPhases(State& s, std::istream& deck) {
       const double sigmit =  // monitor cross section in this pass's matrix, mb/sr
           sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
               in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
-      tables = iterationTables(in, setup, s, pool, previous);
+      tables = iterationTables(in, setup, s.tadedx,
+                               std::make_shared<const MatrixWeights>(
+                                   matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit)),
+                               s.drv.fkd, s.scoef96, pool, previous);
       // Element 1 first, then every next one after its status (a missing
       // spectrum leaves an element's profile as it was).
       for (int iele = 1;; ++iele) {

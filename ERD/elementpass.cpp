@@ -11,7 +11,7 @@ namespace {
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
-void buildAll(const State& s, WorkPool& pool, std::vector<ReadyTable>& tables,
+void buildAll(const Scoef96& stopping, WorkPool& pool, std::vector<ReadyTable>& tables,
               const std::vector<ReadyTable>* previous) {
   std::vector<StopWork> works(ix(pool.threads()));
   const int n = static_cast<int>(tables.size()) - 1;
@@ -29,13 +29,14 @@ void buildAll(const State& s, WorkPool& pool, std::vector<ReadyTable>& tables,
         keep = keptEntries(p.result, *p.inputs.weights, *t.inputs.weights);
       }
     }
-    t.result = computeTable(s.scoef96, t.inputs, works, &pool, thread, before, keep);
+    t.result = computeTable(stopping, t.inputs, works, &pool, thread, before, keep);
   });
 }
 
 }  // namespace
 
-std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup, const State& s,
+std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
+                                      const Tadedx& table, const Scoef96& stopping,
                                       WorkPool& pool) {
   const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
@@ -46,11 +47,8 @@ std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
     const double mass = p.mass;
     ReadyTable& t = tables[ix(k)];
     const ElementRecord& e = in.element[ix(k)];
-    const double reta2 = setup.reta2[ix(k)];
-    const double p2d = setup.p2d[ix(k)];
-    const double fkd = cinem(in.beam.mp, e.amass, mass, setup.reta1, reta2);
-    t.inputs =
-        pureInputs(s, fkd, setup.p1, p2d, e.dxabs, in.beam.ein, in.beam.efin, in.beam.pasn, k);
+    const double fkd = cinem(in.beam.mp, e.amass, mass, setup.reta1, setup.reta2[ix(k)]);
+    t.inputs = pureInputs(table, walkSetup(in, setup, fkd, k), k);
     t.inputs.absorber.z1 = z;
     t.inputs.absorber.m1 = mass;
     t.inputs.out.z1 = z;
@@ -58,20 +56,21 @@ std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
     t.inputs.out.z2 = in.monitor.izmon;
     t.built = true;
   }
-  buildAll(s, pool, tables, nullptr);
+  buildAll(stopping, pool, tables, nullptr);
   return tables;
 }
 
-std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup, const State& s,
-                                        WorkPool& pool, std::vector<ReadyTable>& previous) {
+std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup,
+                                        const Tadedx& table,
+                                        std::shared_ptr<const MatrixWeights> weights,
+                                        const Arr1<double, kMaxElements>& fkd,
+                                        const Scoef96& stopping, WorkPool& pool,
+                                        std::vector<ReadyTable>& previous) {
   const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
-  const auto weights = std::make_shared<const MatrixWeights>(matrixWeights(setup, s));
   for (int k = 1; k <= nele; ++k) {
     ReadyTable& t = tables[ix(k)];
-    t.inputs =
-        matrixInputs(s, s.drv.fkd[ix(k)], setup.p1, setup.p2d[ix(k)], in.element[ix(k)].dxabs,
-                     in.beam.ein, in.beam.efin, in.beam.pasn, k, weights);
+    t.inputs = matrixInputs(table, walkSetup(in, setup, fkd[ix(k)], k), k, weights);
     // The ion of every component's entry (3, j), as tableIons sets it.
     const DetectedParticle p = detectedParticle(in, k);
     if (p.known) {
@@ -82,7 +81,7 @@ std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setu
     }
     t.built = true;
   }
-  buildAll(s, pool, tables, &previous);
+  buildAll(stopping, pool, tables, &previous);
   previous = tables;
   return tables;
 }

@@ -9,6 +9,7 @@
 // it there): log, screen and files come out as from a single thread.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "energydepth.h"
@@ -27,17 +28,23 @@ struct ReadyTable {
 };
 
 // Tables of the initial conversion, [1..nele]: each element's detected
-// particle in the pure monitor matrix, as the run sets it up for profild.
-std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup, const State& s,
-                                      WorkPool& pool);
+// particle in the pure monitor matrix, as the run sets it up for profild
+// (the other entries from `table`), built with the coefficients `stopping`.
+std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
+                                      const Tadedx& table, const Scoef96& stopping, WorkPool& pool);
 
-// Tables of an iteration in the current matrix, [1..nele], as the run sets
-// them up for iterad (the element's detected particle in every component).
-// `previous` holds the tables of the previous pass; an element's table
-// keeps the entries whose channels the matrix weighs as before. On return
-// it holds this pass's tables.
-std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup, const State& s,
-                                        WorkPool& pool, std::vector<ReadyTable>& previous);
+// Tables of an iteration in the matrix weighed by `weights`, [1..nele], as
+// the run sets them up for iterad (the element's detected particle in every
+// component, the other entries from `table`; the kinematic factors fkd of
+// the initial conversion). `previous` holds the tables of the previous pass;
+// an element's table keeps the entries whose channels the matrix weighs as
+// before. On return it holds this pass's tables.
+std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup,
+                                        const Tadedx& table,
+                                        std::shared_ptr<const MatrixWeights> weights,
+                                        const Arr1<double, kMaxElements>& fkd,
+                                        const Scoef96& stopping, WorkPool& pool,
+                                        std::vector<ReadyTable>& previous);
 
 // The table of the inputs `now`: the ready one when it was built from these
 // inputs, otherwise one built here with the stopping coefficients.

@@ -173,40 +173,35 @@ double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, d
   return energy;
 }
 
-double absorberWalk(State& s, double energy, double t, double pasn, int type, int j, int sign) {
-  if (t == 0 || s.ended()) return energy;
-  StopWork w;
-  energy = absorberWalk(s.scoef96, w, entryOf(s, type, j), energy, t, pasn, sign);
-  s.stoppingCalls += w.calls;
-  if (w.fault) reportStopFault(s, w.fault);
-  return energy;
+WalkSetup walkSetup(const RunInput& in, const RunSetup& setup, double fkd, int iele) {
+  WalkSetup w;
+  w.fkd = fkd;
+  w.p1 = setup.p1;
+  w.p2d = setup.p2d[static_cast<std::size_t>(iele)];
+  w.dxabs = in.element[static_cast<std::size_t>(iele)].dxabs;
+  w.ein = in.beam.ein;
+  w.efin = in.beam.efin;
+  w.pasn = in.beam.pasn;
+  return w;
 }
 
-TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
-                       double efin, double pasn, int iele) {
+TableInputs pureInputs(const Tadedx& table, const WalkSetup& walks, int iele) {
   TableInputs in;
-  in.fkd = fkd;
-  in.p1 = p1;
-  in.p2d = p2d;
-  in.dxabs = dxabs;
-  in.ein = ein;
-  in.efin = efin;
-  in.pasn = pasn;
-  in.absorber = entryOf(s, 4, iele);
-  in.beam = entryOf(s, 1, 1);
-  in.out = entryOf(s, 3, iele);
+  static_cast<WalkSetup&>(in) = walks;
+  in.absorber = entryOf(table, 4, iele);
+  in.beam = entryOf(table, 1, 1);
+  in.out = entryOf(table, 3, iele);
   return in;
 }
 
-TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
-                         double ein, double efin, double pasn, int iele,
+TableInputs matrixInputs(const Tadedx& table, const WalkSetup& walks, int iele,
                          std::shared_ptr<const MatrixWeights> weights) {
-  TableInputs in = pureInputs(s, fkd, p1, p2d, dxabs, ein, efin, pasn, iele);
+  TableInputs in = pureInputs(table, walks, iele);
   in.beam = StopEntry{};
   in.out = StopEntry{};
   for (int j = 1; j <= kMaxElements; ++j) {
-    in.beamIn[j] = entryOf(s, 1, j);
-    in.outIn[j] = entryOf(s, 3, j);
+    in.beamIn[j] = entryOf(table, 1, j);
+    in.outIn[j] = entryOf(table, 3, j);
   }
   in.weights = std::move(weights);
   return in;

@@ -29,19 +29,26 @@ using EdTable = Arr1<double, kTableSize>;
 // (recorded in w.fault).
 double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, double energy,
                     double t, double pasn, int sign = -1);
-// The same with entry (type, j) of the run's table and depth step pasn; a
-// stop ends the run.
-double absorberWalk(State& s, double energy, double t, double pasn, int type, int j, int sign = -1);
+
+// What the walks of one element's energy-depth table read besides the
+// stopping-table entries: the kinematics, the paths, the absorber and the
+// energies.
+struct WalkSetup {
+  double fkd = 0;    // kinematic factor of the detected particle
+  double p1 = 0;     // beam path per depth step (depth unit)
+  double p2d = 0;    // path of the detected particle per depth step (depth unit)
+  double dxabs = 0;  // absorber thickness (depth unit)
+  double ein = 0;    // beam energy (MeV)
+  double efin = 0;   // conversion limit (MeV)
+  double pasn = 0;   // depth step (depth unit)
+};
+
+// The walks of detected element iele with kinematic factor fkd: its paths
+// and absorber from the run input and its setup, the beam's energies.
+WalkSetup walkSetup(const RunInput& in, const RunSetup& setup, double fkd, int iele);
 
 // Everything the walks of one energy-depth table read, fixed for the table.
-struct TableInputs {
-  double fkd = 0;      // kinematic factor of the detected particle
-  double p1 = 0;       // beam path per depth step (depth unit)
-  double p2d = 0;      // path of the detected particle per depth step (depth unit)
-  double dxabs = 0;    // absorber thickness (depth unit)
-  double ein = 0;      // beam energy (MeV)
-  double efin = 0;     // conversion limit (MeV)
-  double pasn = 0;     // depth step (depth unit)
+struct TableInputs : WalkSetup {
   StopEntry absorber;  // the detected particle in the absorber, entry (4, iele)
   // The pure monitor matrix (no weights): beam (1, 1), detected particle
   // (3, iele). The sample matrix: beam (1, j) and detected particle (3, j) of
@@ -64,13 +71,12 @@ struct TableResult {
   long calls = 0;  // stopping-power evaluations
 };
 
-// Inputs of the tables of element iele with the entries of the run's
-// stopping table: in the pure monitor matrix of the initial conversion, and
-// in the sample matrix of the iterations weighed by `weights`.
-TableInputs pureInputs(const State& s, double fkd, double p1, double p2d, double dxabs, double ein,
-                       double efin, double pasn, int iele);
-TableInputs matrixInputs(const State& s, double fkd, double p1, double p2d, double dxabs,
-                         double ein, double efin, double pasn, int iele,
+// Inputs of the tables of element iele walked as `walks` with the entries of
+// the stopping table `table`: in the pure monitor matrix of the initial
+// conversion, and in the sample matrix of the iterations weighed by
+// `weights`.
+TableInputs pureInputs(const Tadedx& table, const WalkSetup& walks, int iele);
+TableInputs matrixInputs(const Tadedx& table, const WalkSetup& walks, int iele,
                          std::shared_ptr<const MatrixWeights> weights);
 
 // Builds one table away from the run's state. works[thread] holds the

@@ -97,13 +97,13 @@ void logSpectrumRead(State& s, const std::string& name) {
                           .str()));
 }
 
-void columnToChannels(const State& s, int iele, Channels& out) {
+void columnToChannels(const ConcTable& conc, int iele, Channels& out) {
   out[0] = 0;
-  for (int k = 1; k <= kChannels; ++k) out[k] = s.ide.conc[k][iele];
+  for (int k = 1; k <= kChannels; ++k) out[k] = conc[k][iele];
 }
 
-void channelsToColumn(State& s, int iele, const Channels& in) {
-  for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][iele] = in[k];
+void channelsToColumn(ConcTable& conc, int iele, const Channels& in) {
+  for (int k = 1; k <= kChannels; ++k) conc[k][iele] = in[k];
 }
 
 double integrate(const Channels& det, double f1, double f2, long i1, long i2) {
@@ -149,7 +149,8 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
   return integrate(det, f1, f2, i1, i2);
 }
 
-ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const State& s, int iele) {
+ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const Cal& cal,
+                          const Normalisation& norm, int iele) {
   const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
   const DetectedParticle detected = detectedParticle(in, iele);
   ElementSetup e;
@@ -168,10 +169,10 @@ ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const State
   e.alpha = in.beam.alpha_slope / 1000;
   e.arho = deck.arho;
   e.calTable = deck.arho > 0;
-  e.ecal = CalReading(s.cal, iele);
-  e.ichan = s.cal.ichan[iele];
+  e.ecal = CalReading(cal, iele);
+  e.ichan = cal.ichan[iele];
   e.ratio = setup.ratio[iele];
-  e.rnorm = s.m.rnorm[iele];
+  e.rnorm = norm.rnorm[iele];
   return e;
 }
 
@@ -179,7 +180,7 @@ ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const 
                      const Channels& det, ResultsTable* notes) {
   ProfileColumn p;
   auto put = [&](int k, double abon) {
-    const double v = abon * 10000 + 0.5;
+    const double v = abon * kConcScale + 0.5;
     if (p.bad == 0 && !concentrationFits(v)) {
       p.bad = k;
       p.badValue = v;
@@ -221,11 +222,11 @@ ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const 
 }
 
 void commitProfile(State& s, int iele, const ProfileColumn& p) {
-  channelsToColumn(s, iele, p.conc);
+  channelsToColumn(s.ide.conc, iele, p.conc);
   s.edge.lconv[iele] = p.lconv;
 }
 
-MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const State& s) {
+MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const Tadedx& table) {
   const MonitorRecord& deck = in.monitor;
   MonitorSetup m;
   m.mp = in.beam.mp;
@@ -243,9 +244,9 @@ MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const State
   m.zerom = deck.zerom / 1000;
   m.alpha = in.beam.alpha_slope / 1000;
   m.arhom = deck.arhom;
-  m.beam = entryOf(s, 1, 1);
-  m.out = entryOf(s, 2, 1);
-  m.absorber = entryOf(s, 5, 1);
+  m.beam = entryOf(table, 1, 1);
+  m.out = entryOf(table, 2, 1);
+  m.absorber = entryOf(table, 5, 1);
   return m;
 }
 
@@ -355,7 +356,7 @@ int profilm(State& s, const RunInput& in, const RunSetup& setup) {
                           .lit(" HAS BEEN READ")
                           .str()));
   const MonitorResult r =
-      monitorNormalisation(monitorSetup(in, setup, s), spectrum.values, s.scoef96);
+      monitorNormalisation(monitorSetup(in, setup, s.tadedx), spectrum.values, s.scoef96);
   commitMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
@@ -403,18 +404,16 @@ int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, doubl
     return 0;
   }
   logSpectrumRead(s, ider);
-  const ElementSetup e = elementSetup(in, setup, s, iele);
+  const ElementSetup e = elementSetup(in, setup, s.cal, s.m, iele);
   fkd = cinem(e.mp, e.mc, e.md, e.reta1, e.reta2);
   PassMatrix monitor;  // the pure monitor matrix
   monitor.nmon = s.prom.nmon;
   monitor.sigmon = monitor.sigmit = s.prom.sigmon;
   monitor.dmon = monitor.dmit = s.m.dmon;
   if (s.results) beginResultsColumn(*s.results, monitorMasses(in.monitor.mcmon));
-  const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
-  const ElementResult r = convertInitial(e, spectrum.values,
-                                         pureInputs(s, fkd, setup.p1, setup.p2d[iele], deck.dxabs,
-                                                    in.beam.ein, in.beam.efin, in.beam.pasn, iele),
-                                         monitor, s.scoef96, ready, s.results);
+  const ElementResult r = convertInitial(
+      e, spectrum.values, pureInputs(s.tadedx, walkSetup(in, setup, fkd, iele), iele), monitor,
+      s.scoef96, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.
@@ -439,7 +438,7 @@ int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, doubl
     return 0;
   }
   Channels prof;
-  columnToChannels(s, iele, prof);
+  columnToChannels(s.ide.conc, iele, prof);
   const std::string path = channelFilePath(in.header.wdir, name);
   commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;

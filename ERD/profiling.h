@@ -15,8 +15,6 @@
 
 namespace erd {
 
-using Channels = Arr1<int, kChannels>;
-
 // What the monitor normalisation reads: the collision of the beam with the
 // monitor atom, the ways in and out, the monitor detector's window,
 // calibration and absorber, and the stopping-table entries of the pure
@@ -43,8 +41,8 @@ struct MonitorSetup {
 
 // The monitor's part of the run input (its calibration in MeV) with what the
 // run derives from it (the monitor's detected particle, angles in radians,
-// paths per depth step) and the stopping-table entries of the run's table.
-MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const State& s);
+// paths per depth step) and the entries of the stopping table `table`.
+MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const Tadedx& table);
 
 // Why the normalisation gives no scale (each with its log record).
 enum class MonitorStop {
@@ -122,9 +120,10 @@ struct ElementSetup {
 // The setup of detected element iele: the collision (the beam, the
 // element's atom and its detected particle) and its calibration items (in
 // MeV) from the deck; its angles in radians and its ratio relative to the
-// monitor's from `setup`; its calibration table and its normalisation from
-// the run's records.
-ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const State& s, int iele);
+// monitor's from `setup`; its calibration table from `cal` (read there while
+// the setup is used) and its normalisation factor from `norm`.
+ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const Cal& cal,
+                          const Normalisation& norm, int iele);
 
 // One element's profile as its conversion makes it.
 struct ProfileColumn {
@@ -204,8 +203,8 @@ std::string stamped(const std::string& second);
 void logSpectrumRead(State& s, const std::string& name);
 
 // Profile column iele of the matrix to and from a channel array.
-void columnToChannels(const State& s, int iele, Channels& out);
-void channelsToColumn(State& s, int iele, const Channels& in);
+void columnToChannels(const ConcTable& conc, int iele, Channels& out);
+void channelsToColumn(ConcTable& conc, int iele, const Channels& in);
 
 // A real rounded to a concentration: x truncated toward zero, kept within
 // the integer range (NaN gives 0).

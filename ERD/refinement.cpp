@@ -25,11 +25,11 @@ namespace {
 // keep their old values.
 int readColumn(State& s, const std::string& wdir, const std::string& name, int iele) {
   Channels buf;
-  columnToChannels(s, iele, buf);
+  columnToChannels(s.ide.conc, iele, buf);
   const ChannelFile f = readChannelFile(wdir, name, buf);
   const int isuc = commitChannelRead(s, f);
   if (s.ended()) return 0;
-  channelsToColumn(s, iele, f.values);
+  channelsToColumn(s.ide.conc, iele, f.values);
   return isuc;
 }
 
@@ -70,14 +70,14 @@ Channels strataColumn(const RunInput& in, int jj) {
     sup[st] = r.sup;
   }
   for (int st = 1; st <= ns; ++st) {
-    const int v = truncToInt(comp[st] * 10000);
+    const int v = truncToInt(comp[st] * kConcScale);
     for (int k = clampChannel(inf[st]); k <= sup[st] && k <= kChannels; ++k) column[k] = v;
   }
   for (int st = 1; st + 1 <= ns; ++st) {
     const double xm = (comp[st + 1] - comp[st]) / (inf[st + 1] - sup[st]);
     const double xint = comp[st] - sup[st] * xm;
     for (int k = clampChannel(sup[st] + 1); k <= inf[st + 1] - 1 && k <= kChannels; ++k) {
-      column[k] = truncToInt((k * xm + xint) * 10000);
+      column[k] = truncToInt((k * xm + xint) * kConcScale);
     }
   }
   return column;
@@ -105,7 +105,7 @@ MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
           m.abort = f.abort;
           return m;
         }
-        if (f.isuc == 0) {
+        if (f.status != ChannelStatus::Read) {
           m.log += "\n" + FixedLine().x(10).lit("PROFILE UNAVAILABLE;").str() + "\n" +
                    FixedLine().x(10).lit(" ABANDONING ITERATION PROCEDURE").str();
           return m;
@@ -133,7 +133,7 @@ MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
         c.cedge = matrix(jj).cedge;
         c.lcut = matrix(jj).lcut;
         if (in.mode.nit == -2) {
-          c.conc.fill(truncToInt(matrix(jj).part * 10000));
+          c.conc.fill(truncToInt(matrix(jj).part * kConcScale));
           c.conc[0] = 0;
         } else {
           c.conc = strataColumn(in, jj);
@@ -160,7 +160,7 @@ bool commitMatrix(State& s, const MatrixSetup& m) {
   if (m.detected) return true;
   for (const MatrixColumn& c : m.columns) {
     if (c.jj < 1 || c.jj > kMaxElements) continue;
-    channelsToColumn(s, c.jj, c.conc);
+    channelsToColumn(s.ide.conc, c.jj, c.conc);
     s.edge.ledge[c.jj] = c.ledge;
     s.edge.cedge[c.jj] = c.cedge;
     s.edge.lcut[c.jj] = c.lcut;
@@ -308,10 +308,11 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
 int iteram(State& s, const RunInput& in, const RunSetup& setup) {
   Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
   for (int j = 1; j <= kMaxElements; ++j) {
-    beamIn[j] = entryOf(s, 1, j);
-    outIn[j] = entryOf(s, 2, j);
+    beamIn[j] = entryOf(s.tadedx, 1, j);
+    outIn[j] = entryOf(s.tadedx, 2, j);
   }
-  const auto weights = std::make_unique<const MatrixWeights>(matrixWeights(setup, s));
+  const auto weights =
+      std::make_unique<const MatrixWeights>(matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit));
   const MatrixMonitor r =
       monitorInMatrix(s.n, monitorPath(in, setup), *weights, beamIn, outIn, s.scoef96);
   commitMatrixMonitor(s, r);
@@ -332,14 +333,15 @@ void commitTableIons(State& s, const TableIons& t) {
   showtable(s);
 }
 
-PassMatrix passMatrix(const RunSetup& setup, const State& s, double sigmit) {
+PassMatrix passMatrix(std::shared_ptr<const MatrixWeights> weights, const MonitorCounts& monitor,
+                      const Normalisation& norm, const IterationMonitor& window, double sigmit) {
   PassMatrix pass;
-  pass.weights = std::make_shared<const MatrixWeights>(matrixWeights(setup, s));
-  pass.nmon = s.prom.nmon;
-  pass.sigmon = s.prom.sigmon;
-  pass.dmon = s.m.dmon;
+  pass.weights = std::move(weights);
+  pass.nmon = monitor.nmon;
+  pass.sigmon = monitor.sigmon;
+  pass.dmon = norm.dmon;
   pass.sigmit = sigmit;
-  pass.dmit = s.it.dmit;
+  pass.dmit = window.dmit;
   return pass;
 }
 
@@ -383,14 +385,14 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   }
   logSpectrumRead(s, ider);
   if (s.results)
-    beginResultsColumn(
-        *s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix, in.monitor.mcmon));
+    beginResultsColumn(*s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix));
   const ElementResult r =
-      convertInMatrix(elementSetup(in, setup, s, iele), spectrum.values,
-                      matrixInputs(s, fkd, setup.p1, setup.p2d[iele],
-                                   in.element[static_cast<std::size_t>(iele)].dxabs, in.beam.ein,
-                                   in.beam.efin, in.beam.pasn, iele, nullptr),
-                      passMatrix(setup, s, sigmit), s.scoef96, ready, s.results);
+      convertInMatrix(elementSetup(in, setup, s.cal, s.m, iele), spectrum.values,
+                      matrixInputs(s.tadedx, walkSetup(in, setup, fkd, iele), iele, nullptr),
+                      passMatrix(std::make_shared<const MatrixWeights>(
+                                     matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit)),
+                                 s.prom, s.m, s.it, sigmit),
+                      s.scoef96, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitTable(s, r.table);
   if (s.ended()) return 0;
@@ -405,7 +407,7 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   const char previous = name[0];
   name[0] = passMark(in.mode.nit, itt);
   Channels prof;
-  columnToChannels(s, iele, prof);
+  columnToChannels(s.ide.conc, iele, prof);
   const std::string path = channelFilePath(in.header.wdir, name);
   commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;

@@ -123,9 +123,11 @@ TableIons tableIons(const RunInput& in, MatrixComponents components, int iele);
 // Sets them and dumps the table.
 void commitTableIons(State& s, const TableIons& t);
 
-// The matrix of the run as it stands (its components' masses from
-// `setup`), with the monitor cross section sigmit in it.
-PassMatrix passMatrix(const RunSetup& setup, const State& s, double sigmit);
+// The matrix of a pass weighed by `weights`, with the monitor's counts and
+// its scale in the pure monitor matrix (sigmon, dmon) and in this matrix
+// (its path dmit across the window, its cross section sigmit).
+PassMatrix passMatrix(std::shared_ptr<const MatrixWeights> weights, const MonitorCounts& monitor,
+                      const Normalisation& norm, const IterationMonitor& window, double sigmit);
 
 // Element e converted from its spectrum in the matrix of a pass: the table
 // of the walks (with the pass's weights; the ready one when it was built

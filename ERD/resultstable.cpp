@@ -58,18 +58,11 @@ ChannelMasses monitorMasses(double mcmon) {
 }
 
 ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
-                               const Arr1<double, kMaxElements>& amass, MatrixComponents c,
-                               double mcmon) {
+                               const Arr1<double, kMaxElements>& amass, MatrixComponents c) {
   const int first = std::max(c.first, 1), last = std::min(c.last, kMaxElements);
   // Without any weight at a depth the stopping power falls back on the
-  // monitor element among the components (or on component 1); so does the
-  // mean mass.
-  double fallback = amass[1];
-  for (int j = first; j <= last; ++j)
-    if (amass[j] == mcmon) {
-      fallback = mcmon;
-      break;
-    }
+  // components' fallback entry; so does the mean mass.
+  const double fallback = amass[static_cast<std::size_t>(std::clamp(c.fallback, 1, kMaxElements))];
   ChannelMasses m{};
   for (int k = 1; k <= kChannels; ++k) {
     double atoms = 0, mass = 0;
@@ -144,7 +137,8 @@ std::string resultsTableText(const RunInput& in, int iele, const ResultsPass& pa
          "\n";
   out +=
       "# concentration: atomic fraction relative to the monitor element (the profile file "
-      "holds it times 10000, rounded)\n";
+      "holds it times " +
+      std::to_string(kConcScale) + ", rounded)\n";
   out += "# counts: the element's counts integrated over the channel's energy interval\n";
   out +=
       "# uncertainty: counting statistics of the channel and of the monitor window, "

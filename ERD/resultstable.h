@@ -62,11 +62,10 @@ ChannelMasses monitorMasses(double mcmon);
 // stopping power, atom masses amass by element index) weighted by their
 // atomic fractions at each depth (their profiles in `matrix` above their
 // composition edges, the plateaus below, nothing from their cuts on); where
-// none weighs anything, the monitor element's mass mcmon when it is a
-// component, else component 1's.
+// none weighs anything, the mass of the components' fallback entry (the
+// entry the stopping power asks there).
 ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
-                               const Arr1<double, kMaxElements>& amass, MatrixComponents c,
-                               double mcmon);
+                               const Arr1<double, kMaxElements>& amass, MatrixComponents c);
 
 // Start of a conversion: clears the channels and takes the mean masses of
 // the matrix the conversion is about to use.

@@ -122,17 +122,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     error = "cannot open the deck " + deckPath;
     return false;
   }
-  // The records the steps below read, set as the run sets them: the stopping
-  // table's entries, the coefficients and the sample matrix with its edges
-  // (the matrix set-up puts its columns there). Nothing else of the run is
-  // kept: no log, no screen, no status file.
-  auto records = std::make_unique<State>();
-  State& s = *records;
-  s.io.log = nullptr;
-  s.io.screen = nullptr;
-  s.io.progressPath.clear();
+  auto coefficients = std::make_unique<Scoef96>();
+  Scoef96& stopping = *coefficients;
   std::string diagnostic;
-  if (!stopcoef(coefDir, s.scoef96, diagnostic)) {
+  if (!stopcoef(coefDir, stopping, diagnostic)) {
     error = diagnostic;
     return false;
   }
@@ -147,9 +140,21 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     error = "the deck's mode " + std::to_string(nit) + " makes no profiles to check";
     return false;
   }
-  s.scoef96.iunit = in.beam.iunit;
-  setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
+  stopping.iunit = in.beam.iunit;
   const RunSetup setup = runSetup(in);
+  // The records that the set-up of the stopping table and of the matrix
+  // write, as the run writes them (their writers take the run's state): the
+  // table's entries, the matrix columns and their edges. Nothing else of the
+  // run is kept: no log, no screen, no status file.
+  auto records = std::make_unique<State>();
+  State& s = *records;
+  s.io.log = nullptr;
+  s.io.screen = nullptr;
+  s.io.progressPath.clear();
+  const Tadedx& table = s.tadedx;
+  const Ide& matrix = s.ide;
+  const Edge& edges = s.edge;
+  setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   monitorTableEntries(s, in, setup);
 
   // The monitor normalisation, in the pure monitor matrix.
@@ -159,7 +164,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     return false;
   }
   const MonitorResult norm =
-      monitorNormalisation(monitorSetup(in, setup, s), monitor.values, s.scoef96);
+      monitorNormalisation(monitorSetup(in, setup, table), monitor.values, stopping);
   if (norm.stop != MonitorStop::None) {
     // The calibration's stop comes first; the normalisation goes no further.
     error = negativeEnergy(norm.calibration.fault ? norm.calibration.fault : norm.fault)
@@ -185,7 +190,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
         {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
-    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / 10000.0;
+    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
     out.fractions.push_back(f);
   }
 
@@ -195,7 +200,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     MatrixComponent c;
     c.symbol = upper2(in.monitor.recmon);
     c.mass = in.monitor.mcmon;
-    c.conc.fill(10000);
+    c.conc.fill(kConcScale);
     out.matrix.push_back(c);
   } else {
     for (int i = 1; i <= nele; ++i) {
@@ -212,9 +217,9 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
         if (!readProfile(in.header.wdir, name, values, error) ||
             !filledChannels(in.header.wdir, name, lconv[i], error))
           return false;
-        channelsToColumn(s, i, values);
+        channelsToColumn(s.ide.conc, i, values);
       }
-      commitEdges(s, edge_find(s.ide.conc, lconv, nele, in.beam.pasn));
+      commitEdges(s, edge_find(matrix.conc, lconv, nele, in.beam.pasn));
     } else {
       // The deck's matrix, its columns and their entries put in place.
       if (!commitMatrix(s, matrixSetup(in, profileReader(in)))) {
@@ -225,12 +230,13 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     // The monitor window in that matrix.
     Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
     for (int j = 1; j <= kMaxElements; ++j) {
-      beamIn[j] = entryOf(s, 1, j);
-      outIn[j] = entryOf(s, 2, j);
+      beamIn[j] = entryOf(table, 1, j);
+      outIn[j] = entryOf(table, 2, j);
     }
-    const auto weights = std::make_unique<const MatrixWeights>(matrixWeights(setup, s));
+    const auto weights =
+        std::make_unique<const MatrixWeights>(matrixWeights(setup, matrix, edges, stopping.iunit));
     const MatrixMonitor window =
-        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, beamIn, outIn, s.scoef96);
+        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, beamIn, outIn, stopping);
     if (window.stop != MonitorStop::None) {
       error = negativeEnergy(window.fault)
                   ? std::string(kNegativeEnergy)
@@ -242,13 +248,13 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     path = window.window.dmit;
     for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
-      const std::string& entry = s.tadedx.tname[3][j];  // ion, then target symbol
+      const std::string& entry = table.tname[3][j];  // ion, then target symbol
       c.symbol = upper2(entry.size() == 4 ? entry.substr(2, 2) : std::string());
       c.mass = setup.amass[j];
-      for (int k = 1; k <= kChannels; ++k) c.conc[k] = s.ide.conc[k][j];
-      c.ledge = s.edge.ledge[j];
-      c.cedge = s.edge.cedge[j];
-      c.lcut = s.edge.lcut[j];
+      for (int k = 1; k <= kChannels; ++k) c.conc[k] = matrix.conc[k][j];
+      c.ledge = edges.ledge[j];
+      c.cedge = edges.cedge[j];
+      c.lcut = edges.lcut[j];
       out.matrix.push_back(c);
     }
   }

@@ -630,7 +630,7 @@ bool simulate(const RunInput& deck, const Sample& sample, const Options& options
     c.symbol = sample.elements[e].symbol;
     c.mass = sample.elements[e].mass;
     for (int k = 1; k <= kChannels; ++k)
-      c.conc[k] = static_cast<int>(std::lround(frac[e][k] * 10000));
+      c.conc[k] = static_cast<int>(std::lround(frac[e][k] * kConcScale));
     cs.matrix.push_back(c);
   }
   return simulateChannels(deck, cs, options, out, error);

@@ -38,17 +38,26 @@ struct Cal {  // non-linear calibration tables, ecal[channel][element]
   Arr1<int, kMaxElements> ichan{};  // surface-edge channel of each element
 };
 
+// One value per channel 1..1024: a spectrum's counts by detector channel,
+// or a profile's concentrations by depth channel.
+using Channels = Arr1<int, kChannels>;
+
+// The scale of the engine's concentrations: an atomic fraction of 1 is held
+// as 10000 in the matrix columns, the plateaus of the composition edges and
+// the profile files.
+constexpr int kConcScale = 10000;
+
 // The sample matrix's columns, conc[depth channel][element]: atomic
-// fraction x 10000.
+// fraction x kConcScale.
 using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
 
 struct Ide {         // sample matrix, conc[depth channel][element]
-  ConcTable conc{};  // atomic fraction x 10000
+  ConcTable conc{};  // atomic fraction x kConcScale
 };
 
 struct Edge {                       // composition edges
   Arr1<int, kMaxElements> ledge{};  // depth channel of the plateau's start
-  Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x 10000
+  Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x kConcScale
   Arr1<int, kMaxElements> lcut{};   // depth channel from which the element is absent
   // Deepest depth channel the element's last conversion filled from its
   // energy-depth table (0 before any conversion); deeper channels are 0

@@ -52,12 +52,8 @@ void negativeStop(State& s, double e, int t, int j) {
 
 double atomicFraction(int k, int conc, int ledge, int cedge, int lcut) {
   if (k >= lcut) return 0;
-  if (k < ledge) return conc / 10000.0;
-  return cedge / 10000.0;
-}
-
-double atomicFraction(const State& s, int k, int j) {
-  return atomicFraction(k, s.ide.conc[k][j], s.edge.ledge[j], s.edge.cedge[j], s.edge.lcut[j]);
+  if (k < ledge) return conc / static_cast<double>(kConcScale);
+  return cedge / static_cast<double>(kConcScale);
 }
 
 double componentWeight(double fraction, double amass, int iunit) {
@@ -109,13 +105,13 @@ void setTarget(State& s, int t, int j, int z, const std::string& symbol) {
 
 namespace erd {
 
-StopEntry entryOf(const State& s, int t, int j) {
+StopEntry entryOf(const Tadedx& table, int t, int j) {
   StopEntry en;
   en.t = t;
   en.j = j;
-  en.z1 = s.tadedx.itable[1][t][j];
-  en.m1 = s.tadedx.tmass[t][j];
-  en.z2 = s.tadedx.itable[2][t][j];
+  en.z1 = table.itable[1][t][j];
+  en.m1 = table.tmass[t][j];
+  en.z2 = table.itable[2][t][j];
   return en;
 }
 
@@ -137,7 +133,8 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
   return stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
 }
 
-MatrixWeights matrixWeights(const RunSetup& setup, const State& s) {
+MatrixWeights matrixWeights(const RunSetup& setup, const Ide& matrix, const Edge& edges,
+                            int iunit) {
   MatrixWeights mw;
   const int first = setup.matrix.first, last = setup.matrix.last;
   mw.first = first;
@@ -146,7 +143,9 @@ MatrixWeights matrixWeights(const RunSetup& setup, const State& s) {
   for (int k = 1; k <= kWeightChannels; ++k) {
     double fm = 0;
     for (int j = first; j <= last; ++j) {
-      const double w = componentWeight(atomicFraction(s, k, j), setup.amass[j], s.scoef96.iunit);
+      const double fraction =
+          atomicFraction(k, matrix.conc[k][j], edges.ledge[j], edges.cedge[j], edges.lcut[j]);
+      const double w = componentWeight(fraction, setup.amass[j], iunit);
       mw.w[k][j] = w;
       fm += w;
     }

@@ -10,11 +10,10 @@
 
 namespace erd {
 
-// Atomic fraction of matrix component j at depth channel k: its profile above
-// its composition edge, its plateau below, 0 from its cut on.
-double atomicFraction(const State& s, int k, int j);
-// The same of a component whose profile holds conc (atomic fraction x 10000)
-// at channel k, with the edges ledge, cedge and lcut (Edge).
+// Atomic fraction at depth channel k of a matrix component whose profile
+// holds conc (atomic fraction x kConcScale) there, with the composition
+// edges ledge, cedge and lcut (Edge): its profile above its edge, its plateau
+// below, 0 from its cut on.
 double atomicFraction(int k, int conc, int ledge, int cedge, int lcut);
 
 // Weight of a matrix component of atom mass amass (amu) with that atomic
@@ -48,7 +47,8 @@ struct StopEntry {
   }
   bool operator!=(const StopEntry& o) const { return !(*this == o); }
 };
-StopEntry entryOf(const State& s, int t, int j);
+// Entry (t, j) of the stopping table `table`.
+StopEntry entryOf(const Tadedx& table, int t, int j);
 
 // The first stop met by a thread's evaluations: a negative energy given to
 // an entry or an entry outside the coefficient table.
@@ -92,9 +92,10 @@ struct MatrixWeights {
   int firstDifference(const MatrixWeights& o, int from) const;
   bool operator==(const MatrixWeights& o) const;
 };
-// The run's matrix as it stands: its columns and edges with the components'
-// masses of `setup`, in the depth unit of the coefficients.
-MatrixWeights matrixWeights(const RunSetup& setup, const State& s);
+// The matrix of the columns `matrix` with their composition edges `edges`:
+// the components and their masses from `setup`, in the depth unit iunit
+// (Scoef96).
+MatrixWeights matrixWeights(const RunSetup& setup, const Ide& matrix, const Edge& edges, int iunit);
 
 // Stopping power of the ion of entries `ion` (indexed by element) at e MeV
 // in the sample matrix at depth channel k, by Bragg's rule: the present

@@ -37,8 +37,8 @@ struct CalFixture : testing::Test {
                  double fkd, double dxabs, int jtab, double arho, CalColumn ecal, int& ichan) {
     erd::commitCalibration(
         *s,
-        erd::calibrationTable(s->scoef96, erd::entryOf(*s, jtab, iele), ein, alpha_slope, izd, mdd,
-                              slope, zero, fkd, dxabs, arho),
+        erd::calibrationTable(s->scoef96, erd::entryOf(s->tadedx, jtab, iele), ein, alpha_slope,
+                              izd, mdd, slope, zero, fkd, dxabs, arho),
         ecal, ichan);
   }
 };

@@ -89,8 +89,17 @@ struct PassTable : testing::Test {
   TableInputs inputs(double dxabs, double pasn = 1, double efin = 1) {
     const double p1 = pasn / std::sin(15 / erd::kDegree);
     const double p2d = pasn / std::sin(30 / erd::kDegree);
-    return erd::matrixInputs(*s, 0.45, p1, p2d, dxabs, 30, efin, pasn, 1,
-                             std::make_shared<MatrixWeights>(erd::matrixWeights(setup, *s)));
+    erd::WalkSetup paths;
+    paths.fkd = 0.45;
+    paths.p1 = p1;
+    paths.p2d = p2d;
+    paths.dxabs = dxabs;
+    paths.ein = 30;
+    paths.efin = efin;
+    paths.pasn = pasn;
+    return erd::matrixInputs(s->tadedx, paths, 1,
+                             std::make_shared<MatrixWeights>(
+                                 erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit)));
   }
   TableResult build(const TableInputs& in, erd::WorkPool* pool,
                     const TableResult* previous = nullptr, int keep = 0) {

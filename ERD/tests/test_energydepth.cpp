@@ -23,7 +23,21 @@ constexpr double kDeg = 57.2957795;
 // The stopping power of entry (t, j) of the run's table at e MeV.
 double tableStop(const State& s, double e, int t, int j) {
   erd::StopWork w;
-  return erd::entryStop(s.scoef96, w, erd::entryOf(s, t, j), e);
+  return erd::entryStop(s.scoef96, w, erd::entryOf(s.tadedx, t, j), e);
+}
+
+// An absorber of thickness t crossed with entry (type, j) of the run's
+// table: the energy behind it and the evaluations it took (no stop met).
+struct Crossing {
+  double energy = 0;
+  long calls = 0;
+};
+Crossing cross(const State& s, double e, double t, double pasn, int type, int j, int sign = -1) {
+  erd::StopWork w;
+  const double out =
+      erd::absorberWalk(s.scoef96, w, erd::entryOf(s.tadedx, type, j), e, t, pasn, sign);
+  EXPECT_FALSE(w.fault);
+  return {out, w.calls};
 }
 
 // Cl 30 MeV on pure silicon, Si recoils detected at 30 degrees, 1E16 at/cm2.
@@ -69,11 +83,19 @@ struct DepthFixture : testing::Test {
   void table(double p2d, double dxabs, EdTable& erd, EdTable& eod, double efin,
              bool matrix = false) {
     std::vector<erd::StopWork> works(1);
+    erd::WalkSetup paths;
+    paths.fkd = fk;
+    paths.p1 = setup.p1;
+    paths.p2d = p2d;
+    paths.dxabs = dxabs;
+    paths.ein = 30;
+    paths.efin = efin;
+    paths.pasn = in->beam.pasn;
     const erd::TableInputs walks =
-        matrix
-            ? erd::matrixInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1,
-                                std::make_shared<erd::MatrixWeights>(erd::matrixWeights(setup, *s)))
-            : erd::pureInputs(*s, fk, setup.p1, p2d, dxabs, 30, efin, in->beam.pasn, 1);
+        matrix ? erd::matrixInputs(s->tadedx, paths, 1,
+                                   std::make_shared<erd::MatrixWeights>(erd::matrixWeights(
+                                       setup, s->ide, s->edge, s->scoef96.iunit)))
+               : erd::pureInputs(s->tadedx, paths, 1);
     erd::commitTable(*s, erd::computeTable(s->scoef96, walks, works, nullptr, 0), erd, eod);
   }
   // The beam's and the monitor particle's entries (types 1 and 2) of the
@@ -84,8 +106,8 @@ struct DepthFixture : testing::Test {
   Entries monitorEntries() const {
     Entries e;
     for (int j = 1; j <= erd::kMaxElements; ++j) {
-      e.beamIn[j] = erd::entryOf(*s, 1, j);
-      e.outIn[j] = erd::entryOf(*s, 2, j);
+      e.beamIn[j] = erd::entryOf(s->tadedx, 1, j);
+      e.outIn[j] = erd::entryOf(s->tadedx, 2, j);
     }
     return e;
   }
@@ -98,23 +120,22 @@ struct DepthFixture : testing::Test {
 
 TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double e0 = 8;
-  long before = s->stoppingCalls;
-  const double out = erd::absorberWalk(*s, e0, 25, 10, 4, 1);  // 2.5 steps
-  EXPECT_EQ(s->stoppingCalls - before, 2);
+  const Crossing out = cross(*s, e0, 25, 10, 4, 1);  // 2.5 steps
+  EXPECT_EQ(out.calls, 2);
   double e = e0;
   for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, 4, 1) * 10;
-  EXPECT_EQ(out, e);
-  before = s->stoppingCalls;
-  const double thick = erd::absorberWalk(*s, e0, 20000 * 0.01, 10, 4, 1);     // 20 steps of 10
-  const double thick2 = erd::absorberWalk(*s, e0, 20000 * 0.01, 0.01, 4, 1);  // 1000 sub-steps
-  EXPECT_EQ(s->stoppingCalls - before, 20 + 1000);
+  EXPECT_EQ(out.energy, e);
+  const Crossing thick = cross(*s, e0, 20000 * 0.01, 10, 4, 1);     // 20 steps of 10
+  const Crossing thick2 = cross(*s, e0, 20000 * 0.01, 0.01, 4, 1);  // 1000 sub-steps
+  EXPECT_EQ(thick.calls, 20);
+  EXPECT_EQ(thick2.calls, 1000);
   e = e0;
   for (int k = 0; k < 1000; ++k) e -= tableStop(*s, e, 4, 1) * 0.2;
-  EXPECT_EQ(thick2, e);
-  EXPECT_LT(thick, thick2 + 0.05);
+  EXPECT_EQ(thick2.energy, e);
+  EXPECT_LT(thick.energy, thick2.energy + 0.05);
   // Going backwards regains the loss of each sub-step.
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0, 0.01, 5, 1, +1), e0);
-  EXPECT_EQ(erd::absorberWalk(*s, e0, 0.015, 0.01, 5, 1, +1), e0 + tableStop(*s, e0, 5, 1) * 0.01);
+  EXPECT_EQ(cross(*s, e0, 0, 0.01, 5, 1, +1).energy, e0);
+  EXPECT_EQ(cross(*s, e0, 0.015, 0.01, 5, 1, +1).energy, e0 + tableStop(*s, e0, 5, 1) * 0.01);
 }
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
@@ -142,7 +163,7 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EdTable erd3{}, eod3{};
   table(setup.p2d[1], 30, erd3, eod3, 1.0);
   EXPECT_LT(eod3[1], eod[1]);
-  EXPECT_EQ(eod3[1], erd::absorberWalk(*s, 30 * fk, 30, in->beam.pasn, 4, 1));
+  EXPECT_EQ(eod3[1], cross(*s, 30 * fk, 30, in->beam.pasn, 4, 1).energy);
   EXPECT_LE(valid(eod3), n);
 }
 
@@ -166,7 +187,8 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
   EdTable erd{}, eod{};
   table(setup.p2m, 0, erd, eod, 1.0);
   const erd::MonitorPath path = erd::monitorPath(*in, setup);
-  const erd::MatrixWeights pure = erd::matrixWeights(setup, *s);  // pure Si
+  const erd::MatrixWeights pure =
+      erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit);  // pure Si
   const Entries entries = monitorEntries();
   erd::StopWork w;
   for (int i : {3, 20, 40}) {
@@ -184,7 +206,7 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
 
 TEST_F(DepthFixture, DepthSearchFailures) {
   const Entries entries = monitorEntries();
-  const erd::MatrixWeights pure = erd::matrixWeights(setup, *s);
+  const erd::MatrixWeights pure = erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit);
   erd::StopWork w;
   erd::ProductionDepth p =
       erd::erdx1(s->scoef96, w, erd::monitorPath(*in, setup), entries.beamIn[1], entries.outIn[1],
@@ -271,17 +293,16 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
       {2.5, 2, 1.0},
   };
   for (const Case& c : cases) {
-    const long before = s->stoppingCalls;
-    const double out = erd::absorberWalk(*s, 20, c.thickness, 1, 4, 1);
-    EXPECT_EQ(s->stoppingCalls - before, c.subSteps) << c.thickness;
+    const Crossing out = cross(*s, 20, c.thickness, 1, 4, 1);
+    EXPECT_EQ(out.calls, c.subSteps) << c.thickness;
     double e = 20;
     for (int k = 0; k < c.subSteps; ++k) e -= tableStop(*s, e, 4, 1) * c.subStep;
-    EXPECT_DOUBLE_EQ(out, e) << c.thickness;
+    EXPECT_DOUBLE_EQ(out.energy, e) << c.thickness;
   }
 }
 
-// A stop of the stopping table ends the walk: recorded on the thread, and
-// in the run, where it ends the run with its record.
+// A stop of the stopping table ends the walk: recorded on the thread; put
+// into the run, it ends the run with its record.
 TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   auto s = std::make_unique<erd::State>();
   std::ostringstream log;
@@ -291,13 +312,12 @@ TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   erd::setIon(*s, 4, 1, 14, 28, "SI");  // no target
   erd::StopWork w;
-  const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(*s, 4, 1), 20, 25, 10);
+  const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(s->tadedx, 4, 1), 20, 25, 10);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
   EXPECT_EQ(w.calls, 1);
   EXPECT_EQ(out, 20);
-  EXPECT_EQ(erd::absorberWalk(*s, 20, 25, 10, 4, 1), 20);
+  erd::reportStopFault(*s, w.fault);
   EXPECT_EQ(s->outcome.end, erd::RunEnd::Stopped);
-  EXPECT_EQ(s->stoppingCalls, 1);
   EXPECT_EQ(log.str(),
             " STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1= 14 Z2= 0 OUTSIDE 1 TO 92\n");
 }

@@ -125,7 +125,7 @@ struct MonitorFixture : testing::Test {
     in->monitor.specm = "mon_test.spe";
     std::ofstream out(dir + "mon_test.spe");
     for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << 100 << "\n";
-    m = erd::monitorSetup(*in, setup, *s);
+    m = erd::monitorSetup(*in, setup, s->tadedx);
     for (int k = 1; k <= erd::kChannels; ++k) flat[k] = 100;
   }
   void setStep(double pasn) {
@@ -195,7 +195,7 @@ TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
   };
   for (const Case& c : cases) {
     setStep(c.pasn);
-    m = erd::monitorSetup(*in, setup, *s);
+    m = erd::monitorSetup(*in, setup, s->tadedx);
     m.slopem = c.slope;
     m.zerom = c.zero >= 0 ? c.zero : surface - 0.01 - (c.bsup + 0.5) * c.slope;
     m.bsup = c.bsup;
@@ -223,7 +223,7 @@ TEST_F(MonitorFixture, StoppingTableStopEndsTheRun) {
     auto run = std::make_unique<State>();
     std::ostringstream runLog;
     run->io.log = &runLog;
-    m = erd::monitorSetup(*in, setup, *s);
+    m = erd::monitorSetup(*in, setup, s->tadedx);
     m.arhom = c.arhom;
     m.dxabsm = 30;
     m.absorber.z2 = 0;
@@ -273,7 +273,7 @@ TEST_F(MonitorFixture, ProfilmReadsTheSpectrumAndPutsTheResultInPlace) {
   in->monitor.arhom = 0.1;
   EXPECT_EQ(erd::profilm(*s, *in, setup), 1);
   EXPECT_FALSE(s->ended());
-  m = erd::monitorSetup(*in, setup, *s);
+  m = erd::monitorSetup(*in, setup, s->tadedx);
   const erd::MonitorResult r = normalise(flat);
   EXPECT_EQ(s->prom.nmon, 101 * 100);
   EXPECT_EQ(s->n.fkm, r.window.fkm);
@@ -292,8 +292,8 @@ struct MatrixMonitorFixture : MonitorFixture {
   std::unique_ptr<erd::MatrixWeights> mw = std::make_unique<erd::MatrixWeights>();
   // Component 1 alone, with its entries (1, 1) and (2, 1): the monitor.
   void monitorMatrix() {
-    beamIn[1] = erd::entryOf(*s, 1, 1);
-    outIn[1] = erd::entryOf(*s, 2, 1);
+    beamIn[1] = erd::entryOf(s->tadedx, 1, 1);
+    outIn[1] = erd::entryOf(s->tadedx, 2, 1);
     mw->first = mw->last = 1;
     for (int k = 1; k <= erd::kWeightChannels; ++k) {
       mw->w[k][1] = 1;
@@ -343,7 +343,7 @@ TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
   };
   for (const Case& c : cases) {
     setStep(c.pasn);
-    m = erd::monitorSetup(*in, setup, *s);
+    m = erd::monitorSetup(*in, setup, s->tadedx);
     erd::MonitorWindow window;
     window.fkm = fkm;
     window.eupm = c.eupm;
@@ -531,7 +531,7 @@ TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
   } cases[] = {{"ERD", 28.086, 14}, {"RBS", 35.0, 17}};
   for (const auto& c : cases) {
     e.type = c.type;
-    const erd::ElementSetup setup = erd::elementSetup(*in, erd::runSetup(*in), *s, 1);
+    const erd::ElementSetup setup = erd::elementSetup(*in, erd::runSetup(*in), s->cal, s->m, 1);
     EXPECT_EQ(setup.mp, 35.0) << c.type;
     EXPECT_EQ(setup.iz1, 17) << c.type;
     EXPECT_EQ(setup.mc, 28.086) << c.type;

@@ -48,7 +48,7 @@ struct RefineFixture : testing::Test {
 // reader gives; nothing of the run is read.
 erd::ChannelFile profileOf(int value) {
   erd::ChannelFile f;
-  f.isuc = 1;
+  f.status = erd::ChannelStatus::Read;
   for (int k = 1; k <= erd::kChannels; ++k) f.values[k] = value;
   return f;
 }

@@ -399,8 +399,8 @@ TEST(ResultsTableText, ComposedFromTheDeckThePassAndTheColumn) {
 
 // The mean mass of a pass's matrix at a depth: its components by their atomic
 // fractions (profile above the edge, plateau below, nothing from the cut
-// on); with no component present, the monitor element when it is one of
-// them, else component 1.
+// on); with no component present, the components' fallback entry (the
+// monitor element when it is one of them, else entry 1).
 TEST(ResultsTableMasses, SampleMatrixByDepth) {
   auto matrix = std::make_unique<erd::Ide>();
   auto edges = std::make_unique<erd::Edge>();
@@ -417,21 +417,21 @@ TEST(ResultsTableMasses, SampleMatrixByDepth) {
   edges->lcut[2] = 20;
   edges->ledge[3] = 1025;
   edges->lcut[3] = 15;
-  const erd::MatrixComponents c{2, 3};
   struct Case {
-    double mcmon;
+    int fallback;
     int k;
     double mass;
   } cases[] = {
-      {28, 1, 25},    {28, 9, 25},     // (0.25 x 16 + 0.75 x 28) / 1
-      {28, 10, 23.2}, {28, 14, 23.2},  // (0.5 x 16 + 0.75 x 28) / 1.25
-      {28, 15, 16},   {28, 19, 16},    // O alone
-      {28, 20, 28},   {28, 1024, 28},  // nothing: the monitor element, a component
-      {12, 20, 35},   {12, 9, 25},     // nothing: component 1 when the monitor is none
+      {3, 1, 25},    {3, 9, 25},     // (0.25 x 16 + 0.75 x 28) / 1
+      {3, 10, 23.2}, {3, 14, 23.2},  // (0.5 x 16 + 0.75 x 28) / 1.25
+      {3, 15, 16},   {3, 19, 16},    // O alone
+      {3, 20, 28},   {3, 1024, 28},  // nothing: the monitor element, a component
+      {1, 20, 35},   {1, 9, 25},     // nothing: entry 1 when the monitor is none
   };
   for (const Case& e : cases) {
-    const erd::ChannelMasses m = erd::matrixMeanMasses(*matrix, *edges, amass, c, e.mcmon);
-    EXPECT_EQ(m[e.k], e.mass) << "channel " << e.k << ", monitor mass " << e.mcmon;
+    const erd::MatrixComponents c{2, 3, e.fallback};
+    const erd::ChannelMasses m = erd::matrixMeanMasses(*matrix, *edges, amass, c);
+    EXPECT_EQ(m[e.k], e.mass) << "channel " << e.k << ", fallback entry " << e.fallback;
   }
 }
 

@@ -59,13 +59,14 @@ struct TableFixture : testing::Test {
   // Ion type 1 in entry j, and in the matrix at depth channel k.
   double single(double e, int j) {
     erd::StopWork w;
-    return erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, j), e);
+    return erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 1, j), e);
   }
   double inMatrix(double e, int k) {
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
-    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 1, j);
+    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(s->tadedx, 1, j);
     erd::StopWork w;
-    const double v = erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, *s), ion, e, k);
+    const double v = erd::matrixStop(
+        s->scoef96, w, erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit), ion, e, k);
     EXPECT_FALSE(w.fault);
     return v;
   }
@@ -74,10 +75,10 @@ struct TableFixture : testing::Test {
 TEST_F(TableFixture, EntryStopIsTheStoppingPowerInMeVAndCountsEveryEvaluation) {
   erd::StopMemo memo;
   erd::StopWork w;
-  EXPECT_DOUBLE_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 20),
+  EXPECT_DOUBLE_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 1, 2), 20),
                    erd::stopPower(s->scoef96, memo, 17, 34.969, 14, 20000) / 1000);
   // Energy 0 is passed on (no stop).
-  EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 1, 2), 0), 0);
+  EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 1, 2), 0), 0);
   EXPECT_EQ(w.calls, 2);
   EXPECT_FALSE(w.fault);
 }
@@ -180,7 +181,7 @@ TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
     s->io.progressPath = progress;
     s->outcome = erd::RunOutcome{};
     erd::StopWork w;
-    EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(*s, 3, j), -1.5), 0);
+    EXPECT_EQ(erd::entryStop(s->scoef96, w, erd::entryOf(s->tadedx, 3, j), -1.5), 0);
     EXPECT_EQ(w.calls, 0);
     ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
     erd::reportStopFault(*s, w.fault);
@@ -240,9 +241,12 @@ TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
     in->mode.tofele = c.tofele;
     const erd::RunSetup setup = erd::runSetup(*in);
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
-    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(*s, 3, j);
+    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(s->tadedx, 3, j);
     erd::StopWork w;
-    EXPECT_EQ(erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, *s), ion, -0.25, 100), 0);
+    EXPECT_EQ(
+        erd::matrixStop(s->scoef96, w, erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit),
+                        ion, -0.25, 100),
+        0);
     ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
     EXPECT_EQ(w.fault.e, -0.25);
     EXPECT_EQ(w.fault.t, 3);
