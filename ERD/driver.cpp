@@ -211,9 +211,9 @@ struct SurfaceFile {
 // detected particle as the ion of entries (3, iele) and (4, iele, its
 // absorber), the monitor atom as the target of (3, iele).
 void initialEntries(State& s, const RunInput& in, const DetectedParticle& detected, int iele) {
-  setIon(s, 3, iele, detected.z, detected.mass, detected.symbol);
-  setIon(s, 4, iele, detected.z, detected.mass, detected.symbol);
-  setTarget(s, 3, iele, in.monitor.izmon, in.monitor.recmon);
+  setIon(s.tadedx, 3, iele, detected.z, detected.mass, detected.symbol);
+  setIon(s.tadedx, 4, iele, detected.z, detected.mass, detected.symbol);
+  setTarget(s.tadedx, 3, iele, in.monitor.izmon, in.monitor.recmon);
 }
 
 }  // namespace
@@ -261,7 +261,7 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
   screenWrite(s, FreeRecord().text("ABSELEM=").text(monitorAbsorber).text("*").str());
   const int zAbsorber = atomicNumber(monitorAbsorber);
   if (zAbsorber == 0) logWrite(s, unknownElementRecord(monitorAbsorber));
-  setTarget(s, 5, 1, zAbsorber, monitorAbsorber);
+  setTarget(s.tadedx, 5, 1, zAbsorber, monitorAbsorber);
   echoMonitor(s, input.monitor, input.beam.iunit);
 
   // 7. Detected elements.
@@ -276,7 +276,7 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
     const ElementRecord& e = input.element[ix(ik)];
     const int z = atomicNumber(e.abselem);
     if (z == 0) logWrite(s, unknownElementRecord(e.abselem));
-    setTarget(s, 4, ik, z, e.abselem);
+    setTarget(s.tadedx, 4, ik, z, e.abselem);
     echoElement(s, e, ik);
   }
   flushLog(s);
@@ -399,7 +399,7 @@ void runPhases(State& s, std::istream& deck) {
   for (int i = 1; i <= nele; ++i) {
     const ElementRecord& e = in.element[ix(i)];
     logWrite(s, FixedLine().x(20).a(e.recdet, 2).str());
-    for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
+    for (int t = 1; t <= 3; ++t) setTarget(s.tadedx, t, i, e.izdet, e.recdet);
   }
   showtable(s);
 

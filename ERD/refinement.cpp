@@ -164,7 +164,7 @@ bool commitMatrix(State& s, const MatrixSetup& m) {
     s.edge.ledge[c.jj] = c.ledge;
     s.edge.cedge[c.jj] = c.cedge;
     s.edge.lcut[c.jj] = c.lcut;
-    for (int t : {3, 1, 2}) setTarget(s, t, c.jj, c.z, c.symbol);
+    for (int t : {3, 1, 2}) setTarget(s.tadedx, t, c.jj, c.z, c.symbol);
   }
   showtable(s);
   return !s.ended();
@@ -329,7 +329,8 @@ TableIons tableIons(const RunInput& in, MatrixComponents components, int iele) {
 
 void commitTableIons(State& s, const TableIons& t) {
   if (t.ion.known)
-    for (int j = t.first; j <= t.last; ++j) setIon(s, 3, j, t.ion.z, t.ion.mass, t.ion.symbol);
+    for (int j = t.first; j <= t.last; ++j)
+      setIon(s.tadedx, 3, j, t.ion.z, t.ion.mass, t.ion.symbol);
   showtable(s);
 }
 

@@ -154,7 +154,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   const Tadedx& table = s.tadedx;
   const Ide& matrix = s.ide;
   const Edge& edges = s.edge;
-  setTarget(s, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
+  setTarget(s.tadedx, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   monitorTableEntries(s, in, setup);
 
   // The monitor normalisation, in the pure monitor matrix.
@@ -205,7 +205,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   } else {
     for (int i = 1; i <= nele; ++i) {
       const ElementRecord& e = in.element[static_cast<std::size_t>(i)];
-      for (int t = 1; t <= 3; ++t) setTarget(s, t, i, e.izdet, e.recdet);
+      for (int t = 1; t <= 3; ++t) setTarget(s.tadedx, t, i, e.izdet, e.recdet);
     }
     if (nit > 0) {
       // The pass before the last: its profiles, with the composition edges

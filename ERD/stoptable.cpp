@@ -11,8 +11,8 @@ namespace erd {
 
 namespace {
 
-std::string& entryName(State& s, int t, int j) {
-  std::string& n = s.tadedx.tname[t][j];
+std::string& entryName(Tadedx& table, int t, int j) {
+  std::string& n = table.tname[t][j];
   if (n.size() != 4) n.resize(4, ' ');
   return n;
 }
@@ -63,12 +63,12 @@ double componentWeight(double fraction, double amass, int iunit) {
 void monitorTableEntries(State& s, const RunInput& in, const RunSetup& setup) {
   const DetectedParticle& m = setup.monitorDetected;
   for (int j = 1; j <= kMaxElementsInRun; ++j) {
-    setIon(s, 1, j, in.beam.iz1, in.beam.mp, in.beam.proj);
-    setIon(s, 2, j, m.z, m.mass, m.symbol);
+    setIon(s.tadedx, 1, j, in.beam.iz1, in.beam.mp, in.beam.proj);
+    setIon(s.tadedx, 2, j, m.z, m.mass, m.symbol);
   }
-  setIon(s, 5, 1, m.z, m.mass, m.symbol);
-  setTarget(s, 1, 1, in.monitor.izmon, in.monitor.recmon);
-  setTarget(s, 2, 1, in.monitor.izmon, in.monitor.recmon);
+  setIon(s.tadedx, 5, 1, m.z, m.mass, m.symbol);
+  setTarget(s.tadedx, 1, 1, in.monitor.izmon, in.monitor.recmon);
+  setTarget(s.tadedx, 2, 1, in.monitor.izmon, in.monitor.recmon);
 }
 
 void showtable(State& s) {
@@ -90,15 +90,15 @@ void showtable(State& s) {
   flushLog(s);
 }
 
-void setIon(State& s, int t, int j, int z, double mass, const std::string& symbol) {
-  entryName(s, t, j).replace(0, 2, sym2(symbol));
-  s.tadedx.itable[1][t][j] = z;
-  s.tadedx.tmass[t][j] = mass;
+void setIon(Tadedx& table, int t, int j, int z, double mass, const std::string& symbol) {
+  entryName(table, t, j).replace(0, 2, sym2(symbol));
+  table.itable[1][t][j] = z;
+  table.tmass[t][j] = mass;
 }
 
-void setTarget(State& s, int t, int j, int z, const std::string& symbol) {
-  entryName(s, t, j).replace(2, 2, sym2(symbol));
-  s.tadedx.itable[2][t][j] = z;
+void setTarget(Tadedx& table, int t, int j, int z, const std::string& symbol) {
+  entryName(table, t, j).replace(2, 2, sym2(symbol));
+  table.itable[2][t][j] = z;
 }
 
 }  // namespace erd

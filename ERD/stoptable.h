@@ -31,8 +31,8 @@ void showtable(State& s);
 
 // Entry set-up: ion (characters 1-2 of the name, ion atomic number and mass)
 // and target (characters 3-4, target atomic number).
-void setIon(State& s, int t, int j, int z, double mass, const std::string& symbol);
-void setTarget(State& s, int t, int j, int z, const std::string& symbol);
+void setIon(Tadedx& table, int t, int j, int z, double mass, const std::string& symbol);
+void setTarget(Tadedx& table, int t, int j, int z, const std::string& symbol);
 
 // ---- Evaluations away from the run's state (the threads of a pass) ----
 

@@ -111,8 +111,8 @@ TEST_F(CalFixture, AbsorberWalkLogsTenProgressRecords) {
   std::string diag;
   ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   s->scoef96.iunit = 1;
-  erd::setIon(*s, 4, 2, 14, 28, "SI");
-  erd::setTarget(*s, 4, 2, 13, "AL");
+  erd::setIon(s->tadedx, 4, 2, 14, 28, "SI");
+  erd::setTarget(s->tadedx, 4, 2, 13, "AL");
   int ichan = 0;
   energyCal(0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 10, 4, 0.1, table(), ichan);
   const std::string text = log.str();

@@ -72,15 +72,15 @@ struct PassTable : testing::Test {
     const char* sym[] = {"", "SI", "OX"};
     const int z[] = {0, 14, 8};
     for (int j = 1; j <= 2; ++j) {
-      erd::setIon(*s, 1, j, 17, 34.969, "CL");
-      erd::setIon(*s, 3, j, 14, 27.977, "SI");
-      erd::setTarget(*s, 1, j, z[j], sym[j]);
-      erd::setTarget(*s, 3, j, z[j], sym[j]);
+      erd::setIon(s->tadedx, 1, j, 17, 34.969, "CL");
+      erd::setIon(s->tadedx, 3, j, 14, 27.977, "SI");
+      erd::setTarget(s->tadedx, 1, j, z[j], sym[j]);
+      erd::setTarget(s->tadedx, 3, j, z[j], sym[j]);
       s->edge.ledge[j] = 1024;
       s->edge.lcut[j] = 1024;
     }
-    erd::setIon(*s, 4, 1, 14, 27.977, "SI");
-    erd::setTarget(*s, 4, 1, 13, "AL");
+    erd::setIon(s->tadedx, 4, 1, 14, 27.977, "SI");
+    erd::setTarget(s->tadedx, 4, 1, 13, "AL");
     for (int k = 1; k <= erd::kChannels; ++k) {
       s->ide.conc[k][1] = k < 60 ? 3333 : 10000;
       s->ide.conc[k][2] = k < 60 ? 6667 : 0;

@@ -53,11 +53,11 @@ struct DepthFixture : testing::Test {
     std::string diag;
     ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
     s->scoef96.iunit = 1;
-    erd::setIon(*s, 1, 1, 17, 34.969, "CL");
-    for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 27.977, "SI");
-    for (int t = 1; t <= 3; ++t) erd::setTarget(*s, t, 1, 14, "SI");
-    erd::setTarget(*s, 4, 1, 13, "AL");
-    erd::setTarget(*s, 5, 1, 13, "AL");
+    erd::setIon(s->tadedx, 1, 1, 17, 34.969, "CL");
+    for (int t = 2; t <= 5; ++t) erd::setIon(s->tadedx, t, 1, 14, 27.977, "SI");
+    for (int t = 1; t <= 3; ++t) erd::setTarget(s->tadedx, t, 1, 14, "SI");
+    erd::setTarget(s->tadedx, 4, 1, 13, "AL");
+    erd::setTarget(s->tadedx, 5, 1, 13, "AL");
     in->beam.ein = 30;
     in->beam.efin = 1;
     in->beam.tetain = 15;
@@ -280,8 +280,8 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
   std::string diag;
   ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
   s->scoef96.iunit = 1;
-  erd::setIon(*s, 4, 1, 14, 28, "SI");
-  erd::setTarget(*s, 4, 1, 13, "AL");
+  erd::setIon(s->tadedx, 4, 1, 14, 28, "SI");
+  erd::setTarget(s->tadedx, 4, 1, 13, "AL");
   struct Case {  // depth step 1
     double thickness;
     int subSteps;
@@ -310,7 +310,7 @@ TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
   ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
-  erd::setIon(*s, 4, 1, 14, 28, "SI");  // no target
+  erd::setIon(s->tadedx, 4, 1, 14, 28, "SI");  // no target
   erd::StopWork w;
   const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(s->tadedx, 4, 1), 20, 25, 10);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);

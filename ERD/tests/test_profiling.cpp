@@ -103,11 +103,11 @@ struct MonitorFixture : testing::Test {
     dir = erd_test::scratchDir();
     in->header.wdir = dir;
     s->scoef96.iunit = 1;
-    erd::setIon(*s, 1, 1, 17, 35, "CL");
-    for (int t = 2; t <= 5; ++t) erd::setIon(*s, t, 1, 14, 28, "SI");
-    for (int t = 1; t <= 3; ++t) erd::setTarget(*s, t, 1, 14, "SI");
-    erd::setTarget(*s, 4, 1, 13, "AL");
-    erd::setTarget(*s, 5, 1, 13, "AL");
+    erd::setIon(s->tadedx, 1, 1, 17, 35, "CL");
+    for (int t = 2; t <= 5; ++t) erd::setIon(s->tadedx, t, 1, 14, 28, "SI");
+    for (int t = 1; t <= 3; ++t) erd::setTarget(s->tadedx, t, 1, 14, "SI");
+    erd::setTarget(s->tadedx, 4, 1, 13, "AL");
+    erd::setTarget(s->tadedx, 5, 1, 13, "AL");
     in->beam.ein = 30;
     in->beam.tetain = 15;
     in->monitor.retam = 45;

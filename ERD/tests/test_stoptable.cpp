@@ -43,8 +43,8 @@ struct TableFixture : testing::Test {
     const int z[] = {0, 6, 14, 8};
     const double m[] = {0, 12, 28, 16};
     for (int j = 1; j <= 3; ++j) {
-      erd::setIon(*s, 1, j, 17, 34.969, "CL");
-      erd::setTarget(*s, 1, j, z[j], sym[j]);
+      erd::setIon(s->tadedx, 1, j, 17, 34.969, "CL");
+      erd::setTarget(s->tadedx, 1, j, z[j], sym[j]);
       s->edge.ledge[j] = 1024;
       s->edge.lcut[j] = 1024;
     }
@@ -156,10 +156,10 @@ TEST_F(TableFixture, DumpToTheCharacter) {
   t.io.log = &out;
   for (int k = 1; k <= 5; ++k)
     for (int j = 1; j <= erd::kMaxElements; ++j) t.tadedx.tname[k][j] = "    ";
-  erd::setIon(t, 1, 1, 17, 34.969, "CL");
-  erd::setTarget(t, 1, 1, 14, "SI");
-  erd::setTarget(t, 4, 1, 13, "AL");
-  erd::setIon(t, 5, 30, 1000, 12345.5, "SI");
+  erd::setIon(t.tadedx, 1, 1, 17, 34.969, "CL");
+  erd::setTarget(t.tadedx, 1, 1, 14, "SI");
+  erd::setTarget(t.tadedx, 4, 1, 13, "AL");
+  erd::setIon(t.tadedx, 5, 30, 1000, 12345.5, "SI");
   erd::showtable(t);
   const std::string empty = "          0  0   0.00";
   std::string expected = " (I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)\n";
@@ -220,8 +220,8 @@ TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
   auto in = std::make_unique<erd::RunInput>();
   in->mode.nit = -2;
   for (int j = 1; j <= 4; ++j) {
-    erd::setIon(*s, 3, j, 14, 28, "SI");
-    erd::setTarget(*s, 3, j, z[j], sym[j]);
+    erd::setIon(s->tadedx, 3, j, 14, 28, "SI");
+    erd::setTarget(s->tadedx, 3, j, z[j], sym[j]);
     in->element[static_cast<std::size_t>(j)].amass = m[j];  // as detected element
     in->matrix[static_cast<std::size_t>(j)].amass = m[j];   // as matrix element
     s->edge.ledge[j] = 1024;
