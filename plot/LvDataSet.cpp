@@ -540,5 +540,6 @@ std::unique_ptr<LvDataSet> LvDataSet::keptState(const LvDataSet& d) {
   auto copy = std::make_unique<LvDataSet>(d);
   copy->m_serial = d.m_serial;
   copy->m_modified = d.m_modified;
+  copy->m_legendSharedWith = d.m_legendSharedWith;
   return copy;
 }

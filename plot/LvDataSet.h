@@ -104,6 +104,12 @@ class LvDataSet {
   void setSymbolPen(const QPen& pen) { m_symbolPen = pen; }
   bool isModified() const { return m_modified; }
   void setModified(bool modified) { m_modified = modified; }
+  // The data set whose legend entry this one shares (by its serial; 0: an
+  // entry of its own), see LvLegendEntries.h. Kept by keptState, not by copies.
+  quint64 legendSharedWith() const { return m_legendSharedWith; }
+  void setLegendSharedWith(quint64 serial) { m_legendSharedWith = serial; }
+  // Where the legend shows this data set (its entry, or its line in an
+  // entry it shares), null when it does not.
   QRect legendRect() const { return m_legendRect; }
   void setLegendRect(const QRect& r) { m_legendRect = r; }
 
@@ -130,6 +136,7 @@ class LvDataSet {
   std::vector<double> m_x;
   std::vector<double> m_y;
   QRect m_legendRect;
+  quint64 m_legendSharedWith = 0;
   bool m_modified = false;
   double m_xMin = 0.1, m_xMax = 10.0, m_yMin = 0.1, m_yMax = 10.0;
   double m_xMinPositive = 0.1, m_yMinPositive = 0.1;

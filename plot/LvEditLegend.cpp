@@ -21,13 +21,14 @@ LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, 
   QGroupBox* group = new QGroupBox(QStringLiteral("Legend Position"), this);
   QVBoxLayout* groupLayout = new QVBoxLayout(group);
   QButtonGroup* buttons = new QButtonGroup(group);
-  const char* labels[4] = {"None", "Inside Left", "Inside Right", "Outside Right"};
-  for (int i = 0; i < 4; ++i) {
+  const char* labels[5] = {"None", "Inside Left", "Inside Right", "Outside Right",
+                           "Inside, Hiding the Least Data"};
+  for (int i = 0; i < 5; ++i) {
     positions[i] = new QRadioButton(QString::fromLatin1(labels[i]), group);
     buttons->addButton(positions[i], i);
     groupLayout->addWidget(positions[i]);
   }
-  if (position >= LvGraph::LegendNone && position <= LvGraph::LegendOutsideRight)
+  if (position >= LvGraph::LegendNone && position <= LvGraph::LegendInsideBest)
     positions[static_cast<int>(position)]->setChecked(true);
   layout->addWidget(group);
 
@@ -47,7 +48,7 @@ LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, 
 }
 
 LvGraph::LegendPosition LvEditLegend::position() const {
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 5; ++i)
     if (positions[i]->isChecked()) return LvGraph::LegendPosition(i);
   return LvGraph::LegendOutsideRight;
 }

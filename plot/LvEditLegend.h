@@ -25,7 +25,7 @@ class LvEditLegend : public LvModalDialog {
   // "Apply color and font to axes".
   bool applyToAxes() const;
 
-  QRadioButton* positionButton(int i) const { return (i >= 0 && i < 4) ? positions[i] : nullptr; }
+  QRadioButton* positionButton(int i) const { return (i >= 0 && i < 5) ? positions[i] : nullptr; }
   LvPenEdit* framePenEdit() const { return penEdit; }
   QPushButton* fontButton() const { return fontBtn; }
   QCheckBox* applyBox() const { return applyCheck; }
@@ -35,7 +35,7 @@ class LvEditLegend : public LvModalDialog {
 
  private:
   QFont legendFont;
-  QRadioButton* positions[4];
+  QRadioButton* positions[5];
   LvPenEdit* penEdit;
   QPushButton* fontBtn;
   QCheckBox* applyCheck;

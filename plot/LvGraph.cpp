@@ -7,6 +7,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "LvLegendEntries.h"
+#include "LvLegendPlace.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -119,7 +122,7 @@ void LvGraph::setTitle(const QString& text) {
 }
 
 bool LvGraph::setLegendPosition(LegendPosition position) {
-  if (position < LegendNone || position > LegendOutsideRight) return false;
+  if (position < LegendNone || position > LegendInsideBest) return false;
   m_legendPosition = position;
   return true;
 }
@@ -340,8 +343,19 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect) {
   m_legendColumns = 0;
   m_legendRows = 0;
   m_entryHeight = 0;
+  m_legendEntries.clear();
   // An empty plot shows no legend box.
   if (m_legendPosition == LegendNone || m_dataSets.empty()) return false;
+  std::vector<LvLegendMember> members;
+  for (const auto& d : m_dataSets) members.push_back({d->serial(), d->legendSharedWith()});
+  m_legendEntries = legendEntries(members);
+  // The text of every entry begins after the widest sample of lines.
+  std::size_t mostLines = 1;
+  for (const auto& e : m_legendEntries) mostLines = std::max(mostLines, e.size());
+  m_legendTextOffset = truncToInt(2.0 * m_scale);
+  if (mostLines > 1)
+    m_legendTextOffset = sampleOffset(int(mostLines)) - truncToInt(0.3 * m_scale) +
+                         truncToInt(0.5 * m_scale);
   const int roomHeight = plotRect.height() - truncToInt(m_scale);
   const int roomWidth = m_legendPosition == LegendOutsideRight
                             ? std::max(1, plotRect.width() / 2)
@@ -359,10 +373,10 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect) {
     const QFontMetrics fm(font, painter->device());
     m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
     int nameWidth = 0;
-    for (const auto& d : m_dataSets)
-      nameWidth = std::max(nameWidth, fm.horizontalAdvance(d->displayName()));
-    columnWidth = nameWidth + truncToInt(2.0 * m_scale);
-    const int count = dataSetCount();
+    for (const auto& e : m_legendEntries)
+      nameWidth = std::max(nameWidth, fm.horizontalAdvance(dataSet(e.front())->displayName()));
+    columnWidth = nameWidth + m_legendTextOffset;
+    const int count = int(m_legendEntries.size());
     const int most = std::min(count, std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight)));
     auto widthOf = [&](int columns) { return columns * columnWidth + (columns - 1) * gap; };
     // As few columns as fit the height; more, while they fit the width,
@@ -390,7 +404,7 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect) {
   if (m_legendColumns > 1 &&
       m_legendColumns * columnWidth + (m_legendColumns - 1) * gap > roomWidth) {
     m_legendColumns = std::max(1, (roomWidth + gap) / (columnWidth + gap));
-    m_legendRows = (dataSetCount() + m_legendColumns - 1) / m_legendColumns;
+    m_legendRows = (int(m_legendEntries.size()) + m_legendColumns - 1) / m_legendColumns;
   }
   int shrink = truncToInt(m_scale / 10.0);
   if (shrink <= 0) shrink = 1;
@@ -404,6 +418,10 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect) {
   m_legendColumnWidth = columnWidth + gap;
   m_legendWidth = m_legendColumns * columnWidth + (m_legendColumns - 1) * gap;
   return squeezed;
+}
+
+int LvGraph::sampleOffset(int k) const {
+  return k * (truncToInt(1.2 * m_scale) + truncToInt(0.3 * m_scale));
 }
 
 QRect LvGraph::legendBox() const {
@@ -439,29 +457,40 @@ void LvGraph::drawLegend(QPainter* painter) {
   const int entryWidth =
       m_legendColumns > 1 ? m_legendColumnWidth - std::max(1, truncToInt(m_scale)) : m_legendWidth;
   QPolygon sample(1);
+  for (const auto& d : m_dataSets) d->setLegendRect(QRect());
   int index = 0;
-  for (const auto& d : m_dataSets) {
+  for (const auto& members : m_legendEntries) {
     const int entry = index++;
     const int column = entry / m_legendRows;
     const int row = entry % m_legendRows;
-    if (column >= m_legendColumns) {
-      d->setLegendRect(QRect());
-      continue;
-    }
+    if (column >= m_legendColumns) continue;
     const int x = m_legendX + column * m_legendColumnWidth;
     const int y = m_legendY + truncToInt(m_scale / 2.0) + row * m_entryHeight;
     const int mid = y + h / 2;
-    if (d->linePen().width() > 0) {
-      painter->setPen(d->linePen());
-      painter->drawLine(x, mid, x + truncToInt(1.8 * m_scale), mid);
-    } else {
-      painter->setPen(d->symbolPen());
+    const int top = y - (m_entryHeight - h) / 2;
+    // One line: the sample spans the entry's lead; lines that share the
+    // entry: a shorter sample of each, side by side.
+    const bool shared = members.size() > 1;
+    const int length = shared ? truncToInt(1.2 * m_scale) : truncToInt(1.8 * m_scale);
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      LvDataSet* d = dataSet(members[k]);
+      const int x0 = shared ? x + sampleOffset(int(k)) : x;
+      if (d->linePen().width() > 0) {
+        painter->setPen(d->linePen());
+        painter->drawLine(x0, mid, x0 + length, mid);
+      } else {
+        painter->setPen(d->symbolPen());
+      }
+      sample.setPoint(0, x0 + (shared ? length / 2 : truncToInt(0.9 * m_scale)), mid);
+      d->drawSymbols(painter, sample, 1, m_scale);
+      // Each line that shares an entry is a place of its own to click.
+      if (k > 0) d->setLegendRect(QRect(x0 - 1, top, length + 3, m_entryHeight));
     }
-    sample.setPoint(0, x + truncToInt(0.9 * m_scale), mid);
-    d->drawSymbols(painter, sample, 1, m_scale);
-    painter->drawText(QRect(x + truncToInt(2.0 * m_scale), y, entryWidth, h),
-                      Qt::AlignLeft | Qt::AlignVCenter, d->displayName());
-    d->setLegendRect(QRect(x, y - (m_entryHeight - h) / 2, entryWidth, m_entryHeight));
+    LvDataSet* named = dataSet(members.front());
+    painter->setPen(named->linePen().width() > 0 ? named->linePen() : named->symbolPen());
+    painter->drawText(QRect(x + m_legendTextOffset, y, entryWidth, h),
+                      Qt::AlignLeft | Qt::AlignVCenter, named->displayName());
+    named->setLegendRect(QRect(x, top, entryWidth, m_entryHeight));
   }
   if (m_selected) {
     painter->setPen(selectionPen());
@@ -533,11 +562,15 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
           m_xAxis->toPixel(m_xAxis->tickEnd(), false) + ym.height() + truncToInt(1.5 * m_scale);
       m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false);
       break;
+    case LegendInsideBest:
+      placeLegendBest();
+      break;
     default:
       break;
   }
-  if (m_legendColumns > 0 &&
-      (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight)) {
+  if (m_legendColumns > 0 && (m_legendPosition == LegendInsideLeft ||
+                              m_legendPosition == LegendInsideRight ||
+                              m_legendPosition == LegendInsideBest)) {
     // Moved by the user, and never outside the plot frame.
     const int baseX = m_legendX, baseY = m_legendY;
     m_legendX += truncToInt(m_legendShift.x() * plotRect.width());
@@ -565,6 +598,37 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
   if (markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
 
   if (m_legendPosition != LegendNone) drawLegend(painter);
+}
+
+void LvGraph::placeLegendBest() {
+  // The corners first, upper right as for an inside right legend, then the
+  // middles of the sides and the centre.
+  const int right =
+      m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
+  const int left = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
+  const int upper = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
+  const int lower = m_yAxis->toPixel(m_yAxis->tickStart(), false) - m_legendHeight -
+                    2 * truncToInt(m_scale);
+  const int midX = (left + right) / 2, midY = (upper + lower) / 2;
+  const QPoint origins[] = {{right, upper}, {left, upper},  {left, lower},
+                            {right, lower}, {right, midY},  {left, midY},
+                            {midX, lower},  {midX, upper},  {midX, midY}};
+  std::vector<QRect> boxes;
+  for (const QPoint& o : origins)
+    boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
+                          m_legendWidth + truncToInt(m_scale), m_legendHeight + truncToInt(m_scale)));
+  std::vector<QPoint> points;
+  std::size_t total = 0;
+  for (const auto& d : m_dataSets) total += static_cast<std::size_t>(d->count());
+  points.reserve(total);
+  for (const auto& d : m_dataSets)
+    for (int i = 0; i < d->count(); ++i) {
+      const QPoint p(m_xAxis->toPixel(d->x(i), true), m_yAxis->toPixel(d->y(i), true));
+      if (m_plotRect.contains(p)) points.push_back(p);
+    }
+  const QPoint best = origins[leastCoveredBox(boxes, points)];
+  m_legendX = best.x();
+  m_legendY = best.y();
 }
 
 void LvGraph::selectDataSet(LvDataSet* d) {

@@ -35,7 +35,10 @@ class LvGraph : public QWidget {
     LegendNone = 0,
     LegendInsideLeft = 1,
     LegendInsideRight = 2,
-    LegendOutsideRight = 3
+    LegendOutsideRight = 3,
+    // Inside, at the corner, side or centre where it covers the fewest
+    // points of the data sets.
+    LegendInsideBest = 4
   };
 
   explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
@@ -135,6 +138,8 @@ class LvGraph : public QWidget {
     redraw();
   }
   int legendColumns() const { return m_legendColumns; }
+  // Entries of the last layout: the data sets that share one count once.
+  int legendEntryCount() const { return static_cast<int>(m_legendEntries.size()); }
   int legendRows() const { return m_legendRows; }
   QFont legendFont() const { return m_legendFont; }
   void setLegendFont(const QFont& f) { m_legendFont = f; }
@@ -220,6 +225,8 @@ class LvGraph : public QWidget {
   // Legend sizes for plotRect; true when the entries had to be squeezed.
   bool layoutLegend(QPainter* painter, const QRect& plotRect);
   void drawLegend(QPainter* painter);
+  // The legend's position for LegendInsideBest (after the axes are mapped).
+  void placeLegendBest();
   QFont scaledLegendFont() const;
 
   std::unique_ptr<LvAxis> m_xAxis;
@@ -268,6 +275,10 @@ class LvGraph : public QWidget {
   int m_legendColumns = 0;
   int m_legendRows = 0;
   int m_legendColumnWidth = 0;
+  std::vector<std::vector<int>> m_legendEntries;  // data set indices per entry
+  int m_legendTextOffset = 0;  // from an entry's left edge to its text
+  // Offset of the k-th line's sample in an entry that several lines share.
+  int sampleOffset(int k) const;
   LegendPosition m_hiddenLegendPosition = LegendInsideRight;
   QPointF m_legendShift;
   bool m_legendDragging = false;

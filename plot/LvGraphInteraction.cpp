@@ -83,12 +83,19 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   bool hit = false;
   if (m_legendPosition != LegendNone) {
+    // The smallest place that holds the pointer: a line in an entry it
+    // shares lies inside the entry of the data set that names it.
+    LvDataSet* found = nullptr;
     for (const auto& d : m_dataSets) {
-      if (!d->legendRect().isNull() && d->legendRect().contains(pos)) {
-        if (d.get() != m_selected) selectDataSet(d.get());
-        hit = true;
-        break;
-      }
+      const QRect r = d->legendRect();
+      if (r.isNull() || !r.contains(pos)) continue;
+      if (!found || qint64(r.width()) * r.height() <
+                        qint64(found->legendRect().width()) * found->legendRect().height())
+        found = d.get();
+    }
+    if (found) {
+      if (found != m_selected) selectDataSet(found);
+      hit = true;
     }
   }
 
@@ -98,7 +105,8 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton && hit) {
     // A drag from a legend entry moves an inside legend.
-    if (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight) {
+    if (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight ||
+        m_legendPosition == LegendInsideBest) {
       m_legendDragging = true;
       m_legendMoved = false;
       m_legendDragStart = pos;

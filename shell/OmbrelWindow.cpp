@@ -123,7 +123,11 @@ OmbrelWindow::~OmbrelWindow() {
 
 LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title) {
   // The axes keep the titles of the settings file, or the plot's own defaults.
+  const bool firstStart = !QFile::exists(settingsFile);
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
+  // Many spectra or profiles fill a plot: a first start puts the legend
+  // where it hides the least of them (the choice is then kept in the file).
+  if (firstStart) graph->setLegendPosition(LvGraph::LegendInsideBest);
   // Unzoomed, the plots show where the spectra have counts and the profiles are non-zero.
   graph->setAutoscaleToSignal(true);
   QMdiSubWindow* sub =

@@ -117,6 +117,7 @@ class OmbrelWindow : public QMainWindow {
   struct ResultElement {
     int colour = 0;
     QString spectrumFile;
+    quint64 spectrumSet = 0;  // serial of the measured spectrum in the spectrum plot
     ElementResults results;
   };
   std::vector<ResultElement> runResults;
@@ -150,6 +151,7 @@ class OmbrelWindow : public QMainWindow {
   struct RunElement {
     QString label;
     QString spectrumFile;
+    quint64 spectrumSet = 0;  // serial of its measured spectrum in the spectrum plot
   };
   QPointer<EngineRun> engine;
   QString runProgram;

@@ -136,18 +136,16 @@ void OmbrelWindow::showCheck() {
         !checkElement(r.spectrumFile + QStringLiteral(".sim"), measured.yValues(), check))
       continue;
     const QColor colour = dataSetColor(r.colour);
-    // The simulated spectrum where it holds counts (a logarithmic axis would
-    // draw its empty channels down to the axis).
-    std::vector<double> channels, counts;
-    std::size_t first = 0, last = check.simulated.size();
-    while (first < last && !(check.simulated[first] > 0)) ++first;
-    while (last > first && !(check.simulated[last - 1] > 0)) --last;
-    for (std::size_t k = first; k < last; ++k) {
-      channels.push_back(static_cast<double>(k + 1));
-      counts.push_back(check.simulated[k]);
-    }
+    SimulatedCurve curve = simulatedCurve(check);
     const QString label = r.results.label + QStringLiteral(" simulated, ") + check.summary;
-    spectrumGraph->addDataSet(curveSet(label, colour, Qt::DashLine, channels, counts));
+    // Drawn in the legend entry of the measured spectrum (solid and dashed
+    // under the element's name): twenty elements make twenty entries, not
+    // forty; the name with chi2/N stays the data set's, the residuals' legend
+    // shows chi2/N.
+    auto simulated =
+        curveSet(label, colour, Qt::DashLine, std::move(curve.channels), std::move(curve.counts));
+    simulated->setLegendSharedWith(r.spectrumSet);
+    spectrumGraph->addDataSet(std::move(simulated));
     // Residuals of the compared channels only.
     std::vector<double> x, y;
     for (std::size_t k = 0; k < check.residuals.size(); ++k)

@@ -209,11 +209,12 @@ bool OmbrelWindow::go() {
   // element's spectrum, profile and simulated spectrum of this run.
   const int spectraKept = spectrumGraph->dataSetCount();
   runColourBase = spectraKept;
+  std::vector<quint64> spectrumSets;
   for (int i = 0; i < int(spectra.size()); ++i) {
     std::unique_ptr<LvDataSet>& set = spectra[i];
     set->setName(spectrumGraph->uniqueName(deck.elements.at(i).label));
     set->setLinePen(QPen(dataSetColor(spectraKept + i), 1, Qt::SolidLine));
-    spectrumGraph->addDataSet(std::move(set));
+    spectrumSets.push_back(spectrumGraph->addDataSet(std::move(set))->serial());
   }
   spectrumGraph->unZoom();        // onto the channels with counts
   spectrumGraph->clearHistory();  // undo covers the edits made in the plot since the run
@@ -243,7 +244,9 @@ bool OmbrelWindow::go() {
   runProgram = program;
   runDir = dir;
   runElements.clear();
-  for (const ScannedElement& e : deck.elements) runElements.append({e.label, e.spectrumFile});
+  for (int i = 0; i < deck.elements.size(); ++i)
+    runElements.append({deck.elements.at(i).label, deck.elements.at(i).spectrumFile,
+                        i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
   runMode = deck.mode;
   // The log as it stands before the run: on failure, a log the engine did
   // not write is not shown as this run's.
@@ -337,6 +340,7 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     ResultElement r;
     r.colour = runColourBase + i;
     r.spectrumFile = resolveFileCase(runDir + e.spectrumFile);
+    r.spectrumSet = e.spectrumSet;
     r.results.label = e.label;
     r.results.depth = columns.xValues();
     r.results.value = columns.yValues();

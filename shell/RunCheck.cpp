@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "spectrumcheck.h"
 
@@ -58,10 +59,29 @@ bool checkElement(const QString& simFile, const std::vector<double>& measured, E
   if (!erd::readSimulatedSpectrum(QFile::encodeName(simFile).toStdString(), out.simulated,
                                   compared))
     return false;
+  out.channelCompared = compared;
   const erd::SpectrumCheck check(measured, out.simulated, compared);
   out.residuals = check.residuals();
   out.compared = check.comparedChannels();
   out.chi2PerChannel = check.chi2PerChannel();
   out.summary = QString::fromStdString(check.summary());
   return true;
+}
+
+SimulatedCurve simulatedCurve(const ElementCheck& check) {
+  SimulatedCurve curve;
+  const std::size_t n = std::min(check.simulated.size(), check.channelCompared.size());
+  auto holds = [&](std::size_t k) { return check.channelCompared[k] && check.simulated[k] > 0; };
+  std::size_t first = 0;
+  while (first < n && !holds(first)) ++first;
+  // One run of compared channels: the curve never joins across a channel
+  // that is not compared.
+  std::size_t end = first;
+  while (end < n && check.channelCompared[end]) ++end;
+  while (end > first && !holds(end - 1)) --end;
+  for (std::size_t k = first; k < end; ++k) {
+    curve.channels.push_back(static_cast<double>(k + 1));
+    curve.counts.push_back(check.simulated[k]);
+  }
+  return curve;
 }

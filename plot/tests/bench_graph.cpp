@@ -95,6 +95,17 @@ class BenchGraph : public QObject {
     QBENCHMARK { repaint(g, buffer); }
   }
 
+  // The same with the legend placed where it hides the least data (the
+  // points of every data set counted in nine candidate boxes per repaint).
+  void fullRepaintLinesOnlyLegendHidingLeastData() {
+    LvGraph g;
+    g.resize(1024, 768);
+    g.setLegendPosition(LvGraph::LegendInsideBest);
+    fill(g, 30, 1024, false);
+    QImage buffer = imageBuffer();
+    QBENCHMARK { repaint(g, buffer); }
+  }
+
   void emptyGraph() {
     LvGraph g;
     g.resize(1024, 768);

@@ -292,6 +292,10 @@ void TestDialogs::editLegendResults() {
   QVERIFY(dialog.positionButton(1)->isChecked());
   QCOMPARE(dialog.position(), LvGraph::LegendInsideLeft);
   QCOMPARE(dialog.positionButton(3)->text(), QStringLiteral("Outside Right"));
+  QCOMPARE(dialog.positionButton(4)->text(), QStringLiteral("Inside, Hiding the Least Data"));
+  dialog.positionButton(4)->click();
+  QCOMPARE(dialog.position(), LvGraph::LegendInsideBest);
+  QVERIFY(LvEditLegend(LvGraph::LegendInsideBest, font, QPen()).positionButton(4)->isChecked());
   QVERIFY(!dialog.applyToAxes());
   QCOMPARE(dialog.applyBox()->text(), QStringLiteral("Apply color and font to axes"));
   dialog.positionButton(0)->click();

@@ -399,6 +399,134 @@ class TstGraph : public QObject {
     QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideLeft));
   }
 
+  void bestLegendPlaceHidesTheLeastData() {
+    // Data along the top right and the whole bottom: the legend goes to the
+    // free upper left, covering none of the points; in the upper right
+    // (where an inside right legend sits) it would cover many.
+    TestGraph g;
+    g.resize(600, 500);
+    auto top = std::make_unique<LvDataSet>(QStringLiteral("top"), QPen(Qt::red, 1), 0, 5.0, QPen());
+    auto bottom =
+        std::make_unique<LvDataSet>(QStringLiteral("bottom"), QPen(Qt::blue, 1), 0, 5.0, QPen());
+    for (int i = 0; i <= 100; ++i) {
+      top->append(5.0 + 0.05 * i, 9.5);
+      bottom->append(0.1 * i, 0.5);
+    }
+    top->append(10.0, 10.0);
+    bottom->append(0.0, 0.0);
+    const LvDataSet* a = g.addDataSet(std::move(top));
+    const LvDataSet* b = g.addDataSet(std::move(bottom));
+    auto covered = [&](const QRect& box) {
+      int n = 0;
+      for (const LvDataSet* d : {a, b})
+        for (int i = 0; i < d->count(); ++i)
+          if (box.contains(QPoint(g.xAxis()->toPixel(d->x(i)), g.yAxis()->toPixel(d->y(i))))) ++n;
+      return n;
+    };
+    paint(g);
+    QVERIFY(covered(g.legendBox()) > 10);  // inside right, the default
+    QVERIFY(g.setLegendPosition(LvGraph::LegendInsideBest));
+    paint(g);
+    QCOMPARE(covered(g.legendBox()), 0);
+    QVERIFY(g.legendBox().left() < g.plotRect().center().x());
+    QVERIFY(g.legendBox().bottom() < g.plotRect().center().y());
+    QVERIFY(g.plotRect().contains(g.legendBox()));
+    // The user still drags it, from where it was put.
+    const QRect home = g.legendBox();
+    const QPoint grip = g.firstDataSet()->legendRect().center();
+    QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(&g, grip + QPoint(40, 120));
+    QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, grip + QPoint(40, 120));
+    paint(g);
+    QVERIFY(qAbs(g.legendBox().left() - (home.left() + 40)) <= 2);
+    QVERIFY(qAbs(g.legendBox().top() - (home.top() + 120)) <= 2);
+    // Hidden and shown again, it comes back to the best place.
+    g.setLegendVisible(false);
+    g.setLegendVisible(true);
+    QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideBest));
+  }
+
+  void overlaysShareTheEntryOfTheirData() {
+    // 20 measured curves with 20 dashed overlays: 20 entries, and the legend
+    // as small as that of the 20 curves alone.
+    TestGraph alone, both;
+    for (TestGraph* g : {&alone, &both}) g->resize(600, 430);
+    std::vector<LvDataSet*> data, overlays;
+    for (int i = 0; i < 20; ++i) {
+      const QColor c = QColor::fromHsv(18 * i, 255, 200);
+      alone.addDataSet(line(QStringLiteral("E%1").arg(i), c, 0, 1, 10, 100));
+      data.push_back(both.addDataSet(line(QStringLiteral("E%1").arg(i), c, 0, 1, 10, 100)));
+    }
+    for (int i = 0; i < 20; ++i) {
+      auto o = line(QStringLiteral("E%1 model, a long summary").arg(i), data[i]->linePen().color(),
+                    0, 2, 10, 90);
+      o->setLinePen(QPen(data[i]->linePen().color(), 1, Qt::DashLine));
+      o->setLegendSharedWith(data[i]->serial());
+      overlays.push_back(both.addDataSet(std::move(o)));
+    }
+    paint(alone);
+    const QImage img = paint(both);
+    QCOMPARE(both.legendEntryCount(), 20);
+    QCOMPARE(both.legendRows(), alone.legendRows());
+    QCOMPARE(both.legendColumns(), alone.legendColumns());
+    QVERIFY(both.legendBox().height() <= both.plotRect().height() / 2 + both.scaleFactor());
+    QCOMPARE(both.legendBox().height(), alone.legendBox().height());
+    QVERIFY(both.plotRect().contains(both.legendBox()));
+    // Each overlay's line lies inside its data's entry, right of the data's
+    // own line, and shows the overlay's colour there.
+    for (int i = 0; i < 20; ++i) {
+      const QRect entry = data[i]->legendRect(), lineRect = overlays[i]->legendRect();
+      QVERIFY(!lineRect.isNull());
+      QVERIFY(entry.contains(lineRect));
+      QVERIFY(lineRect.left() > entry.left());
+      QVERIFY(hasColour(img, lineRect.adjusted(1, 0, -1, 0), overlays[i]->linePen().color().rgb()));
+    }
+    // A click on the dashed line selects the overlay, one on the name its data.
+    QTest::mouseClick(&both, Qt::LeftButton, Qt::NoModifier, overlays[3]->legendRect().center());
+    QCOMPARE(both.selectedDataSet(), overlays[3]);
+    QTest::mouseClick(&both, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(data[3]->legendRect().right() - 2, data[3]->legendRect().center().y()));
+    QCOMPARE(both.selectedDataSet(), data[3]);
+    // The entry still drags the legend.
+    const QRect home = both.legendBox();
+    const QPoint grip = overlays[0]->legendRect().center();
+    QTest::mousePress(&both, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(&both, grip + QPoint(-100, 60));
+    QTest::mouseRelease(&both, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-100, 60));
+    paint(both);
+    QVERIFY(qAbs(both.legendBox().left() - (home.left() - 100)) <= 2);
+
+    // Its data deleted, an overlay gets an entry of its own; undo brings the
+    // shared entry back (the undo copies keep whose entry they share).
+    both.selectDataSet(data[0]);
+    both.deleteSelectedDataSet();
+    paint(both);
+    QCOMPARE(both.legendEntryCount(), 20);
+    QVERIFY(!overlays[0]->legendRect().isNull());
+    both.undo();
+    paint(both);
+    QCOMPARE(both.legendEntryCount(), 20);
+    // A copy the user makes is a curve of its own.
+    both.selectDataSet(both.dataSet(20));
+    both.copySelectedDataSet();
+    paint(both);
+    QCOMPARE(both.legendEntryCount(), 21);
+  }
+
+  void sharingWithNoDataSetLeavesThePictureAsItWas() {
+    // A data set naming a data set the graph does not hold is drawn exactly
+    // as one that shares nothing.
+    LvGraph plain, dangling;
+    for (LvGraph* g : {&plain, &dangling}) {
+      g->resize(500, 400);
+      g->addDataSet(line(QStringLiteral("Si"), Qt::red, 0, 1, 10, 5));
+      g->addDataSet(line(QStringLiteral("O"), Qt::blue, 0, 3, 10, 2));
+    }
+    dangling.dataSet(1)->setLegendSharedWith(dangling.dataSet(1)->serial() + 1000);
+    QCOMPARE(paint(dangling), paint(plain));
+    QCOMPARE(dangling.legendEntryCount(), 2);
+  }
+
   void spotsAndMarkers() {
     LvGraph g;
     g.resize(600, 600);

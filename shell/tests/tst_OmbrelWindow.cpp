@@ -287,7 +287,8 @@ void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
 
 // The two plots are created from their settings files and titled: a first
 // start shows titles with units (the depth in the default unit when there is
-// no deck) and the counts logarithmic, a later start the ones the user stored.
+// no deck), the counts logarithmic and the legends where they hide the least
+// data, a later start the ones the user stored.
 void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
   RecordingPrompt quiet;
   ScopedPrompt use(&quiet);
@@ -301,6 +302,10 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
     // Counts start logarithmic, concentrations linear.
     QVERIFY(first.spectrumPlot()->yAxis()->isLogarithmic());
     QVERIFY(!first.profilePlot()->yAxis()->isLogarithmic());
+    // The legends go where they hide the least data.
+    for (LvGraph* g : {first.spectrumPlot(), first.profilePlot()})
+      QCOMPARE(int(g->legendPosition()), int(LvGraph::LegendInsideBest));
+    first.spectrumPlot()->setLegendPosition(LvGraph::LegendInsideLeft);
     first.spectrumPlot()->toggleYAxis();
     first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
     first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
@@ -309,6 +314,8 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
   QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
   QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
   QVERIFY(!second.spectrumPlot()->yAxis()->isLogarithmic());  // the stored linear scale
+  QCOMPARE(int(second.spectrumPlot()->legendPosition()), int(LvGraph::LegendInsideLeft));
+  QCOMPARE(int(second.profilePlot()->legendPosition()), int(LvGraph::LegendInsideBest));
   QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
   QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));

@@ -281,9 +281,14 @@ void TestRunSequence::bundledExampleRun() {
     QVERIFY(spectra[3 + i]->count() > 100);
     QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2));
     QVERIFY(residuals[i]->count() > 250);
+    // Drawn in the entry of its measured spectrum, over compared channels
+    // only (those with residuals): no partly simulated channel at the ends.
+    const LvDataSet* sim = spectra[3 + i];
+    QCOMPARE(sim->legendSharedWith(), spectra[i]->serial());
+    QVERIFY(sim->x(0) >= residuals[i]->x(0));
+    QVERIFY(sim->x(sim->count() - 1) <= residuals[i]->x(residuals[i]->count() - 1));
     // Residuals as the check computes them, from the plotted spectra (the
     // simulated one starts where it holds counts).
-    const LvDataSet* sim = spectra[3 + i];
     const int first = static_cast<int>(sim->x(0)) - 1;
     const int j = residuals[i]->count() / 2;
     const int k = static_cast<int>(residuals[i]->x(j)) - 1;
@@ -294,6 +299,10 @@ void TestRunSequence::bundledExampleRun() {
     QVERIFY(qAbs(residuals[i]->y(j) - (meas - expected) / std::sqrt(std::max(expected, 1.0))) <
             1e-6);
   }
+
+  // One legend entry per element, solid and dashed.
+  w.spectrumPlot()->grab();
+  QCOMPARE(w.spectrumPlot()->legendEntryCount(), 3);
 
   // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
   w.setUncertaintyShown(true);
