@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "deck.h"
 #include "deckrules.h"
@@ -32,60 +32,74 @@ std::string upper2(std::string s) {
   return s.substr(0, 2);
 }
 
-bool readChannels(const std::string& wdir, const std::string& name, Arr1<int, kChannels>& values,
-                  std::string& error) {
+// A profile file read with the engine's reader (disque.h), its values when
+// all 1024 records are there, else the message of what was found.
+bool readProfile(const std::string& wdir, const std::string& name, Channels& values,
+                 std::string& error) {
+  const ChannelFile f = readChannelFile(wdir, name);
   const std::string path = channelFilePath(wdir, name);
-  const std::string found = resolveFileCase(path);
-  values.fill(0);
-  if (isOtherThanRegularFile(found)) {
-    error = path + " is not a regular file";
-    return false;
+  values = f.values;
+  std::error_code ec;
+  switch (f.status) {
+    case ChannelStatus::Read:
+      return true;
+    case ChannelStatus::NotRegular:
+      error = path + " is not a regular file";
+      return false;
+    case ChannelStatus::Missing:
+      // The engine logs a folder as a file that does not exist; here it is
+      // named for what it is.
+      error = std::filesystem::is_directory(resolveFileCase(path), ec)
+                  ? path + " is not a regular file"
+                  : "cannot read the 1024 channels of " + path;
+      return false;
+    case ChannelStatus::Incomplete:
+      error = "cannot read the 1024 channels of " + path;
+      return false;
+    case ChannelStatus::Malformed:
+    case ChannelStatus::Negative:
+    case ChannelStatus::TooLong:
+      break;
   }
-  std::ifstream in(found, std::ios::in | std::ios::binary);
-  int badRecord = 0, badLine = 0;
-  if (!in || readChannelStream(in, values, badRecord, badLine) != ChannelRead::Complete) {
-    error = "cannot read the 1024 channels of " + path;
-    return false;
-  }
-  return true;
+  // The item at fault, record and line as the engine says them, without the
+  // engine's name (erdsim puts its own before the message).
+  const std::string engine = "tarvex: ";
+  error = f.abort.compare(0, engine.size(), engine) == 0
+              ? f.abort.substr(engine.size())
+              : "cannot read the 1024 channels of " + path;
+  return false;
 }
 
-// The deepest depth channel a conversion filled: the last row of the results
-// table beside its profile file (rows run from depth channel 1 on).
+// The deepest depth channel a conversion filled: the number of rows of the
+// results table beside its profile file.
 bool filledChannels(const std::string& wdir, const std::string& profile, int& lconv,
                     std::string& error) {
   const std::string path = resultsTablePath(channelFilePath(wdir, profile));
-  const std::string found = resolveFileCase(path);
-  std::ifstream in;
-  if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path +
-            ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
-    return false;
-  }
-  std::string line;
-  bool header = false;
-  lconv = 0;
-  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
-    if (st == FreeReader::Status::TooLong) {
+  const ResultsTableRows table = readResultsTableRows(path);
+  switch (table.status) {
+    case ResultsTableRows::Status::Read:
+      break;
+    case ResultsTableRows::Status::Missing:
+      error =
+          "cannot read " + path +
+          ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
+      return false;
+    case ResultsTableRows::Status::TooLong:
       error = path + ": a line longer than " + std::to_string(kMaxLineLength) + " characters";
       return false;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (!header) {
-      header = true;
-      continue;
-    }
-    ++lconv;
   }
-  if (lconv > kChannels) lconv = kChannels;
+  lconv = table.rows < kChannels ? table.rows : kChannels;
   return true;
 }
 
 // A negative energy asked of the stopping table ends the repeated run.
 const char* const kNegativeEnergy =
     "a particle loses all its energy on the monitor's way (negative energy in the stopping table)";
+
+// The monitor normalisation fails (its record is in the run's own log).
+const char* const kMonitorFails = "the monitor normalisation fails, as the run's log says";
+
+bool negativeEnergy(const StopFault& f) { return f.kind == StopFault::Kind::NegativeEnergy; }
 
 bool deckOk(const DeckOutcome& o, std::string& error) {
   if (o.ok()) return true;
@@ -104,25 +118,17 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   out = ChannelSample{};
   std::ifstream deckFile;
   if (!isOtherThanRegularFile(deckPath)) deckFile.open(deckPath);
-  if (!deckFile) {
+  if (!deckFile.is_open()) {
     error = "cannot open the deck " + deckPath;
     return false;
   }
-  // The run repeated as far as its normalisation, in a state of its own.
-  auto sp = std::make_unique<State>();
-  State& s = *sp;
-  std::ostringstream sink;
-  s.io.log = &sink;
-  s.io.screen = &sink;
-  s.io.progressPath.clear();  // no status file
-  s.io.coefDir = coefDir;
+  auto coefficients = std::make_unique<Scoef96>();
+  Scoef96& stopping = *coefficients;
   std::string diagnostic;
-  if (!stopcoef(coefDir, s.scoef96, diagnostic)) {
+  if (!stopcoef(coefDir, stopping, diagnostic)) {
     error = diagnostic;
     return false;
   }
-  for (int t = 1; t <= kIonTypes; ++t)
-    for (int j = 1; j <= kMaxElements; ++j) s.tadedx.tname[t][j] = "    ";
   FreeReader rd(deckFile);
   rd.setMaxBytes(kMaxDeckBytes);
   RunInput input;
@@ -134,29 +140,51 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     error = "the deck's mode " + std::to_string(nit) + " makes no profiles to check";
     return false;
   }
-  s.scoef96.iunit = in.beam.iunit;
-  setTarget(s.tadedx, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
+  stopping.iunit = in.beam.iunit;
   const RunSetup setup = runSetup(in);
+  // The records that the set-up of the stopping table and of the matrix
+  // write, as the run writes them (their writers take the run's state): the
+  // table's entries, the matrix columns and their edges. Nothing else of the
+  // run is kept: no log, no screen, no status file.
+  auto records = std::make_unique<State>();
+  State& s = *records;
+  s.io.log = nullptr;
+  s.io.screen = nullptr;
+  s.io.progressPath.clear();
+  const Tadedx& table = s.tadedx;
+  const Ide& matrix = s.ide;
+  const Edge& edges = s.edge;
+  setTarget(s.tadedx, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   monitorTableEntries(s, in, setup);
-  if (profilm(s, in, setup) == 0 || s.ended()) {
-    error = s.outcome.end == RunEnd::Halted
-                ? std::string(kNegativeEnergy)
-                : std::string("the monitor normalisation fails, as the run's log says");
+
+  // The monitor normalisation, in the pure monitor matrix.
+  const ChannelFile monitor = readChannelFile(in.header.wdir, in.monitor.specm);
+  if (monitor.status != ChannelStatus::Read) {
+    error = kMonitorFails;
     return false;
   }
-  if (s.prom.nmon <= 0) {
+  const MonitorResult norm =
+      monitorNormalisation(monitorSetup(in, setup, table), monitor.values, stopping);
+  if (norm.stop != MonitorStop::None) {
+    // The calibration's stop comes first; the normalisation goes no further.
+    error = negativeEnergy(norm.calibration.fault ? norm.calibration.fault : norm.fault)
+                ? kNegativeEnergy
+                : kMonitorFails;
+    return false;
+  }
+  if (norm.nmon <= 0) {
     error = "the monitor window of " + channelFilePath(in.header.wdir, in.monitor.specm) +
             " holds no counts";
     return false;
   }
 
   // The final profiles.
-  Arr1<int, kChannels> values{};
+  Channels values{};
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
-    if (!readChannels(in.header.wdir,
-                      profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
-                      error))
+    if (!readProfile(in.header.wdir,
+                     profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
+                     error))
       return false;
     out.elements.push_back(
         {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
@@ -167,7 +195,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   }
 
   // The matrix of the last pass and its monitor window.
-  double sigma = s.prom.sigmon, path = s.m.dmon;
+  double sigma = norm.sigmon, path = norm.dmon;
   if (nit == 0) {
     MatrixComponent c;
     c.symbol = upper2(in.monitor.recmon);
@@ -180,42 +208,59 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       for (int t = 1; t <= 3; ++t) setTarget(s.tadedx, t, i, e.izdet, e.recdet);
     }
     if (nit > 0) {
+      // The pass before the last: its profiles, with the composition edges
+      // found in them up to the depths their conversions reached.
       const char before = finalPassMark(nit - 1);
+      Arr1<int, kMaxElements> lconv{};
       for (int i = 1; i <= nele; ++i) {
         const std::string name = profileName(before, in.element[static_cast<std::size_t>(i)].ider);
-        if (!readChannels(in.header.wdir, name, values, error) ||
-            !filledChannels(in.header.wdir, name, s.edge.lconv[i], error))
+        if (!readProfile(in.header.wdir, name, values, error) ||
+            !filledChannels(in.header.wdir, name, lconv[i], error))
           return false;
-        for (int k = 1; k <= kChannels; ++k) s.ide.conc[k][i] = values[k];
+        channelsToColumn(s.ide.conc, i, values);
       }
-      commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
-    } else if (!commitMatrix(s, matrixSetup(in, profileReader(in))) || s.ended()) {
-      error = "the deck's matrix cannot be built (a matrix profile file is missing)";
-      return false;
+      commitEdges(s, edge_find(matrix.conc, lconv, nele, in.beam.pasn));
+    } else {
+      // The deck's matrix, its columns and their entries put in place.
+      if (!commitMatrix(s, matrixSetup(in, profileReader(in)))) {
+        error = "the deck's matrix cannot be built (a matrix profile file is missing)";
+        return false;
+      }
     }
-    if (iteram(s, in, setup) == 0 || s.ended()) {
-      error = s.outcome.end == RunEnd::Halted
+    // The monitor window in that matrix.
+    Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
+    for (int j = 1; j <= kMaxElements; ++j) {
+      beamIn[j] = entryOf(table, 1, j);
+      outIn[j] = entryOf(table, 2, j);
+    }
+    const auto weights =
+        std::make_unique<const MatrixWeights>(matrixWeights(setup, matrix, edges, stopping.iunit));
+    const MatrixMonitor window =
+        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, beamIn, outIn, stopping);
+    if (window.stop != MonitorStop::None) {
+      error = negativeEnergy(window.fault)
                   ? std::string(kNegativeEnergy)
                   : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
     sigma = sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
-                in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
-    path = s.it.dmit;
+                in.monitor.izmon, setup.reta1, setup.retam, window.window.emit);
+    path = window.window.dmit;
     for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
-      c.symbol = upper2(s.tadedx.tname[3][j].substr(2, 2));
+      const std::string& entry = table.tname[3][j];  // ion, then target symbol
+      c.symbol = upper2(entry.size() == 4 ? entry.substr(2, 2) : std::string());
       c.mass = setup.amass[j];
-      for (int k = 1; k <= kChannels; ++k) c.conc[k] = s.ide.conc[k][j];
-      c.ledge = s.edge.ledge[j];
-      c.cedge = s.edge.cedge[j];
-      c.lcut = s.edge.lcut[j];
+      for (int k = 1; k <= kChannels; ++k) c.conc[k] = matrix.conc[k][j];
+      c.ledge = edges.ledge[j];
+      c.cedge = edges.cedge[j];
+      c.lcut = edges.lcut[j];
       out.matrix.push_back(c);
     }
   }
   // conc = counts x path x sigma / (p1 x nmon) x ratio / sig (the run's
   // normalisation) inverted: counts = dose x conc x sig x p1 / ratio.
-  out.dose = static_cast<double>(s.prom.nmon) / (sigma * path);
+  out.dose = static_cast<double>(norm.nmon) / (sigma * path);
   if (!(out.dose > 0) || !std::isfinite(out.dose)) {
     error = "the monitor window has no extent in the matrix of the last pass";
     return false;

@@ -981,15 +981,15 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
       err << "erdsim: " << error << "\n";
       return 1;
     }
-    const std::string measuredPath = resolveFileCase(deckDir + spec.file);
-    std::ifstream in(measuredPath, std::ios::in | std::ios::binary);
-    Arr1<int, kChannels> counts{};
-    int badRecord = 0, badLine = 0;
-    if (!in || readChannelStream(in, counts, badRecord, badLine) != ChannelRead::Complete) {
-      err << "erdsim: cannot read the measured spectrum " << measuredPath << "\n";
+    // The measured spectrum read as the run read it (a FIFO or a device is
+    // refused before it is opened).
+    const ChannelFile counts = readChannelFile(deckDir, spec.file);
+    if (counts.status != ChannelStatus::Read) {
+      err << "erdsim: cannot read the measured spectrum " << resolveFileCase(deckDir + spec.file)
+          << "\n";
       return 1;
     }
-    for (int k = 1; k <= kChannels; ++k) measured[k - 1] = counts[k];
+    for (int k = 1; k <= kChannels; ++k) measured[k - 1] = counts.values[k];
     const SpectrumCheck check(measured, expected, compared);
     if (!quiet) {
       char line[512];

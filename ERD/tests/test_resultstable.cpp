@@ -5,6 +5,7 @@
 // counts of the channel and of the monitor window, and its depths follow the
 // deck's step and the matrix masses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -432,6 +433,44 @@ TEST(ResultsTableMasses, SampleMatrixByDepth) {
     const erd::ChannelMasses m = erd::matrixMeanMasses(*matrix, *edges, amass, c);
     EXPECT_EQ(m[e.k], e.mass) << "channel " << e.k << ", fallback entry " << e.fallback;
   }
+}
+
+// A table read back for its rows: as many as the conversion filled depth
+// channels, whatever its comment block; a line beyond the bound or a file
+// that is none stops the reading.
+TEST(ResultsTableRows, CountedAfterTheHeaderWhateverTheComments) {
+  const fs::path dir = erd_test::scratchDir();
+  auto in = std::make_unique<erd::RunInput>();
+  in->beam.iunit = 1;
+  in->beam.pasn = 10;
+  in->element[1].recdet = "HX";
+  auto t = std::make_unique<erd::ResultsTable>();
+  t->deck = "wd/\n# a deck line that looks like a comment\n\n3 XXXXX";
+  erd::beginResultsColumn(*t, erd::monitorMasses(28));
+  for (int k = 1; k <= 9; ++k) erd::noteResultsChannel(*t, k, 4, 0.02, 0.005);
+  writeFile(dir / "written.csv",
+            erd::resultsTableText(*in, 1, erd::ResultsPass{}, *t, "wd/1H.PRO"));
+  writeFile(dir / "crlf.csv", "# comment\r\n\r\ndepth [x],a\r\n1,2\r\n\r\n#\r\n3,4\r\n");
+  writeFile(dir / "header only.csv", "#\ndepth [x],a\n");
+  writeFile(dir / "long.csv", "h\n1\n" + std::string(5000, '1') + "\n2\n");
+  fs::create_directory(dir / "folder.csv");
+  ASSERT_EQ(mkfifo((dir / "fifo.csv").c_str(), 0644), 0);
+  using S = erd::ResultsTableRows::Status;
+  struct Case {
+    const char* file;
+    S status;
+    int rows;
+  } cases[] = {
+      {"written.csv", S::Read, 9},     {"crlf.csv", S::Read, 2},    {"WRITTEN.CSV", S::Read, 9},
+      {"header only.csv", S::Read, 0}, {"long.csv", S::TooLong, 1}, {"missing.csv", S::Missing, 0},
+      {"folder.csv", S::Missing, 0},   {"fifo.csv", S::Missing, 0},
+  };
+  for (const Case& c : cases) {
+    const erd::ResultsTableRows r = erd::readResultsTableRows((dir / c.file).string());
+    EXPECT_EQ(r.status, c.status) << c.file;
+    EXPECT_EQ(r.rows, c.rows) << c.file;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 // the first conversion and after the iterations, and a profile that is off
 // shows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -170,16 +172,30 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
   EXPECT_GT(off.perChannel[1], 5.0) << off.printed[1];
   EXPECT_LT(off.perChannel[0], 1.5);
   EXPECT_LT(off.perChannel[2], 1.5);
+
+  // A measured spectrum that is no regular file is not opened (a FIFO would
+  // keep the check waiting).
+  fs::remove(dir / "wd/O.SPE");
+  ASSERT_EQ(mkfifo((dir / "wd/O.SPE").c_str(), 0644), 0);
+  EXPECT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck3"), 1);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the measured spectrum wd/O.SPE\n");
   fs::remove_all(dir);
 }
 
-TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
+// The bundled example (mode 3) with its spectra and the coefficients, not
+// run yet.
+fs::path exampleBeforeItsRun() {
   const fs::path dir = erd_test::scratchDir();
   fs::create_directories(dir / "wd");
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
   fs::copy_file(kExamples / "Ombrel.exp", dir / "deck");
   for (const char* f : {"H.SPE", "O.SPE", "SI.SPE"})
     fs::copy_file(kExamples / "wd" / f, dir / "wd" / f);
+  return dir;
+}
+
+TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
+  const fs::path dir = exampleBeforeItsRun();
   const std::string erdsim = std::string("'") + ERDSIM_BIN + "' ";
   EXPECT_EQ(run(dir, erdsim + "--profiles --noise deck"), 2);
   EXPECT_EQ(readFile(dir / "stderr").substr(0, 69),
@@ -189,6 +205,105 @@ TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
   EXPECT_EQ(run(dir, erdsim + "--profiles --coef . deck"), 1);
   EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the 1024 channels of wd/3H.PRO\n");
   EXPECT_FALSE(fs::exists(dir / "wd/H.SPE.sim"));
+  fs::remove_all(dir);
+}
+
+// A profile file of 1024 records "depth value", record `bad` replaced.
+std::string profileText(int records, int bad = 0, const std::string& badRecord = "") {
+  std::string text;
+  for (int k = 1; k <= records; ++k)
+    text += k == bad ? badRecord + "\n" : std::to_string(k - 6) + " 100\n";
+  return text;
+}
+
+// A deck's final profile file that cannot be read ends the check with a
+// message that names the file and what is wrong with it.
+TEST(RunCheck, NamesTheProfileFileThatCannotBeReadAndWhy) {
+  const fs::path dir = exampleBeforeItsRun();
+  const fs::path h = dir / "wd/3H.PRO";
+  const auto write = [&](const std::string& text) { std::ofstream(h, std::ios::binary) << text; };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* message;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directory(h); }, "erdsim: wd/3H.PRO is not a regular file\n"},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(h.c_str(), 0644), 0); },
+       "erdsim: wd/3H.PRO is not a regular file\n"},
+      {"short", [&] { write(profileText(1023)); },
+       "erdsim: cannot read the 1024 channels of wd/3H.PRO\n"},
+      {"empty", [&] { write(""); }, "erdsim: cannot read the 1024 channels of wd/3H.PRO\n"},
+      {"malformed", [&] { write(profileText(1024, 3, "-3 1O0")); },
+       "erdsim: malformed number in record 3 (line 3) of file wd/3H.PRO\n"},
+      {"negative", [&] { write(profileText(1024, 2, "-4 -7")); },
+       "erdsim: negative count -7 in record 2 (line 2) of file wd/3H.PRO\n"},
+      {"a long line", [&] { write(profileText(1024, 5, "-1 " + std::string(5000, '1'))); },
+       "erdsim: line longer than 4096 characters in record 5 (line 5) of file wd/3H.PRO\n"},
+  };
+  const std::string erdsim = std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(h);
+    c.make();
+    EXPECT_EQ(run(dir, erdsim), 1);
+    EXPECT_EQ(readFile(dir / "stderr"), c.message);
+  }
+  // The other files being readable, the next one is named.
+  fs::remove_all(h);
+  write(profileText(1024));
+  EXPECT_EQ(run(dir, erdsim), 1);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the 1024 channels of wd/3O.PRO\n");
+  // An iterated run is checked in the matrix of its pass before the last:
+  // its profiles and the depths their conversions reached.
+  for (const char* f : {"3O.PRO", "3SI.PRO", "2H.PRO"})
+    std::ofstream(dir / "wd" / f, std::ios::binary) << profileText(1024);
+  EXPECT_EQ(run(dir, erdsim), 1);
+  EXPECT_EQ(readFile(dir / "stderr"),
+            "erdsim: cannot read wd/2H.PRO.csv: the check of an iterated run needs the results "
+            "tables of its passes (tarvex --csv)\n");
+  std::ofstream(dir / "wd/2H.PRO.csv", std::ios::binary) << "h\n" << std::string(5000, '1');
+  EXPECT_EQ(run(dir, erdsim), 1);
+  EXPECT_EQ(readFile(dir / "stderr"),
+            "erdsim: wd/2H.PRO.csv: a line longer than 4096 characters\n");
+  fs::remove_all(dir);
+}
+
+// The run's monitor normalisation repeated: a spectrum that is missing or
+// without counts in the window, and a particle that loses all its energy
+// in the monitor's absorber, stop the check before any profile is read.
+TEST(RunCheck, SaysWhatStopsTheMonitorNormalisation) {
+  const fs::path dir = exampleBeforeItsRun();
+  const std::string deck = readFile(dir / "deck");
+  const std::string monitor = "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE";
+  ASSERT_NE(deck.find(monitor), std::string::npos);
+  std::string thick = deck;
+  thick.replace(thick.find(monitor), monitor.size(),
+                "SI 28.086 14 30 1 AL 60000 16 120 0.1 ERD 300 500 SI.SPE");
+  std::ofstream(dir / "thick", std::ios::binary) << thick;
+  const std::string fails = "erdsim: the monitor normalisation fails, as the run's log says\n";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* deck;
+    std::string message;
+  } cases[] = {
+      {"absorber", [] {}, "thick",
+       "erdsim: a particle loses all its energy on the monitor's way (negative energy in the "
+       "stopping table)\n"},
+      {"no spectrum", [&] { fs::remove(dir / "wd/SI.SPE"); }, "deck", fails},
+      {"no counts",
+       [&] {
+         std::ofstream spectrum(dir / "wd/SI.SPE");
+         for (int k = 1; k <= 1024; ++k) spectrum << k << " " << (k < 300 || k > 500) << "\n";
+       },
+       "deck", fails},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    EXPECT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . " + c.deck), 1);
+    EXPECT_EQ(readFile(dir / "stderr"), c.message);
+  }
   fs::remove_all(dir);
 }
 
