@@ -2,6 +2,14 @@
 
 namespace erd {
 
+std::string deckSymbol(std::string_view symbol) {
+  std::string s(symbol);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (s.size() == 1) s += 'X';
+  return s;
+}
+
 char passMark(int mode, int pass) {
   switch (mode) {
     case -1:

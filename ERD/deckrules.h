@@ -1,10 +1,11 @@
 // The rules of the input deck that every program reading or writing one
 // shares (the engine, the simulator, the setup files and the shell's check
-// before a run): its limits and the names of the profile files a run leaves.
-// No Qt here.
+// before a run): its limits, the form of an element symbol and the names of
+// the profile files a run leaves. No Qt here.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace erd {
 
@@ -12,6 +13,14 @@ constexpr int kMaxIterations = 9;         // refinement iterations of modes 1..9
 constexpr int kMaxDetectedElements = 30;  // detected elements of a deck (mode 0)
 constexpr int kMaxElementsInRun = 20;     // all elements, modes other than 0
 constexpr int kMaxStrata = 15;            // strata of mode -3
+
+// An element symbol in the deck's form, the one the element table holds
+// (elements.h) and the engine compares exactly: letters a-z upper-cased, a
+// one-character symbol followed by "X" ("h" -> "HX", "Si" -> "SI"). Bytes
+// other than a-z are kept as they are (no blanks dropped, nothing cut, a
+// UTF-8 character kept whole and counted by its bytes); readers of the
+// deck's fixed-width fields drop the fields' trailing blanks before.
+std::string deckSymbol(std::string_view symbol);
 
 // Pass mark of the profile files a pass writes: 'P', 'C', 'S' in the matrix
 // modes -1, -2, -3; otherwise the pass number, '0' for the first conversion

@@ -199,10 +199,8 @@ TableInputs matrixInputs(const Tadedx& table, const WalkSetup& walks, int iele,
   TableInputs in = pureInputs(table, walks, iele);
   in.beam = StopEntry{};
   in.out = StopEntry{};
-  for (int j = 1; j <= kMaxElements; ++j) {
-    in.beamIn[j] = entryOf(table, 1, j);
-    in.outIn[j] = entryOf(table, 3, j);
-  }
+  in.beamIn = entriesOf(table, 1);
+  in.outIn = entriesOf(table, 3);
   in.weights = std::move(weights);
   return in;
 }

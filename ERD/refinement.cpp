@@ -306,15 +306,11 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
 }
 
 int iteram(State& s, const RunInput& in, const RunSetup& setup) {
-  Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
-  for (int j = 1; j <= kMaxElements; ++j) {
-    beamIn[j] = entryOf(s.tadedx, 1, j);
-    outIn[j] = entryOf(s.tadedx, 2, j);
-  }
   const auto weights =
       std::make_unique<const MatrixWeights>(matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit));
   const MatrixMonitor r =
-      monitorInMatrix(s.n, monitorPath(in, setup), *weights, beamIn, outIn, s.scoef96);
+      monitorInMatrix(s.n, monitorPath(in, setup), *weights, entriesOf(s.tadedx, 1),
+                      entriesOf(s.tadedx, 2), s.scoef96);
   commitMatrixMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }

@@ -1,6 +1,5 @@
 #include "runsample.h"
 
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,13 +23,6 @@
 namespace erd::sim {
 
 namespace {
-
-std::string upper2(std::string s) {
-  s = rtrim(s);
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (s.size() == 1) s += 'X';
-  return s.substr(0, 2);
-}
 
 // A profile file read with the engine's reader (disque.h), its values when
 // all 1024 records are there, else the message of what was found.
@@ -187,7 +179,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
                      error))
       return false;
     out.elements.push_back(
-        {upper2(in.element[static_cast<std::size_t>(i)].recdet), setup.amass[i]});
+        {deckSymbol(rtrim(in.element[static_cast<std::size_t>(i)].recdet)), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
     for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
@@ -198,7 +190,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
   double sigma = norm.sigmon, path = norm.dmon;
   if (nit == 0) {
     MatrixComponent c;
-    c.symbol = upper2(in.monitor.recmon);
+    c.symbol = deckSymbol(rtrim(in.monitor.recmon));
     c.mass = in.monitor.mcmon;
     c.conc.fill(kConcScale);
     out.matrix.push_back(c);
@@ -228,15 +220,11 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
       }
     }
     // The monitor window in that matrix.
-    Arr1<StopEntry, kMaxElements> beamIn{}, outIn{};
-    for (int j = 1; j <= kMaxElements; ++j) {
-      beamIn[j] = entryOf(table, 1, j);
-      outIn[j] = entryOf(table, 2, j);
-    }
     const auto weights =
         std::make_unique<const MatrixWeights>(matrixWeights(setup, matrix, edges, stopping.iunit));
     const MatrixMonitor window =
-        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, beamIn, outIn, stopping);
+        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, entriesOf(table, 1),
+                        entriesOf(table, 2), stopping);
     if (window.stop != MonitorStop::None) {
       error = negativeEnergy(window.fault)
                   ? std::string(kNegativeEnergy)
@@ -249,7 +237,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
       const std::string& entry = table.tname[3][j];  // ion, then target symbol
-      c.symbol = upper2(entry.size() == 4 ? entry.substr(2, 2) : std::string());
+      c.symbol = deckSymbol(rtrim(entry.size() == 4 ? entry.substr(2, 2) : std::string()));
       c.mass = setup.amass[j];
       for (int k = 1; k <= kChannels; ++k) c.conc[k] = matrix.conc[k][j];
       c.ledge = edges.ledge[j];

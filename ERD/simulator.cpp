@@ -1,7 +1,6 @@
 #include "simulator.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "atomicfile.h"
 #include "calibration.h"
 #include "deck.h"
+#include "deckrules.h"
 #include "disque.h"
 #include "elements.h"
 #include "energydepth.h"
@@ -28,12 +28,6 @@ namespace erd::sim {
 namespace {
 
 constexpr double kDeg = 57.2957795;  // degrees per radian, as the engine divides
-
-std::string upperSymbol(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (s.size() == 1) s += 'X';
-  return s;
-}
 
 std::string lineError(int line, const std::string& what) {
   return "line " + std::to_string(line) + ": " + what;
@@ -79,7 +73,7 @@ bool parseSample(std::istream& in, Sample& out, std::string& error) {
         error = lineError(lineNo, "expected: element <symbol> <mass>");
         return false;
       }
-      e.symbol = upperSymbol(tok[1]);
+      e.symbol = deckSymbol(tok[1]);
       out.elements.push_back(e);
     } else if (key == "layer" || key == "substrate") {
       if (out.elements.empty()) {
@@ -824,7 +818,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     }
 
     const int ei = sample.byDetector ? static_cast<int>(jobIndex)
-                                     : sampleIndexOf(sample.elements, upperSymbol(symbol), d.amass);
+                                     : sampleIndexOf(sample.elements, deckSymbol(symbol), d.amass);
     const double weight = (job.monitor ? 1.0 : monitor.romegam / d.ratio) * p1;
     // The steps a conversion of this spectrum uses: down to the last entry
     // whose detector energy is above the zero offset (with the table's end).

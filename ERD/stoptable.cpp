@@ -115,6 +115,12 @@ StopEntry entryOf(const Tadedx& table, int t, int j) {
   return en;
 }
 
+Arr1<StopEntry, kMaxElements> entriesOf(const Tadedx& table, int t) {
+  Arr1<StopEntry, kMaxElements> entries{};
+  for (int j = 1; j <= kMaxElements; ++j) entries[j] = entryOf(table, t, j);
+  return entries;
+}
+
 double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) {
   if (e < 0) {
     w.fault.kind = StopFault::Kind::NegativeEnergy;

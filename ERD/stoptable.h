@@ -49,6 +49,10 @@ struct StopEntry {
 };
 // Entry (t, j) of the stopping table `table`.
 StopEntry entryOf(const Tadedx& table, int t, int j);
+// The entries of ion type t for every element index 1..kMaxElements, as the
+// matrix's stopping (matrixStop) takes them: entriesOf(table, t)[j] is
+// entryOf(table, t, j).
+Arr1<StopEntry, kMaxElements> entriesOf(const Tadedx& table, int t);
 
 // The first stop met by a thread's evaluations: a negative energy given to
 // an entry or an entry outside the coefficient table.

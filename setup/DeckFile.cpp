@@ -10,6 +10,7 @@
 #include "FileLookup.h"
 #include "Prompt.h"
 #include "deck.h"
+#include "deckrules.h"
 #include "deckwriter.h"
 #include "textio.h"
 
@@ -24,12 +25,12 @@ std::string utf8(const QString& text) { return text.toStdString(); }
 // the deck's element record.
 erd::ElementRecord elementRecord(const ElementParam& p) {
   erd::ElementRecord e;
-  e.recdet = utf8(deckSymbol(p.element.symbol));
+  e.recdet = erd::deckSymbol(utf8(p.element.symbol));
   e.amass = p.element.mass;
   e.izdet = p.element.Z;
   e.reta2 = p.angle;
   e.ratio = p.ratio;
-  e.abselem = utf8(deckSymbol(p.absorber));
+  e.abselem = erd::deckSymbol(utf8(p.absorber));
   e.dxabs = p.thickness;
   e.slope = p.slope;
   e.zero = p.zero;
@@ -49,7 +50,7 @@ erd::RunInput deckInput(const ExperimentModel& model, int monitorPage) {
   in.header.sampdesc = utf8(s.sampleDescription);
 
   erd::BeamRecord& b = in.beam;
-  b.proj = utf8(deckSymbol(model.beam.symbol));
+  b.proj = erd::deckSymbol(utf8(model.beam.symbol));
   b.mp = singleValue(s.beamMass);
   b.iz1 = model.beam.Z;
   b.tetain = singleValue(s.beamAngle);
@@ -64,7 +65,7 @@ erd::RunInput deckInput(const ExperimentModel& model, int monitorPage) {
                                          : ElementParam();
   const erd::ElementRecord mr = elementRecord(monitorRecord);
   erd::MonitorRecord& m = in.monitor;
-  m.recmon = utf8(deckSymbol(model.monitor.symbol));
+  m.recmon = erd::deckSymbol(utf8(model.monitor.symbol));
   m.mcmon = model.monitor.mass;
   m.izmon = model.monitor.Z;
   m.retam = mr.reta2;

@@ -10,8 +10,9 @@
 //   one element line per page: symbol mass Z angle ratio absorber thickness
 //            slope zero Arho method file
 //   iterations " XXXXX   0   0"
-// Beam values go through single precision; symbols follow deckSymbol; method and
-// file are upper-cased; empty texts are written as '' (textItem).
+// Beam values go through single precision; symbols are in the deck's form
+// (erd::deckSymbol, deckrules.h); method and file are upper-cased; empty
+// texts are written as '' (textItem).
 #pragma once
 
 #include <QString>
@@ -20,9 +21,10 @@
 #include "ExperimentModel.h"
 #include "runinput.h"
 
-// The model as the deck's records (erd::RunInput, runinput.h): symbols as
-// deckSymbol writes them, method and file upper-cased, the beam's typed texts
-// through single precision (singleValue), the channels as integers.
+// The model as the deck's records (erd::RunInput, runinput.h): symbols in the
+// deck's form (erd::deckSymbol), method and file upper-cased, the beam's
+// typed texts through single precision (singleValue), the channels as
+// integers.
 erd::RunInput deckInput(const ExperimentModel& model, int monitorPage);
 
 // The deck text for the model (pages in list order), written by the deck

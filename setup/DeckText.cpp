@@ -93,12 +93,6 @@ QLocale numberLocale() {
   return c;
 }
 
-QString deckSymbol(const QString& symbol) {
-  QString s = symbol.toUpper();
-  if (s.size() == 1) s += QLatin1Char('X');
-  return s;
-}
-
 QString textItem(const QString& text) {
   bool plain = !text.isEmpty();
   for (QChar c : text) {

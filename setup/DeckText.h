@@ -32,10 +32,6 @@ double textToDouble(const QString& text);
 // refused instead of being written as 0).
 QLocale numberLocale();
 
-// Element and absorber symbol as the deck writes it: upper-cased, a one-letter
-// symbol followed by "X" (H -> "HX", Si -> "SI"). Not quoted.
-QString deckSymbol(const QString& symbol);
-
 // A text item as the writers put it on a line: plain when it is not empty and
 // holds no blank, tab, comma, slash or quote; otherwise quoted with quotes
 // doubled ("" -> "''", "A B" -> "'A B'"). The engine's free-format reader and

@@ -6,6 +6,7 @@
 #include "AtomTable.h"
 #include "MassList.h"
 #include "Prompt.h"
+#include "deckrules.h"
 #include "model_fixtures.h"
 
 namespace {
@@ -152,9 +153,7 @@ TEST(AtomsDataFile, HoldsElementsOneTo92InOrder) {
     const AtomEntry e = t.entryByZ(z);
     SCOPED_TRACE(e.symbol.toStdString());
     EXPECT_EQ(e.Z, z);
-    QString padded = e.symbol.toUpper();
-    if (padded.size() == 1) padded += 'X';
-    EXPECT_EQ(padded, expected[z - 1]);
+    EXPECT_EQ(QString::fromStdString(erd::deckSymbol(e.symbol.toStdString())), expected[z - 1]);
     ASSERT_FALSE(e.isotopes.isEmpty());
     for (int k = 1; k < e.isotopes.size(); ++k) EXPECT_LT(e.isotopes[k - 1], e.isotopes[k]);
     EXPECT_GE(e.mass, e.isotopes.first() - 1e-9);

@@ -41,12 +41,7 @@ TEST(DeckText, TypedTextsConvert) {
   EXPECT_EQ(textToDouble("7,5"), 0);
 }
 
-TEST(DeckText, SymbolsAndTextItems) {
-  EXPECT_EQ(deckSymbol("H"), "HX");
-  EXPECT_EQ(deckSymbol("c"), "CX");
-  EXPECT_EQ(deckSymbol("Si"), "SI");
-  EXPECT_EQ(deckSymbol("--"), "--");
-  EXPECT_EQ(deckSymbol(""), "");
+TEST(DeckText, TextItems) {
   const struct {
     const char* text;
     const char* item;
