@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 #include "disque.h"
 #include "driver.h"
@@ -184,28 +183,6 @@ std::string resultsTableText(const RunInput& in, int iele, const ResultsPass& pa
 }
 
 std::string resultsTablePath(const std::string& profilePath) { return profilePath + ".csv"; }
-
-ResultsTableRows readResultsTableRows(const std::string& path) {
-  ResultsTableRows r;
-  const std::string found = resolveFileCase(path);
-  std::ifstream in;
-  if (!isOtherThanRegularFile(found)) in.open(found, std::ios::in | std::ios::binary);
-  if (!in.is_open()) return r;
-  bool header = false;
-  std::string line;
-  for (FreeReader::Status st; (st = readBoundedLine(in, line)) != FreeReader::Status::Eof;) {
-    if (st == FreeReader::Status::TooLong) {
-      r.status = ResultsTableRows::Status::TooLong;
-      return r;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (header) ++r.rows;
-    header = true;
-  }
-  r.status = ResultsTableRows::Status::Read;
-  return r;
-}
 
 FileWrite writeResultsTable(const std::string& profilePath, const std::string& text) {
   return writeTextFile(resultsTablePath(profilePath), text);

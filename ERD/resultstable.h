@@ -31,6 +31,7 @@
 #include <string>
 
 #include "disque.h"
+#include "resultsrows.h"
 #include "runinput.h"
 #include "state.h"
 #include "stoptable.h"
@@ -107,22 +108,7 @@ std::string resultsTableText(const RunInput& in, int iele, const ResultsPass& pa
 // The table's file beside the profile file at profilePath: "<profile>.csv".
 std::string resultsTablePath(const std::string& profilePath);
 
-// A table read back for the rows it lists: lines beginning with '#' (and
-// empty ones) are comments, the first other line is the header, every later
-// one a row. The rows run from depth channel 1 on, one per channel the
-// conversion filled, so that their number is the deepest channel it filled.
-struct ResultsTableRows {
-  enum class Status {
-    Read,
-    Missing,  // no such file, or no regular file (nothing is opened)
-    TooLong   // a line beyond kMaxLineLength characters
-  };
-  Status status = Status::Missing;
-  int rows = 0;  // rows after the header (those read when TooLong)
-};
-
-// Reads the table at path (the case-blind lookup of filecase.h).
-ResultsTableRows readResultsTableRows(const std::string& path);
+// A table read back for the rows it lists: readResultsTableRows (resultsrows.h).
 
 // Writes the table's text beside the profile file at profilePath; a file
 // that cannot be written ends the run (commitFileWrite), as a profile does.

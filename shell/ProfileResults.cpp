@@ -5,14 +5,9 @@
 #include <QTextStream>
 #include <cmath>
 
-namespace {
+#include "resultsrows.h"
 
-// The unit inside "depth [unit]".
-QString bracketed(const QString& cell) {
-  const int a = cell.indexOf(QLatin1Char('['));
-  const int b = cell.indexOf(QLatin1Char(']'), a + 1);
-  return a >= 0 && b > a ? cell.mid(a + 1, b - a - 1) : QString();
-}
+namespace {
 
 bool number(const QString& cell, double& v) {
   bool ok = false;
@@ -38,30 +33,26 @@ QString unitKey(DepthUnit u) {
 
 bool readResultsTable(const QString& path, ResultsTable& out) {
   out = ResultsTable{};
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-  QTextStream in(&f);
-  bool header = false;
-  while (!in.atEnd()) {
-    const QString line = in.readLine();
-    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-    const QStringList cells = line.split(QLatin1Char(','));
-    if (!header) {
-      header = true;
-      if (cells.isEmpty()) return false;
-      out.depthUnit = bracketed(cells.at(0));
-      continue;
-    }
-    if (cells.size() < 6) continue;
+  const erd::ResultsTableRows t = erd::readResultsTableRows(QFile::encodeName(path).toStdString());
+  if (t.status != erd::ResultsTableRows::Status::Read || !t.haveHeader) return false;
+  out.depthUnit = QString::fromStdString(erd::resultsDepthUnit(t.header));
+  // Row i is depth channel i + 1: a row whose cells do not read keeps its
+  // place, without depths and without a band.
+  out.rows.reserve(t.lines.size());
+  for (const std::string& line : t.lines) {
+    const erd::ResultsRowCells c = erd::resultsRowCells(line);
     ResultsTableRow r;
-    if (!number(cells.at(0), r.depth) || !number(cells.at(3), r.conc) ||
-        !number(cells.at(4), r.counts) || !number(cells.at(5), r.sigma))
-      continue;
-    r.haveAt = number(cells.at(1), r.atcm2);
-    r.haveUg = number(cells.at(2), r.ugcm2);
+    r.depth = c.depth;
+    r.conc = c.conc;
+    r.counts = c.counts;
+    r.haveAt = !std::isnan(c.atcm2);
+    r.haveUg = !std::isnan(c.ugcm2);
+    r.atcm2 = r.haveAt ? c.atcm2 : 0;
+    r.ugcm2 = r.haveUg ? c.ugcm2 : 0;
+    r.sigma = std::isnan(c.sigma) ? 0 : c.sigma;
     out.rows.push_back(r);
   }
-  return header;
+  return true;
 }
 
 ProfileView readProfileView(const QString& path) {

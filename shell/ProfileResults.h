@@ -11,6 +11,9 @@
 #include <QString>
 #include <vector>
 
+// A row of a results table (the engine's reading rule, resultsrows.h); cells
+// that do not read are NaN (depth, conc, counts), not there (haveAt, haveUg)
+// or 0 (sigma).
 struct ResultsTableRow {
   double depth = 0;  // deck's unit
   double atcm2 = 0, ugcm2 = 0;
@@ -25,7 +28,8 @@ struct ResultsTable {
   std::vector<ResultsTableRow> rows;  // depth channels 1, 2, ... in order
 };
 
-// False when the file is missing or holds no header line.
+// False when the file is missing, is no regular file, holds a line beyond
+// the engine's bound or holds no header line.
 bool readResultsTable(const QString& path, ResultsTable& out);
 
 enum class DepthUnit { Deck, E15AtCm2, UgCm2, Nm };

@@ -473,4 +473,22 @@ TEST(ResultsTableRows, CountedAfterTheHeaderWhateverTheComments) {
   fs::remove_all(dir);
 }
 
+// The cells of a row and the header's unit, as the application shows them:
+// numbers in the C notation whatever the locale, blanks around them allowed;
+// anything else (empty, text, out of range, not finite, missing) is NaN.
+TEST(ResultsTableRows, CellsOfARow) {
+  const erd::ResultsRowCells c = erd::resultsRowCells(" -10 ,+1e17,,x,1e400,nan");
+  EXPECT_EQ(c.depth, -10);
+  EXPECT_EQ(c.atcm2, 1e17);
+  EXPECT_TRUE(std::isnan(c.ugcm2));
+  EXPECT_TRUE(std::isnan(c.conc));
+  EXPECT_TRUE(std::isnan(c.counts));
+  EXPECT_TRUE(std::isnan(c.sigma));
+  const erd::ResultsRowCells s = erd::resultsRowCells("0.5,1,2,3.25e-3");
+  EXPECT_EQ(s.conc, 3.25e-3);
+  EXPECT_TRUE(std::isnan(s.counts) && std::isnan(s.sigma));
+  EXPECT_EQ(erd::resultsDepthUnit("depth [E16 at/cm2],depth [at/cm2]"), "E16 at/cm2");
+  EXPECT_EQ(erd::resultsDepthUnit("depth,depth [at/cm2]"), "");
+}
+
 }  // namespace

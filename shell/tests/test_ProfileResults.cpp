@@ -2,6 +2,7 @@
 // depths in the units of the view, at.% normalisation, the uncertainty band,
 // and the remembered view.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include "ProfileResults.h"
+#include "resultsrows.h"
 
 namespace {
 
@@ -73,6 +75,56 @@ TEST(ProfileResults, ResultsTableReadsBack) {
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_FALSE(t.rows[0].haveAt);
   EXPECT_FALSE(readResultsTable(dir.filePath("missing.csv"), t));
+}
+
+// The table as the engine's run check reads it: row i is depth channel
+// i + 1 whatever its cells, so a row that does not read keeps its place (no
+// band there) instead of moving the deeper channels' bands up by one; CR LF
+// line ends and comments between rows change nothing; no regular file is
+// opened (a named pipe would block the window).
+TEST(ProfileResults, ResultsTableRowsAsTheEngineCountsThem) {
+  QTemporaryDir dir;
+  const QByteArray head = "# c\r\n\r\ndepth [ug/cm2],a,u,c,n,s\r\n";
+  struct Case {
+    const char* file;
+    QByteArray text;
+    bool read;
+    std::size_t rows;
+    double sigma3;  // band of channel 3
+  } cases[] = {
+      {"crlf.csv", head + "1,,,0.1,1,0.01\r\n2,,,0.1,1,0.02\r\n#\r\n3,,,0.1,1,0.03\r\n", true, 3,
+       0.03},
+      {"bad row.csv", head + "1,,,0.1,1,0.01\n2,,,x,1\n3, 3e17 ,7.5,0.1,1,0.03\n", true, 3, 0.03},
+      {"blank row.csv", head + "1,,,0.1,1,0.01\n \n3,,,0.1,1,0.03\n4,,,0.1,1,0.04\n", true, 4,
+       0.03},
+      {"no header.csv", "# only comments\n\n#\n", false, 0, 0},
+      {"long.csv", head + "1,,,0.1,1,0.01\n" + QByteArray(5000, '1') + "\n", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QString::fromLatin1(c.file));
+    write(path, c.text);
+    ResultsTable t;
+    EXPECT_EQ(readResultsTable(path, t), c.read) << c.file;
+    EXPECT_EQ(t.rows.size(), c.rows) << c.file;
+    if (c.read) {
+      EXPECT_EQ(static_cast<std::size_t>(erd::readResultsTableRows(path.toStdString()).rows),
+                t.rows.size())
+          << c.file;
+    }
+    if (t.rows.size() >= 3) {
+      EXPECT_EQ(t.rows[2].sigma, c.sigma3) << c.file;
+    }
+  }
+  ResultsTable t;
+  ASSERT_TRUE(readResultsTable(dir.filePath("bad row.csv"), t));
+  EXPECT_EQ(t.depthUnit, QStringLiteral("ug/cm2"));
+  EXPECT_EQ(t.rows[1].sigma, 0);
+  EXPECT_TRUE(std::isnan(t.rows[1].conc));
+  EXPECT_FALSE(t.rows[1].haveAt || t.rows[1].haveUg);
+  EXPECT_TRUE(t.rows[2].haveAt && t.rows[2].haveUg);
+  EXPECT_EQ(t.rows[2].atcm2, 3e17);
+  ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("fifo.csv")).constData(), 0644), 0);
+  EXPECT_FALSE(readResultsTable(dir.filePath("fifo.csv"), t));
 }
 
 TEST(ProfileResults, CurvesInEveryView) {
