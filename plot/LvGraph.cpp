@@ -354,8 +354,8 @@ bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect) {
   for (const auto& e : m_legendEntries) mostLines = std::max(mostLines, e.size());
   m_legendTextOffset = truncToInt(2.0 * m_scale);
   if (mostLines > 1)
-    m_legendTextOffset = sampleOffset(int(mostLines)) - truncToInt(0.3 * m_scale) +
-                         truncToInt(0.5 * m_scale);
+    m_legendTextOffset =
+        sampleOffset(int(mostLines)) - truncToInt(0.3 * m_scale) + truncToInt(0.5 * m_scale);
   const int roomHeight = plotRect.height() - truncToInt(m_scale);
   const int roomWidth = m_legendPosition == LegendOutsideRight
                             ? std::max(1, plotRect.width() / 2)
@@ -568,9 +568,9 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
     default:
       break;
   }
-  if (m_legendColumns > 0 && (m_legendPosition == LegendInsideLeft ||
-                              m_legendPosition == LegendInsideRight ||
-                              m_legendPosition == LegendInsideBest)) {
+  if (m_legendColumns > 0 &&
+      (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight ||
+       m_legendPosition == LegendInsideBest)) {
     // Moved by the user, and never outside the plot frame.
     const int baseX = m_legendX, baseY = m_legendY;
     m_legendX += truncToInt(m_legendShift.x() * plotRect.width());
@@ -607,16 +607,17 @@ void LvGraph::placeLegendBest() {
       m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
   const int left = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
   const int upper = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
-  const int lower = m_yAxis->toPixel(m_yAxis->tickStart(), false) - m_legendHeight -
-                    2 * truncToInt(m_scale);
+  const int lower =
+      m_yAxis->toPixel(m_yAxis->tickStart(), false) - m_legendHeight - 2 * truncToInt(m_scale);
   const int midX = (left + right) / 2, midY = (upper + lower) / 2;
-  const QPoint origins[] = {{right, upper}, {left, upper},  {left, lower},
-                            {right, lower}, {right, midY},  {left, midY},
-                            {midX, lower},  {midX, upper},  {midX, midY}};
+  const QPoint origins[] = {{right, upper}, {left, upper}, {left, lower},
+                            {right, lower}, {right, midY}, {left, midY},
+                            {midX, lower},  {midX, upper}, {midX, midY}};
   std::vector<QRect> boxes;
   for (const QPoint& o : origins)
     boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
-                          m_legendWidth + truncToInt(m_scale), m_legendHeight + truncToInt(m_scale)));
+                          m_legendWidth + truncToInt(m_scale),
+                          m_legendHeight + truncToInt(m_scale)));
   std::vector<QPoint> points;
   std::size_t total = 0;
   for (const auto& d : m_dataSets) total += static_cast<std::size_t>(d->count());

@@ -276,7 +276,7 @@ class LvGraph : public QWidget {
   int m_legendRows = 0;
   int m_legendColumnWidth = 0;
   std::vector<std::vector<int>> m_legendEntries;  // data set indices per entry
-  int m_legendTextOffset = 0;  // from an entry's left edge to its text
+  int m_legendTextOffset = 0;                     // from an entry's left edge to its text
   // Offset of the k-th line's sample in an entry that several lines share.
   int sampleOffset(int k) const;
   LegendPosition m_hiddenLegendPosition = LegendInsideRight;

@@ -22,9 +22,7 @@ TEST(LegendEntries, SharedEntriesFollowTheDataSetTheyNameWhenItHasItsOwn) {
       {"no data sets", {}, {}},
       {"each its own", {{1, 0}, {2, 0}, {3, 0}}, {{0}, {1}, {2}}},
       // Measured spectra, then the simulated ones drawn with them.
-      {"overlays after their data",
-       {{1, 0}, {2, 0}, {3, 1}, {4, 2}},
-       {{0, 2}, {1, 3}}},
+      {"overlays after their data", {{1, 0}, {2, 0}, {3, 1}, {4, 2}}, {{0, 2}, {1, 3}}},
       {"two lines share one entry", {{1, 0}, {2, 1}, {3, 1}}, {{0, 1, 2}}},
       // The entry comes where its first data set is; its owner names it.
       {"shared before the owner", {{5, 9}, {7, 0}, {9, 0}}, {{2, 0}, {1}}},

@@ -484,8 +484,9 @@ class TstGraph : public QObject {
     // A click on the dashed line selects the overlay, one on the name its data.
     QTest::mouseClick(&both, Qt::LeftButton, Qt::NoModifier, overlays[3]->legendRect().center());
     QCOMPARE(both.selectedDataSet(), overlays[3]);
-    QTest::mouseClick(&both, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(data[3]->legendRect().right() - 2, data[3]->legendRect().center().y()));
+    QTest::mouseClick(
+        &both, Qt::LeftButton, Qt::NoModifier,
+        QPoint(data[3]->legendRect().right() - 2, data[3]->legendRect().center().y()));
     QCOMPARE(both.selectedDataSet(), data[3]);
     // The entry still drags the legend.
     const QRect home = both.legendBox();
