@@ -1,5 +1,11 @@
-// The engine's shared records. One State lives for a whole run, owned by the
-// run driver, and every routine receives it by reference. All arrays are
+// The run's records: what the run computes and changes as it goes (the
+// normalisation, calibration tables, matrix columns and their edges, the
+// stopping table's entries, the loaded coefficients, the pass, where it
+// writes and how it ends). One State lives for a whole run, owned by the run
+// driver; the deck's items are in the const RunInput (runinput.h) and what is
+// derived from them once in the const RunSetup (runsetup.h). Routines that
+// compute take the blocks they read and return their results; the commit
+// functions put those in place. All arrays are
 // 1-based as in the physics notation: element index 1..30 (detected elements
 // first, then matrix elements), depth or detector channel 1..1024; index 0 is
 // never used. Everything starts at zero.
