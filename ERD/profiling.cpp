@@ -264,13 +264,7 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
   const CalReading ecalm(r.calibration.ecal);
   StopWork w;
   // A stop met on the way: the run ends there with nothing more written.
-  const auto stopped = [&]() {
-    r.calls = w.calls;
-    if (!w.fault) return false;
-    r.fault = w.fault;
-    r.stop = MonitorStop::Stopping;
-    return true;
-  };
+  const auto stopped = [&]() { return takeStop(r, w); };
   const auto fails = [&](MonitorStop why, const std::string& message) {
     r.stop = why;
     r.log = "\n" + message;

@@ -54,6 +54,18 @@ enum class MonitorStop {
   Stopping       // the stopping table stopped the run (fault)
 };
 
+// A thread's evaluations taken into a monitor result (the normalisation's or
+// the window's in a pass's matrix): their count, and the stop they met, if
+// any (true then: the result's stop is Stopping and the caller gives up).
+template <typename MonitorOutcome>
+bool takeStop(MonitorOutcome& r, const StopWork& w) {
+  r.calls = w.calls;
+  if (!w.fault) return false;
+  r.fault = w.fault;
+  r.stop = MonitorStop::Stopping;
+  return true;
+}
+
 // The monitor normalisation as it is made: the counts in the window, the
 // window's energies, the calibration table, the mean beam energy, path and
 // cross section across the window, the log records and the stop.

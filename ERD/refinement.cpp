@@ -263,13 +263,7 @@ MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& pa
                               const Arr1<StopEntry, kMaxElements>& outIn, const Scoef96& stopping) {
   MatrixMonitor r;
   StopWork w;
-  const auto stopped = [&]() {
-    r.calls = w.calls;
-    if (!w.fault) return false;
-    r.fault = w.fault;
-    r.stop = MonitorStop::Stopping;
-    return true;
-  };
+  const auto stopped = [&]() { return takeStop(r, w); };
   const std::string abandon = "\n" + FixedLine().x(10).lit("ABANDONING ITERATION PROCEDURE").str();
   const auto fails = [&](MonitorStop why, const std::string& message) {
     r.stop = why;

@@ -40,6 +40,16 @@ Crossing cross(const State& s, double e, double t, double pasn, int type, int j,
   return {out, w.calls};
 }
 
+// A run with the stopping coefficients loaded and its log in `log`.
+std::unique_ptr<State> runWithCoefficients(std::ostringstream& log) {
+  auto s = std::make_unique<State>();
+  s->io.log = &log;
+  s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  std::string diag;
+  EXPECT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
+  return s;
+}
+
 // Cl 30 MeV on pure silicon, Si recoils detected at 30 degrees, 1E16 at/cm2.
 struct DepthFixture : testing::Test {
   std::unique_ptr<State> s = std::make_unique<State>();
@@ -273,12 +283,9 @@ TEST_F(DepthFixture, MatrixTableInAPureMatrixMatchesThePureTable) {
 // only more than 1000 whole steps shorten the sub-step to a thousandth of the
 // thickness.
 TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
-  auto s = std::make_unique<erd::State>();
   std::ostringstream log;
-  s->io.log = &log;
-  s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
-  std::string diag;
-  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
+  auto s = runWithCoefficients(log);
+  ASSERT_TRUE(s->scoef96.loaded);
   s->scoef96.iunit = 1;
   erd::setIon(s->tadedx, 4, 1, 14, 28, "SI");
   erd::setTarget(s->tadedx, 4, 1, 13, "AL");
@@ -304,12 +311,9 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
 // A stop of the stopping table ends the walk: recorded on the thread; put
 // into the run, it ends the run with its record.
 TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
-  auto s = std::make_unique<erd::State>();
   std::ostringstream log;
-  s->io.log = &log;
-  s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
-  std::string diag;
-  ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
+  auto s = runWithCoefficients(log);
+  ASSERT_TRUE(s->scoef96.loaded);
   erd::setIon(s->tadedx, 4, 1, 14, 28, "SI");  // no target
   erd::StopWork w;
   const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(s->tadedx, 4, 1), 20, 25, 10);

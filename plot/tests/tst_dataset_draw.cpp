@@ -25,6 +25,14 @@ class TstDataSetDraw : public QObject {
     return img;
   }
 
+  // 0 to 10 over 101 pixels: 10 pixels per unit.
+  static void tenPixelsPerUnit(LvAxis& a) {
+    a.setMin(0);
+    a.setMax(10);
+    a.computeTicks();
+    a.setPixelRange(QRect(0, 0, 101, 101));
+  }
+
  private slots:
   void symbols_data() {
     // Size 10 at scale 20: l = 10, box 21 from (40, 40); triangles reach
@@ -181,14 +189,8 @@ class TstDataSetDraw : public QObject {
 
   void drawJoinsPointsThroughTheAxes() {
     LvAxis x(true), y(false);
-    x.setMin(0);
-    x.setMax(10);
-    y.setMin(0);
-    y.setMax(10);
-    x.computeTicks();
-    y.computeTicks();
-    x.setPixelRange(QRect(0, 0, 101, 101));  // 10 pixels per unit
-    y.setPixelRange(QRect(0, 0, 101, 101));
+    tenPixelsPerUnit(x);
+    tenPixelsPerUnit(y);
 
     LvDataSet d(QStringLiteral("line"), QPen(Qt::red, 1), 0, 5.0, QPen(Qt::black));
     d.append(1, 5);
@@ -223,14 +225,8 @@ class TstDataSetDraw : public QObject {
 
   void pointsThatAreNotNumbersLeaveGaps() {
     LvAxis x(true), y(false);
-    x.setMin(0);
-    x.setMax(10);
-    y.setMin(0);
-    y.setMax(10);
-    x.computeTicks();
-    y.computeTicks();
-    x.setPixelRange(QRect(0, 0, 101, 101));  // 10 pixels per unit
-    y.setPixelRange(QRect(0, 0, 101, 101));
+    tenPixelsPerUnit(x);
+    tenPixelsPerUnit(y);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
 
