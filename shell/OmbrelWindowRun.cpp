@@ -27,6 +27,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunFailure.h"
+#include "folderlock.h"
 
 namespace {
 
@@ -158,6 +159,17 @@ bool OmbrelWindow::go() {
       return false;
     }
     spectra.push_back(std::move(set));
+  }
+
+  // A folder another run uses (a Tarvex started by hand, another window) is
+  // left to it: its status file and profiles stay as that run has them. The
+  // engine would refuse it all the same, with status 2.
+  for (const QString& folder : {here, dir}) {
+    if (!erd::folderInUse(QFile::encodeName(folder).toStdString())) continue;
+    prompt().warning(this, kCaption,
+                     QStringLiteral("Another run is using %1.\nThe conversion is not started.")
+                         .arg(folder == here ? QDir::toNativeSeparators(here) : folder));
+    return false;
   }
 
   // The status file of an earlier run must not pass for this run's: it goes
