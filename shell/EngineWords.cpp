@@ -118,7 +118,7 @@ bool EngineWords::fieldOf(int record, const QString& recordText, const QString& 
       static const QRegularExpression index(QStringLiteral("detected element (\\d+)"));
       const QRegularExpressionMatch m = index.match(recordText);
       if (m.hasMatch() && (field = find(kElement, n)))
-        page = QStringLiteral("element page %1 on the Elements page").arg(m.captured(1));
+        page = QStringLiteral("page %1 of the Elements page").arg(m.captured(1));
       break;
     }
     case 8:

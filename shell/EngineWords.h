@@ -11,7 +11,7 @@
 struct DeckItemField {
   QString quoted;  // the engine's words for the item: "RETAM= 95.", "item 5 (ein)"
   QString field;   // "monitor exit angle (deg)"
-  QString page;    // "the Monitor page", "element page 2 on the Elements page"
+  QString page;    // "the Monitor page", "page 2 of the Elements page"
 };
 
 class EngineWords {
