@@ -53,7 +53,10 @@ class ElementParamWidget : public FormElementParam {
   // The folder the spectrum chooser starts in and the engine reads from.
   void setWorkingDir(const QString& dir) { workingDir = dir; }
   // The depth unit of the experiment, shown with the absorber thickness.
-  void setDepthUnit(const QString& unit);
+  // switched: the unit is not the one the thickness was typed or read in;
+  // the thickness is kept as it stands and a note beside it
+  // ("thicknessUnitNote") says that it is now read in this unit.
+  void setDepthUnit(const QString& unit, bool switched = false);
 
  private slots:
   // Picks the element in the periodic table; nothing changes when the picker
@@ -71,4 +74,5 @@ class ElementParamWidget : public FormElementParam {
   AtomEntry elementAtom;
   AtomEntry absorberAtom;
   QString workingDir;
+  QLabel* thicknessNote;
 };
