@@ -21,12 +21,6 @@ ElementParamWidget::ElementParamWidget(const ElementParam& p, QWidget* parent, c
   auto* numbers = new NumberFieldValidator(this);
   numbers->setObjectName("numberValidator");
   for (QLineEdit* e : {angle, ratio, thickness, slope, zero, Arho}) e->setValidator(numbers);
-  // Beside the thickness, in the right column's free last row.
-  thicknessNote = new QLabel(this);
-  thicknessNote->setObjectName(QStringLiteral("thicknessUnitNote"));
-  thicknessNote->setGeometry(TextLabel11->x(), thickness->y(), width() - TextLabel11->x(),
-                             thickness->height());
-  thicknessNote->hide();
   mass->setEditable(true);
   mass->setInsertPolicy(QComboBox::NoInsert);
   // No completion: a typed 14 stays 14 (not the listed 14.0067 it begins).
@@ -95,7 +89,7 @@ void ElementParamWidget::normalizeNumbers() {
   mass->setEditText(normalizedNumberText(mass->currentText()));
 }
 
-void ElementParamWidget::setDepthUnit(const QString& unit, bool switched) {
+void ElementParamWidget::setDepthUnit(const QString& unit) {
   // The label is narrow: "E16 at" stands for x1E16 at/cm²; the tool tips
   // give the unit in full.
   const bool atoms = unit.contains(QLatin1String("at"));
@@ -104,16 +98,6 @@ void ElementParamWidget::setDepthUnit(const QString& unit, bool switched) {
   const QString tip = QStringLiteral("Absorber thickness in %1; 0 for no absorber").arg(unit);
   TextLabel6->setToolTip(tip);
   thickness->setToolTip(tip);
-  // Converting the thickness would need the sample's composition: it is kept,
-  // and the page says so while it holds one.
-  const bool note = switched && numberTextValue(thickness->text()) != 0;
-  thicknessNote->setText(QStringLiteral("\u2190 now read in %1")
-                             .arg(atoms ? QStringLiteral("E16 at/cm\u00B2") : unit));
-  thicknessNote->setToolTip(
-      QStringLiteral("The absorber thickness is kept as typed when the depth unit changes: it "
-                     "is now read in %1.")
-          .arg(unit));
-  thicknessNote->setVisible(note);
 }
 
 void ElementParamWidget::setParams(const ElementParam& p) {

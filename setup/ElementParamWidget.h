@@ -53,10 +53,7 @@ class ElementParamWidget : public FormElementParam {
   // The folder the spectrum chooser starts in and the engine reads from.
   void setWorkingDir(const QString& dir) { workingDir = dir; }
   // The depth unit of the experiment, shown with the absorber thickness.
-  // switched: the unit is not the one the thickness was typed or read in;
-  // the thickness is kept as it stands and a note beside it
-  // ("thicknessUnitNote") says that it is now read in this unit.
-  void setDepthUnit(const QString& unit, bool switched = false);
+  void setDepthUnit(const QString& unit);
 
  private slots:
   // Picks the element in the periodic table; nothing changes when the picker
@@ -74,5 +71,4 @@ class ElementParamWidget : public FormElementParam {
   AtomEntry elementAtom;
   AtomEntry absorberAtom;
   QString workingDir;
-  QLabel* thicknessNote;
 };

@@ -63,6 +63,12 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
   stepUnitNote_->setObjectName(QStringLiteral("StepUnitNote"));
   stepUnitNote_->setGeometry(8, 202, 352, 16);
   stepUnitNote_->hide();
+  // Right of the page buttons, under the pages and their thickness fields.
+  thicknessUnitNote_ = new QLabel(tabElements);
+  thicknessUnitNote_->setObjectName(QStringLiteral("ThicknessUnitNote"));
+  thicknessUnitNote_->setGeometry(244, 182, 116, 34);
+  thicknessUnitNote_->setWordWrap(true);
+  thicknessUnitNote_->hide();
 
   const AtomTable::OneMessageEach oneAtomsMessage;  // every page reads the atoms file
   readParFile();
@@ -325,7 +331,7 @@ void ExperimentalSetupImpl::appendPage(const ElementParam& p) {
   auto* page = new ElementParamWidget(model.calibrated(p), this, nullptr);
   page->setFixedSize(frameSize_);
   page->setWorkingDir(WorkingDirEdit->text());
-  page->setDepthUnit(depthUnit(), atRadioButton->isChecked() != valuesInAtomUnits_);
+  page->setDepthUnit(depthUnit());
   connect(page, &ElementParamWidget::elementChosen, this, &ExperimentalSetupImpl::showStoredRecord);
   connect(page, &ElementParamWidget::methodChosen, this, &ExperimentalSetupImpl::switchMethod);
   connect(page, &ElementParamWidget::symbolChanged, this, &ExperimentalSetupImpl::setPageSymbol);
@@ -440,7 +446,16 @@ void ExperimentalSetupImpl::setTextUnits(bool on) {
                      "now read in %1.")
           .arg(depthUnit()));
   stepUnitNote_->setVisible(switched && !StepSizeEdit->text().trimmed().isEmpty());
-  for (int i = 0; i < pageCount(); ++i) page(i)->setDepthUnit(depthUnit(), switched);
+  bool absorber = false;
+  for (int i = 0; i < pageCount(); ++i) {
+    page(i)->setDepthUnit(depthUnit());
+    absorber = absorber || page(i)->param().thickness != 0;
+  }
+  thicknessUnitNote_->setText(
+      QStringLiteral("dx kept as typed: now in %1")
+          .arg(on ? QStringLiteral("E16 at/cm\u00B2") : QStringLiteral("\u00B5g/cm\u00B2")));
+  thicknessUnitNote_->setToolTip(stepUnitNote_->toolTip());
+  thicknessUnitNote_->setVisible(switched && absorber);
 }
 
 void ExperimentalSetupImpl::reportMissingWorkingDir() {

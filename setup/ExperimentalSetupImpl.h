@@ -130,5 +130,6 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   // (the deck's when it was read): a switch of the unit keeps the values and
   // the notes beside them say in which unit they are now read.
   bool valuesInAtomUnits_ = false;
-  QLabel* stepUnitNote_ = nullptr;
+  QLabel* stepUnitNote_ = nullptr;       // under the step size (Beam/Conversion)
+  QLabel* thicknessUnitNote_ = nullptr;  // under the element pages (Elements)
 };

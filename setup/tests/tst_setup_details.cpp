@@ -155,23 +155,46 @@ class TestSetupDetails : public QObject {
     auto* stepNote = gui::child<QLabel>(&d, "StepUnitNote");
     gui::child<QLineEdit>(d.page(0), "thickness")->setText(QStringLiteral("2"));
     QVERIFY(stepNote->isHidden());
-    QVERIFY(gui::child<QLabel>(d.page(0), "thicknessUnitNote")->isHidden());
+    auto* thicknessNote = gui::child<QLabel>(&d, "ThicknessUnitNote");
+    QVERIFY(thicknessNote->isHidden());
 
     gui::child<QRadioButton>(&d, "ugRadioButton")->click();
     QCOMPARE(gui::child<QLineEdit>(&d, "StepSizeEdit")->text(), QStringLiteral("10"));
     QCOMPARE(gui::child<QLineEdit>(d.page(0), "thickness")->text(), QStringLiteral("2"));
     QVERIFY(!stepNote->isHidden());
     QCOMPARE(stepNote->text(), QStringLiteral("Step size kept as typed: now read in \u00B5g/cm\u00B2"));
-    auto* thicknessNote = gui::child<QLabel>(d.page(0), "thicknessUnitNote");
     QVERIFY(!thicknessNote->isHidden());
-    QCOMPARE(thicknessNote->text(), QStringLiteral("\u2190 now read in \u00B5g/cm\u00B2"));
-    // No absorber, nothing to say.
-    QVERIFY(gui::child<QLabel>(d.page(1), "thicknessUnitNote")->isHidden());
+    QCOMPARE(thicknessNote->text(), QStringLiteral("dx kept as typed: now in \u00B5g/cm\u00B2"));
+    // Each note fits its place and covers no other widget of its panel.
+    for (QLabel* note : {stepNote, thicknessNote}) {
+      const QRect needed = note->fontMetrics().boundingRect(
+          QRect(0, 0, note->width(), 1000), Qt::TextWordWrap, note->text());
+      QVERIFY2(needed.width() <= note->width() && needed.height() <= note->height(),
+               qPrintable(note->text()));
+      for (QWidget* other : note->parentWidget()->findChildren<QWidget*>(
+               QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(other == note || other->isHidden() || !other->geometry().intersects(note->geometry()),
+                 qPrintable(other->objectName()));
+    }
+    if (!qEnvironmentVariableIsEmpty("OMBREL_PICTURES_DIR")) {
+      d.show();
+      gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(1);
+      d.grab().save(QDir(qEnvironmentVariable("OMBREL_PICTURES_DIR")).filePath("unit-beam.png"));
+      gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(2);
+      d.grab().save(QDir(qEnvironmentVariable("OMBREL_PICTURES_DIR")).filePath("unit-page.png"));
+    }
 
     // Back in the unit they were typed in: no note.
     gui::child<QRadioButton>(&d, "atRadioButton")->click();
     QVERIFY(stepNote->isHidden());
     QVERIFY(thicknessNote->isHidden());
+    // No absorber on any page: nothing to say about thicknesses.
+    gui::child<QLineEdit>(d.page(0), "thickness")->setText(QStringLiteral("0"));
+    gui::child<QRadioButton>(&d, "ugRadioButton")->click();
+    QVERIFY(!stepNote->isHidden());
+    QVERIFY(thicknessNote->isHidden());
+    gui::child<QRadioButton>(&d, "atRadioButton")->click();
+    gui::child<QLineEdit>(d.page(0), "thickness")->setText(QStringLiteral("2"));
 
     // OK writes the values as they stand, in the unit chosen.
     gui::child<QRadioButton>(&d, "ugRadioButton")->click();
