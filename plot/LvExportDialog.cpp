@@ -1,7 +1,5 @@
 #include "LvExportDialog.h"
 
-#include "NumberText.h"
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +21,6 @@ LvExportDialog::LvExportDialog(const QSize& size, QWidget* parent)
   for (QSpinBox* b : {widthField, heightField}) {
     b->setRange(kMinimum, kMaximum);
     b->setSuffix(QStringLiteral(" px"));
-    b->setLocale(numberLocale());
   }
   grid->addWidget(new QLabel(QStringLiteral("Width"), this), 0, 0);
   grid->addWidget(widthField, 0, 1);

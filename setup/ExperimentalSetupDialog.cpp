@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "ExperimentModel.h"
-#include "NumberText.h"
 
 namespace {
 
@@ -146,7 +145,6 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   IterationSpinBox->setGeometry(136, 112, 78, 22);
   IterationSpinBox->setRange(0, kMaxIterations);
   IterationSpinBox->setValue(3);
-  IterationSpinBox->setLocale(numberLocale());
   TextLabel16 = label(GroupBox7, "TextLabel16", QString(), 8, 138, 126, 30);
   TextLabel17 =
       label(GroupBox7, "TextLabel17", QStringLiteral("minimum \nenergy (MeV)"), 136, 138, 84, 30);
