@@ -68,7 +68,7 @@ EfficiencyRead readEfficiency(const std::string& path) {
 
 double eventEnergy(const Event& e, const SpectrumRequest& r) {
   const double energy = r.source == EnergySource::TimeOfFlight
-                            ? energyFromFlight(r.mass, r.tof.length, r.tof.time(e.tof))
+                            ? erd::energyOfFlight(r.mass, r.tof.length, r.tof.time(e.tof))
                             : r.energy.energy(e.energy);
   return std::isfinite(energy) && energy > 0 ? energy : 0;
 }

@@ -4,30 +4,6 @@
 
 namespace tofe {
 
-namespace {
-constexpr double kAtomicMassKg = 1.66053906660e-27;  // kg per u
-constexpr double kJoulePerKeV = 1.602176634e-16;
-// E (keV) = kHalfMv2 x m (u) x (L (m) / t (ns))^2, with L/t in m/ns.
-constexpr double kHalfMv2 = 0.5 * kAtomicMassKg * 1e18 / kJoulePerKeV;
-}  // namespace
-
-double energyFromFlight(double mass, double length, double time) {
-  if (!(time > 0)) return 0;
-  const double v = length / time;
-  return kHalfMv2 * mass * v * v;
-}
-
-double flightTime(double mass, double length, double energy) {
-  if (!(energy > 0) || !(mass > 0)) return 0;
-  return length * std::sqrt(kHalfMv2 * mass / energy);
-}
-
-double massFromFlight(double length, double time, double energy) {
-  if (!(length > 0)) return 0;
-  const double v = length / time;
-  return energy / (kHalfMv2 * v * v);
-}
-
 TofFit fitTofCalibration(const std::vector<EdgePick>& picks, double length) {
   TofFit fit;
   fit.calibration.length = length;
@@ -46,7 +22,7 @@ TofFit fitTofCalibration(const std::vector<EdgePick>& picks, double length) {
       fit.error = "an edge without a positive energy and mass";
       return fit;
     }
-    t.push_back(flightTime(p.mass, length, p.energy));
+    t.push_back(erd::flightTime(p.mass, length, p.energy));
     sx += p.channel;
     sy += t.back();
   }

@@ -1,12 +1,12 @@
-// The calibrations of a time-of-flight–energy telescope and the kinematics
-// that tie them: a recoil of mass m crossing the flight length L in the time
-// t has the energy E = m (L/t)^2 / 2. At the velocities of ERD recoils (a few
-// per cent of the speed of light) the relativistic correction is below 0.1 %
-// of E and is left out.
+// The calibrations of a time-of-flight–energy telescope, the kinematics that
+// tie them (flighttime.h: E = m (L/t)^2 / 2, non-relativistic) and the fit
+// of the time-of-flight calibration to surface edges of known energy.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "flighttime.h"
 
 namespace tofe {
 
@@ -27,13 +27,6 @@ struct EnergyCalibration {
   double channel(double energy) const { return (energy - zero) / slope; }
 };
 
-// Kinetic energy (keV) of mass `mass` (u) crossing `length` (m) in `time` (ns);
-// 0 for a time that is not positive.
-double energyFromFlight(double mass, double length, double time);
-// Time (ns) that mass `mass` (u) of energy `energy` (keV) takes over `length` (m).
-double flightTime(double mass, double length, double energy);
-// The mass (u) that a flight time (ns) over `length` (m) and an energy (keV) imply.
-double massFromFlight(double length, double time, double energy);
 
 // A surface edge picked on the histogram: its time-of-flight channel and the
 // energy (keV) its recoil has at the timing detector, of mass `mass` (u).

@@ -43,7 +43,7 @@ void addEvents(std::ostream& out, const fs::path& spectrum, double mass, double 
   while (in >> k >> n)
     for (long j = 0; j < n; ++j) {
       const double e = zero + (static_cast<double>(k) - 1.5 + (static_cast<double>(j) + 0.5) / static_cast<double>(n)) * slope;
-      const double t = tofe::flightTime(mass, kTof.length, e);
+      const double t = erd::flightTime(mass, kTof.length, e);
       out << std::lround(kTof.channel(t)) << ' ' << std::lround(kEnergy.channel(e)) << " 0\n";
     }
 }
@@ -54,8 +54,8 @@ tofe::Selection band(const char* element, double mass) {
   std::vector<tofe::Vertex> lower, upper;
   for (double e = 200; e <= 20000; e *= 1.25) {
     const double y = kEnergy.channel(e);
-    lower.push_back({kTof.channel(tofe::flightTime(mass * 0.85, kTof.length, e)), y});
-    upper.push_back({kTof.channel(tofe::flightTime(mass * 1.15, kTof.length, e)), y});
+    lower.push_back({kTof.channel(erd::flightTime(mass * 0.85, kTof.length, e)), y});
+    upper.push_back({kTof.channel(erd::flightTime(mass * 1.15, kTof.length, e)), y});
   }
   s.vertices = lower;
   s.vertices.insert(s.vertices.end(), upper.rbegin(), upper.rend());
