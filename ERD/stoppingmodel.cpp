@@ -123,17 +123,11 @@ double modelStop(const StoppingModel& model, const Scoef96& sc, StopWork& w, con
 std::string beyondTableRecord(const StoppingModel* model, int z1, int z2, double e) {
   const GstoTable* t = model ? model->table.get() : nullptr;
   const bool held = t && t->curve(z1, z2);
-  return FreeRecord()
-      .text("NO STOPPING OF Z1=")
-      .integer(z1)
-      .text(" IN Z2=")
-      .integer(z2)
-      .text(" AT")
-      .real(e)
-      .text(held ? " MEV: ABOVE THE HIGHEST ENERGY OF THE STOPPING TABLE "
-                 : " MEV: THE PAIR WAS NOT READ FROM THE STOPPING TABLE ")
-      .text(t ? t->path : std::string())
-      .str();
+  return " NO STOPPING OF Z1=" + std::to_string(z1) + " IN Z2=" + std::to_string(z2) + " AT " +
+         freeReal(e).substr(1) +
+         (held ? " MEV: ABOVE THE HIGHEST ENERGY OF THE STOPPING TABLE "
+               : " MEV: THE PAIR WAS NOT READ FROM THE STOPPING TABLE ") +
+         (t ? t->path : std::string()) + "\n";
 }
 
 }  // namespace erd
