@@ -374,18 +374,17 @@ void runPhases(State& s, std::istream& deck) {
     showtable(s);
     double surfe = 0;  // MeV
     const int isuc = profild(s, in, setup, iele, s.drv.fkd[k], surfe, &tables[k]);
-    if (s.ended()) return;
-    // A surface energy that is not finite is not written (profild has
-    // stopped the element with its message).
-    if (std::isfinite(surfe * 1000.0) &&
-        !surface.write(
-            s, FreeRecord().text(e.recdet).text(" ").integer(e.izdet).real(surfe * 1000.0).str()))
-      return;
-    if (isuc == 0) {
+    // An element that did not convert (a missing spectrum, a stop in its
+    // walks, a surface energy that is not finite) has no record: the file
+    // holds the elements converted before it.
+    if (s.ended() || isuc == 0) {
       surface.close(s);
       stopRun(s);
       return;
     }
+    if (!surface.write(
+            s, FreeRecord().text(e.recdet).text(" ").integer(e.izdet).real(surfe * 1000.0).str()))
+      return;
   }
 
   // 15. End of the initial conversion.
@@ -399,7 +398,7 @@ void runPhases(State& s, std::istream& deck) {
                   .lit(" ELEMENTS:")
                   .str());
   flushLog(s);
-  if (s.ended() || !surface.close(s)) return;
+  if (!surface.close(s) || s.ended()) return;
   for (int i = 1; i <= nele; ++i) {
     const ElementRecord& e = in.element[ix(i)];
     logWrite(s, FixedLine().x(20).a(e.recdet, 2).str());

@@ -418,12 +418,18 @@ void depositSmooth(Arr1<double, kChannels>& spec, const std::vector<Box>& boxes)
     }
     if (centre < 0) {
       // An edge inside the step: its counts lie against the denser side, the
-      // density falling from that side's junction to nothing.
+      // density falling from that side's junction to the level the step
+      // keeps on its other side (nothing at an edge of the sample; the
+      // step's own density where a layer of it goes on below an interface).
       const bool atTop = top >= bottom;
+      const bool inside = atTop ? i + 1 < n : i > 0;
+      const double beyond = inside ? density[atTop ? i + 1 : i - 1] : 0.0;
+      const double base = std::max(0.0, std::min(beyond, density[i]));
       const double from = atTop ? top : bottom;
       const double start = atTop ? boxes[i].top : boxes[i].bottom;
       const double dir = (boxes[i].bottom > boxes[i].top) == atTop ? 1 : -1;
-      depositEdge(spec, start, dir, from, boxes[i].counts, width[i]);
+      if (base > 0) depositLinear(spec, boxes[i].top, boxes[i].bottom, base, base);
+      depositEdge(spec, start, dir, from - base, boxes[i].counts - base * width[i], width[i]);
       continue;
     }
     const double mid = (boxes[i].top + boxes[i].bottom) / 2;
@@ -572,18 +578,18 @@ bool sampleTable(const Scoef96& sc, StopWork& w, const TableInputs& in, EdTable&
   do {
     ++i;
     if (!(erd[i - 1] > 0)) break;
-    erd[i] = erd[i - 1] - matrixStop(sc, w, mw, in.beamIn, erd[i - 1], i + 5) * in.p1;
+    erd[i] = erd[i - 1] - matrixStop(sc, w, mw, in.beamIn, erd[i - 1], i + 4) * in.p1;
     if (w.fault) return false;
     const double e = in.fkd * erd[i];
     if (!(e > 0)) break;
-    double eo = e - matrixStop(sc, w, mw, in.outIn, e, i + 5) * in.p2d;
+    double eo = e - matrixStop(sc, w, mw, in.outIn, e, i + 4) * in.p2d;
     if (w.fault) return false;
     bool out = true;
     for (int c = i - 1; c >= 2 && out; --c) {
       if (!(eo > 0))
         out = false;
       else
-        eo = eo - matrixStop(sc, w, mw, in.outIn, eo, c + 5) * in.p2d;
+        eo = eo - matrixStop(sc, w, mw, in.outIn, eo, c + 4) * in.p2d;
       if (w.fault) return false;
     }
     for (int k = 0; k < nabs && out; ++k) {
