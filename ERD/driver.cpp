@@ -19,6 +19,7 @@
 #include "runio.h"
 #include "runsetup.h"
 #include "stopping.h"
+#include "stoppingmodel.h"
 #include "stoptable.h"
 #include "textio.h"
 
@@ -246,6 +247,9 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
+  if (s.scoef96.model)  // the stopping chosen besides the default
+    for (const std::string& line : stoppingDescription(s.scoef96.model.get()))
+      logWrite(s, FreeRecord().text(line).str());
   both(s, FreeRecord().text("Working dir: ").text(rtrim(input.header.wdir)).str());
   both(s, FreeRecord().text("Sample description: ").text(rtrim(input.header.sampdesc)).str());
   both(s, FreeRecord().str());

@@ -679,6 +679,11 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     return false;
   }
   sc.iunit = beam.iunit;
+  if (options.stopping.any()) {
+    StoppingNeeds needs = runStoppingNeeds(deck);
+    for (const MatrixComponent& c : sample.matrix) needs.addTarget(atomicNumber(c.symbol));
+    if (!makeStoppingModel(options.stopping, needs, sc.model, error)) return false;
+  }
   StopWork work;  // the evaluations of the whole simulation
   long calls = 0;
 
@@ -940,9 +945,12 @@ const char* const kUsage =
     "  --noise             Poisson counting noise\n"
     "  --seed N            seed of the counting noise (default 1)\n"
     "  --coef DIR          folder of SCOEF.95A and SCOEF.95B (default: current folder)\n"
+    "  --stopping FILE     electronic stopping from the GSTO stopping table FILE\n"
+    "  --nuclear           add the nuclear stopping (universal potential)\n"
     "  --wdir DIR          write the spectra into DIR instead of the deck's working directory\n"
     "  --quiet             print nothing but errors\n"
-    "   or: erdsim --profiles [--coef DIR] [--wdir DIR] [--quiet] DECK\n"
+    "   or: erdsim --profiles [--coef DIR] [--stopping FILE] [--nuclear] [--wdir DIR]\n"
+    "                 [--quiet] DECK\n"
     "Checks a finished run of DECK: simulates from the run's final profile files\n"
     "(one layer per depth channel, in the matrix of the run's last pass) the\n"
     "spectrum of every detected element, writes it as <spectrum file>.sim\n"
@@ -960,7 +968,7 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
   Result result;
   std::string error;
   if (!readDeckFile(deckPath, deck, error) ||
-      !runSample(deckPath, options.coefDir, sample, error) ||
+      !runSample(deckPath, options.coefDir, options.stopping, sample, error) ||
       !simulateChannels(deck, sample, options, result, error)) {
     err << "erdsim: " << error << "\n";
     return 1;
@@ -1063,6 +1071,13 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 2;
       }
       if (!options.coefDir.empty() && options.coefDir.back() != '/') options.coefDir += '/';
+    } else if (a == "--stopping") {
+      if (!value(options.stopping.tablePath) || options.stopping.tablePath.empty()) {
+        err << "erdsim: --stopping needs a file\n";
+        return 2;
+      }
+    } else if (a == "--nuclear") {
+      options.stopping.nuclear = true;
     } else if (a == "--wdir") {
       if (!value(wdir)) {
         err << "erdsim: --wdir needs a folder\n";
@@ -1079,7 +1094,9 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (profiles) {
     if (forward || files.size() != 1) {
-      err << "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet\n" << kUsage;
+      err << "erdsim: --profiles takes the deck and only --coef, --stopping, --nuclear, --wdir and "
+             "--quiet\n"
+          << kUsage;
       return 2;
     }
     return checkRun(files[0], options, haveWdir ? wdir : std::string(), haveWdir, quiet, out, err);

@@ -200,8 +200,9 @@ TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
   const fs::path dir = exampleBeforeItsRun();
   const std::string erdsim = std::string("'") + ERDSIM_BIN + "' ";
   EXPECT_EQ(run(dir, erdsim + "--profiles --noise deck"), 2);
-  EXPECT_EQ(readFile(dir / "stderr").substr(0, 69),
-            "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet");
+  EXPECT_EQ(readFile(dir / "stderr").substr(0, 92),
+            "erdsim: --profiles takes the deck and only --coef, --stopping, --nuclear, --wdir and "
+            "--quiet");
   EXPECT_EQ(run(dir, erdsim + "--profiles deck sample.txt"), 2);
   // No run yet: the final profile files are missing.
   EXPECT_EQ(run(dir, erdsim + "--profiles --coef . deck"), 1);
