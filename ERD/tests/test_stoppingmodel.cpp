@@ -195,7 +195,9 @@ TEST(StoppingRuns, TableOfTheCoefficientsGivesTheSameProfilesAndSaysSo) {
     const auto a = column(plain / "wd" / f, 1), b = column(table / "wd" / f, 1);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t k = 0; k < a.size(); ++k) {
-      if (a[k] > 2000) EXPECT_NEAR(b[k] / a[k], 1.0, 0.005) << f << " channel " << k + 1;
+      if (a[k] > 2000) {
+        EXPECT_NEAR(b[k] / a[k], 1.0, 0.005) << f << " channel " << k + 1;
+      }
     }
   }
 }
