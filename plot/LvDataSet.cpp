@@ -43,14 +43,23 @@ LvDataSet::LvDataSet(const LvDataSet& other)
       m_symbolPen(other.m_symbolPen),
       m_x(other.m_x),
       m_y(other.m_y),
+      m_sigma(other.m_sigma),
+      m_scalesAxes(other.m_scalesAxes),
       m_symbolKind(other.m_symbolKind),
       m_symbolSize(other.m_symbolSize) {
   updateRange();
 }
 
+bool LvDataSet::setYSigma(std::vector<double> sigma) {
+  if (sigma.size() != m_y.size()) return false;
+  m_sigma = std::move(sigma);
+  return true;
+}
+
 void LvDataSet::append(double x, double y) {
   m_x.push_back(x);
   m_y.push_back(y);
+  m_sigma.clear();
 }
 
 void LvDataSet::assign(std::vector<double> x, std::vector<double> y) {
@@ -59,6 +68,7 @@ void LvDataSet::assign(std::vector<double> x, std::vector<double> y) {
   y.resize(n);
   m_x = std::move(x);
   m_y = std::move(y);
+  m_sigma.clear();
 }
 
 void LvDataSet::reserve(int n) {
@@ -70,6 +80,7 @@ void LvDataSet::reserve(int n) {
 void LvDataSet::clearPoints() {
   m_x.clear();
   m_y.clear();
+  m_sigma.clear();
 }
 
 bool LvDataSet::updateRange() {
@@ -112,23 +123,27 @@ void LvDataSet::sortByX() {
     h /= 3;
     h /= 3;
   }
+  double* s = hasYSigma() ? m_sigma.data() : nullptr;
   for (; h > 0; h /= 3) {
     for (int i = h; i < n; ++i) {
-      const double vx = m_x[i], vy = m_y[i];
+      const double vx = m_x[i], vy = m_y[i], vs = s ? s[i] : 0.0;
       int j = i;
       while (j >= h && m_x[j - h] > vx) {
         m_x[j] = m_x[j - h];
         m_y[j] = m_y[j - h];
+        if (s) s[j] = s[j - h];
         j -= h;
       }
       m_x[j] = vx;
       m_y[j] = vy;
+      if (s) s[j] = vs;
     }
   }
 }
 
 void LvDataSet::swapXY() {
   for (int i = 0; i < count(); ++i) std::swap(m_x[i], m_y[i]);
+  m_sigma.clear();
 }
 
 int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outside) {
@@ -220,6 +235,7 @@ bool LvDataSet::readColumns(const QString& fileName, int xColumn, int yColumn) {
     m_x.pop_back();
     m_y.pop_back();
   }
+  m_sigma.clear();
   return true;
 }
 

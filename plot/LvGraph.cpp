@@ -194,13 +194,13 @@ void LvGraph::autoscale() {
     }
     return;
   }
-  LvDataSet* d = m_dataSets.front().get();
-  d->updateRange();
+  const std::vector<const LvDataSet*> scaled = scalingDataSets();
+  for (const auto& each : m_dataSets) each->updateRange();
+  const LvDataSet* d = scaled.front();
   double xMin = d->xMin(), xMax = d->xMax(), yMin = d->yMin(), yMax = d->yMax();
   double xPos = d->xMinPositive(), yPos = d->yMinPositive();
-  for (size_t i = 1; i < m_dataSets.size(); ++i) {
-    d = m_dataSets[i].get();
-    d->updateRange();
+  for (size_t i = 1; i < scaled.size(); ++i) {
+    d = scaled[i];
     xMin = std::min(xMin, d->xMin());
     xMax = std::max(xMax, d->xMax());
     yMin = std::min(yMin, d->yMin());
@@ -217,12 +217,23 @@ void LvGraph::autoscale() {
   if (yPos > 0.0) m_yAxis->setMinPositive(yPos);
 }
 
+std::vector<const LvDataSet*> LvGraph::scalingDataSets() const {
+  std::vector<const LvDataSet*> scaled;
+  for (const auto& d : m_dataSets)
+    if (d->scalesAxes()) scaled.push_back(d.get());
+  // Only curves that do not scale (a fit whose data set was deleted): those.
+  if (scaled.empty())
+    for (const auto& d : m_dataSets) scaled.push_back(d.get());
+  return scaled;
+}
+
 void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax,
                           double* yPos) const {
+  const std::vector<const LvDataSet*> scaled = scalingDataSets();
   // The x span of the points with a non-zero y in any data set.
   bool any = false;
   double lo = 0.0, hi = 0.0;
-  for (const auto& d : m_dataSets) {
+  for (const LvDataSet* d : scaled) {
     for (int i = 0; i < d->count(); ++i) {
       const double x = d->x(i), y = d->y(i);
       if (y == 0.0 || !std::isfinite(y) || !std::isfinite(x)) continue;
@@ -243,7 +254,7 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
   // y over the points inside that span.
   bool first = true;
   double yl = 0.0, yh = 0.0, yp = 0.0;
-  for (const auto& d : m_dataSets) {
+  for (const LvDataSet* d : scaled) {
     for (int i = 0; i < d->count(); ++i) {
       const double x = d->x(i), y = d->y(i);
       if (!(x >= lo && x <= hi) || !std::isfinite(y)) continue;

@@ -83,7 +83,8 @@ class LvGraph : public QWidget {
   void markSaved() { m_unsavedEdits = false; }
   // Marks the off-screen picture dirty and schedules a repaint.
   void redraw();
-  // Axis extremes from the data sets (markers excluded); with autoscale to
+  // Axis extremes from the data sets (markers and data sets that do not
+  // scale the axes excluded); with autoscale to
   // the signal, x spans the points where any data set is non-zero plus a
   // margin, and y the points inside that span.
   void autoscale();
@@ -159,10 +160,12 @@ class LvGraph : public QWidget {
   // Times the off-screen picture was repainted (for checking the caching).
   int bufferPaintCount() const { return m_bufferPaints; }
 
-  // mask[i] = 1 for each point of the selected data set that fits and
-  // arithmetic work on (all without spots, else those strictly inside a spot,
-  // positive on logarithmic axes); returns the number of them.
+  // mask[i] = 1 for each point of the selected data set that arithmetic
+  // works on (all without spots, else those strictly inside a spot, positive
+  // on logarithmic axes); returns the number of them. Fits take the same
+  // points inside spots and, without spots, those inside the x range shown.
   int selectionMask(char* mask);
+  int fitMask(char* mask, const LvFitRange& shown) const;
 
   bool readOnly = false;        // no data modification from the user
   bool markersEnabled = false;  // marker points can be placed and are shown
@@ -264,9 +267,15 @@ class LvGraph : public QWidget {
   struct ScreenLayout;
   ScreenLayout screenLayout() const;
   void restoreLayout(const ScreenLayout& layout);
-  LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const;
+  // range: the x range shown, which limits a fit without spots.
+  LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate,
+                          const LvFitRange& range) const;
   void setUp();
   void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
+  // The data sets autoscale spans: those that scale the axes, all when none does.
+  std::vector<const LvDataSet*> scalingDataSets() const;
+  // The x range the plot shows, in data units (after the axes are scaled).
+  LvFitRange shownXRange();
   bool m_autoscaleToSignal = false;
   void restore(LvGraphState s);
   LvUndoStack m_undo{50};
