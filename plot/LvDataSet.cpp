@@ -1,5 +1,7 @@
 #include "LvDataSet.h"
 
+#include "LvClip.h"
+
 #include "LvAxis.h"
 
 #include <QFile>
@@ -269,8 +271,8 @@ bool LvDataSet::writeFile(const QString& fileName, bool roundToIntegers) {
   return true;
 }
 
-void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis,
-                     double scale) const {
+void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale,
+                     const QRect& frame) const {
   if (!painter || !xAxis || !yAxis || count() == 0) return;
   // A point whose x or y is not a number (a missing cell of an imported
   // table) is a gap: the line stops before it and goes on after it, and it
@@ -294,13 +296,29 @@ void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis
     painter->setPen(m_linePen);
     int start = 0;
     for (const int end : runEnds) {
-      if (end - start > 1) painter->drawPolyline(points.constData() + start, end - start);
+      if (end - start > 1) {
+        if (!frame.isValid()) {
+          painter->drawPolyline(points.constData() + start, end - start);
+        } else {
+          for (const QPolygonF& part :
+               lvClipPolyline(points.constData() + start, end - start, frame))
+            painter->drawPolyline(part);
+        }
+      }
       start = end;
     }
     painter->restore();
   }
-  if (m_symbolKind != NoSymbol && !points.isEmpty())
-    drawSymbols(painter, points, static_cast<int>(points.size()), scale);
+  if (m_symbolKind != NoSymbol && !points.isEmpty()) {
+    if (frame.isValid()) {
+      QPolygon inside;
+      for (const QPoint& p : points)
+        if (frame.contains(p)) inside.append(p);
+      drawSymbols(painter, inside, static_cast<int>(inside.size()), scale);
+    } else {
+      drawSymbols(painter, points, static_cast<int>(points.size()), scale);
+    }
+  }
 }
 
 namespace {

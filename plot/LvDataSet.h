@@ -93,7 +93,10 @@ class LvDataSet {
   // Writes "x y" lines (%g); takes the file's base name as name; clears modified.
   bool writeFile(const QString& fileName, bool roundToIntegers);
 
-  void draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale) const;
+  // With a valid frame (the plot rectangle) the lines are cut at it and only
+  // the symbols of points inside it are drawn, on any paint device.
+  void draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale,
+            const QRect& frame = QRect()) const;
   // Draws this data set's symbol at the first n positions (kind 0 gives a dot).
   void drawSymbols(QPainter* painter, const QPolygon& points, int n, double scale) const;
 

@@ -549,7 +549,8 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
     for (const LvSpot& s : m_spots) {
       const QPoint a(m_xAxis->toPixel(s.x1, true), m_yAxis->toPixel(s.y1, true));
       const QPoint b(m_xAxis->toPixel(s.x2, true), m_yAxis->toPixel(s.y2, true));
-      painter->drawRect(QRect(a, b).normalized());
+      const QRect spot = QRect(a, b).normalized() & plotRect;
+      if (!spot.isEmpty()) painter->drawRect(spot);
     }
     painter->restore();
   }
@@ -603,7 +604,9 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
 
   painter->save();
   painter->setClipRect(plotRect);
-  for (const auto& d : m_dataSets) d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+  // Cut at the frame as well as clipped: not every device clips (SVG).
+  for (const auto& d : m_dataSets)
+    d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale, plotRect);
   painter->restore();
 
   if (markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
@@ -629,16 +632,29 @@ void LvGraph::placeLegendBest() {
     boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
                           m_legendWidth + truncToInt(m_scale),
                           m_legendHeight + truncToInt(m_scale)));
+  // The points inside the frame, and the lines of the data sets drawn with
+  // one (broken where a point is not a number, as they are drawn).
   std::vector<QPoint> points;
+  std::vector<QPolygon> lines;
   std::size_t total = 0;
   for (const auto& d : m_dataSets) total += static_cast<std::size_t>(d->count());
   points.reserve(total);
-  for (const auto& d : m_dataSets)
+  for (const auto& d : m_dataSets) {
+    const bool drawsLine = d->linePen().width() > 0;
+    QPolygon line;
     for (int i = 0; i < d->count(); ++i) {
+      if (!std::isfinite(d->x(i)) || !std::isfinite(d->y(i))) {
+        if (line.size() > 1) lines.push_back(line);
+        line.clear();
+        continue;
+      }
       const QPoint p(m_xAxis->toPixel(d->x(i), true), m_yAxis->toPixel(d->y(i), true));
       if (m_plotRect.contains(p)) points.push_back(p);
+      if (drawsLine) line.append(p);
     }
-  const QPoint best = origins[leastCoveredBox(boxes, points)];
+    if (line.size() > 1) lines.push_back(line);
+  }
+  const QPoint best = origins[leastCoveredBox(boxes, points, lines)];
   m_legendX = best.x();
   m_legendY = best.y();
 }
