@@ -325,6 +325,13 @@ bool LvGraph::readSettings(const QString& fileName) {
   m_legendFont = font;
   applyAxisBlock(xb, m_xAxis.get());
   applyAxisBlock(yb, m_yAxis.get());
+  // The legend's shift by the user came later: a file without it is read
+  // as before, with the legend where its position puts it.
+  QPointF shift;
+  in >> shift;
+  m_legendShift = QPointF();
+  if (in.status() == QDataStream::Ok && std::isfinite(shift.x()) && std::isfinite(shift.y()))
+    m_legendShift = QPointF(std::clamp(shift.x(), -1.0, 1.0), std::clamp(shift.y(), -1.0, 1.0));
   redraw();
   return true;
 }
@@ -337,6 +344,7 @@ bool LvGraph::writeSettings(const QString& fileName) const {
   out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
   writeAxisBlock(out, m_xAxis.get());
   writeAxisBlock(out, m_yAxis.get());
+  out << m_legendShift;
   return out.status() == QDataStream::Ok;
 }
 

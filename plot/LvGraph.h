@@ -112,7 +112,8 @@ class LvGraph : public QWidget {
   // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
   static QString copyName(const QString& sourceName);
 
-  // Graph settings file (28 fields in a data stream). Reading applies the
+  // Graph settings file (28 fields in a data stream, then the legend's
+  // shift by the user; a file of the 28 alone reads with no shift). Reading applies the
   // values through the range-checking setters and only when the whole file
   // could be read.
   bool readSettings(const QString& fileName);
