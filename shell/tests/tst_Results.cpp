@@ -206,7 +206,7 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
   QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).value(0).filter,
            QStringLiteral("CSV files (*.csv);;All files (*)"));
   const QList<QByteArray> lines = readTextFile(s.file("p.csv")).split('\n');
-  QCOMPARE(lines.size(), 11);
+  QCOMPARE(lines.size(), 13);
   QCOMPARE(lines[0], QByteArray("# Ombrel 1.0, depth profiles"));
   QVERIFY(lines[1].startsWith("# exported 20"));
   QCOMPARE(lines[2], "# deck " + QFileInfo(s.file("Ombrel.exp")).absoluteFilePath().toLocal8Bit());
@@ -220,10 +220,14 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
           .toLatin1();
   QCOMPARE(lines[4], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
   QCOMPARE(lines[5], QByteArray("# spectrum SI.SPE, missing"));
-  QCOMPARE(lines[6], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
-  QCOMPARE(lines[7], QByteArray("-5,0"));
-  QCOMPARE(lines[8], QByteArray("0,0.6"));
-  QCOMPARE(lines[9], QByteArray("5,0.3333333333333333"));
+  // How the view made the numbers.
+  QCOMPARE(lines[6], QByteArray("# depth in the deck's unit, as the engine writes it"));
+  QCOMPARE(lines[7], QByteArray("# concentration relative to the monitor element (atomic "
+                                "fraction), as the engine writes it"));
+  QCOMPARE(lines[8], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
+  QCOMPARE(lines[9], QByteArray("-5,0"));
+  QCOMPARE(lines[10], QByteArray("0,0.6"));
+  QCOMPARE(lines[11], QByteArray("5,0.3333333333333333"));
 
   w.spectrumPlot()->addDataSet(dataSet("OX", {1, 2}, {5, 6}));
   fake.fileAnswers << s.file("e.csv");
