@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,8 +107,21 @@ class LvGraph : public QWidget {
   // the screen's resolution), else a raster
   // image in the format of the suffix (PNG when none). False when not written.
   bool exportImage(const QString& fileName, const QSize& size = QSize());
-  // Paints the graph at the widget's size onto a printer, fitted to its page.
-  bool printTo(QPrinter* printer);
+  // Paints the graph at the widget's size onto a printer, fitted to its page,
+  // under the heading when there is one.
+  bool printTo(QPrinter* printer, const QString& heading = QString());
+
+  // What printing starts with, asked for at each print: the file the print
+  // dialog offers for printing to a PDF file (the dialog starts on it), and
+  // the heading above the plot, also the document's name. Empty: the
+  // dialog's own file, the plot's title as the name, no heading.
+  struct PrintDefaults {
+    QString pdfFile;
+    QString heading;
+  };
+  void setPrintDefaults(std::function<PrintDefaults()> defaults) {
+    m_printDefaults = std::move(defaults);
+  }
 
   // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
   static QString copyName(const QString& sourceName);
@@ -278,6 +292,7 @@ class LvGraph : public QWidget {
   // The x range the plot shows, in data units (after the axes are scaled).
   LvFitRange shownXRange();
   bool m_autoscaleToSignal = false;
+  std::function<PrintDefaults()> m_printDefaults;
   void restore(LvGraphState s);
   LvUndoStack m_undo{50};
   bool m_unsavedEdits = false;

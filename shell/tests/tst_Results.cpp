@@ -4,8 +4,11 @@
 // compared to the character.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QtTest>
 #include <functional>
@@ -15,6 +18,7 @@
 #include "DeckScan.h"
 #include "DefaultFiles.h"
 #include "LvAxis.h"
+#include "LvPrompt.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "ShellTestSupport.h"
@@ -42,6 +46,7 @@ class TestResults : public QObject {
   void exportThatCannotBeWrittenIsReported();
   void exportsAskBeforeOverwriting();
   void csvExportNamesUnitsAndProvenance();
+  void printToPdfStartsInTheWorkingFolder();
   void readTwoColumnProfile();
   void saveSpectrumAsIntegers();
   void saveAsIntegersWithoutSelectionOrFile();
@@ -236,6 +241,48 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
   QCOMPARE(e[0], QByteArray("# Ombrel 1.0, energy spectra"));
   QCOMPARE(e[6], QByteArray("Energy (channel),OX (counts)"));
   QCOMPARE(e[7], QByteArray("1,5"));
+}
+
+// The print dialog as the user leaves it: printing to the file it offers.
+class PrintToOfferedFile : public LvPrompt {
+ public:
+  PrintToOfferedFile() { previous = LvPrompt::install(this); }
+  ~PrintToOfferedFile() override { LvPrompt::install(previous == this ? nullptr : previous); }
+  bool printSetup(QPrinter* printer, QWidget*) override {
+    offered = printer->outputFileName();
+    docName = printer->docName();
+    return true;
+  }
+  QString offered, docName;
+
+ private:
+  LvPrompt* previous = nullptr;
+};
+
+void TestResults::printToPdfStartsInTheWorkingFolder() {
+  ScratchDir s;
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        "wd/\nrun.log\n  SiO2:H/Si  \nCL 35 17 15 30 1 10 5.2 1\n"
+                        "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE\n1\n"
+                        "SI 28 14 30 1 AL 0 16 120 0 ERD SI.SPE\n0\n"));
+  QVERIFY(QDir(s.path()).mkdir(QStringLiteral("wd")));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.profilePlot()->addDataSet(dataSet("SI", {0, 5}, {1, 0.5}));
+  PrintToOfferedFile printDialog;
+  w.profilePlot()->print();
+  const QString pdf = QDir(s.file("wd")).filePath(QStringLiteral("Depth profiles - SiO2_H_Si.pdf"));
+  QCOMPARE(printDialog.offered, QFileInfo(pdf).absoluteFilePath());
+  QCOMPARE(printDialog.docName, QString::fromUtf8("Depth profiles \u2014 SiO2:H/Si"));
+  QVERIFY(QFileInfo(pdf).size() > 1000);
+  // The heading above the plot.
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    QSKIP("poppler-utils not installed");
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  QVERIFY(p.waitForFinished(20000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  QVERIFY2(text.contains(QString::fromUtf8("Depth profiles \u2014 SiO2:H/Si")), qPrintable(text));
 }
 
 void TestResults::exportThatCannotBeWrittenIsReported() {
