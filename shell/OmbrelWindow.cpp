@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDoubleValidator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include "Icons.h"
 #include "LvAxis.h"
 #include "LvGraph.h"
+#include "PlotPrint.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "WindowSettings.h"
@@ -138,6 +140,16 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   sub->installEventFilter(this);
   graph->setTitle(title);
   sub->setWindowTitle(title);
+  // Printed to PDF: a file in the working folder, named like the heading
+  // after the plot and the experiment's sample (the deck as it is now).
+  graph->setPrintDefaults([graph]() {
+    const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+    QString folder = deck.workingDir.isEmpty() ? QDir::currentPath() : deck.workingDir;
+    if (!QFileInfo(folder).isDir()) folder = QDir::currentPath();
+    const PlotPrint p =
+        plotPrint(graph->title(), deck.sampleDescription, QFileInfo(folder).absoluteFilePath());
+    return LvGraph::PrintDefaults{p.pdfFile, p.heading};
+  });
   graph->show();
   return graph;
 }
