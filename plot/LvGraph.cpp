@@ -194,13 +194,13 @@ void LvGraph::autoscale() {
     }
     return;
   }
-  LvDataSet* d = m_dataSets.front().get();
-  d->updateRange();
+  const std::vector<const LvDataSet*> scaled = scalingDataSets();
+  for (const auto& each : m_dataSets) each->updateRange();
+  const LvDataSet* d = scaled.front();
   double xMin = d->xMin(), xMax = d->xMax(), yMin = d->yMin(), yMax = d->yMax();
   double xPos = d->xMinPositive(), yPos = d->yMinPositive();
-  for (size_t i = 1; i < m_dataSets.size(); ++i) {
-    d = m_dataSets[i].get();
-    d->updateRange();
+  for (size_t i = 1; i < scaled.size(); ++i) {
+    d = scaled[i];
     xMin = std::min(xMin, d->xMin());
     xMax = std::max(xMax, d->xMax());
     yMin = std::min(yMin, d->yMin());
@@ -217,12 +217,23 @@ void LvGraph::autoscale() {
   if (yPos > 0.0) m_yAxis->setMinPositive(yPos);
 }
 
+std::vector<const LvDataSet*> LvGraph::scalingDataSets() const {
+  std::vector<const LvDataSet*> scaled;
+  for (const auto& d : m_dataSets)
+    if (d->scalesAxes()) scaled.push_back(d.get());
+  // Only curves that do not scale (a fit whose data set was deleted): those.
+  if (scaled.empty())
+    for (const auto& d : m_dataSets) scaled.push_back(d.get());
+  return scaled;
+}
+
 void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax,
                           double* yPos) const {
+  const std::vector<const LvDataSet*> scaled = scalingDataSets();
   // The x span of the points with a non-zero y in any data set.
   bool any = false;
   double lo = 0.0, hi = 0.0;
-  for (const auto& d : m_dataSets) {
+  for (const LvDataSet* d : scaled) {
     for (int i = 0; i < d->count(); ++i) {
       const double x = d->x(i), y = d->y(i);
       if (y == 0.0 || !std::isfinite(y) || !std::isfinite(x)) continue;
@@ -243,7 +254,7 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
   // y over the points inside that span.
   bool first = true;
   double yl = 0.0, yh = 0.0, yp = 0.0;
-  for (const auto& d : m_dataSets) {
+  for (const LvDataSet* d : scaled) {
     for (int i = 0; i < d->count(); ++i) {
       const double x = d->x(i), y = d->y(i);
       if (!(x >= lo && x <= hi) || !std::isfinite(y)) continue;
@@ -314,6 +325,13 @@ bool LvGraph::readSettings(const QString& fileName) {
   m_legendFont = font;
   applyAxisBlock(xb, m_xAxis.get());
   applyAxisBlock(yb, m_yAxis.get());
+  // The legend's shift by the user came later: a file without it is read
+  // as before, with the legend where its position puts it.
+  QPointF shift;
+  in >> shift;
+  m_legendShift = QPointF();
+  if (in.status() == QDataStream::Ok && std::isfinite(shift.x()) && std::isfinite(shift.y()))
+    m_legendShift = QPointF(std::clamp(shift.x(), -1.0, 1.0), std::clamp(shift.y(), -1.0, 1.0));
   redraw();
   return true;
 }
@@ -326,6 +344,7 @@ bool LvGraph::writeSettings(const QString& fileName) const {
   out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
   writeAxisBlock(out, m_xAxis.get());
   writeAxisBlock(out, m_yAxis.get());
+  out << m_legendShift;
   return out.status() == QDataStream::Ok;
 }
 
@@ -538,7 +557,8 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
     for (const LvSpot& s : m_spots) {
       const QPoint a(m_xAxis->toPixel(s.x1, true), m_yAxis->toPixel(s.y1, true));
       const QPoint b(m_xAxis->toPixel(s.x2, true), m_yAxis->toPixel(s.y2, true));
-      painter->drawRect(QRect(a, b).normalized());
+      const QRect spot = QRect(a, b).normalized() & plotRect;
+      if (!spot.isEmpty()) painter->drawRect(spot);
     }
     painter->restore();
   }
@@ -592,7 +612,9 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
 
   painter->save();
   painter->setClipRect(plotRect);
-  for (const auto& d : m_dataSets) d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+  // Cut at the frame as well as clipped: not every device clips (SVG).
+  for (const auto& d : m_dataSets)
+    d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale, plotRect);
   painter->restore();
 
   if (markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
@@ -618,16 +640,29 @@ void LvGraph::placeLegendBest() {
     boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
                           m_legendWidth + truncToInt(m_scale),
                           m_legendHeight + truncToInt(m_scale)));
+  // The points inside the frame, and the lines of the data sets drawn with
+  // one (broken where a point is not a number, as they are drawn).
   std::vector<QPoint> points;
+  std::vector<QPolygon> lines;
   std::size_t total = 0;
   for (const auto& d : m_dataSets) total += static_cast<std::size_t>(d->count());
   points.reserve(total);
-  for (const auto& d : m_dataSets)
+  for (const auto& d : m_dataSets) {
+    const bool drawsLine = d->linePen().width() > 0;
+    QPolygon line;
     for (int i = 0; i < d->count(); ++i) {
+      if (!std::isfinite(d->x(i)) || !std::isfinite(d->y(i))) {
+        if (line.size() > 1) lines.push_back(line);
+        line.clear();
+        continue;
+      }
       const QPoint p(m_xAxis->toPixel(d->x(i), true), m_yAxis->toPixel(d->y(i), true));
       if (m_plotRect.contains(p)) points.push_back(p);
+      if (drawsLine) line.append(p);
     }
-  const QPoint best = origins[leastCoveredBox(boxes, points)];
+    if (line.size() > 1) lines.push_back(line);
+  }
+  const QPoint best = origins[leastCoveredBox(boxes, points, lines)];
   m_legendX = best.x();
   m_legendY = best.y();
 }

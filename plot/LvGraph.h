@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,7 +84,8 @@ class LvGraph : public QWidget {
   void markSaved() { m_unsavedEdits = false; }
   // Marks the off-screen picture dirty and schedules a repaint.
   void redraw();
-  // Axis extremes from the data sets (markers excluded); with autoscale to
+  // Axis extremes from the data sets (markers and data sets that do not
+  // scale the axes excluded); with autoscale to
   // the signal, x spans the points where any data set is non-zero plus a
   // margin, and y the points inside that span.
   void autoscale();
@@ -105,13 +107,27 @@ class LvGraph : public QWidget {
   // the screen's resolution), else a raster
   // image in the format of the suffix (PNG when none). False when not written.
   bool exportImage(const QString& fileName, const QSize& size = QSize());
-  // Paints the graph at the widget's size onto a printer, fitted to its page.
-  bool printTo(QPrinter* printer);
+  // Paints the graph at the widget's size onto a printer, fitted to its page,
+  // under the heading when there is one.
+  bool printTo(QPrinter* printer, const QString& heading = QString());
+
+  // What printing starts with, asked for at each print: the file the print
+  // dialog offers for printing to a PDF file (the dialog starts on it), and
+  // the heading above the plot, also the document's name. Empty: the
+  // dialog's own file, the plot's title as the name, no heading.
+  struct PrintDefaults {
+    QString pdfFile;
+    QString heading;
+  };
+  void setPrintDefaults(std::function<PrintDefaults()> defaults) {
+    m_printDefaults = std::move(defaults);
+  }
 
   // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
   static QString copyName(const QString& sourceName);
 
-  // Graph settings file (28 fields in a data stream). Reading applies the
+  // Graph settings file (28 fields in a data stream, then the legend's
+  // shift by the user; a file of the 28 alone reads with no shift). Reading applies the
   // values through the range-checking setters and only when the whole file
   // could be read.
   bool readSettings(const QString& fileName);
@@ -159,10 +175,12 @@ class LvGraph : public QWidget {
   // Times the off-screen picture was repainted (for checking the caching).
   int bufferPaintCount() const { return m_bufferPaints; }
 
-  // mask[i] = 1 for each point of the selected data set that fits and
-  // arithmetic work on (all without spots, else those strictly inside a spot,
-  // positive on logarithmic axes); returns the number of them.
+  // mask[i] = 1 for each point of the selected data set that arithmetic
+  // works on (all without spots, else those strictly inside a spot, positive
+  // on logarithmic axes); returns the number of them. Fits take the same
+  // points inside spots and, without spots, those inside the x range shown.
   int selectionMask(char* mask);
+  int fitMask(char* mask, const LvFitRange& shown) const;
 
   bool readOnly = false;        // no data modification from the user
   bool markersEnabled = false;  // marker points can be placed and are shown
@@ -264,10 +282,17 @@ class LvGraph : public QWidget {
   struct ScreenLayout;
   ScreenLayout screenLayout() const;
   void restoreLayout(const ScreenLayout& layout);
-  LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const;
+  // range: the x range shown, which limits a fit without spots.
+  LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate,
+                          const LvFitRange& range) const;
   void setUp();
   void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
+  // The data sets autoscale spans: those that scale the axes, all when none does.
+  std::vector<const LvDataSet*> scalingDataSets() const;
+  // The x range the plot shows, in data units (after the axes are scaled).
+  LvFitRange shownXRange();
   bool m_autoscaleToSignal = false;
+  std::function<PrintDefaults()> m_printDefaults;
   void restore(LvGraphState s);
   LvUndoStack m_undo{50};
   bool m_unsavedEdits = false;

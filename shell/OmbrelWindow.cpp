@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include "LvGraph.h"
 #include "NumberFieldCheck.h"
 #include "NumberText.h"
+#include "PlotPrint.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "WindowSettings.h"
@@ -139,6 +141,16 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   sub->installEventFilter(this);
   graph->setTitle(title);
   sub->setWindowTitle(title);
+  // Printed to PDF: a file in the working folder, named like the heading
+  // after the plot and the experiment's sample (the deck as it is now).
+  graph->setPrintDefaults([graph]() {
+    const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+    QString folder = deck.workingDir.isEmpty() ? QDir::currentPath() : deck.workingDir;
+    if (!QFileInfo(folder).isDir()) folder = QDir::currentPath();
+    const PlotPrint p =
+        plotPrint(graph->title(), deck.sampleDescription, QFileInfo(folder).absoluteFilePath());
+    return LvGraph::PrintDefaults{p.pdfFile, p.heading};
+  });
   graph->show();
   return graph;
 }

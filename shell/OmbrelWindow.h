@@ -93,7 +93,9 @@ class OmbrelWindow : public QMainWindow {
   // empty when cancelled or not to be replaced.
   QString chooseExportFile(const QString& filter);
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
-  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit);
+  // view: the profile view's lines for the provenance block (empty for spectra).
+  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit,
+                const QStringList& view = {});
   void buildMenus();
   // The plot Undo (Redo) works on: the active one when it can, else the other.
   LvGraph* editedPlot(bool forUndo) const;
@@ -126,6 +128,7 @@ class OmbrelWindow : public QMainWindow {
   };
   std::vector<ResultElement> runResults;
   std::vector<quint64> viewSets;  // serials of the curves the view put into the profile plot
+  std::vector<quint64> bandSets;  // those of them that draw the uncertainty band
   ProfileView view;
   QString viewPath;  // ombrel.view beside ombrel.ini
   LvGraph* residualGraph = nullptr;

@@ -54,11 +54,16 @@ void OmbrelWindow::showProfiles() {
       profileGraph->takeDataSet(d);
   }
   viewSets.clear();
+  bandSets.clear();
   for (std::size_t i = 0; i < curves.curves.size(); ++i) {
     const ProfileCurve& c = curves.curves[i];
     const QColor colour = dataSetColor(runResults[i].colour);
-    viewSets.push_back(
-        profileGraph->addDataSet(curveSet(c.name, colour, Qt::SolidLine, c.x, c.y))->serial());
+    auto curve = curveSet(c.name, colour, Qt::SolidLine, c.x, c.y);
+    // Fits weigh the points by it, the CSV export writes it (a run without
+    // results tables has none).
+    if (std::any_of(c.sigma.begin(), c.sigma.end(), [](double v) { return v > 0; }))
+      curve->setYSigma(c.sigma);
+    viewSets.push_back(profileGraph->addDataSet(std::move(curve))->serial());
   }
   if (view.uncertainty) {
     // The band of one standard deviation, dotted in the element's colour.
@@ -73,6 +78,7 @@ void OmbrelWindow::showProfiles() {
                              ->addDataSet(curveSet(c.name + QStringLiteral("+sigma"), colour,
                                                    Qt::DotLine, c.x, c.upper))
                              ->serial());
+      bandSets.insert(bandSets.end(), viewSets.end() - 2, viewSets.end());
     }
   }
   // The axes say which unit and which scale they show (a title of the user's

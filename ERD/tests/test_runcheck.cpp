@@ -153,7 +153,9 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
     ASSERT_EQ(c.printed.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_TRUE(std::regex_match(c.printed[i], printed)) << c.printed[i];
-      EXPECT_LT(c.perChannel[i], 1.5) << c.printed[i];
+      // The first conversion, in the monitor element's stopping, meets the
+      // resolution-blurred oxide/substrate interface of Si less well.
+      EXPECT_LT(c.perChannel[i], mode[0] == '0' ? 1.8 : 1.5) << c.printed[i];
       EXPECT_GT(c.perChannel[i], 0.3) << c.printed[i];
     }
   }
@@ -198,8 +200,9 @@ TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
   const fs::path dir = exampleBeforeItsRun();
   const std::string erdsim = std::string("'") + ERDSIM_BIN + "' ";
   EXPECT_EQ(run(dir, erdsim + "--profiles --noise deck"), 2);
-  EXPECT_EQ(readFile(dir / "stderr").substr(0, 69),
-            "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet");
+  EXPECT_EQ(readFile(dir / "stderr").substr(0, 92),
+            "erdsim: --profiles takes the deck and only --coef, --stopping, --nuclear, --wdir and "
+            "--quiet");
   EXPECT_EQ(run(dir, erdsim + "--profiles deck sample.txt"), 2);
   // No run yet: the final profile files are missing.
   EXPECT_EQ(run(dir, erdsim + "--profiles --coef . deck"), 1);

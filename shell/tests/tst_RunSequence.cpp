@@ -361,6 +361,40 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
            QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+  // The CSV of that view in at.% with its uncertainty: each unit once, one
+  // sigma column per element (the band's curves are left out), and the
+  // density and the normalisation in the comment block.
+  w.setAtomicPercent(true);
+  w.setUncertaintyShown(true);
+  QVERIFY(dataSetsOf(w.profilePlot())[0]->hasYSigma());
+  fake.fileAnswers << s.file("profiles.csv");
+  w.writeDepthProfilesCsv();
+  {
+    const QList<QByteArray> lines = readTextFile(s.file("profiles.csv")).split('\n');
+    const int header = int(std::find_if(lines.begin(), lines.end(),
+                                        [](const QByteArray& l) { return !l.startsWith('#'); }) -
+                           lines.begin());
+    QCOMPARE(lines[header], QByteArray("Depth (nm),HX (at.%),HX sigma (at.%),OX (at.%),"
+                                       "OX sigma (at.%),SI (at.%),SI sigma (at.%)"));
+    QCOMPARE(lines[header - 3],
+             QByteArray("# depth in nm from the ug/cm2 of the results tables with the sample "
+                        "density 2.5 g/cm3 (one density for the whole sample)"));
+    QCOMPARE(lines[header - 2], QByteArray("# concentration normalised to 100 at.% of the "
+                                           "detected elements at each depth"));
+    QCOMPARE(lines[header - 1],
+             QByteArray("# sigma the counting uncertainty of the concentration, one standard "
+                        "deviation, in the concentration's unit"));
+    // A row in the substrate: the sigma is the one of the plotted curve.
+    const QList<QByteArray> row = lines[header + 31].split(',');
+    QCOMPARE(row.size(), 7);
+    const LvDataSet* si = dataSetsOf(w.profilePlot())[2];
+    QCOMPARE(row[0].toDouble(), si->x(30));
+    QCOMPARE(row[5].toDouble(), si->y(30));
+    QCOMPARE(row[6].toDouble(), si->ySigma()[30]);
+    QVERIFY(si->ySigma()[30] > 0);
+  }
+  w.setUncertaintyShown(false);
+  w.setAtomicPercent(false);
   // The density typed in the setup dialog, which shows the one in use, is
   // the same value: after OK the nm axis uses it (1 ug/cm2 at 5 g/cm3 is
   // 2 nm); emptied, there is none and the depth goes back to the deck's unit.
