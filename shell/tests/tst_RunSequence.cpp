@@ -265,7 +265,7 @@ void TestRunSequence::bundledExampleRun() {
   // each in its name, and the residuals of the compared channels below.
   const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot());
   QCOMPARE(spectra.size(), 6);
-  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+)$"));
+  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
   QVERIFY(w.residualPlot());
   QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
   QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
@@ -279,8 +279,12 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(spectra[3 + i]->linePen().style(), Qt::DashLine);
     QCOMPARE(spectra[3 + i]->linePen().color(), dataSetColor(i));
     QVERIFY(spectra[3 + i]->count() > 100);
-    QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2));
-    QVERIFY(residuals[i]->count() > 250);
+    QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2) +
+                                       QStringLiteral(" over ") + m.captured(3) +
+                                       QStringLiteral(" channels"));
+    // One residual for each channel chi2/N is taken over.
+    QCOMPARE(residuals[i]->count(), m.captured(3).toInt());
+    QVERIFY(residuals[i]->count() > 150);
     // Drawn in the entry of its measured spectrum, over compared channels
     // only (those with residuals): no partly simulated channel at the ends.
     const LvDataSet* sim = spectra[3 + i];
