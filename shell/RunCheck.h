@@ -23,6 +23,10 @@ class SimulatorCheck : public QObject {
   explicit SimulatorCheck(QObject* parent);
   ~SimulatorCheck() override;
   void start(const QString& program, const QString& deckFile, const QString& folder);
+  // Ends the simulator (SIGTERM, then SIGKILL after a grace period);
+  // finished() follows with cancelled() true.
+  void cancel();
+  bool cancelled() const { return cancelled_; }
 
  signals:
   void finished(bool ok, const QString& error);
@@ -31,6 +35,7 @@ class SimulatorCheck : public QObject {
   void end(bool ok, const QString& error);
   QProcess process_;
   bool ended_ = false;
+  bool cancelled_ = false;
 };
 
 struct ElementCheck {

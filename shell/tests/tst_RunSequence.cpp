@@ -52,6 +52,14 @@ const QString kThreeElements = QStringLiteral(
 const QByteArray kSpectrum = "1 10\n2 20\n3 30\n";
 const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
+// Go looks for the stopping tables the engine reads; an engine that reads
+// none gets stand-ins (erdsim cannot use them).
+void writeStandInTables(const ScratchDir& s) {
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    if (!QFile::exists(s.file(QString::fromLatin1(t))))
+      writeTextFile(s.file(QString::fromLatin1(t)), "stand-in\n");
+}
+
 // A stand-in engine: reads the deck, marks the start, runs body, and ends
 // with the status finalStatus (nothing written when empty).
 QString fakeEngine(const ScratchDir& s, const QString& body,
@@ -62,6 +70,7 @@ QString fakeEngine(const ScratchDir& s, const QString& body,
     script += QStringLiteral("printf ' %1\\n' > PROGRESS.ERD\n").arg(finalStatus);
   const QString name = s.file(QStringLiteral("fake-tarvex"));
   writeTextFile(name, script.toLatin1());
+  writeStandInTables(s);
   QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::ExeOwner);
   return name;
 }
@@ -436,7 +445,7 @@ void TestRunSequence::bundledExampleRun() {
   // A run that fails: the residuals of the last check say they are the
   // previous run's, like every other curve.
   const QStringList checked = namesOf(w.residualPlot());
-  QVERIFY(QFile::remove(s.file("SCOEF.95A")));
+  QVERIFY(writeTextFile(s.file("SCOEF.95A"), ""));
   fake.clear();
   fake.questionAnswers = {true};  // clear the spectra
   QVERIFY(!runToEnd(w));
@@ -558,7 +567,8 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
+  QCOMPARE(fake.messages(), QStringList({"The spectrum file wd/SI.SPE does not exist.\n"
+                                         "The conversion is not started."}));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList());  // no spectrum of a run that did not start
   QVERIFY(!QFile::exists(s.file("deck.seen")));        // the engine did not run
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run.log"));
@@ -771,6 +781,7 @@ void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
   // An engine that ends before writing its status (a crash at the start).
   const QString engine = s.file("crashing-tarvex");
   QVERIFY(writeTextFile(engine, "#!/bin/sh\nexit 3\n"));
+  writeStandInTables(s);
   QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
   ScopedPrompt use(&fake);
   OmbrelWindow w;
@@ -856,6 +867,7 @@ void TestRunSequence::engineThatCannotStartIsReported() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(s.file("no-such-tarvex"));
+  writeStandInTables(s);
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
@@ -874,14 +886,14 @@ void TestRunSequence::engineWordsShownOnFailure_data() {
   QTest::addColumn<QString>("reason");
   QTest::addColumn<QString>("words");
   QTest::addColumn<bool>("earlierLog");
-  QTest::newRow("stopping tables missing")
+  QTest::newRow("stopping table empty")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A" << false;
+      << "end of file in the header of SCOEF.95A" << false;
   // The engine stops before it writes its log: the earlier run's log is not
   // quoted as this run's.
-  QTest::newRow("stopping tables missing, log of an earlier run")
+  QTest::newRow("stopping table empty, log of an earlier run")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A" << true;
+      << "end of file in the header of SCOEF.95A" << true;
   // An empty spectrum: the reason comes in the log before the engine's
   // closing records.
   QTest::newRow("spectrum empty") << QByteArray("empty") << QByteArray() << true
@@ -899,9 +911,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
   QFETCH(bool, earlierLog);
   ScratchDir s;
   QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
-  if (!withTables)
-    for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
-      QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
+  if (!withTables) QVERIFY(writeTextFile(s.file("SCOEF.95A"), ""));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   const DeckScan scan = scanDeckText(QString::fromLatin1(deck));
   if (earlierLog) {
@@ -1022,8 +1032,13 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
       << "no wd"
       << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
          "not started.";
-  QTest::newRow("spectrum missing") << "no spectrum"
-                                    << "Can't open file wd/O.SPE";
+  QTest::newRow("spectrum missing")
+      << "no spectrum" << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
+  QTest::newRow("stopping table missing")
+      << "no scoef"
+      << "The stopping coefficient file SCOEF.95B does not exist in " + here +
+             ", the folder Tarvex runs in.\nCopy SCOEF.95A and SCOEF.95B there.\nThe conversion "
+             "is not started.";
   QTest::newRow("working directory without its slash")
       << "wd"
       << "The working directory \"wd\" on line 1 of Ombrel.exp does not end with \"/\": Tarvex "
@@ -1065,6 +1080,7 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
+  if (mistake == "no scoef") QVERIFY(QFile::remove(s.file("SCOEF.95B")));
   w.spectrumPlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
   QElapsedTimer clock;
