@@ -418,12 +418,18 @@ void depositSmooth(Arr1<double, kChannels>& spec, const std::vector<Box>& boxes)
     }
     if (centre < 0) {
       // An edge inside the step: its counts lie against the denser side, the
-      // density falling from that side's junction to nothing.
+      // density falling from that side's junction to the level the step
+      // keeps on its other side (nothing at an edge of the sample; the
+      // step's own density where a layer of it goes on below an interface).
       const bool atTop = top >= bottom;
+      const bool inside = atTop ? i + 1 < n : i > 0;
+      const double beyond = inside ? density[atTop ? i + 1 : i - 1] : 0.0;
+      const double base = std::max(0.0, std::min(beyond, density[i]));
       const double from = atTop ? top : bottom;
       const double start = atTop ? boxes[i].top : boxes[i].bottom;
       const double dir = (boxes[i].bottom > boxes[i].top) == atTop ? 1 : -1;
-      depositEdge(spec, start, dir, from, boxes[i].counts, width[i]);
+      if (base > 0) depositLinear(spec, boxes[i].top, boxes[i].bottom, base, base);
+      depositEdge(spec, start, dir, from - base, boxes[i].counts - base * width[i], width[i]);
       continue;
     }
     const double mid = (boxes[i].top + boxes[i].bottom) / 2;
@@ -572,18 +578,18 @@ bool sampleTable(const Scoef96& sc, StopWork& w, const TableInputs& in, EdTable&
   do {
     ++i;
     if (!(erd[i - 1] > 0)) break;
-    erd[i] = erd[i - 1] - matrixStop(sc, w, mw, in.beamIn, erd[i - 1], i + 5) * in.p1;
+    erd[i] = erd[i - 1] - matrixStop(sc, w, mw, in.beamIn, erd[i - 1], i + 4) * in.p1;
     if (w.fault) return false;
     const double e = in.fkd * erd[i];
     if (!(e > 0)) break;
-    double eo = e - matrixStop(sc, w, mw, in.outIn, e, i + 5) * in.p2d;
+    double eo = e - matrixStop(sc, w, mw, in.outIn, e, i + 4) * in.p2d;
     if (w.fault) return false;
     bool out = true;
     for (int c = i - 1; c >= 2 && out; --c) {
       if (!(eo > 0))
         out = false;
       else
-        eo = eo - matrixStop(sc, w, mw, in.outIn, eo, c + 5) * in.p2d;
+        eo = eo - matrixStop(sc, w, mw, in.outIn, eo, c + 4) * in.p2d;
       if (w.fault) return false;
     }
     for (int k = 0; k < nabs && out; ++k) {
@@ -673,6 +679,11 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     return false;
   }
   sc.iunit = beam.iunit;
+  if (options.stopping.any()) {
+    StoppingNeeds needs = runStoppingNeeds(deck);
+    for (const MatrixComponent& c : sample.matrix) needs.addTarget(atomicNumber(c.symbol));
+    if (!makeStoppingModel(options.stopping, needs, sc.model, error)) return false;
+  }
   StopWork work;  // the evaluations of the whole simulation
   long calls = 0;
 
@@ -956,9 +967,12 @@ const char* const kUsage =
     "  --noise             Poisson counting noise\n"
     "  --seed N            seed of the counting noise (default 1)\n"
     "  --coef DIR          folder of SCOEF.95A and SCOEF.95B (default: current folder)\n"
+    "  --stopping FILE     electronic stopping from the GSTO stopping table FILE\n"
+    "  --nuclear           add the nuclear stopping (universal potential)\n"
     "  --wdir DIR          write the spectra into DIR instead of the deck's working directory\n"
     "  --quiet             print nothing but errors\n"
-    "   or: erdsim --profiles [--coef DIR] [--wdir DIR] [--quiet] DECK\n"
+    "   or: erdsim --profiles [--coef DIR] [--stopping FILE] [--nuclear] [--wdir DIR]\n"
+    "                 [--quiet] DECK\n"
     "Checks a finished run of DECK: simulates from the run's final profile files\n"
     "(one layer per depth channel, in the matrix of the run's last pass) the\n"
     "spectrum of every detected element, writes it as <spectrum file>.sim\n"
@@ -977,7 +991,7 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
   Result result;
   std::string error;
   if (!readDeckFile(deckPath, deck, error) ||
-      !runSample(deckPath, options.coefDir, sample, error) ||
+      !runSample(deckPath, options.coefDir, options.stopping, sample, error) ||
       !simulateChannels(deck, sample, options, result, error)) {
     err << "erdsim: " << error << "\n";
     return 1;
@@ -1080,6 +1094,13 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 2;
       }
       if (!options.coefDir.empty() && options.coefDir.back() != '/') options.coefDir += '/';
+    } else if (a == "--stopping") {
+      if (!value(options.stopping.tablePath) || options.stopping.tablePath.empty()) {
+        err << "erdsim: --stopping needs a file\n";
+        return 2;
+      }
+    } else if (a == "--nuclear") {
+      options.stopping.nuclear = true;
     } else if (a == "--wdir") {
       if (!value(wdir)) {
         err << "erdsim: --wdir needs a folder\n";
@@ -1096,7 +1117,9 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (profiles) {
     if (forward || files.size() != 1) {
-      err << "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet\n" << kUsage;
+      err << "erdsim: --profiles takes the deck and only --coef, --stopping, --nuclear, --wdir and "
+             "--quiet\n"
+          << kUsage;
       return 2;
     }
     return checkRun(files[0], options, haveWdir ? wdir : std::string(), haveWdir, quiet, out, err);

@@ -83,6 +83,7 @@
 
 #include "runinput.h"
 #include "state.h"
+#include "stoppingmodel.h"
 
 namespace erd::sim {
 
@@ -134,7 +135,8 @@ struct Options {
   std::map<std::string, double> fwhmByFile;  // per spectrum file, overrides fwhmKeV
   bool noise = false;                        // Poisson counting noise
   unsigned long long seed = 1;
-  std::string coefDir;  // folder of SCOEF.95A/B ("" = current)
+  std::string coefDir;       // folder of SCOEF.95A/B ("" = current)
+  StoppingOptions stopping;  // the stopping besides the default, as the run's
 };
 
 struct Spectrum {

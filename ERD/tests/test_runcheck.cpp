@@ -160,9 +160,11 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
     ASSERT_EQ(c.printed.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_TRUE(std::regex_match(c.printed[i], printed)) << c.printed[i];
-      // The surface edge, where the detector resolution the check does not
-      // model shows against the sharp surface peak of H, adds to chi2/N.
-      EXPECT_LT(c.perChannel[i], 2.0) << c.printed[i];
+      // The first conversion, in the monitor element's stopping, meets the
+      // resolution-blurred oxide/substrate interface (the back edge of O,
+      // Si's step) less well; the surface edge, where the detector
+      // resolution the check does not model shows, adds to chi2/N.
+      EXPECT_LT(c.perChannel[i], mode[0] == '0' ? 4.0 : 2.0) << c.printed[i];
       EXPECT_GT(c.perChannel[i], 0.3) << c.printed[i];
     }
   }
@@ -207,8 +209,9 @@ TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
   const fs::path dir = exampleBeforeItsRun();
   const std::string erdsim = std::string("'") + ERDSIM_BIN + "' ";
   EXPECT_EQ(run(dir, erdsim + "--profiles --noise deck"), 2);
-  EXPECT_EQ(readFile(dir / "stderr").substr(0, 69),
-            "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet");
+  EXPECT_EQ(readFile(dir / "stderr").substr(0, 92),
+            "erdsim: --profiles takes the deck and only --coef, --stopping, --nuclear, --wdir and "
+            "--quiet");
   EXPECT_EQ(run(dir, erdsim + "--profiles deck sample.txt"), 2);
   // No run yet: the final profile files are missing.
   EXPECT_EQ(run(dir, erdsim + "--profiles --coef . deck"), 1);
@@ -228,22 +231,22 @@ TEST(RunCheck, ComparesTheBundledExampleOverItsSurfaceEdge) {
   ASSERT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck"), 0)
       << readFile(dir / "stderr");
   EXPECT_EQ(readFile(dir / "stdout"),
-            "HX  wd/H.SPE.sim                 channels  446 to  761  chi2/N 1.15 over 177 "
+            "HX  wd/H.SPE.sim                 channels  449 to  770  chi2/N 1.25 over 185 "
             "channels\n"
-            "OX  wd/O.SPE.sim                 channels   68 to  860  chi2/N 1.36 over 242 "
+            "OX  wd/O.SPE.sim                 channels   62 to  859  chi2/N 1.75 over 237 "
             "channels\n"
-            "SI  wd/SI.SPE.sim                channels   62 to  927  chi2/N 1.28 over 866 "
+            "SI  wd/SI.SPE.sim                channels   58 to  926  chi2/N 1.16 over 869 "
             "channels\n");
   std::vector<double> expected;
   std::vector<bool> compared;
   ASSERT_TRUE(erd::readSimulatedSpectrum((dir / "wd/H.SPE.sim").string(), expected, compared));
-  // Channel 751 onwards lie above the surface energy: the edge's measured
+  // The channels from about 751 on lie above the surface energy: the edge's measured
   // counts there are met by the simulated above-surface channels.
-  EXPECT_GT(expected[750 - 1], 100.0);
-  EXPECT_GT(expected[755 - 1], 20.0);
-  EXPECT_TRUE(compared[761 - 1]);
-  EXPECT_EQ(expected[762 - 1], 0.0);
-  EXPECT_FALSE(compared[762 - 1]);
+  EXPECT_GT(expected[751 - 1], 100.0);
+  EXPECT_GT(expected[756 - 1], 20.0);
+  EXPECT_TRUE(compared[770 - 1]);
+  EXPECT_EQ(expected[771 - 1], 0.0);
+  EXPECT_FALSE(compared[771 - 1]);
   fs::remove_all(dir);
 }
 
