@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 
@@ -368,8 +370,14 @@ void TestResults::logViewer() {
   QCOMPARE(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('M')));
   QCOMPARE(fm.horizontalAdvance(QLatin1Char('.')), fm.horizontalAdvance(QLatin1Char('W')));
   QCOMPARE(first->lineWrapMode(), QTextEdit::NoWrap);
-  QVERIFY(first->width() >= fm.horizontalAdvance(QString(120, QLatin1Char('M'))));
-  QVERIFY(first->height() >= fm.lineSpacing() * 40);
+  // As wide and high as that, unless the screen is smaller: then it fills
+  // the screen and does not reach beyond it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QVERIFY(first->width() >=
+          std::min(fm.horizontalAdvance(QString(120, QLatin1Char('M'))), screen.width()));
+  QVERIFY(first->height() >= std::min(fm.lineSpacing() * 40, screen.height()));
+  QVERIFY(first->width() <= screen.width());
+  QVERIFY(first->height() <= screen.height());
   QVERIFY(first->isVisible());
   QVERIFY(!first->parent());
   QCOMPARE(first->toPlainText(), QString());

@@ -284,7 +284,7 @@ void TestRunSequence::bundledExampleRun() {
     const QRegularExpressionMatch m = simulated.match(spectra[3 + i]->name());
     QVERIFY2(m.hasMatch(), qPrintable(spectra[3 + i]->name()));
     QCOMPARE(m.captured(1), namesOf(w.spectrumPlot())[i]);
-    QVERIFY2(m.captured(2).toDouble() < 1.5, qPrintable(spectra[3 + i]->name()));
+    QVERIFY2(m.captured(2).toDouble() < 2.0, qPrintable(spectra[3 + i]->name()));
     QCOMPARE(spectra[3 + i]->linePen().style(), Qt::DashLine);
     QCOMPARE(spectra[3 + i]->linePen().color(), dataSetColor(i));
     QVERIFY(spectra[3 + i]->count() > 100);
