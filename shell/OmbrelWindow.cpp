@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -27,6 +28,7 @@
 
 #include "DeckScan.h"
 #include "DefaultFiles.h"
+#include "EngineRun.h"
 #include "ExperimentalSetupImpl.h"
 #include "FileLookup.h"
 #include "Icons.h"
@@ -37,6 +39,7 @@
 #include "PlotPrint.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
+#include "RunCheck.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -82,8 +85,13 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   applyDefaultTitles(spectrumGraph, profileGraph, deck.unitRead && deck.atomUnits);
 
   setCentralWidget(mdi);
-  resize(settings.width, settings.height);
-  move(settings.x, settings.y);
+  // Saved on a larger screen, the window would open partly off this one.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect fitted =
+      fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
+                    screen ? screen->availableGeometry() : QRect());
+  resize(fitted.size());
+  move(fitted.topLeft());
   QCoreApplication::processEvents();
   tilePlots();
 }
@@ -111,6 +119,7 @@ void OmbrelWindow::tilePlots() {
 }
 
 OmbrelWindow::~OmbrelWindow() {
+  stopRun();
   WindowSettings s;
   s.dir = iniDir;
   s.width = width();
@@ -345,7 +354,25 @@ void OmbrelWindow::updateEditActions() {
   redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
 }
 
+void OmbrelWindow::stopRun() {
+  // Disconnected first: the end of either must not reach a window that goes.
+  if (engine) {
+    engine->disconnect(this);
+    delete engine.data();  // SIGTERM, then SIGKILL after the grace period
+  }
+  if (check) {
+    check->disconnect(this);
+    delete check.data();
+  }
+  if (checkProgress) delete checkProgress.data();
+}
+
 void OmbrelWindow::closeEvent(QCloseEvent* event) {
+  if (running && !prompt().question(this, QStringLiteral("Ombrel"),
+                                    QStringLiteral("A run is in progress.\nStop it and quit?"))) {
+    event->ignore();
+    return;
+  }
   QStringList edited;
   for (LvGraph* g : {spectrumGraph, profileGraph})
     if (g && g->hasUnsavedEdits()) edited << g->title();

@@ -15,6 +15,8 @@
 
 class CalibView;
 class EngineRun;
+class QProgressDialog;
+class SimulatorCheck;
 class LvDataSet;
 class QLineEdit;
 class LvGraph;
@@ -161,6 +163,10 @@ class OmbrelWindow : public QMainWindow {
     quint64 spectrumSet = 0;  // serial of its measured spectrum in the spectrum plot
   };
   QPointer<EngineRun> engine;
+  QPointer<SimulatorCheck> check;  // the check of the run, while it runs
+  QPointer<QProgressDialog> checkProgress;
+  // Stops the engine and the check, nothing of them reaching the window again.
+  void stopRun();
   QString runProgram;
   QString runDir;
   QList<RunElement> runElements;

@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 
@@ -419,8 +421,14 @@ void TestResults::logViewer() {
   QCOMPARE(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('M')));
   QCOMPARE(fm.horizontalAdvance(QLatin1Char('.')), fm.horizontalAdvance(QLatin1Char('W')));
   QCOMPARE(first->lineWrapMode(), QTextEdit::NoWrap);
-  QVERIFY(first->width() >= fm.horizontalAdvance(QString(120, QLatin1Char('M'))));
-  QVERIFY(first->height() >= fm.lineSpacing() * 40);
+  // As wide and high as that, unless the screen is smaller: then it fills
+  // the screen and does not reach beyond it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QVERIFY(first->width() >=
+          std::min(fm.horizontalAdvance(QString(120, QLatin1Char('M'))), screen.width()));
+  QVERIFY(first->height() >= std::min(fm.lineSpacing() * 40, screen.height()));
+  QVERIFY(first->width() <= screen.width());
+  QVERIFY(first->height() <= screen.height());
   QVERIFY(first->isVisible());
   QVERIFY(!first->parent());
   QCOMPARE(first->toPlainText(), QString());
