@@ -110,6 +110,28 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
   }
 }
 
+// A monitor window above the monitor's surface edge gives no scale, whatever
+// the calibration: with the pulse-height-defect table as with the line (its
+// channels above the surface hold no energy, and the window's "energies"
+// there gave a negative normalisation and concentrations below 0).
+TEST_F(ResultFaults, MonitorWindowAboveTheSurfaceStopsWithEitherCalibration) {
+  for (const char* arho : {"0", "0.1"}) {
+    deck = readFile((golden / "deck").string());
+    edit("SI 27.977 14 30 1 AL 0 16 100 0 ERD 575 699",
+         std::string("SI 27.977 14 30 1 AL 0 16 100 ") + arho + " ERD 575 950");
+    fs::remove(dir + "SURFENER.ERD");
+    EXPECT_EQ(run(), 0) << arho;
+    EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " -1\n") << arho;
+    const std::string log = readFile(dir + "wd/run.log");
+    EXPECT_TRUE(endsWith(log, "\n          UPPER CHANNEL BSUP= 950 TOO HIGH; EXITING PROGRAM\n"))
+        << arho << "\n"
+        << log.substr(log.size() - 300);
+    EXPECT_FALSE(fs::exists(dir + "SURFENER.ERD")) << arho;
+    for (const auto& f : fs::directory_iterator(dir + "wd"))
+      EXPECT_NE(f.path().extension(), ".PRO") << arho << " " << f.path();
+  }
+}
+
 TEST_F(ResultFaults, StoppingTableOfZerosEndsTheRun) {
   // The tables with every number set to 0, their two header lines kept.
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) {
@@ -142,6 +164,23 @@ TEST(ResultChecks, ConcentrationsAProfileFileCanHold) {
   EXPECT_FALSE(concentrationFits(-2147483648.0));
   EXPECT_FALSE(concentrationFits(1.0 / 0.0));
   EXPECT_FALSE(concentrationFits(std::nan("")));
+}
+
+TEST(ResultChecks, NormalisationsAndConcentrationsBelowZero) {
+  EXPECT_TRUE(normalisationFits(1e-300));
+  for (const double r : {0.0, -0.0, -2.0, 1.0 / 0.0, std::nan("")})
+    EXPECT_FALSE(normalisationFits(r)) << r;
+  const std::string exiting = "          EXITING\n";
+  EXPECT_EQ(normalisationFault(3, -2.5),
+            "\n          NORMALIZATION FACTOR OF ELEMENT  3 IS NOT POSITIVE;\n" + exiting);
+  EXPECT_EQ(normalisationFault(3, 0.0),
+            "\n          NORMALIZATION FACTOR OF ELEMENT  3 IS NOT POSITIVE;\n" + exiting);
+  EXPECT_EQ(normalisationFault(3, -1.0 / 0.0),
+            "\n          NORMALIZATION FACTOR OF ELEMENT  3 IS NOT FINITE;\n" + exiting);
+  EXPECT_EQ(concentrationFault(2, 17, -1e-12),
+            "\n          CONCENTRATION OF ELEMENT  2 IN DEPTH CHANNEL 17 IS NEGATIVE;\n" + exiting);
+  EXPECT_EQ(concentrationFault(2, 17, -1e300),
+            "\n          CONCENTRATION OF ELEMENT  2 IN DEPTH CHANNEL 17 IS NEGATIVE;\n" + exiting);
 }
 
 }  // namespace
