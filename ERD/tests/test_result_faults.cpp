@@ -156,6 +156,66 @@ TEST_F(ResultFaults, StoppingTableOfZerosEndsTheRun) {
   EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");
 }
 
+// One item of one row of a coefficient file replaced, the rest as read.
+std::string damagedTable(const std::string& text, int row, int item, const std::string& value) {
+  std::istringstream in(text);
+  std::string line, out;
+  for (int n = 0; std::getline(in, line); ++n) {
+    if (n == row + 1) {  // after the two header lines
+      std::istringstream items(line);
+      std::string v, edited;
+      for (int k = 1; items >> v; ++k) edited += (k == item ? value : v) + " ";
+      line = edited;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// A table whose numbers give the silicon matrix a stopping of no physical
+// meaning, though positive at the energies the load checks: refused before
+// anything is computed (a coefficient the formulas need positive) or where
+// the run meets the stopping (a Fermi-velocity correction of the wrong sign
+// between 200 and 700 keV/amu, which the beam crosses); no profile, no
+// SURFENER.ERD, status 2, the diagnostic on the error stream.
+TEST_F(ResultFaults, DamagedCoefficientsOfTheRunsElementsEndTheRun) {
+  struct Case {
+    const char* file;
+    int row, item;
+    const char* value;
+    const char* error;  // a regular expression
+  } cases[] = {
+      {"SCOEF.95A", 14, 9, "0",
+       "damaged stopping coefficient file SCOEF\\.95A: item 9 of row 14 is 0, where the "
+       "stopping formulas need a positive number\n"},
+      {"SCOEF.95A", 14, 12, "-1",
+       "damaged stopping coefficient file SCOEF\\.95A: item 12 of row 14 is -1, where the "
+       "stopping formulas need a positive number\n"},
+      {"SCOEF.95A", 8, 5, "0",
+       "damaged stopping coefficient file SCOEF\\.95A: item 5 of row 8 is 0, where the "
+       "stopping formulas need a positive number\n"},
+      {"SCOEF.95B", 14, 32, "-5",
+       "damaged stopping coefficients: the stopping of Z1=(17|14) in Z2=14 at [0-9.e+]+ keV is "
+       "-[0-9.e+-]+\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) {
+      const std::string text = readFile((shared / f).string());
+      std::ofstream(dir + f, std::ios::binary)
+          << (std::string(f) == c.file ? damagedTable(text, c.row, c.item, c.value) : text);
+    }
+    fs::remove(dir + "SURFENER.ERD");
+    std::ofstream(dir + "deck", std::ios::binary) << deck;
+    std::string err;
+    EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "deck", &err), 2) << c.file << c.item;
+    EXPECT_TRUE(std::regex_match(err, std::regex(c.error))) << err;
+    EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n") << c.file << c.item;
+    EXPECT_FALSE(fs::exists(dir + "SURFENER.ERD")) << c.file << c.item;
+    for (const auto& f : fs::directory_iterator(dir + "wd"))
+      EXPECT_NE(f.path().extension(), ".PRO") << c.file << c.item << " " << f.path();
+  }
+}
+
 TEST(ResultChecks, ConcentrationsAProfileFileCanHold) {
   EXPECT_TRUE(concentrationFits(0.5));
   EXPECT_TRUE(concentrationFits(-3.0));
