@@ -8,6 +8,7 @@
 #include "coefcheck.h"
 #include "runio.h"
 #include "stopping.h"
+#include "stoppingmodel.h"
 #include "textio.h"
 
 namespace erd {
@@ -111,12 +112,12 @@ namespace erd {
 namespace {
 // A stopping power that is not positive and finite: at a positive energy
 // that is finite in keV (as the formulas take it) the coefficients are
-// damaged (a stop); at 0 the stopping is 0, and an energy that is not finite
-// is left to the checks of the results. Kept out of line, away from the
-// evaluations.
+// damaged (a stop); at 0 the stopping is 0, an energy that is not finite is
+// left to the checks of the results, and a stop the model met (beyond its
+// table) stands. Kept out of line, away from the evaluations.
 [[gnu::noinline, gnu::cold]] double damagedStop(StopWork& w, const StopEntry& en, double e,
                                                  double se) {
-  if (!(e > 0 && 1000 * e <= std::numeric_limits<double>::max())) return se;
+  if (w.fault || !(e > 0 && 1000 * e <= std::numeric_limits<double>::max())) return se;
   w.fault.kind = StopFault::Kind::Damaged;
   w.fault.e = e;
   w.fault.t = en.t;
@@ -159,7 +160,8 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
     w.fault.z2 = en.z2;
     return 0;
   }
-  const double se = stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
+  const double se = sc.model ? modelStop(*sc.model, sc, w, en, e)
+                             : stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
   if (se > 0 && se <= std::numeric_limits<double>::max()) [[likely]]
     return se;
   return damagedStop(w, en, e, se);
@@ -239,7 +241,9 @@ void reportStopFault(State& s, const StopFault& f) {
     abortRun(s, damagedStoppingText(f.z1, f.z2, at, f.value));
     return;
   }
-  logWrite(s, stopRangeRecord(f.z1, f.z2));
+  logWrite(s, f.kind == StopFault::Kind::BeyondTable
+                  ? beyondTableRecord(s.scoef96.model.get(), f.z1, f.z2, f.e)
+                  : stopRangeRecord(f.z1, f.z2));
   stopRun(s);
 }
 

@@ -55,12 +55,14 @@ StopEntry entryOf(const Tadedx& table, int t, int j);
 Arr1<StopEntry, kMaxElements> entriesOf(const Tadedx& table, int t);
 
 // The first stop met by a thread's evaluations: a negative energy given to
-// an entry, an entry outside the coefficient table, or a stopping power that
-// is not positive and finite at a positive energy (damaged coefficients).
+// an entry, an entry outside the coefficient table, one beyond the stopping
+// table of the run's model (stoppingmodel.h), or a stopping power that is
+// not positive and finite at a positive energy (damaged coefficients).
 struct StopFault {
-  enum class Kind { None, NegativeEnergy, OutsideTable, Damaged };
+  enum class Kind { None, NegativeEnergy, OutsideTable, BeyondTable, Damaged };
   Kind kind = Kind::None;
-  double e = 0;  // MeV, the negative energy or the one of the damaged stopping
+  double e = 0;  // MeV, the negative energy, the one beyond the table or the one
+                 // of the damaged stopping
   int t = 0, j = 0;
   int z1 = 0, z2 = 0;
   double value = 0;  // the damaged stopping power, MeV per depth unit

@@ -71,24 +71,24 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
     const char* name;
     std::vector<std::pair<std::string, std::string>> edits;
     const char* logTail;
-    int surfaceRecords;  // after the header
+    int surfaceRecords;  // after the header: none for the element that stopped
   } cases[] = {
       {"concentration beyond the integer range",
        {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "}},
        "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS OUT OF RANGE;\n"
        "          EXITING\n",
-       1},
+       0},
       {"infinite concentration",
        {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E308 "}},
        "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS NOT FINITE;\n"
        "          EXITING\n",
-       1},
+       0},
       {"infinite normalisation factor",
        {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "},
         {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575",
          "SI 27.977 14 30 1E-300 AL 0 16 100 0 ERD 575"}},
        "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n",
-       1},
+       0},
       {"infinite surface energy",
        {{"CL 34.969 17 15 30 ", "CL 34.969 17 15 1E308 "}},
        "\n          SURFACE ENERGY OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n",
