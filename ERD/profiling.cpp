@@ -283,11 +283,12 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
                                                .lit("UPPER ENERGY TOO LOW; NORMALIZATION ERROR;")
                                                .lit(" EXITING PROGRAM")
                                                .str());
+  // The channel with all its digits: three, four from channel 1000 on.
   if (upper.ereac == -2)
     return fails(MonitorStop::UpperTooHigh, FixedLine()
                                                 .x(10)
                                                 .lit("UPPER CHANNEL BSUP= ")
-                                                .i(m.bsup, 3)
+                                                .i(m.bsup, m.bsup >= 1000 ? 4 : 3)
                                                 .lit(" TOO HIGH;")
                                                 .lit(" EXITING PROGRAM")
                                                 .str());

@@ -180,6 +180,13 @@ TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
        "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n"},
       {"above the surface and empty", 0, 0.016, 0.1, 999, 800, 10, MonitorStop::UpperTooHigh,
        "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n"},
+      // The channel with as many digits as it has, never fewer than three.
+      {"window above the surface up to channel 1000", 100, 0.016, 0.1, 1000, 800, 10,
+       MonitorStop::UpperTooHigh, "\n          UPPER CHANNEL BSUP= 1000 TOO HIGH; EXITING PROGRAM\n"},
+      {"window above the surface up to channel 1024", 100, 0.016, 0.1, 1024, 800, 10,
+       MonitorStop::UpperTooHigh, "\n          UPPER CHANNEL BSUP= 1024 TOO HIGH; EXITING PROGRAM\n"},
+      {"window above the surface up to channel 99", 100, 0.1, 0.1, 99, 50, 10,
+       MonitorStop::UpperTooHigh, "\n          UPPER CHANNEL BSUP=  99 TOO HIGH; EXITING PROGRAM\n"},
       {"upper edge deeper than 499 thin steps", 100, 0.0075, 0.12, 900, 800, 0.01,
        MonitorStop::UpperTooLow,
        "\n          UPPER ENERGY TOO LOW; NORMALIZATION ERROR; EXITING PROGRAM\n"},
