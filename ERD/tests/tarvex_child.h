@@ -10,9 +10,11 @@
 
 namespace erd_test {
 
-// Returns the exit status (128 + signal when killed by one).
+// Returns the exit status (128 + signal when killed by one). option, when
+// given, is tarvex's one argument ("--csv").
 inline int runTarvexIn(const std::string& dir, const std::string& input,
-                       std::string* errors = nullptr, unsigned timeoutSeconds = 60) {
+                       std::string* errors = nullptr, unsigned timeoutSeconds = 60,
+                       const char* option = nullptr) {
   int errPipe[2];
   if (pipe(errPipe) != 0) return -1;
   const pid_t pid = fork();
@@ -26,7 +28,7 @@ inline int runTarvexIn(const std::string& dir, const std::string& input,
     dup2(errPipe[1], 2);
     close(errPipe[0]);
     alarm(timeoutSeconds);  // a hang fails the test instead of blocking it
-    execl(TARVEX_BIN, TARVEX_BIN, static_cast<char*>(nullptr));
+    execl(TARVEX_BIN, TARVEX_BIN, option, static_cast<char*>(nullptr));
     _exit(103);
   }
   close(errPipe[1]);

@@ -141,24 +141,29 @@ TEST_F(BoundedFiles, CoefficientTableMustBeARegularFileOfShortLines) {
   EXPECT_EQ(diag, "line 3 of " + dir + "SCOEF.95A is longer than 4096 characters");
 }
 
+// With --csv too, which reads the deck whole before the run to quote it in
+// the results tables: the limit holds while it reads.
 TEST_F(BoundedFiles, DeckFromAStreamThatDoesNotEndFails) {
   const std::string data = std::string(OMBREL_SHARED_DATA) + "/";
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"})
     std::ofstream(dir + f, std::ios::binary) << readFile(data + f);
-  // A device of endless NULs: one line without end.
-  std::string err;
-  EXPECT_EQ(erd_test::runTarvexIn(dir, "/dev/zero", &err, 20), 2);
-  EXPECT_EQ(err,
-            "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
-            "characters\n");
   // Blank lines without end, after the header records.
   std::ofstream(dir + "blanks", std::ios::binary) << dir << "\nrun.log\nsample\n"
                                                   << std::string(kMaxDeckBytes, '\n');
-  EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "blanks", &err, 20), 2);
-  EXPECT_EQ(err,
-            "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is longer "
-            "than 1048576 characters\n");
-  EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");
+  for (const char* option : {static_cast<const char*>(nullptr), "--csv"}) {
+    SCOPED_TRACE(option ? option : "no option");
+    // A device of endless NULs: one line without end.
+    std::string err;
+    EXPECT_EQ(erd_test::runTarvexIn(dir, "/dev/zero", &err, 20, option), 2);
+    EXPECT_EQ(err,
+              "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
+              "characters\n");
+    EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "blanks", &err, 20, option), 2);
+    EXPECT_EQ(err,
+              "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is "
+              "longer than 1048576 characters\n");
+    EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");
+  }
 }
 
 }  // namespace
