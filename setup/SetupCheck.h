@@ -37,8 +37,18 @@ class SetupCheck {
 
   // A real number greater than 0.
   void positive(const SetupField& f, const QString& text);
-  // A real number greater than 0 and less than 90 (degrees from the surface).
+  // A real number greater than 0 and less than 90 (degrees from the surface),
+  // at least the smallest angle a deck may hold.
   void angle(const SetupField& f, const QString& text);
+  // The same below 180: the exit angle of a backscattered projectile.
+  void backscatterAngle(const SetupField& f, const QString& text);
+  // The physical ranges of the deck's values (erd/deckrules.h): masses,
+  // detection ratios, absorber thicknesses; a zero offset (keV) within 1000
+  // times the beam energy (MeV) when that is a number greater than 0.
+  void mass(const SetupField& f, const QString& text);
+  void ratio(const SetupField& f, const QString& text);
+  void absorber(const SetupField& f, const QString& text);
+  void zeroOffset(const SetupField& f, const QString& text, const QString& beamEnergyText);
   // A real number of 0 or more.
   void notNegative(const SetupField& f, const QString& text);
   // Any real number.
