@@ -341,8 +341,7 @@ inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, 
   } else {
     se = heavyOf(sc, memo, p, e, z1, z2);
   }
-  if (sc.iunit == 0) return se * coef[z2][6] / coef[z2][5] * 1.0E-24;
-  return se * 0.01;
+  return perDepthUnit(sc, z2, se);
 }
 
 // stopPower with the pair's terms computed here, for coefficients without

@@ -5,6 +5,7 @@
 
 #include "runio.h"
 #include "stopping.h"
+#include "stoppingmodel.h"
 #include "textio.h"
 
 namespace erd {
@@ -136,6 +137,7 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
     w.fault.z2 = en.z2;
     return 0;
   }
+  if (sc.model) return modelStop(*sc.model, sc, w, en, e);
   return stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
 }
 
@@ -207,7 +209,9 @@ void reportStopFault(State& s, const StopFault& f) {
     negativeStop(s, f.e, f.t, f.j);
     return;
   }
-  logWrite(s, stopRangeRecord(f.z1, f.z2));
+  logWrite(s, f.kind == StopFault::Kind::BeyondTable
+                  ? beyondTableRecord(s.scoef96.model.get(), f.z1, f.z2, f.e)
+                  : stopRangeRecord(f.z1, f.z2));
   stopRun(s);
 }
 

@@ -55,11 +55,12 @@ StopEntry entryOf(const Tadedx& table, int t, int j);
 Arr1<StopEntry, kMaxElements> entriesOf(const Tadedx& table, int t);
 
 // The first stop met by a thread's evaluations: a negative energy given to
-// an entry or an entry outside the coefficient table.
+// an entry, an entry outside the coefficient table, or one beyond the
+// stopping table of the run's model (stoppingmodel.h).
 struct StopFault {
-  enum class Kind { None, NegativeEnergy, OutsideTable };
+  enum class Kind { None, NegativeEnergy, OutsideTable, BeyondTable };
   Kind kind = Kind::None;
-  double e = 0;  // MeV, the negative energy
+  double e = 0;  // MeV, the negative energy or the one beyond the table
   int t = 0, j = 0;
   int z1 = 0, z2 = 0;
   explicit operator bool() const { return kind != Kind::None; }

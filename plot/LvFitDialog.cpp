@@ -47,8 +47,10 @@ LvFitDialog::LvFitDialog(bool spots, QWidget* parent, const char* name)
 
   interpolateCheck = new QCheckBox(QStringLiteral("Interpolate between markers"), this);
   extrapolateCheck = new QCheckBox(QStringLiteral("Extrapolate to whole dataset range"), this);
+  // Without spots the fit takes the x range shown: it can still be
+  // extrapolated to the whole data set.
   interpolateCheck->setEnabled(hasSpots);
-  extrapolateCheck->setEnabled(hasSpots);
+  extrapolateCheck->setEnabled(true);
   layout->addWidget(interpolateCheck);
   layout->addWidget(extrapolateCheck);
 
@@ -113,7 +115,7 @@ bool LvFitDialog::extrapolate() const { return extrapolateCheck->isChecked(); }
 
 void LvFitDialog::enablePolate() {
   interpolateCheck->setEnabled(hasSpots);
-  extrapolateCheck->setEnabled(hasSpots);
+  extrapolateCheck->setEnabled(true);
 }
 
 void LvFitDialog::disablePolate() {

@@ -53,6 +53,7 @@ DeckScan scanDeckBytes(const QByteArray& bytes) {
     d.workingDir += QLatin1Char('/');
   d.logNameRead = in.header.logname != "\n";
   if (d.logNameRead) d.logName = local(erd::rtrim(in.header.logname));
+  if (o.ok()) d.sampleDescription = local(in.header.sampdesc).trimmed();
   if (o.ok()) {
     o = erd::readBeamRecord(in, rd);
     d.unitRead = itemsRead(o);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDoubleValidator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -27,13 +29,16 @@
 
 #include "DeckScan.h"
 #include "DefaultFiles.h"
+#include "EngineRun.h"
 #include "ExperimentalSetupImpl.h"
 #include "FileLookup.h"
 #include "Icons.h"
 #include "LvAxis.h"
 #include "LvGraph.h"
+#include "PlotPrint.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
+#include "RunCheck.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -79,8 +84,13 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   applyDefaultTitles(spectrumGraph, profileGraph, deck.unitRead && deck.atomUnits);
 
   setCentralWidget(mdi);
-  resize(settings.width, settings.height);
-  move(settings.x, settings.y);
+  // Saved on a larger screen, the window would open partly off this one.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect fitted =
+      fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
+                    screen ? screen->availableGeometry() : QRect());
+  resize(fitted.size());
+  move(fitted.topLeft());
   QCoreApplication::processEvents();
   tilePlots();
 }
@@ -108,6 +118,7 @@ void OmbrelWindow::tilePlots() {
 }
 
 OmbrelWindow::~OmbrelWindow() {
+  stopRun();
   WindowSettings s;
   s.dir = iniDir;
   s.width = width();
@@ -138,6 +149,16 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   sub->installEventFilter(this);
   graph->setTitle(title);
   sub->setWindowTitle(title);
+  // Printed to PDF: a file in the working folder, named like the heading
+  // after the plot and the experiment's sample (the deck as it is now).
+  graph->setPrintDefaults([graph]() {
+    const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+    QString folder = deck.workingDir.isEmpty() ? QDir::currentPath() : deck.workingDir;
+    if (!QFileInfo(folder).isDir()) folder = QDir::currentPath();
+    const PlotPrint p =
+        plotPrint(graph->title(), deck.sampleDescription, QFileInfo(folder).absoluteFilePath());
+    return LvGraph::PrintDefaults{p.pdfFile, p.heading};
+  });
   graph->show();
   return graph;
 }
@@ -339,7 +360,25 @@ void OmbrelWindow::updateEditActions() {
   redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
 }
 
+void OmbrelWindow::stopRun() {
+  // Disconnected first: the end of either must not reach a window that goes.
+  if (engine) {
+    engine->disconnect(this);
+    delete engine.data();  // SIGTERM, then SIGKILL after the grace period
+  }
+  if (check) {
+    check->disconnect(this);
+    delete check.data();
+  }
+  if (checkProgress) delete checkProgress.data();
+}
+
 void OmbrelWindow::closeEvent(QCloseEvent* event) {
+  if (running && !prompt().question(this, QStringLiteral("Ombrel"),
+                                    QStringLiteral("A run is in progress.\nStop it and quit?"))) {
+    event->ignore();
+    return;
+  }
   QStringList edited;
   for (LvGraph* g : {spectrumGraph, profileGraph})
     if (g && g->hasUnsavedEdits()) edited << g->title();

@@ -71,7 +71,7 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
     const char* name;
     std::vector<std::pair<std::string, std::string>> edits;
     const char* logTail;
-    int surfaceRecords;  // after the header
+    int surfaceRecords;  // after the header: none for the element that stopped
   } cases[] = {
       // The largest detection ratio relative to the monitor's a deck may give.
       {"concentration beyond the integer range",
@@ -80,7 +80,7 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
          "SI 27.977 14 30 1E-6 AL 0 16 100 0 ERD 575"}},
        "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS OUT OF RANGE;\n"
        "          EXITING\n",
-       1},
+       0},
       {"infinite surface energy",
        {{"CL 34.969 17 15 30 ", "CL 34.969 17 15 1E308 "}},
        "\n          SURFACE ENERGY OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n",

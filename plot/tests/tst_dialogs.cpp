@@ -321,11 +321,13 @@ void TestDialogs::fitDialogPolateBoxes() {
   // Room for the fit's coefficients under the fields.
   QVERIFY(noSpots.minimumWidth() >= 250);
   QVERIFY(noSpots.resultLabel()->text().isEmpty());
+  // Without spots a fit takes the x range shown: nothing to interpolate, but
+  // a polynomial extrapolates to the whole data set.
   for (QRadioButton* b :
        {noSpots.boxcarButton(), noSpots.splineButton(), noSpots.polynomialButton()}) {
     b->click();
     QVERIFY(!noSpots.interpolateBox()->isEnabled());
-    QVERIFY(!noSpots.extrapolateBox()->isEnabled());
+    QCOMPARE(noSpots.extrapolateBox()->isEnabled(), b == noSpots.polynomialButton());
   }
   typeInto(noSpots.orderEdit(), QStringLiteral("1x23"));  // validator 0..20: two digits at most
   QCOMPARE(noSpots.orderEdit()->text(), QStringLiteral("12"));

@@ -107,6 +107,7 @@ TEST(DeckScan, FreeFormatRecordsAsTheEngineReadsThem) {
   const DeckScan d = scanDeckText(QString::fromLatin1(text));
   ASSERT_EQ(d.status, DeckScan::Status::Ok) << d.error.toStdString();
   EXPECT_EQ(d.logName, QStringLiteral("x.log"));
+  EXPECT_EQ(d.sampleDescription, QStringLiteral("sample"));  // without the carriage return
   ASSERT_EQ(d.elements.size(), 2);
   EXPECT_EQ(d.elements[0].spectrumFile, QStringLiteral("my h.spe"));
   EXPECT_EQ(d.elements[1].spectrumFile, QStringLiteral("it\"s.dat"));
