@@ -16,7 +16,7 @@ constexpr int kMaxStrata = 15;            // strata of mode -3
 
 // The physical ranges of the deck's values: a value outside describes no
 // experiment, and the deck is rejected (deckvalues.h).
-constexpr double kMinMass = 0.5, kMaxMass = 300;    // atom masses, u
+constexpr double kMinMass = 0.5, kMaxMass = 300;     // atom masses, u
 constexpr double kMinRatio = 1e-6, kMaxRatio = 1e6;  // detection ratios
 constexpr double kMinAngle = 0.01;                   // degrees from the surface
 constexpr double kMaxAbsorber = 1e6;                 // absorber foils, depth unit

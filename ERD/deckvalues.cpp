@@ -59,22 +59,22 @@ class ValueCheck {
     inside(v, 0.0, kMaxAbsorber, label);
   }
   void elementZ(int z, const char* label) { insideInteger(z, kMinZ, kMaxZ, label); }
+  // Strictly between 0 and max degrees.
+  void betweenDegrees(double v, double max, const char* label) {
+    if (!(std::isfinite(v) && v > 0 && v < max))
+      fail(label, freeReal(v),
+           max == 90 ? "IS NOT BETWEEN 0 AND 90 DEGREES" : "IS NOT BETWEEN 0 AND 180 DEGREES");
+  }
   // An exit or incident angle, degrees from the surface: above the surface
   // and below max, and not so grazing that the paths become endless.
   void angle(double v, double max, const char* label) {
-    notBetween(v, max, label);
+    betweenDegrees(v, max, label);
     insideBelow(v, kMinAngle, max, label);
   }
   // The calibration's zero offset (keV) no larger than the beam energy (MeV).
   void zeroOffset(double v, double beamEnergy, const char* label) {
     const double most = kMaxZeroPerBeamEnergy * beamEnergy;
     inside(v, -most, most, label);
-  }
-  // Strictly between 0 and max degrees.
-  void notBetween(double v, double max, const char* label) {
-    if (!(std::isfinite(v) && v > 0 && v < max))
-      fail(label, freeReal(v),
-           max == 90 ? "IS NOT BETWEEN 0 AND 90 DEGREES" : "IS NOT BETWEEN 0 AND 180 DEGREES");
   }
   void notNegative(int v, const char* label) {
     if (v < 0) fail(label, integerText(v), "IS NEGATIVE");

@@ -1,7 +1,8 @@
 // The physical sense of the deck's values, checked as each record is read:
-// masses, energies, ratios and slopes positive, angles inside the geometry the
-// detected particle allows, channels inside 1-1024 and in order. A deck that
-// describes no experiment is rejected like one beyond the engine's limits.
+// masses, ratios, absorbers, zero offsets and atomic numbers inside their
+// physical ranges, energies and slopes positive, angles inside the geometry
+// the detected particle allows, channels inside 1-1024 and in order. A deck
+// that describes no experiment is rejected like one beyond the engine's limits.
 #pragma once
 
 #include "deck.h"

@@ -226,12 +226,15 @@ TEST(DeckValues, BackscatteredParticlesLeaveAtAnyAngleAboveTheSurface) {
                {"95", "RBS", ""},
                {"179.9", "XYZ", ""},
                {"0.01", "RBS", ""},
-               {"180", "RBS", "= 180. IN DECK RECORD 7 (detected element 1) IS NOT BETWEEN 0 AND "
-                              "180 DEGREES"},
-               {"0", "RBS", "= 0. IN DECK RECORD 7 (detected element 1) IS NOT BETWEEN 0 AND 180 "
-                            "DEGREES"},
-               {"0.005", "RBS", "= 0.005 IN DECK RECORD 7 (detected element 1) IS OUTSIDE 0.01 "
-                                "TO 180 (EXCLUDED)"},
+               {"180", "RBS",
+                "= 180. IN DECK RECORD 7 (detected element 1) IS NOT BETWEEN 0 AND "
+                "180 DEGREES"},
+               {"0", "RBS",
+                "= 0. IN DECK RECORD 7 (detected element 1) IS NOT BETWEEN 0 AND 180 "
+                "DEGREES"},
+               {"0.005", "RBS",
+                "= 0.005 IN DECK RECORD 7 (detected element 1) IS OUTSIDE 0.01 "
+                "TO 180 (EXCLUDED)"},
                {"95", "ERD", "-"}};
   for (const AngleCase& c : cases) {
     const bool ok = *c.reason == '\0';
@@ -410,9 +413,10 @@ TEST(DeckValuesRun, ValuesThatDescribeNoExperimentStopTheRun) {
     EXPECT_EQ(fileText(dir + "PROGRESS.ERD"), " -1\n") << c.text;
     const std::string tail = std::string("\n") + c.record + "\n DECK REJECTED\n";
     const std::string log = fileText(dir + "wd/run.log");
-    EXPECT_TRUE(log.size() >= tail.size() && log.compare(log.size() - tail.size(), tail.size(),
-                                                         tail) == 0)
-        << c.text << "\n" << log.substr(log.size() > 400 ? log.size() - 400 : 0);
+    EXPECT_TRUE(log.size() >= tail.size() &&
+                log.compare(log.size() - tail.size(), tail.size(), tail) == 0)
+        << c.text << "\n"
+        << log.substr(log.size() > 400 ? log.size() - 400 : 0);
     const std::string screen = fileText(dir + "screen");
     EXPECT_NE(screen.find(tail.substr(1) + " RUN STOPPED\n"), std::string::npos) << c.text;
     EXPECT_FALSE(fs::exists(dir + "SURFENER.ERD")) << c.text;

@@ -76,8 +76,7 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
       // The largest detection ratio relative to the monitor's a deck may give.
       {"concentration beyond the integer range",
        {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E6 "},
-        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575",
-         "SI 27.977 14 30 1E-6 AL 0 16 100 0 ERD 575"}},
+        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575", "SI 27.977 14 30 1E-6 AL 0 16 100 0 ERD 575"}},
        "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS OUT OF RANGE;\n"
        "          EXITING\n",
        0},

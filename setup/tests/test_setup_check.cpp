@@ -69,9 +69,13 @@ TEST(SetupCheck, RulesTakeAndRefuse) {
     QStringList refused;
   } cases[] = {
       {"positive", &SetupCheck::positive, {"30", "0,5", "1e-3"}, {"0", "-1", "", "x", "1,000.5"}},
-      {"angle", &SetupCheck::angle, {"15", "89.9", "0,1", "0.01"},
+      {"angle",
+       &SetupCheck::angle,
+       {"15", "89.9", "0,1", "0.01"},
        {"0", "90", "95", "-10", "", "0.009"}},
-      {"backscatter angle", &SetupCheck::backscatterAngle, {"0.01", "95", "179.9"},
+      {"backscatter angle",
+       &SetupCheck::backscatterAngle,
+       {"0.01", "95", "179.9"},
        {"0", "180", "0.001", "-10", ""}},
       {"mass", &SetupCheck::mass, {"0.5", "28", "300"}, {"0", "0.49", "300.1", "1e308", ""}},
       {"ratio", &SetupCheck::ratio, {"1e-6", "1", "1e6"}, {"0", "9e-7", "1.1e6", "1e-320"}},
@@ -112,12 +116,12 @@ TEST(SetupCheck, RangesNameTheirBounds) {
   check.zeroOffset(field("zero", "zero (keV)", 0), "x", "30");
   QStringList allowed;
   for (const SetupProblem& p : check.problems()) allowed << p.allowed;
-  EXPECT_EQ(allowed, (QStringList{"a number of degrees from 0.01 and less than 90",
-                                  "a number of degrees from 0.01 and less than 180",
-                                  "a number from 0.5 to 300", "a number from 0.000001 to 1000000",
-                                  "a number from 0 to 1000000",
-                                  "a number from -30000 to 30000, 1000 times the beam energy (30)",
-                                  "a number"}));
+  EXPECT_EQ(
+      allowed,
+      (QStringList{"a number of degrees from 0.01 and less than 90",
+                   "a number of degrees from 0.01 and less than 180", "a number from 0.5 to 300",
+                   "a number from 0.000001 to 1000000", "a number from 0 to 1000000",
+                   "a number from -30000 to 30000, 1000 times the beam energy (30)", "a number"}));
 }
 
 // Channels 1 ... 1024 with lower <= upper; iterations 0 ... 9.
