@@ -2,8 +2,12 @@
 
 #include <QStringList>
 
+#include "DeckText.h"
 #include "NumberText.h"
 #include "deckrules.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +33,28 @@ void SetupCheck::refuse(const SetupField& f, const QString& text, const QString&
 void SetupCheck::positive(const SetupField& f, const QString& text) {
   double v = 0;
   if (!readNumberText(text, v) || !(v > 0)) refuse(f, text, kPositive);
+}
+
+void SetupCheck::mass(const SetupField& f, const QString& text, const AtomEntry& element) {
+  double v = 0;
+  if (!readNumberText(text, v) || !(v > 0)) {
+    refuse(f, text, kPositive);
+    return;
+  }
+  if (v < erd::kMinMass || v > erd::kMaxMass) {
+    refuse(f, text, QStringLiteral("a number from %1 to %2").arg(erd::kMinMass).arg(erd::kMaxMass));
+    return;
+  }
+  if (element.isotopes.isEmpty()) return;
+  double low = element.isotopes.first(), high = low;
+  for (double m : element.isotopes) {
+    if (std::fabs(v - m) <= kMassTolerance) return;
+    low = std::min(low, m);
+    high = std::max(high, m);
+  }
+  refuse(f, text,
+         QStringLiteral("a mass within %1 u of an isotope of %2 (%3 to %4 u)")
+             .arg(formatG(kMassTolerance), element.symbol, formatG(low), formatG(high)));
 }
 
 namespace {
@@ -59,20 +85,15 @@ void SetupCheck::backscatterAngle(const SetupField& f, const QString& text) {
   angleRules(*this, f, text, 180);
 }
 
-void SetupCheck::mass(const SetupField& f, const QString& text) {
-  double v = 0;
-  if (!readNumberText(text, v) || !(v > 0))
-    refuse(f, text, kPositive);
-  else if (v < erd::kMinMass || v > erd::kMaxMass)
-    refuse(f, text, QStringLiteral("a number from 0.5 to 300"));
-}
-
 void SetupCheck::ratio(const SetupField& f, const QString& text) {
   double v = 0;
   if (!readNumberText(text, v) || !(v > 0))
     refuse(f, text, kPositive);
   else if (v < erd::kMinRatio || v > erd::kMaxRatio)
-    refuse(f, text, QStringLiteral("a number from 0.000001 to 1000000"));
+    refuse(
+        f, text,
+        QStringLiteral("a number from %1 to %2")
+            .arg(QString::number(erd::kMinRatio, 'f', 6), QString::number(erd::kMaxRatio, 'f', 0)));
 }
 
 void SetupCheck::absorber(const SetupField& f, const QString& text) {
@@ -80,7 +101,8 @@ void SetupCheck::absorber(const SetupField& f, const QString& text) {
   if (!readNumberText(text, v) || v < 0)
     refuse(f, text, kNotNegative);
   else if (v > erd::kMaxAbsorber)
-    refuse(f, text, QStringLiteral("a number from 0 to 1000000"));
+    refuse(f, text,
+           QStringLiteral("a number from 0 to %1").arg(QString::number(erd::kMaxAbsorber, 'f', 0)));
 }
 
 void SetupCheck::zeroOffset(const SetupField& f, const QString& text,

@@ -72,6 +72,10 @@ class OmbrelWindow : public QMainWindow {
   void setUncertaintyShown(bool on);
   // g/cm3; 0 = none (no depth in nm).
   void setSampleDensity(double gPerCm3);
+  // Reads the View menu's density field as typed numbers are read: empty is
+  // no density; a text that is not a number of 0 or more is refused with a
+  // message and the field shows the density in use again.
+  void takeSampleDensity();
 
  signals:
   // The end of a run that go() started: true when the engine succeeded and

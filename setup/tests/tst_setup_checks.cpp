@@ -211,7 +211,7 @@ class TestSetupChecks : public QObject {
       QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
-    QCOMPARE(quiet.messages(), QStringList());
+    QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
 
@@ -267,7 +267,7 @@ class TestSetupChecks : public QObject {
         QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
       });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
-      QCOMPARE(quiet.messages(), QStringList());
+      QCOMPARE(quiet.messages(), QStringList{gui::missingWorkingDir(QStringLiteral("wd/"))});
       QCOMPARE(energy->text(), QStringLiteral("30.5"));
       QByteArray expected = kDeck;
       expected.replace("/data/run12/\n", "wd/\n");
@@ -305,7 +305,7 @@ class TestSetupChecks : public QObject {
         QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
       });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
-      QCOMPARE(quiet.messages(), QStringList());
+      QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
       QCOMPARE(d.sampleDensity(), c.taken);
       QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
     }
@@ -339,7 +339,7 @@ class TestSetupChecks : public QObject {
       QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
-    QCOMPARE(quiet.messages(), QStringList());
+    QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
 };

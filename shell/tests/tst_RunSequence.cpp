@@ -636,6 +636,8 @@ void TestRunSequence::malformedDeckIsReported() {
           {"Tarvex cannot read the input deck Ombrel.exp:\n"
            "  tarvex: input deck record 7 (detected element 2), item 1 (recdet): the deck ends "
            "before this item\n"
+           "In the experimental parameters:\n"
+           "  \"item 1 (recdet)\" is the element on page 2 of the Elements page\n"
            "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -653,6 +655,9 @@ void TestRunSequence::tooManyIterationsAreRefused() {
   QCOMPARE(fake.messages(), QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                                          "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
                                          "  DECK REJECTED\n"
+                                         "In the experimental parameters:\n"
+                                         "  \"NIT= 10\" is the iterations on the "
+                                         "Beam/Conversion page\n"
                                          "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -744,6 +749,8 @@ void TestRunSequence::zeroElementsAreRefusedAsByTheEngine() {
            QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                         "  NUMBER OF DETECTED ELEMENTS NELE= 0 IS OUTSIDE 1 TO 30\n"
                         "  DECK REJECTED\n"
+                        "In the experimental parameters:\n"
+                        "  \"NELE= 0\" is the number of element pages on the Elements page\n"
                         "The conversion is not started."}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));  // nothing of this run, nothing marked
