@@ -243,6 +243,9 @@ TEST_F(EngineRun, FullDiskEndsWithStatusTwoAndNoTruncatedFile) {
       if (name == "wd/run12.log") {  // the log of the run up to its abnormal end
         EXPECT_EQ(text, complete.at(name).substr(0, text.size())) << limit;
         EXPECT_LT(text.size(), complete.at(name).size()) << limit;
+      } else if (name == "SURFENER.ERD") {  // the elements converted before the stop
+        EXPECT_EQ(text, complete.at(name).substr(0, text.size())) << limit;
+        EXPECT_EQ(text.back(), '\n') << limit;
       } else {
         EXPECT_EQ(text, complete.at(name)) << limit << ": " << name;
       }
@@ -255,7 +258,7 @@ TEST_F(EngineRun, FullDiskEndsWithStatusTwoAndNoTruncatedFile) {
 // file, leaves the special file as it was, and reports no success. (The
 // child's alarm ends a run that waits all the same.)
 TEST_F(EngineRun, OutputsThatAreNoRegularFileAreRefused) {
-  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", nullptr, 30, "--csv"), 0);
+  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", nullptr, 30, {"--csv"}), 0);
   const std::map<std::string, std::string> complete = outputs();
   struct Case {
     const char* file;
@@ -281,7 +284,7 @@ TEST_F(EngineRun, OutputsThatAreNoRegularFileAreRefused) {
       ASSERT_EQ(mkfifo((dir + c.file).c_str(), 0644), 0);
     }
     std::string err;
-    EXPECT_EQ(erd_test::runTarvexIn(dir, "deck", &err, 30, "--csv"), 2);
+    EXPECT_EQ(erd_test::runTarvexIn(dir, "deck", &err, 30, {"--csv"}), 2);
     EXPECT_EQ(err, c.message);
     EXPECT_EQ(c.folder ? fs::is_directory(dir + c.file) : fs::is_fifo(dir + c.file), true);
     const std::map<std::string, std::string> left = outputs();
@@ -302,7 +305,7 @@ TEST_F(EngineRun, OutputsThatAreNoRegularFileAreRefused) {
 // A symbolic link in an output's place is replaced by the output; the file
 // it points at, outside the run's folders, is never written.
 TEST_F(EngineRun, LinksInTheOutputsPlaceAreReplacedNotFollowed) {
-  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", nullptr, 30, "--csv"), 0);
+  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", nullptr, 30, {"--csv"}), 0);
   const std::map<std::string, std::string> complete = outputs();
   const std::string outside = erd_test::scratchDir();
   const char* const links[] = {"PROGRESS.ERD", "SURFENER.ERD", "wd/run12.log", "wd/3H.PRO",
@@ -314,7 +317,7 @@ TEST_F(EngineRun, LinksInTheOutputsPlaceAreReplacedNotFollowed) {
     fs::create_symlink(target, dir + f);
   }
   std::string err;
-  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", &err, 30, "--csv"), 0) << err;
+  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", &err, 30, {"--csv"}), 0) << err;
   for (const char* f : links) {
     EXPECT_FALSE(fs::is_symlink(dir + f)) << f;
     EXPECT_EQ(readFile(outside + fs::path(f).filename().string()), "of another run\n") << f;
