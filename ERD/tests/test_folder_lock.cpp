@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kShared = OMBREL_SHARED_DATA;
-const fs::path kGolden = kShared / "golden-next" / "realistic_cl_sio2_h_example";
+const fs::path kGolden = kShared / "golden" / "realistic_cl_sio2_h_example";
 const fs::path kExamples = fs::path(ERD_TEST_DIR) / ".." / ".." / "examples";
 
 std::string readFile(const fs::path& p) {

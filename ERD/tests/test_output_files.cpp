@@ -293,8 +293,13 @@ TEST_F(EngineRun, OutputsThatAreNoRegularFileAreRefused) {
     }
     for (const auto& [name, text] : left) {
       EXPECT_TRUE(complete.count(name)) << name;  // no temporary file left
-      // Every file written before the refusal is complete.
-      if (name != "PROGRESS.ERD" && name != "wd/run12.log" && complete.count(name)) {
+      // Every file written before the refusal is complete; the log and the
+      // surface energies of a run stopped in its first conversion hold what
+      // came before the stop.
+      if (name == "PROGRESS.ERD" || !complete.count(name)) continue;
+      if (name == "wd/run12.log" || name == "SURFENER.ERD") {
+        EXPECT_EQ(text, complete.at(name).substr(0, text.size())) << name;
+      } else {
         EXPECT_EQ(text, complete.at(name)) << name;
       }
     }
