@@ -184,12 +184,27 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
   EXPECT_LT(off.perChannel[0], 1.5);
   EXPECT_LT(off.perChannel[2], 1.5);
 
+  // A simulated spectrum's place that holds a FIFO is refused, not written
+  // into (which would wait for a reader for ever: `timeout` ends a check
+  // that does).
+  const std::string timed = std::string("timeout 30 '") + ERDSIM_BIN + "' ";
+  fs::remove(dir / "wd/O.SPE.sim");
+  ASSERT_EQ(mkfifo((dir / "wd/O.SPE.sim").c_str(), 0644), 0);
+  EXPECT_EQ(run(dir, timed + "--profiles --coef . deck3"), 2);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot create wd/O.SPE.sim: not a regular file\n");
+  EXPECT_TRUE(fs::is_fifo(dir / "wd/O.SPE.sim"));
+  fs::remove(dir / "wd/O.SPE.sim");
+
   // A measured spectrum that is no regular file is not opened (a FIFO would
   // keep the check waiting).
   fs::remove(dir / "wd/O.SPE");
   ASSERT_EQ(mkfifo((dir / "wd/O.SPE").c_str(), 0644), 0);
   EXPECT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck3"), 1);
   EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the measured spectrum wd/O.SPE\n");
+  // Nor is it written into by the simulation of the spectra.
+  EXPECT_EQ(run(dir, timed + "--coef . --quiet deck3 sample.txt"), 2);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot create wd/O.SPE: not a regular file\n");
+  EXPECT_TRUE(fs::is_fifo(dir / "wd/O.SPE"));
   fs::remove_all(dir);
 }
 
