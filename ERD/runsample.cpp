@@ -28,7 +28,7 @@ namespace {
 // reader (disque.h), its values when all 1024 records are there, else the
 // message of what was found.
 bool readChannels(const std::string& wdir, const std::string& name, Channels& values,
-                 std::string& error) {
+                  std::string& error) {
   const ChannelFile f = readChannelFile(wdir, name);
   const std::string path = channelFilePath(wdir, name);
   values = f.values;
@@ -180,8 +180,8 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
     if (!readChannels(in.header.wdir,
-                     profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
-                     error))
+                      profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
+                      error))
       return false;
     out.elements.push_back(
         {deckSymbol(rtrim(in.element[static_cast<std::size_t>(i)].recdet)), setup.amass[i]});

@@ -63,7 +63,7 @@ TEST(FolderLock, OneFolderHeldOnceUnderAnyNameAndRefusedToOthers) {
   {
     erd::FolderLock lock;
     EXPECT_TRUE(lock.hold(dir));
-    EXPECT_TRUE(lock.hold(dir + "."));  // the same folder: held already
+    EXPECT_TRUE(lock.hold(dir + "."));                // the same folder: held already
     EXPECT_TRUE(lock.hold(dir + "no such folder/"));  // nothing to hold
     EXPECT_TRUE(erd::folderInUse(dir));
     EXPECT_TRUE(erd::folderInUse(dir.substr(0, dir.size() - 1)));

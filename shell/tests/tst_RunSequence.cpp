@@ -1132,8 +1132,7 @@ void TestRunSequence::refusedBeforeTheEngine() {
   // Another run (a tarvex started by hand) holds the folder.
   erd::FolderLock otherRun;
   if (mistake == "here in use") QVERIFY(otherRun.hold(QFile::encodeName(s.path()).toStdString()));
-  if (mistake == "wd in use")
-    QVERIFY(otherRun.hold(QFile::encodeName(s.file("wd")).toStdString()));
+  if (mistake == "wd in use") QVERIFY(otherRun.hold(QFile::encodeName(s.file("wd")).toStdString()));
   message.replace("%HERE%", QDir::toNativeSeparators(QDir::currentPath()));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
