@@ -99,7 +99,9 @@ bool OmbrelWindow::startCheck(const QString& deckFile) {
   });
   statusBar()->showMessage(
       QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
-  check->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath());
+  // The check simulates with the stopping of the run it checks.
+  check->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(),
+               runPhysics.engineArguments());
   return true;
 }
 
