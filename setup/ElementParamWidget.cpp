@@ -23,6 +23,8 @@ ElementParamWidget::ElementParamWidget(const ElementParam& p, QWidget* parent, c
   for (QLineEdit* e : {angle, ratio, thickness, slope, zero, Arho}) e->setValidator(numbers);
   mass->setEditable(true);
   mass->setInsertPolicy(QComboBox::NoInsert);
+  // No completion: a typed 14 stays 14 (not the listed 14.0067 it begins).
+  mass->setCompleter(nullptr);
   mass->lineEdit()->setValidator(numbers);
 
   detec->addItem(kMethodErd);
@@ -65,7 +67,7 @@ void ElementParamWidget::check(SetupCheck& c, int index) const {
   if (elementAtom.Z <= 0)
     c.refuse(field("element", "element"), element->text(),
              QStringLiteral("an element of the table"));
-  c.positive(field("mass", "mass (u)"), mass->currentText());
+  c.mass(field("mass", "mass (u)"), mass->currentText(), elementAtom);
   const bool rbs = !slope->isEnabled();
   if (!rbs)
     c.angle(field("angle", "angle (deg)"), angle->text());

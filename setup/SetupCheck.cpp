@@ -2,7 +2,11 @@
 
 #include <QStringList>
 
+#include "DeckText.h"
 #include "NumberText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +29,24 @@ void SetupCheck::refuse(const SetupField& f, const QString& text, const QString&
 void SetupCheck::positive(const SetupField& f, const QString& text) {
   double v = 0;
   if (!readNumberText(text, v) || !(v > 0)) refuse(f, text, kPositive);
+}
+
+void SetupCheck::mass(const SetupField& f, const QString& text, const AtomEntry& element) {
+  double v = 0;
+  if (!readNumberText(text, v) || !(v > 0)) {
+    refuse(f, text, kPositive);
+    return;
+  }
+  if (element.isotopes.isEmpty()) return;
+  double low = element.isotopes.first(), high = low;
+  for (double m : element.isotopes) {
+    if (std::fabs(v - m) <= kMassTolerance) return;
+    low = std::min(low, m);
+    high = std::max(high, m);
+  }
+  refuse(f, text,
+         QStringLiteral("a mass within %1 u of an isotope of %2 (%3 to %4 u)")
+             .arg(formatG(kMassTolerance), element.symbol, formatG(low), formatG(high)));
 }
 
 void SetupCheck::angle(const SetupField& f, const QString& text) {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include "AtomEntry.h"
 #include "ExperimentModel.h"
 
 // Where a value is typed: a field of the dialog (page -1) or of element page
@@ -35,8 +36,15 @@ class SetupCheck {
   static constexpr int kLastChannel = 1024;
   static constexpr int kMaxIterations = ExperimentSettings::kMaxIterations;
 
+  // How far a typed mass may lie from the element's nearest isotope, u.
+  static constexpr double kMassTolerance = 5;
+
   // A real number greater than 0.
   void positive(const SetupField& f, const QString& text);
+  // A mass in u greater than 0 and within kMassTolerance of one of the
+  // element's isotopes as the atoms table lists them (any positive mass when
+  // it lists none).
+  void mass(const SetupField& f, const QString& text, const AtomEntry& element);
   // A real number greater than 0 and less than 90 (degrees from the surface).
   void angle(const SetupField& f, const QString& text);
   // A real number of 0 or more.

@@ -92,6 +92,26 @@ QString exactNumber(double v) {
   return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
+namespace {
+
+// The name without a trailing " (<unit>)".
+QString withoutUnit(const QString& name, const QString& unit) {
+  const QString suffix = QStringLiteral(" (%1)").arg(unit);
+  return !unit.isEmpty() && name.endsWith(suffix) ? name.left(name.size() - suffix.size()) : name;
+}
+
+bool hasSigma(const ExportColumn& c) { return !c.sigma.isEmpty() && c.sigma.size() == c.y.size(); }
+
+}  // namespace
+
+QString csvColumnName(const QString& name, const QString& unit) {
+  return QStringLiteral("%1 (%2)").arg(withoutUnit(name, unit), unit);
+}
+
+QString csvSigmaName(const QString& name, const QString& unit) {
+  return QStringLiteral("%1 sigma (%2)").arg(withoutUnit(name, unit), unit);
+}
+
 QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<ExportColumn>& columns,
                   const QStringList& comments) {
   QString out;
@@ -100,8 +120,10 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
   QStringList header;
   for (const ExportGroup& g : groups) {
     header << csvField(xHeader);
-    for (int m : g.members)
-      header << csvField(QStringLiteral("%1 (%2)").arg(columns.at(m).name, yUnit));
+    for (int m : g.members) {
+      header << csvField(csvColumnName(columns.at(m).name, yUnit));
+      if (hasSigma(columns.at(m))) header << csvField(csvSigmaName(columns.at(m).name, yUnit));
+    }
   }
   out += header.join(QLatin1Char(',')) + QLatin1Char('\n');
   const int n = longestGroup(groups);
@@ -111,8 +133,10 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
       const bool has = j < g.x.size();
       row << (has ? exactNumber(g.x.at(j)) : QString());
       for (int m : g.members) {
-        const QVector<double>& y = columns.at(m).y;
-        row << (has && j < y.size() ? exactNumber(y.at(j)) : QString());
+        const ExportColumn& c = columns.at(m);
+        row << (has && j < c.y.size() ? exactNumber(c.y.at(j)) : QString());
+        if (hasSigma(c))
+          row << (has && j < c.sigma.size() ? exactNumber(c.sigma.at(j)) : QString());
       }
     }
     out += row.join(QLatin1Char(',')) + QLatin1Char('\n');

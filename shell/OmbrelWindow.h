@@ -16,6 +16,8 @@
 
 class CalibView;
 class EngineRun;
+class QProgressDialog;
+class SimulatorCheck;
 class LvDataSet;
 class QLineEdit;
 class LvGraph;
@@ -71,6 +73,10 @@ class OmbrelWindow : public QMainWindow {
   void setUncertaintyShown(bool on);
   // g/cm3; 0 = none (no depth in nm).
   void setSampleDensity(double gPerCm3);
+  // Reads the View menu's density field as typed numbers are read: empty is
+  // no density; a text that is not a number of 0 or more is refused with a
+  // message and the field shows the density in use again.
+  void takeSampleDensity();
 
  signals:
   // The end of a run that go() started: true when the engine succeeded and
@@ -90,7 +96,9 @@ class OmbrelWindow : public QMainWindow {
   // empty when cancelled or not to be replaced.
   QString chooseExportFile(const QString& filter);
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
-  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit);
+  // view: the profile view's lines for the provenance block (empty for spectra).
+  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit,
+                const QStringList& view = {});
   void buildMenus();
   // The plot Undo (Redo) works on: the active one when it can, else the other.
   LvGraph* editedPlot(bool forUndo) const;
@@ -123,6 +131,7 @@ class OmbrelWindow : public QMainWindow {
   };
   std::vector<ResultElement> runResults;
   std::vector<quint64> viewSets;  // serials of the curves the view put into the profile plot
+  std::vector<quint64> bandSets;  // those of them that draw the uncertainty band
   ProfileView view;
   QString viewPath;  // ombrel.view beside ombrel.ini
   LvGraph* residualGraph = nullptr;
@@ -155,6 +164,10 @@ class OmbrelWindow : public QMainWindow {
     quint64 spectrumSet = 0;  // serial of its measured spectrum in the spectrum plot
   };
   QPointer<EngineRun> engine;
+  QPointer<SimulatorCheck> check;  // the check of the run, while it runs
+  QPointer<QProgressDialog> checkProgress;
+  // Stops the engine and the check, nothing of them reaching the window again.
+  void stopRun();
   QString runProgram;
   QString runDir;
   QList<RunElement> runElements;

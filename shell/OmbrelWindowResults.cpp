@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,15 +28,18 @@
 #include "PlotTitles.h"
 #include "ProfileFile.h"
 #include "Prompt.h"
+#include "WindowSettings.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Ombrel");
 
-QList<ExportColumn> columnsOf(const LvGraph* graph) {
+// The data sets' columns; those whose serial is in skipped are left out.
+QList<ExportColumn> columnsOf(const LvGraph* graph, const std::vector<quint64>& skipped = {}) {
   QList<ExportColumn> cols;
   for (int k = 0; k < graph->dataSetCount(); ++k) {
     const LvDataSet* d = graph->dataSet(k);
+    if (std::find(skipped.begin(), skipped.end(), d->serial()) != skipped.end()) continue;
     ExportColumn c;
     c.name = d->displayName();
     c.x.reserve(d->count());
@@ -42,6 +48,7 @@ QList<ExportColumn> columnsOf(const LvGraph* graph) {
       c.x.append(d->x(i));
       c.y.append(d->y(i));
     }
+    if (d->hasYSigma()) c.sigma = QVector<double>(d->ySigma().begin(), d->ySigma().end());
     cols.append(c);
   }
   return cols;
@@ -120,13 +127,17 @@ void OmbrelWindow::writeDepthProfilesMultiColumn() {
 }
 
 void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader,
-                            const QString& yUnit) {
+                            const QString& yUnit, const QStringList& view) {
   if (!checkHasData(graph)) return;
   const QString file = chooseExportFile(QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (file.isEmpty()) return;
-  const QStringList comments =
+  QStringList comments =
       exportProvenance(what, QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime());
-  if (!writeText(file, formatCsv(xHeader, yUnit, columnsOf(graph), comments)))
+  comments += view;
+  // The band's curves are y -+ sigma: the sigma column says it once.
+  const QList<ExportColumn> columns =
+      columnsOf(graph, graph == profileGraph ? bandSets : std::vector<quint64>());
+  if (!writeText(file, formatCsv(xHeader, yUnit, columns, comments)))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
   else
     graph->markSaved();
@@ -156,8 +167,12 @@ void OmbrelWindow::writeDepthProfilesCsv() {
       depth = QStringLiteral("Depth (nm)");
       break;
   }
+  bool withSigma = false;
+  for (int k = 0; k < profileGraph->dataSetCount(); ++k)
+    withSigma = withSigma || profileGraph->dataSet(k)->hasYSigma();
   writeCsv(profileGraph, QStringLiteral("depth profiles"), depth,
-           view.atomicPercent ? QStringLiteral("at.%") : QStringLiteral("at. fraction"));
+           view.atomicPercent ? QStringLiteral("at.%") : QStringLiteral("at. fraction"),
+           profileViewProvenance(view, withSigma));
 }
 
 void OmbrelWindow::saveEnergySpectrumAsInt() {
@@ -195,6 +210,9 @@ void OmbrelWindow::showERDoutput() {
   viewer->setWordWrapMode(QTextOption::NoWrap);
   const QFontMetrics fm(mono);
   viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
+  // No larger than the screen it opens on.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    viewer->setGeometry(fitIntoScreen(QRect(viewer->pos(), viewer->size()), screen->availableGeometry()));
   viewer->setPlainText(text);
   // An empty viewer says why it is empty.
   viewer->setPlaceholderText(

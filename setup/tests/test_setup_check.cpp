@@ -1,59 +1,9 @@
-// The checks of the setup dialog's fields and the reading of typed numbers.
+// The checks of the setup dialog's fields.
 #include <gtest/gtest.h>
 
-#include "NumberText.h"
 #include "SetupCheck.h"
 
 namespace {
-
-// A decimal comma is read as a point; a comma that could be a thousands
-// separator makes the text no number, never a number ten times larger.
-TEST(NumberText, DecimalCommaIsAPointOrRefused) {
-  const struct {
-    const char* text;
-    bool ok;
-    double value;
-  } cases[] = {
-      {"1.5", true, 1.5},         {"1,5", true, 1.5},  {" 2,25 ", true, 2.25},
-      {"-3,5e-3", true, -3.5e-3}, {"1e3", true, 1000}, {"1,000.5", false, 0},
-      {"1,000,000", false, 0},    {"", false, 0},      {"  ", false, 0},
-      {"1.2.3", false, 0},        {"abc", false, 0},   {"inf", false, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    double v = 0;
-    EXPECT_EQ(readNumberText(c.text, v), c.ok);
-    if (c.ok) {
-      EXPECT_DOUBLE_EQ(v, c.value);
-    }
-  }
-  EXPECT_EQ(normalizedNumberText(" 1,5 "), "1.5");
-  EXPECT_EQ(normalizedNumberText("1,000.5"), "1,000.5");
-  EXPECT_EQ(numberTextValue("7,5"), 7.5);
-  EXPECT_EQ(numberTextValue("x"), 0);
-}
-
-// The validator keeps what the user types (a comma included) and refuses
-// only characters that belong to no number.
-TEST(NumberText, ValidatorKeepsTheCommaAndRefusesLetters) {
-  NumberFieldValidator v;
-  int pos = 0;
-  const struct {
-    const char* text;
-    QValidator::State state;
-  } cases[] = {
-      {"1,5", QValidator::Acceptable},       {"1,", QValidator::Acceptable},
-      {"1,000.5", QValidator::Intermediate}, {"-", QValidator::Intermediate},
-      {"", QValidator::Intermediate},        {"2e", QValidator::Intermediate},
-      {"12a", QValidator::Invalid},          {"1;5", QValidator::Invalid},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    QString text = c.text;
-    EXPECT_EQ(v.validate(text, pos), c.state);
-    EXPECT_EQ(text, QString(c.text));
-  }
-}
 
 SetupField field(const char* name, const char* label, int page = -1) {
   return {page, name, page < 0 ? "Beam" : "Element 1 (OX)", label};

@@ -195,7 +195,7 @@ class TestSetupChecks : public QObject {
       QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
-    QCOMPARE(quiet.messages(), QStringList());
+    QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
 
@@ -251,7 +251,7 @@ class TestSetupChecks : public QObject {
         QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
       });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
-      QCOMPARE(quiet.messages(), QStringList());
+      QCOMPARE(quiet.messages(), QStringList{gui::missingWorkingDir(QStringLiteral("wd/"))});
       QCOMPARE(energy->text(), QStringLiteral("30.5"));
       QByteArray expected = kDeck;
       expected.replace("/data/run12/\n", "wd/\n");
@@ -289,7 +289,7 @@ class TestSetupChecks : public QObject {
         QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
       });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
-      QCOMPARE(quiet.messages(), QStringList());
+      QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
       QCOMPARE(d.sampleDensity(), c.taken);
       QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
     }
@@ -323,7 +323,7 @@ class TestSetupChecks : public QObject {
       QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
-    QCOMPARE(quiet.messages(), QStringList());
+    QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
 };

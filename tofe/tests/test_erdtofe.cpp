@@ -119,3 +119,28 @@ TEST(Erdtofe, EventsOfTheExampleGiveItsProfiles) {
     EXPECT_NEAR(b / a, 1, 0.02) << p.to << " channels " << p.first << "-" << p.last << ": " << b << " vs " << a;
   }
 }
+
+// The example's walk: erdsim's events of the example's sample, its
+// selections, erdtofe and tarvex, against the sample's plateaus.
+TEST(Erdtofe, ExampleEventsGiveTheSampleWithinTwoPerCent) {
+  const fs::path dir = erd_test::scratchDir();
+  fs::create_directories(dir / "ev");
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
+  std::string deck = readFile(kExamples / "Ombrel.exp");
+  deck.replace(0, deck.find('\n'), "ev/");
+  std::ofstream(dir / "Ombrel.exp") << deck;
+  ASSERT_EQ(run(dir, std::string("'") + ERDTOFE_BIN + "' --tof 0.02 5 0.684 --energy 5 0 --wdir ev " +
+                         "--deck Ombrel.exp events.exp '" + (kExamples / "tofe/run.asc").string() +
+                         "' '" + (kExamples / "tofe/cuts.sel").string() + "'"),
+            0)
+      << readFile(dir / "stderr");
+  ASSERT_EQ(run(dir, std::string("'") + TARVEX_BIN + "' < events.exp"), 0);
+  ASSERT_EQ(readFile(dir / "PROGRESS.ERD"), " 101\n");
+  const struct {
+    const char* file;
+    int first, last;
+    double truth;
+  } plateaus[] = {{"3O16.PRO", 9, 20, 6600}, {"3SI28.PRO", 9, 20, 3300}, {"3SI28.PRO", 30, 60, 10000}};
+  for (const auto& p : plateaus)
+    EXPECT_NEAR(mean(dir / "ev" / p.file, p.first, p.last) / p.truth, 1, 0.02) << p.file << " " << p.first;
+}

@@ -1,5 +1,7 @@
 #include "selection.h"
 
+#include "histogram2d.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -98,4 +100,25 @@ TEST(SelectionsFile, RefusesWhatDoesNotReadNamingTheLine) {
     EXPECT_EQ(r.error, c.error) << c.text;
     EXPECT_TRUE(r.selections.empty());
   }
+}
+
+TEST(Histogram2D, CountsEachEventInItsCellOnAnyNumberOfThreads) {
+  std::vector<tofe::Event> events;
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> x(0, 5000), y(0, 3000);
+  for (int i = 0; i < 500000; ++i) events.push_back({x(gen), y(gen)});
+  events.push_back({5000, 3000});  // the largest channels fall in the last cell
+  const tofe::Histogram2D one = tofe::histogram(events, 100, 60, 1);
+  const tofe::Histogram2D many = tofe::histogram(events, 100, 60, 6);
+  EXPECT_EQ(many.counts, one.counts);
+  std::vector<std::uint32_t> naive(6000, 0);
+  for (const tofe::Event& e : events)
+    ++naive[static_cast<std::size_t>(e.energy * 60 / 3001) * 100 + static_cast<std::size_t>(e.tof * 100 / 5001)];
+  EXPECT_EQ(one.counts, naive);
+  EXPECT_EQ(one.at(99, 59) > 0, true);
+  const tofe::Histogram2D part = tofe::histogram(events, 10, 10, 1000, 2000, 0, 100, 2);
+  long inside = 0, counted = 0;
+  for (const tofe::Event& e : events) inside += e.tof >= 1000 && e.tof < 2000 && e.energy < 100;
+  for (std::uint32_t c : part.counts) counted += c;
+  EXPECT_EQ(counted, inside);
 }
