@@ -26,6 +26,8 @@ QRadioButton* coefficients(const QWidget& d) {
 }
 QRadioButton* table(const QWidget& d) { return gui::child<QRadioButton>(&d, "tableRadioButton"); }
 QCheckBox* nuclear(const QWidget& d) { return gui::child<QCheckBox>(&d, "nuclearCheckBox"); }
+// The example deck, its working directory inside the test's folder.
+QByteArray deck() { return QByteArray(fixtures::exampleDeck()).replace("/data/run12/", "wd/"); }
 QString source(const QWidget& d) { return gui::child<QLabel>(&d, "tableSourceLabel")->text(); }
 
 }  // namespace
@@ -36,8 +38,9 @@ class TestSetupPhysics : public QObject {
 
   std::unique_ptr<gui::TempCwd> folder() {
     auto cwd = std::make_unique<gui::TempCwd>();
-    gui::writeText(cwd->path("Ombrel.exp"), fixtures::exampleDeck());
+    gui::writeText(cwd->path("Ombrel.exp"), deck());
     gui::writeText(cwd->path("table.gsto"), kTableHeader);
+    QDir(cwd->dir()).mkdir(QStringLiteral("wd"));  // the deck's working directory
     return cwd;
   }
 
@@ -87,7 +90,7 @@ class TestSetupPhysics : public QObject {
              "# Ombrel physics of the experiment\nstopping-table=" + tableFile.toUtf8() +
                  "\nnuclear-stopping=on\n");
     // The deck keeps its format: the choice is no item of it.
-    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), QByteArray(fixtures::exampleDeck()));
+    QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), deck());
 
     ExperimentalSetupImpl again;
     QVERIFY(table(again)->isChecked());
