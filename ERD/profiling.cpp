@@ -271,11 +271,12 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
     return r;
   };
 
+  // The channel with all its digits: three, four from channel 1000 on.
   const auto tooHigh = [&]() {
     return fails(MonitorStop::UpperTooHigh, FixedLine()
                                                 .x(10)
                                                 .lit("UPPER CHANNEL BSUP= ")
-                                                .i(m.bsup, 3)
+                                                .i(m.bsup, m.bsup >= 1000 ? 4 : 3)
                                                 .lit(" TOO HIGH;")
                                                 .lit(" EXITING PROGRAM")
                                                 .str());

@@ -56,7 +56,7 @@ ElementParam ElementParamWidget::param() const {
   return p;
 }
 
-void ElementParamWidget::check(SetupCheck& c, int index) const {
+void ElementParamWidget::check(SetupCheck& c, int index, const QString& beamEnergyText) const {
   const QString place =
       QStringLiteral("Element %1 (%2)")
           .arg(index + 1)
@@ -72,13 +72,13 @@ void ElementParamWidget::check(SetupCheck& c, int index) const {
   if (!rbs)
     c.angle(field("angle", "angle (deg)"), angle->text());
   else
-    c.number(field("angle", "angle (deg)"), angle->text());
-  c.positive(field("ratio", "ratio"), ratio->text());
-  c.notNegative(field("thickness", "absorber thickness dx"), thickness->text());
+    c.backscatterAngle(field("angle", "angle (deg)"), angle->text());
+  c.ratio(field("ratio", "ratio"), ratio->text());
+  c.absorber(field("thickness", "absorber thickness dx"), thickness->text());
   if (!rbs) {
     c.positive(field("slope", "slope (keV/ch)"), slope->text());
-    c.number(field("zero", "zero (keV)"), zero->text());
-    c.number(field("Arho", "Arho"), Arho->text());
+    c.zeroOffset(field("zero", "zero (keV)"), zero->text(), beamEnergyText);
+    c.notNegative(field("Arho", "Arho"), Arho->text());
   }
   c.name(field("file", "spectrum file"), file->text());
 }

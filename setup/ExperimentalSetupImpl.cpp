@@ -215,15 +215,17 @@ void ExperimentalSetupImpl::check(SetupCheck& c) const {
              StepSizeEdit->text());
   const SetupField minEnergy =
       field(conversion, "MinEnergyEdit", QStringLiteral("minimum energy (MeV)"));
+  // The conversion limit lies above 0 and below the beam energy.
   double beamEnergy = 0, lowest = 0;
-  if (readNumberText(BeamEnergyEdit->text(), beamEnergy) && beamEnergy > 0 &&
-      readNumberText(MinEnergyEdit->text(), lowest) && lowest >= beamEnergy)
-    c.refuse(minEnergy, MinEnergyEdit->text(),
-             QStringLiteral("a number of 0 or more, below the beam energy (%1)")
-                 .arg(BeamEnergyEdit->text().trimmed()));
-  else
-    c.notNegative(minEnergy, MinEnergyEdit->text());
-  for (int i = 0; i < pageCount(); ++i) page(i)->check(c, i);
+  if (readNumberText(BeamEnergyEdit->text(), beamEnergy) && beamEnergy > 0) {
+    if (!readNumberText(MinEnergyEdit->text(), lowest) || !(lowest > 0 && lowest < beamEnergy))
+      c.refuse(minEnergy, MinEnergyEdit->text(),
+               QStringLiteral("a number greater than 0, below the beam energy (%1)")
+                   .arg(BeamEnergyEdit->text().trimmed()));
+  } else {
+    c.positive(minEnergy, MinEnergyEdit->text());
+  }
+  for (int i = 0; i < pageCount(); ++i) page(i)->check(c, i, BeamEnergyEdit->text());
 }
 
 bool ExperimentalSetupImpl::checkFields() {

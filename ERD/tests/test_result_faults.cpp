@@ -73,21 +73,12 @@ TEST_F(ResultFaults, NonFiniteResultsStopTheRun) {
     const char* logTail;
     int surfaceRecords;  // after the header: none for the element that stopped
   } cases[] = {
+      // The largest detection ratio relative to the monitor's a deck may give.
       {"concentration beyond the integer range",
-       {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "}},
+       {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E6 "},
+        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575", "SI 27.977 14 30 1E-6 AL 0 16 100 0 ERD 575"}},
        "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS OUT OF RANGE;\n"
        "          EXITING\n",
-       0},
-      {"infinite concentration",
-       {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E308 "}},
-       "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS NOT FINITE;\n"
-       "          EXITING\n",
-       0},
-      {"infinite normalisation factor",
-       {{"OX 15.995 8 30 1 ", "OX 15.995 8 30 1E300 "},
-        {"SI 27.977 14 30 1 AL 0 16 100 0 ERD 575",
-         "SI 27.977 14 30 1E-300 AL 0 16 100 0 ERD 575"}},
-       "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n",
        0},
       {"infinite surface energy",
        {{"CL 34.969 17 15 30 ", "CL 34.969 17 15 1E308 "}},
@@ -214,6 +205,16 @@ TEST_F(ResultFaults, DamagedCoefficientsOfTheRunsElementsEndTheRun) {
     for (const auto& f : fs::directory_iterator(dir + "wd"))
       EXPECT_NE(f.path().extension(), ".PRO") << c.file << c.item << " " << f.path();
   }
+}
+
+// Ratios that would make them infinite describe no experiment and are
+// refused with the deck; the messages stay for what no deck check foresees.
+TEST(ResultChecks, MessagesOfValuesThatAreNotFinite) {
+  EXPECT_EQ(concentrationFault(1, 5, 1.0 / 0.0),
+            "\n          CONCENTRATION OF ELEMENT  1 IN DEPTH CHANNEL 5 IS NOT FINITE;\n"
+            "          EXITING\n");
+  EXPECT_EQ(normalisationFault(12, std::nan("")),
+            "\n          NORMALIZATION FACTOR OF ELEMENT 12 IS NOT FINITE;\n          EXITING\n");
 }
 
 TEST(ResultChecks, ConcentrationsAProfileFileCanHold) {
