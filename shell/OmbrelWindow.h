@@ -113,6 +113,18 @@ class OmbrelWindow : public QMainWindow {
   void finishCheck(bool ok, const QString& error);
   void showCheck();
   void syncViewActions();
+  // Profiles read from files: their depths, in the deck's unit, put on the
+  // view's scale (false when it cannot be made: the curves stay as they are).
+  bool showImportedProfiles();
+  bool convertImported(std::vector<double>& depths) const;
+  QString importedProfileRefusal() const;
+  // The deck's depth unit as the results tables name it; empty when unknown.
+  QString deckDepthUnit() const;
+  struct ImportedProfile {
+    quint64 serial = 0;
+    std::vector<double> deckDepth;
+  };
+  std::vector<ImportedProfile> importedProfiles;
 
   struct ResultElement {
     int colour = 0;

@@ -81,6 +81,7 @@ void OmbrelWindow::showProfiles() {
     profileGraph->xAxis()->setTitle(curves.xTitle);
   if (isDefaultTitle(profileGraph->yAxis()->title()))
     profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
+  showImportedProfiles();  // on this run's depth scale
   profileGraph->redraw();
 }
 
@@ -179,6 +180,16 @@ void OmbrelWindow::setDepthUnit(DepthUnit unit) {
     syncViewActions();
     return;
   }
+  // Profiles read from files go with the view, or the view stays.
+  if (!showImportedProfiles()) {
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("The profiles read from files hold depths in the deck's unit; ") +
+            importedProfileRefusal());
+    view = before;
+    syncViewActions();
+    return;
+  }
   writeProfileView(viewPath, view);
   syncViewActions();
   showProfiles();
@@ -201,6 +212,7 @@ void OmbrelWindow::setUncertaintyShown(bool on) {
 void OmbrelWindow::setSampleDensity(double gPerCm3) {
   view.density = gPerCm3 > 0 && std::isfinite(gPerCm3) ? gPerCm3 : 0;
   if (view.unit == DepthUnit::Nm && view.density == 0) view.unit = DepthUnit::Deck;
+  showImportedProfiles();
   writeProfileView(viewPath, view);
   syncViewActions();
   showProfiles();
