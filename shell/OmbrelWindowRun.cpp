@@ -27,6 +27,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunFailure.h"
+#include "SpectraPreflight.h"
 
 namespace {
 
@@ -90,8 +91,11 @@ bool OmbrelWindow::go() {
   }
   // The bytes read here are what the engine gets and what the working
   // directory keeps.
-  const QByteArray deckBytes = in.readAll();
+  QByteArray deckBytes = in.readAll();
   in.close();
+  // Spectra the engine would read without a word (too long, too short, no
+  // channel column): said here, a long one offered to be rebinned.
+  if (!checkSpectraBeforeGo(this, deckFile, deckBytes)) return false;
   // Read as the engine will read them: a deck it would stop at is refused
   // here, in its words, before anything changes.
   const DeckScan deck = scanDeckBytes(deckBytes);

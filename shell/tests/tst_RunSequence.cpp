@@ -49,7 +49,12 @@ const QString kThreeElements = QStringLiteral(
     "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
     "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n");
 
-const QByteArray kSpectrum = "1 10\n2 20\n3 30\n";
+// The 1024 lines the engine reads, counts in the first three channels.
+const QByteArray kSpectrum = [] {
+  QByteArray b = "1 10\n2 20\n3 30\n";
+  for (int k = 4; k <= 1024; ++k) b += QByteArray::number(k) + " 0\n";
+  return b;
+}();
 const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
 // A stand-in engine: reads the deck, marks the start, runs body, and ends
@@ -422,12 +427,29 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(w.readDepthProfiles());
   const QList<LvDataSet*> all = dataSetsOf(w.profilePlot());
   QCOMPARE(all.size(), 4);
-  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO"));
+  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO (E16 at/cm2)"));  // read in the deck's unit
   QCOMPARE(all[3]->count(), all[1]->count());
   for (int i = 0; i < all[1]->count(); ++i) {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+  // In another depth unit it goes on the run's scale with the run's curves,
+  // and back.
+  fake.clear();
+  for (DepthUnit unit : {DepthUnit::UgCm2, DepthUnit::E15AtCm2, DepthUnit::Deck}) {
+    w.setDepthUnit(unit);
+    const QList<LvDataSet*> now = dataSetsOf(w.profilePlot());
+    const LvDataSet* o = nullptr;
+    const LvDataSet* read = nullptr;
+    for (const LvDataSet* d : now) {
+      if (d->name() == QStringLiteral("OX")) o = d;
+      if (d->name() == QStringLiteral("3O.PRO (E16 at/cm2)")) read = d;
+    }
+    QVERIFY(o && read);
+    QCOMPARE(read->count(), o->count());
+    for (int i = 0; i < o->count(); ++i) QVERIFY(qAbs(read->x(i) - o->x(i)) < 1e-9);
+  }
+  QCOMPARE(fake.messages(), QStringList());
 
   // A run that fails: the residuals of the last check say they are the
   // previous run's, like every other curve.
@@ -920,8 +942,16 @@ void TestRunSequence::engineWordsShownOnFailure() {
   w.setEngineProgram(kTarvex);
   w.profilePlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
+  // An empty spectrum is named before Go; going on, the engine says it too.
+  if (from == "empty") fake.questionAnswers << true;
   QVERIFY(!runToEnd(w));
-  const QStringList m = fake.messages();
+  QStringList m = fake.messages();
+  if (from == "empty") {
+    QCOMPARE(m.value(0), QStringLiteral("The spectrum H.SPE has 0 lines: Tarvex reads 1024, "
+                                        "channels 1 to 1024 stay empty.\n\n"
+                                        "Go on with the conversion?"));
+    m.removeFirst();
+  }
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith("An error occurred in Tarvex: " + reason + ".\n"), qPrintable(m[0]));
   if (from == "empty")
@@ -934,7 +964,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
     QVERIFY(!m[0].contains("HAS BEEN WRITTEN"));
     QCOMPARE(fake.calls[0].objectName, QString());  // no button to an earlier run's log
   } else {
-    QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+    QCOMPARE(fake.calls.last().objectName, QStringLiteral("Show log"));
   }
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI (previous run)"}));
   QVERIFY(w.lastLogViewer() == nullptr);  // the log only on the button
