@@ -17,6 +17,7 @@
 #include "Prompt.h"
 #include "SpectrumShape.h"
 #include "deck.h"
+#include "deckrules.h"
 #include "runinput.h"
 #include "textio.h"
 
@@ -70,8 +71,8 @@ QString rebinRefusal(const erd::RunInput& in, const SpectrumUse& u) {
       readers << local(erd::rtrim(in.element[std::size_t(e)].recdet));
   if (readers.isEmpty()) return QString();
   return QStringLiteral(
-             "It cannot be rebinned into 1024 channels: %1 has a pulse-height-defect "
-             "calibration, whose table follows the detector's response channel by channel "
+             "It cannot be rebinned into 1024 channels: it is read with a pulse-height-defect "
+             "calibration (%1), whose table follows the detector's response channel by channel "
              "from the surface edge; a sum of channels does not keep it.")
       .arg(readers.join(QStringLiteral(", ")));
 }
@@ -101,7 +102,8 @@ bool rebin(QWidget* parent, ExperimentModel& model, const SpectrumUse& u,
     ElementParam& p = model.pages[e - 1];
     const LinearCalibration c = rebinnedCalibration({p.slope, p.zero}, f);
     changes << QStringLiteral("%1: slope %2 keV/channel, zero %3 keV")
-                   .arg(p.element.symbol, number(c.slope), number(c.zero));
+                   .arg(local(erd::deckSymbol(p.element.symbol.toStdString())), number(c.slope),
+                        number(c.zero));
     p.slope = c.slope;
     p.zero = c.zero;
     p.file = name;
@@ -133,8 +135,9 @@ bool checkSpectraBeforeGo(QWidget* parent, const QString& deckFile, QByteArray& 
   rd.setMaxBytes(erd::kMaxDeckBytes);
   erd::RunInput in;
   if (!erd::readDeck(in, rd).ok()) return true;  // refused by Go in the engine's words
-  QString dir = local(erd::rtrim(in.header.wdir));
-  if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+  const QString dir = local(erd::rtrim(in.header.wdir));
+  // A working directory without its "/" is refused by Go.
+  if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) return true;
 
   ExperimentModel model;
   const AtomTable atoms = loadAtoms();
