@@ -7,7 +7,7 @@
 // spectra over energy read channels by this one rule. Energies in MeV.
 #pragma once
 
-#include "state.h"
+#include "deckrules.h"
 
 namespace erd {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 SameX checkSameXValues(const QList<ExportColumn>& columns) {
   if (columns.isEmpty()) return SameX::NoData;
@@ -100,8 +101,11 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
   QStringList header;
   for (const ExportGroup& g : groups) {
     header << csvField(xHeader);
-    for (int m : g.members)
+    for (int m : g.members) {
+      if (!columns.at(m).energyKeV.isEmpty())
+        header << csvField(QStringLiteral("%1 energy (keV)").arg(columns.at(m).name));
       header << csvField(QStringLiteral("%1 (%2)").arg(columns.at(m).name, yUnit));
+    }
   }
   out += header.join(QLatin1Char(',')) + QLatin1Char('\n');
   const int n = longestGroup(groups);
@@ -111,6 +115,9 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
       const bool has = j < g.x.size();
       row << (has ? exactNumber(g.x.at(j)) : QString());
       for (int m : g.members) {
+        const QVector<double>& e = columns.at(m).energyKeV;
+        if (!e.isEmpty())
+          row << (has && j < e.size() && std::isfinite(e.at(j)) ? exactNumber(e.at(j)) : QString());
         const QVector<double>& y = columns.at(m).y;
         row << (has && j < y.size() ? exactNumber(y.at(j)) : QString());
       }

@@ -14,6 +14,9 @@ struct ExportColumn {
   QString name;  // the data set's display name ("*" prefix when modified)
   QVector<double> x;
   QVector<double> y;
+  // The detector energy of each point, keV (a spectrum with a calibration);
+  // the CSV writes it in a column before y. Empty: none.
+  QVector<double> energyKeV;
 };
 
 // Whether all columns can share one x column.
@@ -45,7 +48,8 @@ QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& 
 
 // The same table as CSV: first the comment lines, each as "# " and the line;
 // then the header, for every group xHeader and a column per member named
-// "<name> (<yUnit>)"; then the rows, fields separated by commas, numbers in the
+// "<name> (<yUnit>)", preceded by "<name> energy (keV)" for a column with
+// energies; then the rows, fields separated by commas, numbers in the
 // shortest form that reads back to the same double, missing values empty.
 // Fields holding a comma or a quote are quoted (a quote doubled).
 QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<ExportColumn>& columns,

@@ -9,8 +9,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <cmath>
+#include <map>
 #include <vector>
 
+#include "DeckScan.h"
+#include "MultiColumnExport.h"
 #include "ProfileResults.h"
 
 class CalibView;
@@ -70,6 +74,9 @@ class OmbrelWindow : public QMainWindow {
   void setUncertaintyShown(bool on);
   // g/cm3; 0 = none (no depth in nm).
   void setSampleDensity(double gPerCm3);
+  // The spectra over channels or over the detector energy of each element's
+  // calibration, keV (remembered in ombrel.view).
+  void setSpectraInEnergy(bool on);
 
  signals:
   // The end of a run that go() started: true when the engine succeeded and
@@ -90,6 +97,8 @@ class OmbrelWindow : public QMainWindow {
   QString chooseExportFile(const QString& filter);
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
   void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit);
+  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit,
+                const QList<ExportColumn>& columns);
   void buildMenus();
   // The plot Undo (Redo) works on: the active one when it can, else the other.
   LvGraph* editedPlot(bool forUndo) const;
@@ -120,6 +129,27 @@ class OmbrelWindow : public QMainWindow {
   QString importedProfileRefusal() const;
   // The deck's depth unit as the results tables name it; empty when unknown.
   QString deckDepthUnit() const;
+  // The spectrum plot's x in channels or keV (view.spectraInEnergy); false,
+  // after saying why, when a spectrum has no energies (then all stay as
+  // they were).
+  bool showSpectraAxis();
+  // The run's spectra, with their deck records, for showSpectraAxis().
+  void trackRunSpectra(const QList<ScannedElement>& elements, double alphaSlope);
+  // The spectrum plot's columns over channels, with each run spectrum's
+  // energies (the CSV's keV column).
+  QList<ExportColumn> spectrumColumns() const;
+  struct ChannelSet {
+    quint64 serial = 0;
+    int index = 0;  // the element's index in its deck
+    ScannedElement element;
+    double alphaSlope = 0;
+    double surfaceKeV = std::nan("");
+    std::vector<double> channels;  // the channel of each point
+    bool run = true;
+  };
+  std::vector<ChannelSet> channelSets;
+  std::map<quint64, std::vector<double>> simulatedChannels;
+  QAction* energyAction = nullptr;
   struct ImportedProfile {
     quint64 serial = 0;
     std::vector<double> deckDepth;

@@ -111,6 +111,7 @@ void OmbrelWindow::finishCheck(bool ok, const QString& error) {
                      QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
   } else {
     showCheck();
+    if (view.spectraInEnergy) showSpectraAxis();  // the simulated spectra too
   }
   setRunning(false);
   emit runFinished(true);
@@ -236,5 +237,9 @@ void OmbrelWindow::syncViewActions() {
   if (uncertaintyAction) {
     const QSignalBlocker block(uncertaintyAction);
     uncertaintyAction->setChecked(view.uncertainty);
+  }
+  if (energyAction) {
+    const QSignalBlocker block(energyAction);
+    energyAction->setChecked(view.spectraInEnergy);
   }
 }

@@ -179,20 +179,26 @@ void OmbrelWindow::writeDepthProfilesMultiColumn() {
 
 void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader,
                             const QString& yUnit) {
+  writeCsv(graph, what, xHeader, yUnit, columnsOf(graph));
+}
+
+void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader,
+                            const QString& yUnit, const QList<ExportColumn>& columns) {
   if (!checkHasData(graph)) return;
   const QString file = chooseExportFile(QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (file.isEmpty()) return;
   const QStringList comments =
       exportProvenance(what, QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime());
-  if (!writeText(file, formatCsv(xHeader, yUnit, columnsOf(graph), comments)))
+  if (!writeText(file, formatCsv(xHeader, yUnit, columns, comments)))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
   else
     graph->markSaved();
 }
 
 void OmbrelWindow::writeEnergySpectraCsv() {
+  // Over channels whatever the view, each run spectrum with its energies.
   writeCsv(spectrumGraph, QStringLiteral("energy spectra"), QStringLiteral("Energy (channel)"),
-           QStringLiteral("counts"));
+           QStringLiteral("counts"), spectrumColumns());
 }
 
 void OmbrelWindow::writeDepthProfilesCsv() {

@@ -252,6 +252,8 @@ bool OmbrelWindow::go() {
     runElements.append({deck.elements.at(i).label, deck.elements.at(i).spectrumFile,
                         i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
   runMode = deck.mode;
+  trackRunSpectra(deck.elements, deck.alphaSlope);
+  if (view.spectraInEnergy) showSpectraAxis();
   // The log as it stands before the run: on failure, a log the engine did
   // not write is not shown as this run's.
   const QFileInfo logBefore(resolveFileCase(logFile));

@@ -73,6 +73,8 @@ ProfileView readProfileView(const QString& path) {
       v.atomicPercent = value == QLatin1String("1");
     } else if (key == QLatin1String("uncertainty")) {
       v.uncertainty = value == QLatin1String("1");
+    } else if (key == QLatin1String("spectra")) {
+      v.spectraInEnergy = value == QLatin1String("keV");
     } else if (key == QLatin1String("density")) {
       double d = 0;
       if (number(value, d) && d > 0) v.density = d;
@@ -88,7 +90,8 @@ bool writeProfileView(const QString& path, const ProfileView& view) {
   out << "depth " << unitKey(view.unit) << "\n"
       << "at-percent " << (view.atomicPercent ? 1 : 0) << "\n"
       << "uncertainty " << (view.uncertainty ? 1 : 0) << "\n"
-      << "density " << QString::number(view.density, 'g', 6) << "\n";
+      << "density " << QString::number(view.density, 'g', 6) << "\n"
+      << "spectra " << (view.spectraInEnergy ? "keV" : "channel") << "\n";
   out.flush();
   return f.error() == QFileDevice::NoError;
 }

@@ -36,18 +36,19 @@ enum class DepthUnit { Deck, E15AtCm2, UgCm2, Nm };
 
 struct ProfileView {
   DepthUnit unit = DepthUnit::Deck;
-  bool atomicPercent = false;  // normalised to 100 at.% of the detected elements
-  bool uncertainty = false;    // the band of one standard deviation
-  double density = 0;          // g/cm3 of the sample, for nm; 0 = none
+  bool atomicPercent = false;    // normalised to 100 at.% of the detected elements
+  bool uncertainty = false;      // the band of one standard deviation
+  double density = 0;            // g/cm3 of the sample, for nm; 0 = none
+  bool spectraInEnergy = false;  // the spectrum plot over keV, not channels
 
   bool operator==(const ProfileView& o) const {
     return unit == o.unit && atomicPercent == o.atomicPercent && uncertainty == o.uncertainty &&
-           density == o.density;
+           density == o.density && spectraInEnergy == o.spectraInEnergy;
   }
 };
 
 // "ombrel.view": lines "depth deck|1e15|ug|nm", "at-percent 0|1",
-// "uncertainty 0|1", "density <g/cm3>". Unknown or missing lines keep the
+// "uncertainty 0|1", "density <g/cm3>", "spectra channel|keV". Unknown or missing lines keep the
 // defaults.
 ProfileView readProfileView(const QString& path);
 bool writeProfileView(const QString& path, const ProfileView& view);

@@ -308,11 +308,12 @@ TEST(ProfileResults, ViewIsRemembered) {
   QTemporaryDir dir;
   const QString path = dir.filePath("ombrel.view");
   EXPECT_TRUE(readProfileView(path) == ProfileView());
-  const ProfileView v{DepthUnit::Nm, true, true, 2.2};
+  const ProfileView v{DepthUnit::Nm, true, true, 2.2, true};
   ASSERT_TRUE(writeProfileView(path, v));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("depth nm\nat-percent 1\nuncertainty 1\ndensity 2.2\n"));
+  EXPECT_EQ(f.readAll(),
+            QByteArray("depth nm\nat-percent 1\nuncertainty 1\ndensity 2.2\nspectra keV\n"));
   EXPECT_TRUE(readProfileView(path) == v);
   write(path, "depth parsec\nat-percent yes\ndensity -3\nnoise\n");
   EXPECT_TRUE(readProfileView(path) == ProfileView());

@@ -19,7 +19,7 @@
 namespace {
 
 ExportColumn column(const char* name, QVector<double> x, QVector<double> y) {
-  return ExportColumn{QString::fromLatin1(name), std::move(x), std::move(y)};
+  return ExportColumn{QString::fromLatin1(name), std::move(x), std::move(y), {}};
 }
 
 TEST(MultiColumnExport, OneDataSetGivesTwoNumbersPerLine) {

@@ -348,7 +348,7 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   }
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\n"));
+           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\nspectra channel\n"));
   fake.calls.clear();
   w.setDepthUnit(DepthUnit::Nm);  // no density given
   QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
@@ -365,7 +365,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 4) < 1e-9);
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\nspectra channel\n"));
   // The density typed in the setup dialog, which shows the one in use, is
   // the same value: after OK the nm axis uses it (1 ug/cm2 at 5 g/cm3 is
   // 2 nm); emptied, there is none and the depth goes back to the deck's unit.
@@ -390,7 +390,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 2) < 1e-9);
   QCOMPARE(density->text(), QStringLiteral("5"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\nspectra channel\n"));
   QCOMPARE(typeDensityAndOk(QString()), QStringLiteral("5"));
   QCOMPARE(w.profileView().density, 0.0);
   QCOMPARE(w.profileView().unit, DepthUnit::Deck);
