@@ -130,9 +130,9 @@ class OmbrelWindow : public QMainWindow {
   // The deck's depth unit as the results tables name it; empty when unknown.
   QString deckDepthUnit() const;
   // The spectrum plot's x in channels or keV (view.spectraInEnergy); false,
-  // after saying why, when a spectrum has no energies (then all stay as
-  // they were).
-  bool showSpectraAxis();
+  // after saying why unless quiet, when a spectrum has no energies (then all
+  // stay as they were: a run's surface energies may yet come).
+  bool showSpectraAxis(bool quiet = false);
   // The run's spectra, with their deck records, for showSpectraAxis().
   void trackRunSpectra(const QList<ScannedElement>& elements, double alphaSlope);
   // The spectrum plot's columns over channels, with each run spectrum's

@@ -253,7 +253,7 @@ bool OmbrelWindow::go() {
                         i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
   runMode = deck.mode;
   trackRunSpectra(deck.elements, deck.alphaSlope);
-  if (view.spectraInEnergy) showSpectraAxis();
+  if (view.spectraInEnergy) showSpectraAxis(true);  // a table's energies come with the run
   // The log as it stands before the run: on failure, a log the engine did
   // not write is not shown as this run's.
   const QFileInfo logBefore(resolveFileCase(logFile));
@@ -271,6 +271,7 @@ void OmbrelWindow::finishRun(EngineRun* run) {
   run->deleteLater();
   engine = nullptr;
   const bool ok = loadRunResults(run);
+  if (view.spectraInEnergy) showSpectraAxis(!ok);  // with the run's surface energies
   // The check of a successful run ends it in its turn (finishCheck).
   if (ok && startCheck(resolveFileCase(kDeck))) return;
   setRunning(false);

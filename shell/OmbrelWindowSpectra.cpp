@@ -77,7 +77,7 @@ QList<ExportColumn> OmbrelWindow::spectrumColumns() const {
   return cols;
 }
 
-bool OmbrelWindow::showSpectraAxis() {
+bool OmbrelWindow::showSpectraAxis(bool quiet) {
   // Forget the sets that are gone; the simulated spectra drawn in a run
   // spectrum's entry keep their channels the first time they are seen.
   for (auto it = channelSets.begin(); it != channelSets.end();) {
@@ -110,6 +110,7 @@ bool OmbrelWindow::showSpectraAxis() {
     }
     const ChannelEnergies e = channelEnergies(c.element, c.alphaSlope, c.surfaceKeV, c.channels);
     if (view.spectraInEnergy && !e.error.isEmpty()) {
+      if (quiet) return false;
       prompt().warning(this, kCaption,
                        e.error + QStringLiteral(" The spectra stay over channels."));
       return false;

@@ -92,9 +92,12 @@ void TestSpectraInEnergy::pulseHeightDefect() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
-  QVERIFY(runToEnd(w));
+  // Chosen before the run: the tables come with the run's surface energies,
+  // without a word meanwhile.
   w.setSpectraInEnergy(true);
+  QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(w.spectrumPlot()->xAxis()->title(), QStringLiteral("Energy (keV)"));
   const struct {
     const char* label;
     double surface;
