@@ -61,7 +61,7 @@ CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& abso
                  .str();
   }
 
-  phdTableFromSurface(esurf, alpha_slope, izd, mdd, slope, zero, arho, r.ecal, r.ichan);
+  phdTableFromSurface(esurf, alpha_slope, izd, mdd, slope, zero, arho, r.ecal, r.ichan, r.top);
   return r;
 }
 

@@ -41,7 +41,8 @@ double deltae(double e, double alpha_slope, double a_rho, double k_lss) {
 }
 
 void phdTableFromSurface(double esurf, double alpha_slope, int izd, double mdd, double slope,
-                         double zero, double arho, Arr1<double, kChannels>& ecal, int& ichan) {
+                         double zero, double arho, Arr1<double, kChannels>& ecal, int& ichan,
+                         long& top) {
   const long edge = nearestChannel((esurf - zero) / slope + 0.5);
   ichan = static_cast<int>(edge);
   const double k_lss = th_fermi(izd, 14) * 28.068 / (izd * 14 * 1.4398E-13 * (mdd + 28.068));
@@ -65,7 +66,8 @@ void phdTableFromSurface(double esurf, double alpha_slope, int izd, double mdd, 
   }
 
   cur = esurf;
-  for (long i = edge + 1; i <= edge + 20; ++i) {
+  top = edge + 20;
+  for (long i = edge + 1; i <= top; ++i) {
     cur = cur + deltae(cur, alpha_slope, arho, k_lss);
     if (inTable(i)) ecal[static_cast<int>(i)] = cur;
   }
@@ -88,7 +90,7 @@ ChannelCalibration channelCalibration(double slope, double zero, double arho, do
   c.zero = zero;
   if (arho == 0) return c;
   c.table = true;
-  phdTableFromSurface(esurf, alpha_slope, izd, mdd, slope, zero, arho, c.ecal, c.ichan);
+  phdTableFromSurface(esurf, alpha_slope, izd, mdd, slope, zero, arho, c.ecal, c.ichan, c.top);
   return c;
 }
 

@@ -20,15 +20,18 @@ double th_fermi(int iz1, int iz2);
 // The table of a detected particle (izd, mdd amu) whose surface energy at
 // the detector is esurf; alpha_slope and slope in MeV/channel, zero in MeV.
 // ecal[k] is the energy at the upper edge of channel k, 0 where the walk does
-// not reach; ichan the surface-edge channel (it may lie outside 1..1024).
+// not reach; ichan the surface-edge channel and top the highest channel the
+// walk up from it gives an energy (either may lie outside 1..1024).
 void phdTableFromSurface(double esurf, double alpha_slope, int izd, double mdd, double slope,
-                         double zero, double arho, Arr1<double, kChannels>& ecal, int& ichan);
+                         double zero, double arho, Arr1<double, kChannels>& ecal, int& ichan,
+                         long& top);
 
 struct ChannelCalibration {
   double slope = 0, zero = 0;  // MeV per channel, MeV
   bool table = false;          // a pulse-height-defect table, in ecal
   Arr1<double, kChannels> ecal{};
   int ichan = 0;
+  long top = 0;
 };
 
 // A detector's calibration: linear for arho = 0, else the table from the

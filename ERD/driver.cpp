@@ -19,6 +19,7 @@
 #include "runio.h"
 #include "runsetup.h"
 #include "stopping.h"
+#include "stoppingmodel.h"
 #include "stoptable.h"
 #include "textio.h"
 
@@ -246,6 +247,9 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
+  if (s.scoef96.model)  // the stopping chosen besides the default
+    for (const std::string& line : stoppingDescription(s.scoef96.model.get()))
+      logWrite(s, FreeRecord().text(line).str());
   both(s, FreeRecord().text("Working dir: ").text(rtrim(input.header.wdir)).str());
   both(s, FreeRecord().text("Sample description: ").text(rtrim(input.header.sampdesc)).str());
   both(s, FreeRecord().str());
@@ -370,18 +374,17 @@ void runPhases(State& s, std::istream& deck) {
     showtable(s);
     double surfe = 0;  // MeV
     const int isuc = profild(s, in, setup, iele, s.drv.fkd[k], surfe, &tables[k]);
-    if (s.ended()) return;
-    // A surface energy that is not finite is not written (profild has
-    // stopped the element with its message).
-    if (std::isfinite(surfe * 1000.0) &&
-        !surface.write(
-            s, FreeRecord().text(e.recdet).text(" ").integer(e.izdet).real(surfe * 1000.0).str()))
-      return;
-    if (isuc == 0) {
+    // An element that did not convert (a missing spectrum, a stop in its
+    // walks, a surface energy that is not finite) has no record: the file
+    // holds the elements converted before it.
+    if (s.ended() || isuc == 0) {
       surface.close(s);
       stopRun(s);
       return;
     }
+    if (!surface.write(
+            s, FreeRecord().text(e.recdet).text(" ").integer(e.izdet).real(surfe * 1000.0).str()))
+      return;
   }
 
   // 15. End of the initial conversion.
@@ -395,7 +398,7 @@ void runPhases(State& s, std::istream& deck) {
                   .lit(" ELEMENTS:")
                   .str());
   flushLog(s);
-  if (s.ended() || !surface.close(s)) return;
+  if (!surface.close(s) || s.ended()) return;
   for (int i = 1; i <= nele; ++i) {
     const ElementRecord& e = in.element[ix(i)];
     logWrite(s, FixedLine().x(20).a(e.recdet, 2).str());

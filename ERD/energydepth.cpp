@@ -44,11 +44,11 @@ std::string tableFilled(double eodLast, double elim) {
 // depth step c, in the pure monitor matrix or in the sample matrix.
 double beamStop(const Scoef96& sc, StopWork& w, const TableInputs& in, double e, int i) {
   if (!in.weights) return entryStop(sc, w, in.beam, e);
-  return matrixStop(sc, w, *in.weights, in.beamIn, e, i + 5);
+  return matrixStop(sc, w, *in.weights, in.beamIn, e, i + 4);
 }
 double outStop(const Scoef96& sc, StopWork& w, const TableInputs& in, double e, int c) {
   if (!in.weights) return entryStop(sc, w, in.out, e);
-  return matrixStop(sc, w, *in.weights, in.outIn, e, c + 5);
+  return matrixStop(sc, w, *in.weights, in.outIn, e, c + 4);
 }
 
 // Crosses the absorber forward as absorberWalk does; false as soon as the
@@ -321,8 +321,8 @@ TableResult computeTable(const Scoef96& sc, const TableInputs& in, std::vector<S
 
 int keptEntries(const TableResult& previous, const MatrixWeights& before,
                 const MatrixWeights& now) {
-  const int changed = now.firstDifference(before, 7);
-  return std::min(changed - 6, previous.end - 1);
+  const int changed = now.firstDifference(before, 6);
+  return std::min(changed - 5, previous.end - 1);
 }
 
 void commitTable(State& s, const TableResult& r) {

@@ -90,8 +90,8 @@ TableResult computeTable(const Scoef96& sc, const TableInputs& in, std::vector<S
                          int keep = 0);
 
 // How many leading entries of `previous` (built with the weights `before`)
-// hold in the matrix `now`: entry i reads the weights of depth channels 7 to
-// i + 5 only.
+// hold in the matrix `now`: entry i reads the weights of depth channels 6 to
+// i + 4 only (the step from i - 2 to i - 1 steps lies in channel i + 4).
 int keptEntries(const TableResult& previous, const MatrixWeights& before, const MatrixWeights& now);
 
 // Puts a table into the run: its count, its log records, its stop.

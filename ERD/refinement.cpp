@@ -50,6 +50,12 @@ void setTargets(MatrixColumn& c, const std::string& symbol, const std::string& s
 
 }  // namespace
 
+std::string matrixProfileSymbol(const std::string& profile) {
+  std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
+  symbol.resize(2, ' ');
+  return symbol;
+}
+
 ProfileReader profileReader(const RunInput& in) {
   return [wdir = in.header.wdir](const std::string& name) {
     return readChannelFile(wdir, name, Channels{});
@@ -116,9 +122,7 @@ MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read) {
         c.ledge = matrix(jj).ledge;
         c.cedge = matrix(jj).cedge;
         c.lcut = matrix(jj).lcut;
-        std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
-        symbol.resize(2, ' ');
-        setTargets(c, symbol, warning, m);
+        setTargets(c, matrixProfileSymbol(profile), warning, m);
         m.columns.push_back(c);
       }
       m.ok = true;
@@ -346,7 +350,7 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   r.table = tableFor(stopping, ready, now);
   if (r.table.fault) return r;
   const double rr = pass.sigmit / pass.sigmon * e.rnorm * pass.dmit / pass.dmon;
-  if (!std::isfinite(rr)) {
+  if (!normalisationFits(rr)) {
     r.fault = normalisationFault(e.iele, rr);
     return r;
   }

@@ -111,6 +111,7 @@ std::string resultsTableText(const RunInput& in, int iele, const ResultsPass& pa
                                   : std::string();
   std::string out;
   out += "# " + std::string(kBanner) + ", version " + TARVEX_VERSION + "\n";
+  for (const std::string& line : t.stopping) out += "# " + line + "\n";
   out += "# results table of the profile file " + profilePath + "\n";
   out += "# element " + rtrim(element) + " (deck element " + std::to_string(iele) + "), " +
          passText(pass.itt, in.mode.nit) + "\n";

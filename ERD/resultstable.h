@@ -29,6 +29,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "disque.h"
 #include "resultsrows.h"
@@ -42,7 +43,8 @@ namespace erd {
 constexpr double kUgPerE16AtAmu = 1e16 * 1.66053906660e-24 * 1e6;
 
 struct ResultsTable {
-  std::string deck;  // the deck's text as the run read it, for the comment block
+  std::string deck;                   // the deck's text as the run read it, for the comment block
+  std::vector<std::string> stopping;  // the stopping chosen besides the default, one line each
 
   // The element being converted, filled by the conversion (abonde).
   Arr1<char, kChannels> filled{};      // 1 where the conversion set the channel

@@ -105,8 +105,8 @@ char finalPassMark(int nit) { return passMark(nit, nit >= 1 && nit <= kMaxIterat
 
 }  // namespace
 
-bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelSample& out,
-               std::string& error) {
+bool runSample(const std::string& deckPath, const std::string& coefDir,
+               const StoppingOptions& stoppingOptions, ChannelSample& out, std::string& error) {
   out = ChannelSample{};
   std::ifstream deckFile;
   if (!isOtherThanRegularFile(deckPath)) deckFile.open(deckPath);
@@ -133,6 +133,9 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
     return false;
   }
   stopping.iunit = in.beam.iunit;
+  if (stoppingOptions.any() &&
+      !makeStoppingModel(stoppingOptions, runStoppingNeeds(in), stopping.model, error))
+    return false;
   const RunSetup setup = runSetup(in);
   // The records that the set-up of the stopping table and of the matrix
   // write, as the run writes them (their writers take the run's state): the
@@ -182,7 +185,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelS
         {deckSymbol(rtrim(in.element[static_cast<std::size_t>(i)].recdet)), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
-    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
+    for (int k = 1; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
     out.fractions.push_back(f);
   }
 

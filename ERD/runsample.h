@@ -30,8 +30,9 @@ namespace erd::sim {
 
 // Builds the sample from the deck file and the profile files in its working
 // directory (wdir as the deck names it, relative to the current folder), with
-// the stopping coefficients of coefDir ("" = current folder).
-bool runSample(const std::string& deckPath, const std::string& coefDir, ChannelSample& out,
-               std::string& error);
+// the stopping coefficients of coefDir ("" = current folder) and the
+// stopping of `stopping` besides them (the run's).
+bool runSample(const std::string& deckPath, const std::string& coefDir,
+               const StoppingOptions& stopping, ChannelSample& out, std::string& error);
 
 }  // namespace erd::sim

@@ -15,6 +15,7 @@
 #include "disque.h"
 #include "elements.h"
 #include "energydepth.h"
+#include "eventsim.h"
 #include "filecase.h"
 #include "kinematics.h"
 #include "runsample.h"
@@ -418,12 +419,18 @@ void depositSmooth(Arr1<double, kChannels>& spec, const std::vector<Box>& boxes)
     }
     if (centre < 0) {
       // An edge inside the step: its counts lie against the denser side, the
-      // density falling from that side's junction to nothing.
+      // density falling from that side's junction to the level the step
+      // keeps on its other side (nothing at an edge of the sample; the
+      // step's own density where a layer of it goes on below an interface).
       const bool atTop = top >= bottom;
+      const bool inside = atTop ? i + 1 < n : i > 0;
+      const double beyond = inside ? density[atTop ? i + 1 : i - 1] : 0.0;
+      const double base = std::max(0.0, std::min(beyond, density[i]));
       const double from = atTop ? top : bottom;
       const double start = atTop ? boxes[i].top : boxes[i].bottom;
       const double dir = (boxes[i].bottom > boxes[i].top) == atTop ? 1 : -1;
-      depositEdge(spec, start, dir, from, boxes[i].counts, width[i]);
+      if (base > 0) depositLinear(spec, boxes[i].top, boxes[i].bottom, base, base);
+      depositEdge(spec, start, dir, from - base, boxes[i].counts - base * width[i], width[i]);
       continue;
     }
     const double mid = (boxes[i].top + boxes[i].bottom) / 2;
@@ -572,18 +579,18 @@ bool sampleTable(const Scoef96& sc, StopWork& w, const TableInputs& in, EdTable&
   do {
     ++i;
     if (!(erd[i - 1] > 0)) break;
-    erd[i] = erd[i - 1] - matrixStop(sc, w, mw, in.beamIn, erd[i - 1], i + 5) * in.p1;
+    erd[i] = erd[i - 1] - matrixStop(sc, w, mw, in.beamIn, erd[i - 1], i + 4) * in.p1;
     if (w.fault) return false;
     const double e = in.fkd * erd[i];
     if (!(e > 0)) break;
-    double eo = e - matrixStop(sc, w, mw, in.outIn, e, i + 5) * in.p2d;
+    double eo = e - matrixStop(sc, w, mw, in.outIn, e, i + 4) * in.p2d;
     if (w.fault) return false;
     bool out = true;
     for (int c = i - 1; c >= 2 && out; --c) {
       if (!(eo > 0))
         out = false;
       else
-        eo = eo - matrixStop(sc, w, mw, in.outIn, eo, c + 5) * in.p2d;
+        eo = eo - matrixStop(sc, w, mw, in.outIn, eo, c + 4) * in.p2d;
       if (w.fault) return false;
     }
     for (int k = 0; k < nabs && out; ++k) {
@@ -673,6 +680,11 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     return false;
   }
   sc.iunit = beam.iunit;
+  if (options.stopping.any()) {
+    StoppingNeeds needs = runStoppingNeeds(deck);
+    for (const MatrixComponent& c : sample.matrix) needs.addTarget(atomicNumber(c.symbol));
+    if (!makeStoppingModel(options.stopping, needs, sc.model, error)) return false;
+  }
   StopWork work;  // the evaluations of the whole simulation
   long calls = 0;
 
@@ -833,6 +845,18 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     }
     if (ei >= 0 && sample.byDetector) {
       std::vector<Box> boxes;
+      // The depth channels above the surface, as the conversion filled them:
+      // steps of the first step's energy width above the surface energy,
+      // with the cross section at the surface.
+      if (n >= 2) {
+        const double gap = eodT[1] - eodT[2];
+        const double sigma0 = sig(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2,
+                                  erdT[1]);
+        for (int k = 1; k <= 5; ++k)
+          boxes.push_back({cal.position(eodT[1] + (6 - k) * gap),
+                           cal.position(eodT[1] + (5 - k) * gap),
+                           frac[ei][k] > 0 ? frac[ei][k] * sigma0 * weight : 0});
+      }
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
         const double fLo = cal.position(eodT[i + 1]);
@@ -844,6 +868,16 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
         fHi = fLo;
       }
       depositSmooth(spec.expected, boxes);
+      // The surface edge is compared as far as the simulated spectrum reaches.
+      if (spec.comparedLow <= spec.comparedHigh) {
+        if (cal.position(eodT[1]) >= cal.position(eodT[last])) {
+          while (spec.comparedHigh < kChannels && spec.expected[spec.comparedHigh + 1] > 0)
+            ++spec.comparedHigh;
+        } else {
+          while (spec.comparedLow > 1 && spec.expected[spec.comparedLow - 1] > 0)
+            --spec.comparedLow;
+        }
+      }
     } else if (ei >= 0) {
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
@@ -934,14 +968,25 @@ const char* const kUsage =
     "  --noise             Poisson counting noise\n"
     "  --seed N            seed of the counting noise (default 1)\n"
     "  --coef DIR          folder of SCOEF.95A and SCOEF.95B (default: current folder)\n"
+    "  --stopping FILE     electronic stopping from the GSTO stopping table FILE\n"
+    "  --nuclear           add the nuclear stopping (universal potential)\n"
     "  --wdir DIR          write the spectra into DIR instead of the deck's working directory\n"
     "  --quiet             print nothing but errors\n"
-    "   or: erdsim --profiles [--coef DIR] [--wdir DIR] [--quiet] DECK\n"
+    "  --events FILE       also list-mode events of a time-of-flight–energy telescope\n"
+    "                      (each count an event; needs the next three options)\n"
+    "  --flight-length M   flight length in m\n"
+    "  --tof-cal A B       time of flight t = A x channel + B (ns)\n"
+    "  --energy-cal S Z    energy detector E = S x channel + Z (keV)\n"
+    "  --timing-fwhm PS    timing resolution, Gaussian FWHM in ps (default 0)\n"
+    "  --energy-fwhm KEV   energy-detector resolution, FWHM in keV (default 0)\n"
+    "   or: erdsim --profiles [--coef DIR] [--stopping FILE] [--nuclear] [--wdir DIR]\n"
+    "                 [--quiet] DECK\n"
     "Checks a finished run of DECK: simulates from the run's final profile files\n"
     "(one layer per depth channel, in the matrix of the run's last pass) the\n"
     "spectrum of every detected element, writes it as <spectrum file>.sim\n"
     "(lines \"channel expected compared\") and prints chi2/N of the measured\n"
-    "against the simulated spectrum over the channels of the converted depths.\n";
+    "against the simulated spectrum over the channels of the converted depths\n"
+    "and the surface edge that hold counts in either spectrum.\n";
 
 bool toDouble(const std::string& s, double& v) { return parseNumber(s, v); }
 
@@ -954,7 +999,7 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
   Result result;
   std::string error;
   if (!readDeckFile(deckPath, deck, error) ||
-      !runSample(deckPath, options.coefDir, sample, error) ||
+      !runSample(deckPath, options.coefDir, options.stopping, sample, error) ||
       !simulateChannels(deck, sample, options, result, error)) {
     err << "erdsim: " << error << "\n";
     return 1;
@@ -996,12 +1041,61 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
   return 0;
 }
 
+// One option of the list-mode events at argv[i]: 0 when it is none of
+// them, -1 when it does not read (said on err), else the items it took (and
+// i moved past its values).
+int eventOption(int argc, char** argv, int& i, EventTelescope& t, std::string& path,
+                std::ostream& err) {
+  const std::string a = argv[i];
+  struct Numbers {
+    const char* name;
+    int count;
+    double* values[2];
+    const char* need;
+  } options[] = {
+      {"--flight-length", 1, {&t.length, nullptr}, "a positive length in m"},
+      {"--tof-cal", 2, {&t.tofA, &t.tofB}, "A (not 0) and B in ns"},
+      {"--energy-cal", 2, {&t.energySlope, &t.energyZero}, "a positive slope and a zero in keV"},
+      {"--timing-fwhm", 1, {&t.timingFwhm, nullptr}, "a number of ps, at least 0"},
+      {"--energy-fwhm", 1, {&t.energyFwhm, nullptr}, "a number of keV, at least 0"},
+  };
+  if (a == "--events") {
+    if (i + 1 >= argc || !*argv[i + 1]) {
+      err << "erdsim: --events needs a file\n";
+      return -1;
+    }
+    path = argv[++i];
+    return 1;
+  }
+  for (const Numbers& o : options) {
+    if (a != o.name) continue;
+    bool ok = i + o.count < argc;
+    for (int k = 0; ok && k < o.count; ++k) ok = toDouble(argv[i + 1 + k], *o.values[k]);
+    if (ok) {
+      if (o.values[0] == &t.length) ok = t.length > 0;
+      if (o.values[0] == &t.tofA) ok = t.tofA != 0;
+      if (o.values[0] == &t.energySlope) ok = t.energySlope > 0;
+      if (o.values[0] == &t.timingFwhm) ok = t.timingFwhm >= 0;
+      if (o.values[0] == &t.energyFwhm) ok = t.energyFwhm >= 0;
+    }
+    if (!ok) {
+      err << "erdsim: " << o.name << " needs " << o.need << "\n";
+      return -1;
+    }
+    i += o.count;
+    return o.count + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Options options;
   std::string wdir;
   bool haveWdir = false, quiet = false, profiles = false, forward = false;
+  EventTelescope telescope;
+  std::string eventsPath;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -1057,6 +1151,16 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 2;
       }
       if (!options.coefDir.empty() && options.coefDir.back() != '/') options.coefDir += '/';
+    } else if (a == "--stopping") {
+      if (!value(options.stopping.tablePath) || options.stopping.tablePath.empty()) {
+        err << "erdsim: --stopping needs a file\n";
+        return 2;
+      }
+    } else if (a == "--nuclear") {
+      options.stopping.nuclear = true;
+    } else if (const int taken = eventOption(argc, argv, i, telescope, eventsPath, err)) {
+      if (taken < 0) return 2;
+      forward = true;
     } else if (a == "--wdir") {
       if (!value(wdir)) {
         err << "erdsim: --wdir needs a folder\n";
@@ -1073,7 +1177,9 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   }
   if (profiles) {
     if (forward || files.size() != 1) {
-      err << "erdsim: --profiles takes the deck and only --coef, --wdir and --quiet\n" << kUsage;
+      err << "erdsim: --profiles takes the deck and only --coef, --stopping, --nuclear, --wdir and "
+             "--quiet\n"
+          << kUsage;
       return 2;
     }
     return checkRun(files[0], options, haveWdir ? wdir : std::string(), haveWdir, quiet, out, err);
@@ -1111,6 +1217,17 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (!quiet)
     out << "dose factor " << result.dose << ", stopping-power evaluations " << result.stoppingCalls
         << "\n";
+  if (!eventsPath.empty()) {
+    const SimulatedEvents ev = simulateEvents(deck, result, telescope, options.seed);
+    if (!ev.ok() || !writeFileAtomically(eventsPath, ev.text, error)) {
+      err << "erdsim: " << (ev.ok() ? error : ev.error) << "\n";
+      return 1;
+    }
+    if (!quiet)
+      out << "events " << eventsPath << "  " << ev.events << " events"
+          << (ev.leftOut ? ", " + std::to_string(ev.leftOut) + " left out (negative channel)" : "")
+          << "\n";
+  }
   return 0;
 }
 

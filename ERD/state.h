@@ -20,8 +20,9 @@
 
 namespace erd {
 
-struct ResultsTable;  // resultstable.h
-struct StopPairs;     // stopping.h
+struct ResultsTable;   // resultstable.h
+struct StopPairs;      // stopping.h
+struct StoppingModel;  // stoppingmodel.h
 
 constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
 constexpr int kTableSize = 500;                     // energy-depth table entries 1..500
@@ -92,6 +93,9 @@ struct Scoef96 {
   // pass read it together); null when the coefficients were written
   // otherwise, and the formulas then compute those terms at each evaluation.
   std::shared_ptr<const StopPairs> pairs;
+  // The stopping chosen besides the default (a table's electronic stopping,
+  // nuclear stopping); null: these coefficients alone.
+  std::shared_ptr<const StoppingModel> model;
 };
 
 // Work of the stopping formulas kept between evaluations, valid for the

@@ -32,6 +32,13 @@ inline bool stopTableCovers(int z1, int z2) { return z1 >= 1 && z1 <= 92 && z2 >
 // The log record of a stopping power asked outside the table.
 std::string stopRangeRecord(int z1, int z2);
 
+// A stopping cross section se (eV per 1E15 atoms/cm2) of target z2 in the
+// depth unit sc.iunit: keV per microgram/cm2 (0) or per 1E16 atoms/cm2.
+inline double perDepthUnit(const Scoef96& sc, int z2, double se) {
+  if (sc.iunit == 0) return se * sc.coef[z2][6] / sc.coef[z2][5] * 1.0E-24;
+  return se * 0.01;
+}
+
 // Stopping power of ion (z1, m1) at energy_keV in element z2 (both within
 // the table), in keV per microgram/cm2 (sc.iunit 0) or keV per 1E16
 // atoms/cm2 (any other iunit). m1 = 0 takes the element's default ion mass.

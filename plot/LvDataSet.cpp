@@ -1,5 +1,7 @@
 #include "LvDataSet.h"
 
+#include "LvClip.h"
+
 #include "LvAxis.h"
 
 #include <QFile>
@@ -43,14 +45,23 @@ LvDataSet::LvDataSet(const LvDataSet& other)
       m_symbolPen(other.m_symbolPen),
       m_x(other.m_x),
       m_y(other.m_y),
+      m_sigma(other.m_sigma),
+      m_scalesAxes(other.m_scalesAxes),
       m_symbolKind(other.m_symbolKind),
       m_symbolSize(other.m_symbolSize) {
   updateRange();
 }
 
+bool LvDataSet::setYSigma(std::vector<double> sigma) {
+  if (sigma.size() != m_y.size()) return false;
+  m_sigma = std::move(sigma);
+  return true;
+}
+
 void LvDataSet::append(double x, double y) {
   m_x.push_back(x);
   m_y.push_back(y);
+  m_sigma.clear();
 }
 
 void LvDataSet::assign(std::vector<double> x, std::vector<double> y) {
@@ -59,6 +70,7 @@ void LvDataSet::assign(std::vector<double> x, std::vector<double> y) {
   y.resize(n);
   m_x = std::move(x);
   m_y = std::move(y);
+  m_sigma.clear();
 }
 
 void LvDataSet::reserve(int n) {
@@ -70,6 +82,7 @@ void LvDataSet::reserve(int n) {
 void LvDataSet::clearPoints() {
   m_x.clear();
   m_y.clear();
+  m_sigma.clear();
 }
 
 bool LvDataSet::updateRange() {
@@ -112,23 +125,27 @@ void LvDataSet::sortByX() {
     h /= 3;
     h /= 3;
   }
+  double* s = hasYSigma() ? m_sigma.data() : nullptr;
   for (; h > 0; h /= 3) {
     for (int i = h; i < n; ++i) {
-      const double vx = m_x[i], vy = m_y[i];
+      const double vx = m_x[i], vy = m_y[i], vs = s ? s[i] : 0.0;
       int j = i;
       while (j >= h && m_x[j - h] > vx) {
         m_x[j] = m_x[j - h];
         m_y[j] = m_y[j - h];
+        if (s) s[j] = s[j - h];
         j -= h;
       }
       m_x[j] = vx;
       m_y[j] = vy;
+      if (s) s[j] = vs;
     }
   }
 }
 
 void LvDataSet::swapXY() {
   for (int i = 0; i < count(); ++i) std::swap(m_x[i], m_y[i]);
+  m_sigma.clear();
 }
 
 int LvDataSet::interpolateAt(int n, const double* xs, double* out, double outside) {
@@ -220,6 +237,7 @@ bool LvDataSet::readColumns(const QString& fileName, int xColumn, int yColumn) {
     m_x.pop_back();
     m_y.pop_back();
   }
+  m_sigma.clear();
   return true;
 }
 
@@ -253,8 +271,8 @@ bool LvDataSet::writeFile(const QString& fileName, bool roundToIntegers) {
   return true;
 }
 
-void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis,
-                     double scale) const {
+void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale,
+                     const QRect& frame) const {
   if (!painter || !xAxis || !yAxis || count() == 0) return;
   // A point whose x or y is not a number (a missing cell of an imported
   // table) is a gap: the line stops before it and goes on after it, and it
@@ -278,13 +296,29 @@ void LvDataSet::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis
     painter->setPen(m_linePen);
     int start = 0;
     for (const int end : runEnds) {
-      if (end - start > 1) painter->drawPolyline(points.constData() + start, end - start);
+      if (end - start > 1) {
+        if (!frame.isValid()) {
+          painter->drawPolyline(points.constData() + start, end - start);
+        } else {
+          for (const QPolygonF& part :
+               lvClipPolyline(points.constData() + start, end - start, frame))
+            painter->drawPolyline(part);
+        }
+      }
       start = end;
     }
     painter->restore();
   }
-  if (m_symbolKind != NoSymbol && !points.isEmpty())
-    drawSymbols(painter, points, static_cast<int>(points.size()), scale);
+  if (m_symbolKind != NoSymbol && !points.isEmpty()) {
+    if (frame.isValid()) {
+      QPolygon inside;
+      for (const QPoint& p : points)
+        if (frame.contains(p)) inside.append(p);
+      drawSymbols(painter, inside, static_cast<int>(inside.size()), scale);
+    } else {
+      drawSymbols(painter, points, static_cast<int>(points.size()), scale);
+    }
+  }
 }
 
 namespace {

@@ -59,6 +59,19 @@ class LvDataSet {
 
   QString displayName() const { return m_modified ? QStringLiteral("*") + m_name : m_name; }
 
+  // The standard deviation of each y (count() of them), empty when the data
+  // set has none. The fits weigh the points by them. Set after the points:
+  // any other change of the points (assign, append, swapXY, clearPoints,
+  // reading a file) drops them; sortByX keeps each point's own.
+  const std::vector<double>& ySigma() const { return m_sigma; }
+  bool hasYSigma() const { return !m_sigma.empty() && m_sigma.size() == m_y.size(); }
+  // False and unchanged unless sigma holds count() values.
+  bool setYSigma(std::vector<double> sigma);
+  // False: the graph's autoscale leaves this data set out (a fit's
+  // extrapolation must not rescale the plot); a copy keeps it.
+  bool scalesAxes() const { return m_scalesAxes; }
+  void setScalesAxes(bool on) { m_scalesAxes = on; }
+
   void append(double x, double y);
   // Replaces the points by (x[i], y[i]); a longer vector is cut to the length of the shorter.
   void assign(std::vector<double> x, std::vector<double> y);
@@ -80,7 +93,10 @@ class LvDataSet {
   // Writes "x y" lines (%g); takes the file's base name as name; clears modified.
   bool writeFile(const QString& fileName, bool roundToIntegers);
 
-  void draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale) const;
+  // With a valid frame (the plot rectangle) the lines are cut at it and only
+  // the symbols of points inside it are drawn, on any paint device.
+  void draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, double scale,
+            const QRect& frame = QRect()) const;
   // Draws this data set's symbol at the first n positions (kind 0 gives a dot).
   void drawSymbols(QPainter* painter, const QPolygon& points, int n, double scale) const;
 
@@ -135,6 +151,8 @@ class LvDataSet {
   QPen m_symbolPen;
   std::vector<double> m_x;
   std::vector<double> m_y;
+  std::vector<double> m_sigma;
+  bool m_scalesAxes = true;
   QRect m_legendRect;
   quint64 m_legendSharedWith = 0;
   bool m_modified = false;

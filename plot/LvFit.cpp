@@ -8,11 +8,13 @@
 #include <memory>
 
 int lvSelectionMask(int n, const double* x, const double* y, const std::vector<LvFitBox>& boxes,
-                    bool xLog, bool yLog, char* mask) {
+                    bool xLog, bool yLog, char* mask, const LvFitRange* range) {
   int m = 0;
   for (int i = 0; i < n; ++i) {
     char flag = 1;
-    if (!boxes.empty()) {
+    if (boxes.empty() && range) {
+      flag = range->lo <= x[i] && x[i] <= range->hi ? 1 : 0;
+    } else if (!boxes.empty()) {
       flag = 0;
       if ((!xLog || x[i] > 0) && (!yLog || y[i] > 0)) {
         for (const LvFitBox& b : boxes) {
@@ -105,14 +107,26 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
   const bool spline = request.type == LvFitSpline;
   const int order = request.order;
 
-  // The selected points, as logarithms on logarithmic axes (points without one are left out).
-  std::vector<double> us, vs;
+  // The selected points, as logarithms on logarithmic axes (points without one are left out),
+  // with their weights: 1 / sigma^2 in the fit's coordinates when the data set has
+  // uncertainties (sigma / (y ln 10) for log10 y), else 1.
+  std::vector<double> us, vs, ws;
   for (int i = 0; i < n; ++i) {
     double u, v;
-    if (mask[i] && fitCoordinate(x[i], request.xLog, &u) && fitCoordinate(y[i], request.yLog, &v)) {
-      us.push_back(u);
-      vs.push_back(v);
+    if (!mask[i] || !fitCoordinate(x[i], request.xLog, &u) ||
+        !fitCoordinate(y[i], request.yLog, &v))
+      continue;
+    double w = 1.0;
+    if (request.sigma) {
+      double sv = request.sigma[i];
+      if (request.yLog) sv /= y[i] * std::log(10.0);
+      if (!(sv > 0) || !std::isfinite(sv)) continue;
+      w = 1.0 / (sv * sv);
+      if (!std::isfinite(w)) continue;
     }
+    us.push_back(u);
+    vs.push_back(v);
+    ws.push_back(w);
   }
   const int m = static_cast<int>(us.size());
   if (m == 0) return LvFitNoData;
@@ -139,7 +153,7 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
   // The points at which the curve is evaluated, in point order.
   std::vector<double> at;
   for (int i = 0; i < n; ++i) {
-    const bool wanted = !request.hasSpots || request.extrapolate ||
+    const bool wanted = !request.limited || request.extrapolate ||
                         (request.interpolate && request.lo <= x[i] && x[i] <= request.hi) ||
                         mask[i];
     double u;
@@ -157,13 +171,20 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
 
   sum.points = m;
   sum.parameters = r;
-  sum.poisson = !request.yLog;
+  sum.sigmaWeights = request.sigma != nullptr;
+  sum.poisson = !request.yLog && !sum.sigmaWeights;
   for (double v : vs) sum.poisson = sum.poisson && v >= 0.0 && v == std::floor(v);
-  // The squared residual of a point in the fit's coordinates, weighted.
-  auto residual = [&](double v, double f) {
-    const double w = sum.poisson ? 1.0 / std::max(v, 1.0) : 1.0;
+  // The squared residual of point p in the fit's coordinates, weighted.
+  auto residual = [&](int p, double f) {
+    const double v = vs[static_cast<size_t>(p)];
+    const double w = sum.sigmaWeights ? ws[static_cast<size_t>(p)]
+                     : sum.poisson    ? 1.0 / std::max(v, 1.0)
+                                      : 1.0;
     return (v - f) * (v - f) * w;
   };
+  // The weights of the normal equations, relative to the largest (only their
+  // ratios matter for the solution).
+  const double wmax = *std::max_element(ws.begin(), ws.end());
 
   if (yspan == 0.0) {
     // All selected y are equal: the best curve of either kind is that constant.
@@ -182,14 +203,15 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
   for (int p = 0; p < m; ++p) {
     const double u = (us[static_cast<size_t>(p)] - xmin) / xspan;
     const double v = (vs[static_cast<size_t>(p)] - ymin) / yspan;
+    const double weight = ws[static_cast<size_t>(p)] / wmax;
     if (spline) {
       double B[4];
       const int k = splineBasis(r - 2, u, B);
       if (k < 0) continue;
       for (int o = k; o <= k + 3 && o < r; ++o) {
-        b[static_cast<size_t>(o)] += v * B[o - k];
+        b[static_cast<size_t>(o)] += weight * v * B[o - k];
         for (int s = k; s <= k + 3 && s < r; ++s)
-          A[static_cast<size_t>(o)][static_cast<size_t>(s)] += B[o - k] * B[s - k];
+          A[static_cast<size_t>(o)][static_cast<size_t>(s)] += weight * B[o - k] * B[s - k];
       }
     } else {
       double w = 1.0;
@@ -198,9 +220,10 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
         w *= u;
       }
       for (int t = 0; t < r; ++t) {
-        b[static_cast<size_t>(t)] += powers[static_cast<size_t>(t)] * v;
+        b[static_cast<size_t>(t)] += weight * powers[static_cast<size_t>(t)] * v;
         for (int s = 0; s < r; ++s)
-          A[static_cast<size_t>(t)][static_cast<size_t>(s)] += powers[static_cast<size_t>(t + s)];
+          A[static_cast<size_t>(t)][static_cast<size_t>(s)] +=
+              weight * powers[static_cast<size_t>(t + s)];
       }
     }
   }
@@ -233,7 +256,7 @@ LvFitStatus lvFitCurve(int n, const double* x, const double* y, const char* mask
   };
   for (int p = 0; p < m; ++p) {
     const double f = model((us[static_cast<size_t>(p)] - xmin) / xspan);
-    if (std::isfinite(f)) sum.chiSquare += residual(vs[static_cast<size_t>(p)], ymin + yspan * f);
+    if (std::isfinite(f)) sum.chiSquare += residual(p, ymin + yspan * f);
   }
   if (!spline) {
     // y = ymin + yspan * sum c_t u^t with u = a + b x: the powers of x.
@@ -283,7 +306,9 @@ QString lvFitSummaryText(const LvFitSummary& summary, bool xLog, bool yLog) {
   text += QStringLiteral("\u03c7\u00b2/\u03bd = %1 (\u03bd = %2, %3 weights)")
               .arg(summary.reducedChiSquare(), 0, 'g', 5)
               .arg(summary.points - summary.parameters)
-              .arg(summary.poisson ? QStringLiteral("Poisson") : QStringLiteral("unit"));
+              .arg(summary.sigmaWeights ? QStringLiteral("1/\u03c3\u00b2")
+                   : summary.poisson    ? QStringLiteral("Poisson")
+                                        : QStringLiteral("unit"));
   return text;
 }
 

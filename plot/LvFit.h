@@ -12,11 +12,17 @@ struct LvFitBox {
   double x1, y1, x2, y2;
 };
 
+// An x range in data units, lo <= hi: the part of the plot that is shown.
+struct LvFitRange {
+  double lo, hi;
+};
+
 // mask[i] = 1 for the points that take part, 0 for the others; returns their number.
-// Without boxes every point takes part. With boxes, a point takes part when it lies
-// strictly inside one of them and its coordinate is positive on a logarithmic axis.
+// With boxes, a point takes part when it lies strictly inside one of them and its
+// coordinate is positive on a logarithmic axis. Without boxes, the points with
+// lo <= x <= hi of the range take part, every point when there is no range.
 int lvSelectionMask(int n, const double* x, const double* y, const std::vector<LvFitBox>& boxes,
-                    bool xLog, bool yLog, char* mask);
+                    bool xLog, bool yLog, char* mask, const LvFitRange* range = nullptr);
 
 enum LvFitType { LvFitBoxcar = 1, LvFitPolynomial = 2, LvFitSpline = 3 };
 
@@ -43,20 +49,27 @@ struct LvFitRequest {
   int order = 0;      // degree (polynomial) or number of nodes (spline)
   bool xLog = false;  // fit and evaluate log10 of x
   bool yLog = false;  // fit and evaluate log10 of y
-  bool hasSpots = false;
+  // The selection is limited (by spots or to the x range shown): the curve is
+  // evaluated at the selected points only, unless interpolate or extrapolate.
+  bool limited = false;
   double lo = 0, hi = 0;     // smallest and largest x of all spots
   bool interpolate = false;  // evaluate between lo and hi as well
   bool extrapolate = false;  // evaluate at every point of the data set
+  // The standard deviation of each point's y (n of them), null when the data
+  // set has none: then the fit weighs every point alike. With them each point
+  // weighs 1/sigma^2, and a point without a positive, finite sigma is left out.
+  const double* sigma = nullptr;
 };
 
 // How well a fit went, in the coordinates it was made in (log10 on logarithmic axes).
 struct LvFitSummary {
   // Polynomial: a[k] of y = sum a[k] x^k; empty for a spline.
   std::vector<double> coefficients;
-  int points = 0;          // selected points the fit used
-  int parameters = 0;      // coefficients of the fit
-  double chiSquare = 0.0;  // sum of the weighted squared residuals
-  bool poisson = false;    // weights 1 / max(y, 1): every y a count (an integer >= 0, linear y)
+  int points = 0;             // selected points the fit used
+  int parameters = 0;         // coefficients of the fit
+  double chiSquare = 0.0;     // sum of the weighted squared residuals
+  bool poisson = false;       // weights 1 / max(y, 1): every y a count (an integer >= 0, linear y)
+  bool sigmaWeights = false;  // weights 1 / sigma^2 from the data set's uncertainties
   // chiSquare / (points - parameters).
   double reducedChiSquare() const {
     return points > parameters ? chiSquare / (points - parameters) : 0.0;

@@ -1,6 +1,6 @@
-// LvGraph's fit slot: the dialog with its preview, the selection by spots, the
-// messages, and the new data set named after the method ("O poly 5"); the
-// numbers come from LvFit.
+// LvGraph's fit slot: the dialog with its preview, the selection by spots or
+// by the x range shown, the messages, and the new data set named after the
+// method ("O poly 5"); the numbers come from LvFit.
 
 #include "LvGraph.h"
 
@@ -9,6 +9,7 @@
 #include "LvPrompt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -30,17 +31,43 @@ int LvGraph::selectionMask(char* mask) {
                          m_yAxis->isLogarithmic(), mask);
 }
 
-LvFitRequest LvGraph::fitRequest(LvFitType type, int order, bool interpolate,
-                                 bool extrapolate) const {
+LvFitRange LvGraph::shownXRange() {
+  // The axes as the next paint scales them.
+  if (!m_zoomed) autoscale();
+  m_xAxis->computeTicks();
+  double lo = m_xAxis->exactLimits() ? m_xAxis->min() : m_xAxis->tickStart();
+  double hi = m_xAxis->exactLimits() ? m_xAxis->max() : m_xAxis->tickEnd();
+  if (m_xAxis->isLogarithmic() && !m_xAxis->exactLimits()) {
+    lo = std::pow(10.0, lo);
+    hi = std::pow(10.0, hi);
+  }
+  if (hi < lo) std::swap(lo, hi);
+  return {lo, hi};
+}
+
+int LvGraph::fitMask(char* mask, const LvFitRange& shown) const {
+  if (!m_selected) return 0;
+  return lvSelectionMask(m_selected->count(), m_selected->xValues().data(),
+                         m_selected->yValues().data(), spotBoxes(m_spots), m_xAxis->isLogarithmic(),
+                         m_yAxis->isLogarithmic(), mask, &shown);
+}
+
+LvFitRequest LvGraph::fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate,
+                                 const LvFitRange& shown) const {
   LvFitRequest request;
   request.type = type;
   request.order = order;
   request.xLog = m_xAxis->isLogarithmic();
   request.yLog = m_yAxis->isLogarithmic();
-  request.hasSpots = !m_spots.empty();
+  // Limited by the spots, else by the x range shown.
+  request.limited = true;
   request.interpolate = interpolate;
   request.extrapolate = extrapolate;
-  if (!m_spots.empty()) {
+  if (m_selected && m_selected->hasYSigma()) request.sigma = m_selected->ySigma().data();
+  if (m_spots.empty()) {
+    request.lo = shown.lo;
+    request.hi = shown.hi;
+  } else {
     request.lo = std::min(m_spots.front().x1, m_spots.front().x2);
     request.hi = std::max(m_spots.front().x1, m_spots.front().x2);
     for (const LvSpot& s : m_spots) {
@@ -56,17 +83,18 @@ void LvGraph::fit() {
   if (!d) return;
   const int n = d->count();
   std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
-  const int m = selectionMask(mask.data());
+  const LvFitRange shown = shownXRange();
+  const int m = fitMask(mask.data(), shown);
 
   LvFitDialog dialog(!m_spots.empty(), this);
   // The dialog shows what the fit gives while the user chooses.
   dialog.setPreview(
-      [this, d, &mask, m, n](LvFitType type, int order, bool interpolate, bool extrapolate) {
+      [this, d, &mask, m, n, shown](LvFitType type, int order, bool interpolate, bool extrapolate) {
         if (m == 0) return lvFitErrorText(LvFitNoData);
         if (type == LvFitBoxcar) return QString();
         std::vector<double> fx, fy;
         LvFitSummary summary;
-        const LvFitRequest request = fitRequest(type, order, interpolate, extrapolate);
+        const LvFitRequest request = fitRequest(type, order, interpolate, extrapolate, shown);
         const LvFitStatus status = lvFitCurve(n, d->xValues().data(), d->yValues().data(),
                                               mask.data(), request, &fx, &fy, &summary);
         if (status != LvFitOk) return lvFitErrorText(status);
@@ -86,6 +114,9 @@ void LvGraph::fit() {
   const QColor colour = d->linePen().color().isValid() ? d->linePen().color() : QColor(Qt::blue);
   auto result = std::make_unique<LvDataSet>(uniqueName(lvFitName(d->name(), type, order)),
                                             QPen(colour, 1, Qt::DashLine), 0, 5, QPen());
+  // Drawn inside the plot as it is: an extrapolated polynomial does not
+  // rescale the axes.
+  result->setScalesAxes(false);
   if (type == LvFitBoxcar) {
     // A smoothed copy; the measured data stay as they are.
     std::vector<double> y = d->yValues();
@@ -95,7 +126,7 @@ void LvGraph::fit() {
     std::vector<double> fx, fy;
     const LvFitStatus status =
         lvFitCurve(n, d->xValues().data(), d->yValues().data(), mask.data(),
-                   fitRequest(type, order, interpolate, extrapolate), &fx, &fy);
+                   fitRequest(type, order, interpolate, extrapolate, shown), &fx, &fy);
     if (status != LvFitOk) {
       LvPrompt::instance()->warning(lvFitErrorCaption(status), lvFitErrorText(status));
       return;

@@ -27,7 +27,7 @@ const QColor kSpotGrey(223, 223, 223);
 QPen selectionPen() { return QPen(kSelectionGrey, 1, Qt::DotLine); }
 
 // The legend font shrinks no further than this many pixels.
-const int kSmallestLegendPixels = 8;
+const int kSmallestLegendPixels = 9;
 
 // Margin added on both sides of the span that carries a signal, as a fraction of it.
 const double kSignalMargin = 0.05;
@@ -185,6 +185,40 @@ void LvGraph::addSpot(double x1, double y1, double x2, double y2) {
   redraw();
 }
 
+void LvGraph::followXRange(LvGraph* leader) {
+  if (m_xLeader) disconnect(m_xLeader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
+  m_xLeader = leader;
+  if (leader) connect(leader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
+  else m_xAxis->setExactLimits(false);
+  redraw();
+}
+
+void LvGraph::takeLeaderXRange() {
+  const LvAxis* a = m_xLeader->xAxis();
+  const double lo = a->tickStart(), hi = a->tickEnd();
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  m_xAxis->setLogarithmic(a->isLogarithmic());
+  m_xAxis->setMin(a->isLogarithmic() ? a->min() : lo);
+  m_xAxis->setMax(a->isLogarithmic() ? a->max() : hi);
+  m_xAxis->setMinPositive(a->minPositive());
+  m_xAxis->setExactLimits(true);
+  bool any = false;
+  double yl = 0.0, yh = 0.0, yp = 0.0;
+  for (const auto& d : m_dataSets)
+    for (int i = 0; i < d->count(); ++i) {
+      const double x = d->x(i), y = d->y(i);
+      if (!(x >= m_xAxis->min() && x <= m_xAxis->max()) || !std::isfinite(y)) continue;
+      yl = any ? std::min(yl, y) : y;
+      yh = any ? std::max(yh, y) : y;
+      any = true;
+      if (y > 0.0 && (yp == 0.0 || y < yp)) yp = y;
+    }
+  if (!any) return;
+  m_yAxis->setMin(yl);
+  m_yAxis->setMax(yh);
+  if (yp > 0.0) m_yAxis->setMinPositive(yp);
+}
+
 void LvGraph::autoscale() {
   if (m_dataSets.empty()) {
     for (LvAxis* a : {m_xAxis.get(), m_yAxis.get()}) {
@@ -194,13 +228,13 @@ void LvGraph::autoscale() {
     }
     return;
   }
-  LvDataSet* d = m_dataSets.front().get();
-  d->updateRange();
+  const std::vector<const LvDataSet*> scaled = scalingDataSets();
+  for (const auto& each : m_dataSets) each->updateRange();
+  const LvDataSet* d = scaled.front();
   double xMin = d->xMin(), xMax = d->xMax(), yMin = d->yMin(), yMax = d->yMax();
   double xPos = d->xMinPositive(), yPos = d->yMinPositive();
-  for (size_t i = 1; i < m_dataSets.size(); ++i) {
-    d = m_dataSets[i].get();
-    d->updateRange();
+  for (size_t i = 1; i < scaled.size(); ++i) {
+    d = scaled[i];
     xMin = std::min(xMin, d->xMin());
     xMax = std::max(xMax, d->xMax());
     yMin = std::min(yMin, d->yMin());
@@ -217,12 +251,23 @@ void LvGraph::autoscale() {
   if (yPos > 0.0) m_yAxis->setMinPositive(yPos);
 }
 
+std::vector<const LvDataSet*> LvGraph::scalingDataSets() const {
+  std::vector<const LvDataSet*> scaled;
+  for (const auto& d : m_dataSets)
+    if (d->scalesAxes()) scaled.push_back(d.get());
+  // Only curves that do not scale (a fit whose data set was deleted): those.
+  if (scaled.empty())
+    for (const auto& d : m_dataSets) scaled.push_back(d.get());
+  return scaled;
+}
+
 void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax,
                           double* yPos) const {
+  const std::vector<const LvDataSet*> scaled = scalingDataSets();
   // The x span of the points with a non-zero y in any data set.
   bool any = false;
   double lo = 0.0, hi = 0.0;
-  for (const auto& d : m_dataSets) {
+  for (const LvDataSet* d : scaled) {
     for (int i = 0; i < d->count(); ++i) {
       const double x = d->x(i), y = d->y(i);
       if (y == 0.0 || !std::isfinite(y) || !std::isfinite(x)) continue;
@@ -243,7 +288,7 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
   // y over the points inside that span.
   bool first = true;
   double yl = 0.0, yh = 0.0, yp = 0.0;
-  for (const auto& d : m_dataSets) {
+  for (const LvDataSet* d : scaled) {
     for (int i = 0; i < d->count(); ++i) {
       const double x = d->x(i), y = d->y(i);
       if (!(x >= lo && x <= hi) || !std::isfinite(y)) continue;
@@ -314,6 +359,13 @@ bool LvGraph::readSettings(const QString& fileName) {
   m_legendFont = font;
   applyAxisBlock(xb, m_xAxis.get());
   applyAxisBlock(yb, m_yAxis.get());
+  // The legend's shift by the user came later: a file without it is read
+  // as before, with the legend where its position puts it.
+  QPointF shift;
+  in >> shift;
+  m_legendShift = QPointF();
+  if (in.status() == QDataStream::Ok && std::isfinite(shift.x()) && std::isfinite(shift.y()))
+    m_legendShift = QPointF(std::clamp(shift.x(), -1.0, 1.0), std::clamp(shift.y(), -1.0, 1.0));
   redraw();
   return true;
 }
@@ -326,6 +378,7 @@ bool LvGraph::writeSettings(const QString& fileName) const {
   out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
   writeAxisBlock(out, m_xAxis.get());
   writeAxisBlock(out, m_yAxis.get());
+  out << m_legendShift;
   return out.status() == QDataStream::Ok;
 }
 
@@ -507,6 +560,7 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
   const int H = size.height();
   m_scale = std::sqrt(double(W) * double(H)) / 30.0;
   if (!m_zoomed) autoscale();
+  if (!m_zoomed && m_xLeader) takeLeaderXRange();
   m_xAxis->computeTicks();
   m_yAxis->computeTicks();
   const QSize xm = m_xAxis->margins(painter, m_scale);
@@ -538,7 +592,8 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
     for (const LvSpot& s : m_spots) {
       const QPoint a(m_xAxis->toPixel(s.x1, true), m_yAxis->toPixel(s.y1, true));
       const QPoint b(m_xAxis->toPixel(s.x2, true), m_yAxis->toPixel(s.y2, true));
-      painter->drawRect(QRect(a, b).normalized());
+      const QRect spot = QRect(a, b).normalized() & plotRect;
+      if (!spot.isEmpty()) painter->drawRect(spot);
     }
     painter->restore();
   }
@@ -592,7 +647,9 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
 
   painter->save();
   painter->setClipRect(plotRect);
-  for (const auto& d : m_dataSets) d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+  // Cut at the frame as well as clipped: not every device clips (SVG).
+  for (const auto& d : m_dataSets)
+    d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale, plotRect);
   painter->restore();
 
   if (markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
@@ -618,16 +675,29 @@ void LvGraph::placeLegendBest() {
     boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
                           m_legendWidth + truncToInt(m_scale),
                           m_legendHeight + truncToInt(m_scale)));
+  // The points inside the frame, and the lines of the data sets drawn with
+  // one (broken where a point is not a number, as they are drawn).
   std::vector<QPoint> points;
+  std::vector<QPolygon> lines;
   std::size_t total = 0;
   for (const auto& d : m_dataSets) total += static_cast<std::size_t>(d->count());
   points.reserve(total);
-  for (const auto& d : m_dataSets)
+  for (const auto& d : m_dataSets) {
+    const bool drawsLine = d->linePen().width() > 0;
+    QPolygon line;
     for (int i = 0; i < d->count(); ++i) {
+      if (!std::isfinite(d->x(i)) || !std::isfinite(d->y(i))) {
+        if (line.size() > 1) lines.push_back(line);
+        line.clear();
+        continue;
+      }
       const QPoint p(m_xAxis->toPixel(d->x(i), true), m_yAxis->toPixel(d->y(i), true));
       if (m_plotRect.contains(p)) points.push_back(p);
+      if (drawsLine) line.append(p);
     }
-  const QPoint best = origins[leastCoveredBox(boxes, points)];
+    if (line.size() > 1) lines.push_back(line);
+  }
+  const QPoint best = origins[leastCoveredBox(boxes, points, lines)];
   m_legendX = best.x();
   m_legendY = best.y();
 }
@@ -650,6 +720,11 @@ void LvGraph::paintEvent(QPaintEvent*) {
     m_dirty = false;
     m_bufferSize = size();
     ++m_bufferPaints;
+    if (m_xAxis->tickStart() != m_drawnXStart || m_xAxis->tickEnd() != m_drawnXEnd) {
+      m_drawnXStart = m_xAxis->tickStart();
+      m_drawnXEnd = m_xAxis->tickEnd();
+      emit xRangeDrawn();
+    }
   }
   QPainter p(this);
   p.drawImage(0, 0, m_buffer);

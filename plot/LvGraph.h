@@ -4,12 +4,14 @@
 #include <QFont>
 #include <QImage>
 #include <QPen>
+#include <QPointer>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,13 +85,19 @@ class LvGraph : public QWidget {
   void markSaved() { m_unsavedEdits = false; }
   // Marks the off-screen picture dirty and schedules a repaint.
   void redraw();
-  // Axis extremes from the data sets (markers excluded); with autoscale to
+  // Axis extremes from the data sets (markers and data sets that do not
+  // scale the axes excluded); with autoscale to
   // the signal, x spans the points where any data set is non-zero plus a
   // margin, and y the points inside that span.
   void autoscale();
   bool autoscaleToSignal() const { return m_autoscaleToSignal; }
   void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
   void addSpot(double x1, double y1, double x2, double y2);
+  // Draws the x range that leader last drew, while this graph is not zoomed
+  // itself (a plot below another one, sharing its x axis), the y axis over
+  // the points inside that range; follows the leader's zooms. Null: its own
+  // range again.
+  void followXRange(LvGraph* leader);
 
   // Paints the whole graph for the current widget size (what goes into the
   // off-screen picture). Also usable on a printer or image painter.
@@ -105,13 +113,27 @@ class LvGraph : public QWidget {
   // the screen's resolution), else a raster
   // image in the format of the suffix (PNG when none). False when not written.
   bool exportImage(const QString& fileName, const QSize& size = QSize());
-  // Paints the graph at the widget's size onto a printer, fitted to its page.
-  bool printTo(QPrinter* printer);
+  // Paints the graph at the widget's size onto a printer, fitted to its page,
+  // under the heading when there is one.
+  bool printTo(QPrinter* printer, const QString& heading = QString());
+
+  // What printing starts with, asked for at each print: the file the print
+  // dialog offers for printing to a PDF file (the dialog starts on it), and
+  // the heading above the plot, also the document's name. Empty: the
+  // dialog's own file, the plot's title as the name, no heading.
+  struct PrintDefaults {
+    QString pdfFile;
+    QString heading;
+  };
+  void setPrintDefaults(std::function<PrintDefaults()> defaults) {
+    m_printDefaults = std::move(defaults);
+  }
 
   // Name of a copy: "run" -> "run_0", "run_9" -> "run_10", "a_b" -> "a_b_0".
   static QString copyName(const QString& sourceName);
 
-  // Graph settings file (28 fields in a data stream). Reading applies the
+  // Graph settings file (28 fields in a data stream, then the legend's
+  // shift by the user; a file of the 28 alone reads with no shift). Reading applies the
   // values through the range-checking setters and only when the whole file
   // could be read.
   bool readSettings(const QString& fileName);
@@ -159,10 +181,12 @@ class LvGraph : public QWidget {
   // Times the off-screen picture was repainted (for checking the caching).
   int bufferPaintCount() const { return m_bufferPaints; }
 
-  // mask[i] = 1 for each point of the selected data set that fits and
-  // arithmetic work on (all without spots, else those strictly inside a spot,
-  // positive on logarithmic axes); returns the number of them.
+  // mask[i] = 1 for each point of the selected data set that arithmetic
+  // works on (all without spots, else those strictly inside a spot, positive
+  // on logarithmic axes); returns the number of them. Fits take the same
+  // points inside spots and, without spots, those inside the x range shown.
   int selectionMask(char* mask);
+  int fitMask(char* mask, const LvFitRange& shown) const;
 
   bool readOnly = false;        // no data modification from the user
   bool markersEnabled = false;  // marker points can be placed and are shown
@@ -207,6 +231,9 @@ class LvGraph : public QWidget {
   void spotCreated();
   // An edit was recorded, undone or redone, or the history was cleared.
   void editsChanged();
+  // The widget was drawn with another x range than before (a zoom, an
+  // unzoom, new data).
+  void xRangeDrawn();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -256,6 +283,10 @@ class LvGraph : public QWidget {
   QPoint m_spotStart;  // where the spot drag started
   QRect m_plotRect;
   int m_bufferPaints = 0;
+  QPointer<LvGraph> m_xLeader;
+  double m_drawnXStart = 0.0, m_drawnXEnd = 0.0;  // the x range of the last widget drawing
+  // The leader's x range on the x axis, y over the points inside it.
+  void takeLeaderXRange();
 
   // True when the file does not exist or the user allows replacing it.
   static bool confirmOverwrite(const QString& fileName);
@@ -264,10 +295,17 @@ class LvGraph : public QWidget {
   struct ScreenLayout;
   ScreenLayout screenLayout() const;
   void restoreLayout(const ScreenLayout& layout);
-  LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate) const;
+  // range: the x range shown, which limits a fit without spots.
+  LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate,
+                          const LvFitRange& range) const;
   void setUp();
   void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
+  // The data sets autoscale spans: those that scale the axes, all when none does.
+  std::vector<const LvDataSet*> scalingDataSets() const;
+  // The x range the plot shows, in data units (after the axes are scaled).
+  LvFitRange shownXRange();
   bool m_autoscaleToSignal = false;
+  std::function<PrintDefaults()> m_printDefaults;
   void restore(LvGraphState s);
   LvUndoStack m_undo{50};
   bool m_unsavedEdits = false;

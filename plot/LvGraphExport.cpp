@@ -8,6 +8,7 @@
 #include "LvPrompt.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -131,17 +132,31 @@ void LvGraph::exportImageAs() {
                                   QStringLiteral("Can't write file ") + fileName);
 }
 
-bool LvGraph::printTo(QPrinter* printer) {
+bool LvGraph::printTo(QPrinter* printer, const QString& heading) {
   // Point sizes of the fonts follow the printer's resolution: print at the
   // screen's for the proportions of the screen.
   if (printer->resolution() != std::max(1, logicalDpiY()))
     printer->setResolution(std::max(1, logicalDpiY()));
   QPainter p;
   if (!p.begin(printer)) return false;
-  // The plot as on the screen, scaled to fit the printable area.
   const QSize size = this->size().isEmpty() ? QSize(1024, 768) : this->size();
   const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
-  const double f = std::min(page.width() / size.width(), page.height() / size.height());
+  double top = 0.0;
+  if (!heading.isEmpty()) {
+    // The heading in the legend's face, bold, a line above the plot.
+    QFont font = m_legendFont;
+    font.setBold(true);
+    font.setPointSizeF(std::max(10.0, font.pointSizeF() > 0 ? font.pointSizeF() * 1.2 : 14.0));
+    p.setFont(font);
+    const int lineHeight = QFontMetrics(font, printer).height();
+    p.setPen(Qt::black);
+    p.drawText(QRectF(0, 0, page.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, heading);
+    top = 1.5 * lineHeight;
+  }
+  // The plot as on the screen, scaled to fit the rest of the printable area.
+  const double f =
+      std::min(page.width() / size.width(), std::max(1.0, page.height() - top) / size.height());
+  p.translate(0, top);
   p.scale(f, f);
   const ScreenLayout screen = screenLayout();
   drawGraph(&p, size);
@@ -150,14 +165,17 @@ bool LvGraph::printTo(QPrinter* printer) {
 }
 
 void LvGraph::print() {
+  const PrintDefaults defaults = m_printDefaults ? m_printDefaults() : PrintDefaults();
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(m_title);
+  printer.setDocName(defaults.heading.isEmpty() ? m_title : defaults.heading);
+  // The dialog offers printing to this file (and starts on it).
+  if (!defaults.pdfFile.isEmpty()) printer.setOutputFileName(defaults.pdfFile);
   // Text sized against the lines as on the screen (the printer still gets
   // lines and text, not pixels).
   printer.setResolution(std::max(1, logicalDpiY()));
   printer.setPageOrientation(width() >= height() ? QPageLayout::Landscape : QPageLayout::Portrait);
   if (!LvPrompt::instance()->printSetup(&printer, this)) return;
-  if (!printTo(&printer))
+  if (!printTo(&printer, defaults.heading))
     LvPrompt::instance()->warning(QStringLiteral("Print"),
                                   QStringLiteral("The plot could not be printed."));
 }

@@ -78,6 +78,8 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   // the first the focus and returns false. Decimal commas are then written as
   // points and the working directory gets its trailing separator.
   bool checkFields();
+  // The records of the pages before page p in list order (all pages for null).
+  QList<ElementParam> pagesBefore(const ElementParamWidget* p) const;
 
   static constexpr int kMaxPages = ExperimentModel::kMaxPages;
   static const QString kTooManyPages;  // shown when a 31st page is asked for
@@ -98,6 +100,9 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   void removeElement();
   void selectDir();
   void setTextUnits(bool on);
+  // Tells, after a save, that the working directory is not there (the
+  // conversion cannot start until it is).
+  void reportMissingWorkingDir();
 
  private slots:
   // A page's element picked: the page shows the record stored for it.
@@ -121,4 +126,10 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   ExperimentModel model;
   QSize frameSize_;
   QString iterationsTip_;  // the iteration box's own tool tip
+  // The depth unit the step size and the thicknesses were read or typed in
+  // (the deck's when it was read): a switch of the unit keeps the values and
+  // the notes beside them say in which unit they are now read.
+  bool valuesInAtomUnits_ = false;
+  QLabel* stepUnitNote_ = nullptr;       // under the step size (Beam/Conversion)
+  QLabel* thicknessUnitNote_ = nullptr;  // under the element pages (Elements)
 };

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "EngineWords.h"
 #include "deck.h"
 #include "deckrules.h"
 #include "runinput.h"
@@ -53,6 +54,7 @@ DeckScan scanDeckBytes(const QByteArray& bytes) {
     d.workingDir += QLatin1Char('/');
   d.logNameRead = in.header.logname != "\n";
   if (d.logNameRead) d.logName = local(erd::rtrim(in.header.logname));
+  if (o.ok()) d.sampleDescription = local(in.header.sampdesc).trimmed();
   if (o.ok()) {
     o = erd::readBeamRecord(in, rd);
     d.unitRead = itemsRead(o);
@@ -106,7 +108,8 @@ QString deckRefusal(const DeckScan& deck, const QString& deckName) {
   QString words;
   for (const QString& line : deck.error.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     words += QStringLiteral("  ") + line.trimmed() + QLatin1Char('\n');
-  return lead + words + QStringLiteral("The conversion is not started.");
+  return lead + words + EngineWords::note(deck.error).mid(1) +
+         QStringLiteral("The conversion is not started.");
 }
 
 QString finalProfilePrefix(int mode) {

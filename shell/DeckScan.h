@@ -30,11 +30,12 @@ struct DeckScan {
   // For Malformed the engine's diagnostic (one line), for Rejected the lines
   // it would log (each ended by a line feed), as the engine writes them.
   QString error;
-  QString workingDir;      // record 1, trailing blanks dropped, ends with "/" (empty: current dir)
-  QString logName;         // record 2, trailing blanks dropped
-  bool atomUnits = false;  // record 4 item 9: depths in 1E16 at/cm2 (else ug/cm2)
-  double alphaSlope = 0;   // record 4 item 8: the detectors' alpha gain, keV per channel
-  int elementCount = 0;    // record 6, when the engine takes it
+  QString workingDir;  // record 1, trailing blanks dropped, ends with "/" (empty: current dir)
+  QString logName;     // record 2, trailing blanks dropped
+  QString sampleDescription;       // record 3, blanks around it dropped
+  bool atomUnits = false;          // record 4 item 9: depths in 1E16 at/cm2 (else ug/cm2)
+  double alphaSlope = 0;           // record 4 item 8: the detectors' alpha gain, keV per channel
+  int elementCount = 0;            // record 6, when the engine takes it
   QList<ScannedElement> elements;  // the element records read
   int mode = 0;                    // record 8 item 1: iterations (0..9) or -1, -2, -3
   // How far the records were read, whatever the engine's verdict on the rest
@@ -55,8 +56,9 @@ DeckScan scanDeckText(const QString& text);
 DeckScan scanDeckFile(const QString& fileName);
 
 // Why a deck the engine would not run is refused before the run, in the
-// engine's words (each indented by two blanks), for Malformed and Rejected;
-// empty otherwise. deckName is the name the user knows the deck by.
+// engine's words (each indented by two blanks), followed by the setup
+// dialog's fields of the deck items they name (EngineWords), for Malformed
+// and Rejected; empty otherwise. deckName is the name the user knows the deck by.
 QString deckRefusal(const DeckScan& deck, const QString& deckName);
 
 // The prefix the engine gives the final profile files of a run in the given

@@ -35,6 +35,40 @@ int lineCount(const QString& fileName) {
 
 }  // namespace
 
+QStringList profileViewProvenance(const ProfileView& view, bool withSigma) {
+  QStringList lines;
+  switch (view.unit) {
+    case DepthUnit::Deck:
+      lines << QStringLiteral("depth in the deck's unit, as the engine writes it");
+      break;
+    case DepthUnit::E15AtCm2:
+      lines << QStringLiteral("depth in 1E15 at/cm2 from the results tables");
+      break;
+    case DepthUnit::UgCm2:
+      lines << QStringLiteral(
+          "depth in ug/cm2 from the results tables (the mean atom mass of the last pass's "
+          "matrix)");
+      break;
+    case DepthUnit::Nm:
+      lines << QStringLiteral(
+                   "depth in nm from the ug/cm2 of the results tables with the sample density "
+                   "%1 g/cm3 (one density for the whole sample)")
+                   .arg(QString::asprintf("%g", view.density));
+      break;
+  }
+  lines << (view.atomicPercent
+                ? QStringLiteral(
+                      "concentration normalised to 100 at.% of the detected elements at each depth")
+                : QStringLiteral(
+                      "concentration relative to the monitor element (atomic fraction), as the "
+                      "engine writes it"));
+  if (withSigma)
+    lines << QStringLiteral(
+        "sigma the counting uncertainty of the concentration, one standard deviation, in the "
+        "concentration's unit");
+  return lines;
+}
+
 QStringList exportProvenance(const QString& what, const QString& deckFile, const QDateTime& when) {
   QStringList lines;
   lines << QStringLiteral("Ombrel %1, %2").arg(QStringLiteral(OMBREL_VERSION), what);

@@ -93,6 +93,26 @@ QString exactNumber(double v) {
   return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
+namespace {
+
+// The name without a trailing " (<unit>)".
+QString withoutUnit(const QString& name, const QString& unit) {
+  const QString suffix = QStringLiteral(" (%1)").arg(unit);
+  return !unit.isEmpty() && name.endsWith(suffix) ? name.left(name.size() - suffix.size()) : name;
+}
+
+bool hasSigma(const ExportColumn& c) { return !c.sigma.isEmpty() && c.sigma.size() == c.y.size(); }
+
+}  // namespace
+
+QString csvColumnName(const QString& name, const QString& unit) {
+  return QStringLiteral("%1 (%2)").arg(withoutUnit(name, unit), unit);
+}
+
+QString csvSigmaName(const QString& name, const QString& unit) {
+  return QStringLiteral("%1 sigma (%2)").arg(withoutUnit(name, unit), unit);
+}
+
 QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<ExportColumn>& columns,
                   const QStringList& comments) {
   QString out;
@@ -104,7 +124,8 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
     for (int m : g.members) {
       if (!columns.at(m).energyKeV.isEmpty())
         header << csvField(QStringLiteral("%1 energy (keV)").arg(columns.at(m).name));
-      header << csvField(QStringLiteral("%1 (%2)").arg(columns.at(m).name, yUnit));
+      header << csvField(csvColumnName(columns.at(m).name, yUnit));
+      if (hasSigma(columns.at(m))) header << csvField(csvSigmaName(columns.at(m).name, yUnit));
     }
   }
   out += header.join(QLatin1Char(',')) + QLatin1Char('\n');
@@ -115,11 +136,14 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
       const bool has = j < g.x.size();
       row << (has ? exactNumber(g.x.at(j)) : QString());
       for (int m : g.members) {
-        const QVector<double>& e = columns.at(m).energyKeV;
-        if (!e.isEmpty())
-          row << (has && j < e.size() && std::isfinite(e.at(j)) ? exactNumber(e.at(j)) : QString());
-        const QVector<double>& y = columns.at(m).y;
-        row << (has && j < y.size() ? exactNumber(y.at(j)) : QString());
+        const ExportColumn& c = columns.at(m);
+        if (!c.energyKeV.isEmpty())
+          row << (has && j < c.energyKeV.size() && std::isfinite(c.energyKeV.at(j))
+                      ? exactNumber(c.energyKeV.at(j))
+                      : QString());
+        row << (has && j < c.y.size() ? exactNumber(c.y.at(j)) : QString());
+        if (hasSigma(c))
+          row << (has && j < c.sigma.size() ? exactNumber(c.sigma.at(j)) : QString());
       }
     }
     out += row.join(QLatin1Char(',')) + QLatin1Char('\n');

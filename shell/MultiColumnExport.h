@@ -14,6 +14,7 @@ struct ExportColumn {
   QString name;  // the data set's display name ("*" prefix when modified)
   QVector<double> x;
   QVector<double> y;
+  QVector<double> sigma;  // the standard deviation of each y; empty: none
   // The detector energy of each point, keV (a spectrum with a calibration);
   // the CSV writes it in a column before y. Empty: none.
   QVector<double> energyKeV;
@@ -48,12 +49,20 @@ QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& 
 
 // The same table as CSV: first the comment lines, each as "# " and the line;
 // then the header, for every group xHeader and a column per member named
-// "<name> (<yUnit>)", preceded by "<name> energy (keV)" for a column with
-// energies; then the rows, fields separated by commas, numbers in the
+// csvColumnName(name, yUnit), preceded by "<name> energy (keV)" for a column
+// with energies and followed by its sigma column when it has one
+// (csvSigmaName); then the rows, fields separated by commas, numbers in the
 // shortest form that reads back to the same double, missing values empty.
 // Fields holding a comma or a quote are quoted (a quote doubled).
 QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<ExportColumn>& columns,
                   const QStringList& comments);
+// A column's header with its unit once: "<name> (<unit>)", the name as it
+// stands when it ends in that unit already ("HX (at.%)" stays "HX (at.%)").
+QString csvColumnName(const QString& name, const QString& unit);
+// The header of a column's uncertainty: "HX sigma (at.%)" for "HX (at.%)"
+// or "HX" in at.%.
+QString csvSigmaName(const QString& name, const QString& unit);
+
 // A double in the shortest text that reads back to the same value ("0.1", "1e-05", "1234567").
 QString exactNumber(double v);
 

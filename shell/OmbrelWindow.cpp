@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDoubleValidator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -27,13 +28,18 @@
 
 #include "DeckScan.h"
 #include "DefaultFiles.h"
+#include "EngineRun.h"
 #include "ExperimentalSetupImpl.h"
 #include "FileLookup.h"
 #include "Icons.h"
 #include "LvAxis.h"
 #include "LvGraph.h"
+#include "NumberFieldCheck.h"
+#include "NumberText.h"
+#include "PlotPrint.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
+#include "RunCheck.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -79,8 +85,13 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   applyDefaultTitles(spectrumGraph, profileGraph, deck.unitRead && deck.atomUnits);
 
   setCentralWidget(mdi);
-  resize(settings.width, settings.height);
-  move(settings.x, settings.y);
+  // Saved on a larger screen, the window would open partly off this one.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect fitted =
+      fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
+                    screen ? screen->availableGeometry() : QRect());
+  resize(fitted.size());
+  move(fitted.topLeft());
   QCoreApplication::processEvents();
   tilePlots();
 }
@@ -108,6 +119,7 @@ void OmbrelWindow::tilePlots() {
 }
 
 OmbrelWindow::~OmbrelWindow() {
+  stopRun();
   WindowSettings s;
   s.dir = iniDir;
   s.width = width();
@@ -138,6 +150,16 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   sub->installEventFilter(this);
   graph->setTitle(title);
   sub->setWindowTitle(title);
+  // Printed to PDF: a file in the working folder, named like the heading
+  // after the plot and the experiment's sample (the deck as it is now).
+  graph->setPrintDefaults([graph]() {
+    const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+    QString folder = deck.workingDir.isEmpty() ? QDir::currentPath() : deck.workingDir;
+    if (!QFileInfo(folder).isDir()) folder = QDir::currentPath();
+    const PlotPrint p =
+        plotPrint(graph->title(), deck.sampleDescription, QFileInfo(folder).absoluteFilePath());
+    return LvGraph::PrintDefaults{p.pdfFile, p.heading};
+  });
   graph->show();
   return graph;
 }
@@ -232,21 +254,14 @@ void OmbrelWindow::buildMenus() {
   densityRow->addWidget(new QLabel(QStringLiteral("Sample density (g/cm3):"), densityBox));
   densityEdit = new QLineEdit(densityBox);
   densityEdit->setObjectName(QStringLiteral("SampleDensityEdit"));
-  auto* positive = new QDoubleValidator(0, 1000, 6, densityEdit);
-  positive->setNotation(QDoubleValidator::StandardNotation);
-  positive->setLocale(QLocale::c());
-  densityEdit->setValidator(positive);
+  densityEdit->setValidator(new NumberFieldValidator(densityEdit));
   densityEdit->setToolTip(QStringLiteral("The density of the sample in g/cm3, for depths in nm"));
   densityRow->addWidget(densityEdit);
   auto* densityAction = new QWidgetAction(viewMenu);
   densityAction->setText(QStringLiteral("Sample &density (g/cm3)"));
   densityAction->setDefaultWidget(densityBox);
   viewMenu->addAction(densityAction);
-  connect(densityEdit, &QLineEdit::editingFinished, this, [this]() {
-    bool ok = false;
-    const double d = QLocale::c().toDouble(densityEdit->text(), &ok);
-    setSampleDensity(ok && d > 0 ? d : 0);
-  });
+  connect(densityEdit, &QLineEdit::editingFinished, this, &OmbrelWindow::takeSampleDensity);
   viewMenu->addSeparator();
   atomicPercentAction =
       viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
@@ -344,7 +359,25 @@ void OmbrelWindow::updateEditActions() {
   redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
 }
 
+void OmbrelWindow::stopRun() {
+  // Disconnected first: the end of either must not reach a window that goes.
+  if (engine) {
+    engine->disconnect(this);
+    delete engine.data();  // SIGTERM, then SIGKILL after the grace period
+  }
+  if (check) {
+    check->disconnect(this);
+    delete check.data();
+  }
+  if (checkProgress) delete checkProgress.data();
+}
+
 void OmbrelWindow::closeEvent(QCloseEvent* event) {
+  if (running && !prompt().question(this, QStringLiteral("Ombrel"),
+                                    QStringLiteral("A run is in progress.\nStop it and quit?"))) {
+    event->ignore();
+    return;
+  }
   QStringList edited;
   for (LvGraph* g : {spectrumGraph, profileGraph})
     if (g && g->hasUnsavedEdits()) edited << g->title();
@@ -381,4 +414,20 @@ void OmbrelWindow::about() {
           "The conversion engine Tarvex uses the published electronic stopping powers\n"
           "of the SRIM-95 tables (J. F. Ziegler, J. P. Biersack, U. Littmark); please\n"
           "cite that work too."));
+}
+
+void OmbrelWindow::takeSampleDensity() {
+  const QString text = densityEdit->text();
+  if (text.trimmed().isEmpty()) {
+    setSampleDensity(0);
+    return;
+  }
+  NumberFieldCheck check;
+  double d = 0;
+  if (!check.notNegative(QStringLiteral("Sample density (g/cm3)"), text, d)) {
+    syncViewActions();
+    prompt().warning(this, QStringLiteral("Ombrel"), check.message());
+    return;
+  }
+  setSampleDensity(d);
 }

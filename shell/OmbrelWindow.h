@@ -19,6 +19,8 @@
 
 class CalibView;
 class EngineRun;
+class QProgressDialog;
+class SimulatorCheck;
 class LvDataSet;
 class QLineEdit;
 class LvGraph;
@@ -77,6 +79,10 @@ class OmbrelWindow : public QMainWindow {
   // The spectra over channels or over the detector energy of each element's
   // calibration, keV (remembered in ombrel.view).
   void setSpectraInEnergy(bool on);
+  // Reads the View menu's density field as typed numbers are read: empty is
+  // no density; a text that is not a number of 0 or more is refused with a
+  // message and the field shows the density in use again.
+  void takeSampleDensity();
 
  signals:
   // The end of a run that go() started: true when the engine succeeded and
@@ -96,9 +102,10 @@ class OmbrelWindow : public QMainWindow {
   // empty when cancelled or not to be replaced.
   QString chooseExportFile(const QString& filter);
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
-  void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit);
+  // view: the profile view's lines for the provenance block (empty for
+  // spectra); columns: the columns to write instead of the plot's.
   void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit,
-                const QList<ExportColumn>& columns);
+                const QStringList& view = {}, const QList<ExportColumn>* columns = nullptr);
   void buildMenus();
   // The plot Undo (Redo) works on: the active one when it can, else the other.
   LvGraph* editedPlot(bool forUndo) const;
@@ -164,6 +171,7 @@ class OmbrelWindow : public QMainWindow {
   };
   std::vector<ResultElement> runResults;
   std::vector<quint64> viewSets;  // serials of the curves the view put into the profile plot
+  std::vector<quint64> bandSets;  // those of them that draw the uncertainty band
   ProfileView view;
   QString viewPath;  // ombrel.view beside ombrel.ini
   LvGraph* residualGraph = nullptr;
@@ -196,6 +204,10 @@ class OmbrelWindow : public QMainWindow {
     quint64 spectrumSet = 0;  // serial of its measured spectrum in the spectrum plot
   };
   QPointer<EngineRun> engine;
+  QPointer<SimulatorCheck> check;  // the check of the run, while it runs
+  QPointer<QProgressDialog> checkProgress;
+  // Stops the engine and the check, nothing of them reaching the window again.
+  void stopRun();
   QString runProgram;
   QString runDir;
   QList<RunElement> runElements;

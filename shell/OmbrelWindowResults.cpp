@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,15 +28,18 @@
 #include "PlotTitles.h"
 #include "ProfileFile.h"
 #include "Prompt.h"
+#include "WindowSettings.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Ombrel");
 
-QList<ExportColumn> columnsOf(const LvGraph* graph) {
+// The data sets' columns; those whose serial is in skipped are left out.
+QList<ExportColumn> columnsOf(const LvGraph* graph, const std::vector<quint64>& skipped = {}) {
   QList<ExportColumn> cols;
   for (int k = 0; k < graph->dataSetCount(); ++k) {
     const LvDataSet* d = graph->dataSet(k);
+    if (std::find(skipped.begin(), skipped.end(), d->serial()) != skipped.end()) continue;
     ExportColumn c;
     c.name = d->displayName();
     c.x.reserve(d->count());
@@ -42,6 +48,7 @@ QList<ExportColumn> columnsOf(const LvGraph* graph) {
       c.x.append(d->x(i));
       c.y.append(d->y(i));
     }
+    if (d->hasYSigma()) c.sigma = QVector<double>(d->ySigma().begin(), d->ySigma().end());
     cols.append(c);
   }
   return cols;
@@ -178,17 +185,17 @@ void OmbrelWindow::writeDepthProfilesMultiColumn() {
 }
 
 void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader,
-                            const QString& yUnit) {
-  writeCsv(graph, what, xHeader, yUnit, columnsOf(graph));
-}
-
-void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader,
-                            const QString& yUnit, const QList<ExportColumn>& columns) {
+                            const QString& yUnit, const QStringList& view,
+                            const QList<ExportColumn>* given) {
   if (!checkHasData(graph)) return;
   const QString file = chooseExportFile(QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (file.isEmpty()) return;
-  const QStringList comments =
+  QStringList comments =
       exportProvenance(what, QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime());
+  comments += view;
+  // The band's curves are y -+ sigma: the sigma column says it once.
+  const QList<ExportColumn> columns =
+      given ? *given : columnsOf(graph, graph == profileGraph ? bandSets : std::vector<quint64>());
   if (!writeText(file, formatCsv(xHeader, yUnit, columns, comments)))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
   else
@@ -197,8 +204,9 @@ void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& 
 
 void OmbrelWindow::writeEnergySpectraCsv() {
   // Over channels whatever the view, each run spectrum with its energies.
+  const QList<ExportColumn> spectra = spectrumColumns();
   writeCsv(spectrumGraph, QStringLiteral("energy spectra"), QStringLiteral("Energy (channel)"),
-           QStringLiteral("counts"), spectrumColumns());
+           QStringLiteral("counts"), {}, &spectra);
 }
 
 void OmbrelWindow::writeDepthProfilesCsv() {
@@ -220,8 +228,12 @@ void OmbrelWindow::writeDepthProfilesCsv() {
       depth = QStringLiteral("Depth (nm)");
       break;
   }
+  bool withSigma = false;
+  for (int k = 0; k < profileGraph->dataSetCount(); ++k)
+    withSigma = withSigma || profileGraph->dataSet(k)->hasYSigma();
   writeCsv(profileGraph, QStringLiteral("depth profiles"), depth,
-           view.atomicPercent ? QStringLiteral("at.%") : QStringLiteral("at. fraction"));
+           view.atomicPercent ? QStringLiteral("at.%") : QStringLiteral("at. fraction"),
+           profileViewProvenance(view, withSigma));
 }
 
 void OmbrelWindow::saveEnergySpectrumAsInt() {
@@ -259,6 +271,10 @@ void OmbrelWindow::showERDoutput() {
   viewer->setWordWrapMode(QTextOption::NoWrap);
   const QFontMetrics fm(mono);
   viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
+  // No larger than the screen it opens on.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    viewer->setGeometry(
+        fitIntoScreen(QRect(viewer->pos(), viewer->size()), screen->availableGeometry()));
   viewer->setPlainText(text);
   // An empty viewer says why it is empty.
   viewer->setPlaceholderText(

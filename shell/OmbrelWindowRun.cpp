@@ -19,6 +19,7 @@
 #include "EngineRun.h"
 #include "ExperimentModel.h"
 #include "FileLookup.h"
+#include "GoChecks.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
@@ -156,12 +157,22 @@ bool OmbrelWindow::go() {
                            .arg(dir + e.spectrumFile));
       return false;
     }
+    if (!spectrum.exists()) {
+      prompt().warning(this, kCaption, missingSpectrumMessage(dir + e.spectrumFile));
+      return false;
+    }
     std::unique_ptr<LvDataSet> set = elementDataSet(e.label, i);
     if (!set->readColumns(spectrum.filePath(), 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
       return false;
     }
     spectra.push_back(std::move(set));
+  }
+
+  const QString tables = stoppingTablesMessage(here);
+  if (!tables.isEmpty()) {
+    prompt().warning(this, kCaption, tables);
+    return false;
   }
 
   // The status file of an earlier run must not pass for this run's: it goes

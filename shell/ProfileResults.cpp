@@ -236,6 +236,7 @@ ProfileCurves profileCurves(const std::vector<ElementResults>& elements, const P
     c.name = curveName(elements[i].label, view);
     c.x = x;
     c.y = y[i];
+    c.sigma = s[i];
     c.lower.resize(n);
     c.upper.resize(n);
     for (std::size_t k = 0; k < n; ++k) {

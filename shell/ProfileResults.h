@@ -66,6 +66,7 @@ struct ElementResults {
 struct ProfileCurve {
   QString name;
   std::vector<double> x, y, lower, upper;  // one point per profile record
+  std::vector<double> sigma;               // the counting uncertainty of y (0: none)
 };
 
 struct ProfileCurves {

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 namespace erd_test {
 
 // Returns the exit status (128 + signal when killed by one).
 inline int runTarvexIn(const std::string& dir, const std::string& input,
-                       std::string* errors = nullptr, unsigned timeoutSeconds = 60) {
+                       std::string* errors = nullptr, unsigned timeoutSeconds = 60,
+                       const std::vector<std::string>& args = {}) {
   int errPipe[2];
   if (pipe(errPipe) != 0) return -1;
   const pid_t pid = fork();
@@ -26,7 +28,10 @@ inline int runTarvexIn(const std::string& dir, const std::string& input,
     dup2(errPipe[1], 2);
     close(errPipe[0]);
     alarm(timeoutSeconds);  // a hang fails the test instead of blocking it
-    execl(TARVEX_BIN, TARVEX_BIN, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(TARVEX_BIN)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(TARVEX_BIN, argv.data());
     _exit(103);
   }
   close(errPipe[1]);

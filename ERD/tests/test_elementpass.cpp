@@ -158,12 +158,13 @@ TEST_F(PassTable, EntriesAboveTheFirstChangedChannelAreKept) {
   const TableInputs before = inputs(0, 0.2);
   const TableResult first = build(before, nullptr);
   ASSERT_GT(first.end, 200);
-  // The matrix changes from depth channel 150 on: entries 1..144 read
-  // channels up to 149 only.
+  // The matrix changes from depth channel 150 on: entries 1..145 read
+  // channels up to 149 only (entry i takes the step from i - 2 to i - 1
+  // steps in channel i + 4).
   for (int k = 150; k <= erd::kChannels; ++k) s->ide.conc[k][2] += 100;
   const TableInputs after = inputs(0, 0.2);
   const int keep = erd::keptEntries(first, *before.weights, *after.weights);
-  EXPECT_EQ(keep, 144);
+  EXPECT_EQ(keep, 145);
   const TableResult fresh = build(after, nullptr);
   const TableResult kept = build(after, nullptr, &first, keep);
   EXPECT_LT(kept.calls, fresh.calls);
@@ -172,8 +173,8 @@ TEST_F(PassTable, EntriesAboveTheFirstChangedChannelAreKept) {
   expectSame(fresh, k2, "kept");
   // A matrix that weighs alike keeps all but the last entry of the table.
   EXPECT_EQ(erd::keptEntries(fresh, *after.weights, *inputs(0, 0.2).weights), fresh.end - 1);
-  // A change in the top channels keeps nothing.
-  for (int k = 7; k <= erd::kChannels; ++k) s->ide.conc[k][2] += 1;
+  // A change in the top channel the walks read (6) keeps nothing.
+  s->ide.conc[6][2] += 1;
   EXPECT_LE(erd::keptEntries(fresh, *after.weights, *inputs(0, 0.2).weights), 1);
 }
 
@@ -232,9 +233,10 @@ TEST(ElementPass, RunsOnSeveralThreadsLeaveTheFilesOfOneThread) {
            "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n3 XXXXX   0   0\n",
        " 101\n"},
       // Step 22: the H recoils of the third element run out of energy on
-      // their way out; O and Si are converted and written first.
+      // their way out, above a conversion limit of 1 keV; O and Si are
+      // converted and written first.
       {"stop in the third element",
-       std::string(kDeckHead) + "CL 35 17 15 30 0 22 5.2 1\n" + kElements +
+       std::string(kDeckHead) + "CL 35 17 15 30 0.001 22 5.2 1\n" + kElements +
            "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n"
            "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n3 XXXXX   0   0\n",
        " -1\n"},

@@ -23,8 +23,10 @@ namespace fs = std::filesystem;
 const fs::path kShared = OMBREL_SHARED_DATA;
 // The runs computed with the engine's present rules (Bragg's rule by the
 // depth unit, no plateau past a profile's end, no normalisation on an empty
-// monitor window).
-const fs::path kGolden = kShared / "golden-next";
+// monitor window), with the stopping of a matrix step in the depth channel
+// that covers it and SURFENER.ERD written for every stop in the first
+// conversion.
+const fs::path kGolden = kShared / "golden";
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -196,6 +196,9 @@ TEST_F(EngineRun, FullDiskEndsWithStatusTwoAndNoTruncatedFile) {
       if (name == "wd/run12.log") {  // the log of the run up to its abnormal end
         EXPECT_EQ(text, complete.at(name).substr(0, text.size())) << limit;
         EXPECT_LT(text.size(), complete.at(name).size()) << limit;
+      } else if (name == "SURFENER.ERD") {  // the elements converted before the stop
+        EXPECT_EQ(text, complete.at(name).substr(0, text.size())) << limit;
+        EXPECT_EQ(text.back(), '\n') << limit;
       } else {
         EXPECT_EQ(text, complete.at(name)) << limit << ": " << name;
       }

@@ -180,10 +180,14 @@ TEST(ResultsTableRun, WithoutTheOptionNothingChangesAndOtherOptionsAreRefused) {
     EXPECT_EQ(readFile(dir / "stderr"),
               "tarvex: unknown option " + first +
                   "\n"
-                  "usage: tarvex [--csv] < DECK\n"
+                  "usage: tarvex [--csv] [--stopping FILE] [--nuclear] < DECK\n"
                   "Reads the input deck on standard input and leaves the results in files.\n"
-                  "  --csv  also write beside every profile file its results table\n"
-                  "         (<profile file>.csv: depths, concentration, counts, uncertainty)\n")
+                  "  --csv            also write beside every profile file its results table\n"
+                  "                   (<profile file>.csv: depths, concentration, counts, "
+                  "uncertainty)\n"
+                  "  --stopping FILE  electronic stopping from the GSTO stopping table FILE\n"
+                  "                   instead of the SRIM-95 coefficients\n"
+                  "  --nuclear        add the nuclear stopping (universal potential)\n")
         << bad;
     EXPECT_FALSE(fs::exists(dir / "PROGRESS.ERD")) << bad;
     EXPECT_EQ(readFile(dir / "stdout"), "") << bad;

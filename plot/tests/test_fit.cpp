@@ -130,6 +130,18 @@ TEST(SelectionMask, SpotsAreStrictAndNeedPositiveValuesOnLogAxes) {
   EXPECT_EQ(mask[2], 0);
 }
 
+TEST(SelectionMask, WithoutSpotsTheShownRangeInclusiveSpotsFirst) {
+  const double x[6] = {0, 1, 2, 3, 4, 5};
+  const double y[6] = {0, 0, 7, 8, 0, 0};
+  char mask[6];
+  const LvFitRange shown{1, 3};
+  EXPECT_EQ(lvSelectionMask(6, x, y, {}, false, false, mask, &shown), 3);
+  EXPECT_EQ(std::vector<char>(mask, mask + 6), (std::vector<char>{0, 1, 1, 1, 0, 0}));
+  // Spots choose the points wherever the plot is.
+  EXPECT_EQ(lvSelectionMask(6, x, y, {{3.5, -1, 5.5, 1}}, false, false, mask, &shown), 2);
+  EXPECT_EQ(std::vector<char>(mask, mask + 6), (std::vector<char>{0, 0, 0, 0, 1, 1}));
+}
+
 TEST(Boxcar, OrdersZeroTwoAndThree) {
   struct Case {
     int order;
@@ -278,7 +290,7 @@ TEST(Fit, EvaluationSetWithSpots) {
   ASSERT_EQ(lvSelectionMask(10, x.data(), y.data(), boxes, false, false, mask.data()), 4);
   LvFitRequest request;
   request.order = 1;
-  request.hasSpots = true;
+  request.limited = true;
   request.lo = 1.5;
   request.hi = 7.5;
   std::vector<double> fx, fy;
@@ -380,6 +392,52 @@ TEST(FitSummary, CoefficientsInDataUnitsAndChiSquare) {
   EXPECT_TRUE(s.coefficients.empty());
   EXPECT_EQ(s.parameters, 8);
   EXPECT_LT(s.reducedChiSquare(), 1e-6);
+}
+
+// A line through points of unit sigma, and one far point whose sigma is
+// huge: weighted, the line goes through the others; unweighted the far point
+// pulls it. Points without a positive sigma are left out.
+TEST(FitSigma, PointsWeighByTheirUncertainty) {
+  std::vector<double> x, y, sigma;
+  for (int i = 0; i < 10; ++i) {
+    x.push_back(i);
+    y.push_back(1 + 2 * i + (i % 2 ? 0.5 : -0.5));
+    sigma.push_back(0.5);
+  }
+  y[5] = 100;
+  sigma[5] = 1e6;
+  y[7] = -50;
+  sigma[7] = 0;  // no uncertainty: not a measured point
+  std::vector<char> mask(x.size(), 1);
+  LvFitRequest request;
+  request.order = 1;
+  std::vector<double> fx, fy;
+  LvFitSummary s;
+  ASSERT_EQ(lvFitCurve(10, x.data(), y.data(), mask.data(), request, &fx, &fy, &s), LvFitOk);
+  EXPECT_GT(std::fabs(s.coefficients[0] - 1), 1.0);  // unit weights: pulled away
+  EXPECT_FALSE(s.sigmaWeights);
+  request.sigma = sigma.data();
+  ASSERT_EQ(lvFitCurve(10, x.data(), y.data(), mask.data(), request, &fx, &fy, &s), LvFitOk);
+  EXPECT_TRUE(s.sigmaWeights);
+  EXPECT_FALSE(s.poisson);
+  EXPECT_EQ(s.points, 9);
+  EXPECT_NEAR(s.coefficients[1], 2, 0.1);
+  EXPECT_NEAR(s.coefficients[0], 1, 0.5);
+  // Residuals of one sigma each: chi-square near the number of points less
+  // what the line absorbs (the far point adds almost nothing).
+  EXPECT_NEAR(s.chiSquare, 8 * 1.0, 1.5);
+  EXPECT_TRUE(lvFitSummaryText(s, false, false)
+                  .endsWith(QString::fromUtf8("(\u03bd = 7, 1/\u03c3\u00b2 weights)")));
+
+  // On a logarithmic y axis the sigma of log10 y is sigma / (y ln 10): a
+  // constant of relative uncertainty 10% gives chi-square 0 for exact points.
+  std::vector<double> ey(10, 50.0), es(10, 5.0);
+  request.yLog = true;
+  request.order = 0;
+  request.sigma = es.data();
+  ASSERT_EQ(lvFitCurve(10, x.data(), ey.data(), mask.data(), request, &fx, &fy, &s), LvFitOk);
+  EXPECT_EQ(s.points, 10);
+  EXPECT_NEAR(fy.front(), 50, 1e-9);
 }
 
 TEST(FitSummary, NamesCarryTheMethod) {

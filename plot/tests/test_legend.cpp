@@ -62,4 +62,18 @@ TEST(LegendPlace, TheBoxThatHoldsFewestPointsFirstOnATie) {
   EXPECT_EQ(leastCoveredBox({}, {inFirst}), 0);
 }
 
+// An interface drawn as one steep line between two points far apart (the
+// profile falling from the oxide to the substrate) is data the legend must
+// not hide, though no point lies in the box.
+TEST(LegendPlace, LinesBetweenPointsCount) {
+  const std::vector<QRect> boxes = {QRect(0, 0, 10, 10), QRect(20, 0, 10, 10)};
+  const std::vector<QPoint> points = {{25, 5}, {26, 5}};  // two points in the second
+  const std::vector<QPolygon> edge = {QPolygon({QPoint(5, -100), QPoint(5, 100)})};
+  EXPECT_EQ(leastCoveredBox(boxes, points), 0);
+  EXPECT_EQ(leastCoveredBox(boxes, points, edge), 1);  // 10 pixels of line against 2 points
+  // A line that only passes by covers nothing.
+  const std::vector<QPolygon> beside = {QPolygon({QPoint(15, -100), QPoint(15, 100)})};
+  EXPECT_EQ(leastCoveredBox(boxes, points, beside), 0);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -48,6 +49,7 @@ class TestExport : public QObject {
   Q_OBJECT
  private slots:
   void picturesOpenInStandardViewers();
+  void svgCurvesStayInsideTheFrame();
   void chosenSizeAndOverwriteQuestion();
   void printing();
 };
@@ -118,6 +120,88 @@ void TestExport::picturesOpenInStandardViewers() {
   const QByteArray svgText = s.readAll();
   QVERIFY(svgText.contains(">OX<"));
   QVERIFY(svgText.contains("Concentration"));
+}
+
+// The coordinates of every polyline, path and symbol the SVG draws in the
+// given stroke or fill colour (inherited from the enclosing groups).
+QList<QPointF> svgCoordinates(const QByteArray& svg, const QString& colour) {
+  QList<QPointF> points;
+  QXmlStreamReader xml(svg);
+  QStringList strokes{QString()}, fills{QString()};
+  const QRegularExpression number(QStringLiteral("-?[0-9]*\\.?[0-9]+(e-?[0-9]+)?"));
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement()) {
+      strokes.removeLast();
+      fills.removeLast();
+      continue;
+    }
+    if (!xml.isStartElement()) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    strokes << (a.hasAttribute(QStringLiteral("stroke"))
+                    ? a.value(QStringLiteral("stroke")).toString()
+                    : strokes.last());
+    fills << (a.hasAttribute(QStringLiteral("fill")) ? a.value(QStringLiteral("fill")).toString()
+                                                     : fills.last());
+    if (strokes.last() != colour && fills.last() != colour) continue;
+    QStringList values;
+    if (a.hasAttribute(QStringLiteral("points")))
+      values << a.value(QStringLiteral("points")).toString();
+    if (a.hasAttribute(QStringLiteral("d"))) values << a.value(QStringLiteral("d")).toString();
+    for (const char* pair : {"x", "cx"}) {
+      const QString x = QLatin1String(pair),
+                    y = x == QLatin1String("x") ? QStringLiteral("y") : QStringLiteral("cy");
+      if (a.hasAttribute(x) && a.hasAttribute(y))
+        values << a.value(x).toString() + QLatin1Char(',') + a.value(y).toString();
+    }
+    for (const QString& v : values) {
+      QList<double> n;
+      auto it = number.globalMatch(v);
+      while (it.hasNext()) n << it.next().captured(0).toDouble();
+      for (int i = 0; i + 1 < n.size(); i += 2) points << QPointF(n[i], n[i + 1]);
+    }
+  }
+  return points;
+}
+
+// A fit's extrapolation far above the plot (it does not rescale the axes):
+// in the SVG file, as in PNG and PDF, the curve and its symbols end at the
+// plot frame.
+void TestExport::svgCurvesStayInsideTheFrame() {
+  QTemporaryDir dir;
+  FakePrompt prompt;
+  LvGraph g;
+  g.resize(640, 480);
+  g.addDataSet(makeSet(QStringLiteral("OX"), Qt::blue, 1));
+  auto far = std::make_unique<LvDataSet>(QStringLiteral("OX poly 2"), QPen(QColor(255, 0, 0), 1),
+                                         LvDataSet::FilledCircle, 5, QPen(QColor(255, 0, 0)));
+  for (int i = 0; i <= 100; ++i) far->append(i * 150.0, 0.05 * i * i - 20);
+  far->setScalesAxes(false);
+  g.addDataSet(std::move(far));
+  g.show();
+  g.grab();
+  const QRect frame = g.plotRect();
+  const QString file = dir.filePath(QStringLiteral("plot.svg"));
+  QVERIFY(g.exportImage(file));
+  QFile f(file);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  const QList<QPointF> points = svgCoordinates(f.readAll(), QStringLiteral("#ff0000"));
+  QVERIFY(points.size() > 20);  // the curve is there
+  bool reachesTop = false;
+  for (const QPointF& p : points) {
+    // A symbol's outline reaches its radius beyond its centre.
+    QVERIFY2(p.x() >= frame.left() - 4 && p.x() <= frame.right() + 4 && p.y() >= frame.top() - 4 &&
+                 p.y() <= frame.bottom() + 4,
+             qPrintable(QStringLiteral("%1,%2 outside %3,%4 %5x%6")
+                            .arg(p.x())
+                            .arg(p.y())
+                            .arg(frame.left())
+                            .arg(frame.top())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    reachesTop = reachesTop || std::abs(p.y() - frame.top()) < 1;
+  }
+  QVERIFY(reachesTop);  // cut at the frame, not left out
 }
 
 void TestExport::chosenSizeAndOverwriteQuestion() {

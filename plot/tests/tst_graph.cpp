@@ -399,6 +399,28 @@ class TstGraph : public QObject {
     QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideLeft));
   }
 
+  void draggedLegendComesBackWithTheSettings() {
+    const QString file = dir.filePath(QStringLiteral("dragged.agr"));
+    QRect moved;
+    {
+      LvGraph g(file);
+      g.resize(600, 600);
+      g.addDataSet(line(QStringLiteral("Si"), Qt::red, 0, 0, 10, 10));
+      paint(g);
+      const QPoint grip = g.firstDataSet()->legendRect().center();
+      QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, grip);
+      QTest::mouseMove(&g, grip - QPoint(150, -80));
+      QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, grip - QPoint(150, -80));
+      paint(g);
+      moved = g.legendBox();
+    }
+    LvGraph g(file);
+    g.resize(600, 600);
+    g.addDataSet(line(QStringLiteral("Si"), Qt::red, 0, 0, 10, 10));
+    paint(g);
+    QCOMPARE(g.legendBox(), moved);
+  }
+
   void bestLegendPlaceHidesTheLeastData() {
     // Data along the top right and the whole bottom: the legend goes to the
     // free upper left, covering none of the points; in the upper right
@@ -562,6 +584,7 @@ class TstGraph : public QObject {
       LvGraph g(file);
       g.setTitle(QStringLiteral("Depth profiles"));
       g.setLegendPosition(LvGraph::LegendOutsideRight);
+      g.setLegendShift(QPointF(-0.25, 0.125));  // dragged by the user
       g.setLegendFramePen(QPen(QColor(10, 20, 30), 3, Qt::DashLine));
       g.setLegendFont(QFont(QStringLiteral("courier"), 9, QFont::Bold, true));
       LvAxis* x = g.xAxis();
@@ -590,6 +613,7 @@ class TstGraph : public QObject {
     QCOMPARE(g.title(), QStringLiteral("Depth profiles"));
     QCOMPARE(g.windowTitle(), QStringLiteral("Depth profiles"));
     QCOMPARE(int(g.legendPosition()), 3);
+    QCOMPARE(g.legendShift(), QPointF(-0.25, 0.125));
     QCOMPARE(g.legendFramePen(), QPen(QColor(10, 20, 30), 3, Qt::DashLine));
     QCOMPARE(g.legendFont().family(), QStringLiteral("courier"));
     QCOMPARE(g.legendFont().pointSize(), 9);
@@ -638,6 +662,7 @@ class TstGraph : public QObject {
     LvGraph g(file);
     QCOMPARE(g.title(), QStringLiteral("T"));
     QCOMPARE(int(g.legendPosition()), 2);
+    QCOMPARE(g.legendShift(), QPointF());  // a file without the shift
     QCOMPARE(g.legendFramePen().color(), QColor(Qt::red));
     for (const LvAxis* a : {g.xAxis(), g.yAxis()}) {
       QCOMPARE(a->title(), QStringLiteral("A"));

@@ -93,6 +93,7 @@ class TestInteraction : public QObject {
   void axisDialogShowsTheDataRangeBeforeAnyPaint();
   void legendDialogAppliesToAxes();
   void fitPolynomialWithSpot();
+  void fitWithoutSpotsTakesTheShownRange();
   void fitErrors();
   void boxcarMakesASmoothedCopy();
   void fitDialogShowsCoefficientsAndChiSquare();
@@ -699,6 +700,65 @@ void TestInteraction::fitPolynomialWithSpot() {
   QCOMPARE(whole->name(), QStringLiteral("spectrum poly 1 (2)"));
   QCOMPARE(whole->count(), 20);
   QVERIFY(std::fabs(whole->y(0) - 3) < 1e-9);  // the line continued to x = 0
+  QVERIFY(prompt.warnings.empty());
+}
+
+// A line that ends in channels without data (zeros), zoomed to x = 10 .. 30:
+// the fit takes those 21 points, with the data set's sigmas as weights, and
+// its extrapolation over the whole data set leaves the axes alone.
+void TestInteraction::fitWithoutSpotsTakesTheShownRange() {
+  FakePrompt prompt;
+  LvGraph g;
+  g.resize(600, 600);
+  std::vector<double> x, y;
+  for (int i = 0; i < 100; ++i) {
+    x.push_back(i);
+    y.push_back(i < 40 ? 10 + i : 0);
+  }
+  auto line = makeSet("profile", x, y);
+  QVERIFY(line->setYSigma(std::vector<double>(100, 2.0)));
+  g.addDataSet(std::move(line));
+  g.show();
+  g.grab();
+  const double yMax = g.yAxis()->max();
+  QCOMPARE(yMax, 49.0);
+  prompt.onDialog = [](LvModalDialog* d) {
+    LvEditAxis* e = static_cast<LvEditAxis*>(d);
+    e->minEdit()->selectAll();
+    QTest::keyClicks(e->minEdit(), "10");
+    e->maxEdit()->selectAll();
+    QTest::keyClicks(e->maxEdit(), "30");
+    return pressOk(d);
+  };
+  g.editXAxis();
+  g.grab();
+  bool extrapolate = false;
+  QString shown;
+  prompt.onDialog = [&](LvModalDialog* d) {
+    LvFitDialog* f = static_cast<LvFitDialog*>(d);
+    QTest::keyClicks(f->orderEdit(), "1");
+    shown = f->resultLabel()->text();
+    if (extrapolate) f->extrapolateBox()->click();
+    return pressOk(d);
+  };
+  g.fit();
+  QCOMPARE(g.dataSetCount(), 2);
+  const LvDataSet* fit = g.dataSet(1);
+  QCOMPARE(fit->count(), 21);
+  QCOMPARE(fit->x(0), 10.0);
+  QVERIFY(std::fabs(fit->y(0) - 20) < 1e-9);
+  QVERIFY(std::fabs(fit->y(20) - 40) < 1e-9);
+  QVERIFY2(shown.endsWith(QString::fromUtf8("(\u03bd = 19, 1/\u03c3\u00b2 weights)")),
+           qPrintable(shown));
+  extrapolate = true;
+  g.fit();
+  const LvDataSet* whole = g.dataSet(2);
+  QCOMPARE(whole->count(), 100);
+  QVERIFY(std::fabs(whole->y(99) - 109) < 1e-9);  // far above the data
+  g.unZoom();
+  g.grab();
+  QCOMPARE(g.yAxis()->max(), yMax);  // the axes still span the data
+  QCOMPARE(g.xAxis()->max(), 99.0);
   QVERIFY(prompt.warnings.empty());
 }
 

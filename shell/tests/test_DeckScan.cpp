@@ -107,6 +107,7 @@ TEST(DeckScan, FreeFormatRecordsAsTheEngineReadsThem) {
   const DeckScan d = scanDeckText(QString::fromLatin1(text));
   ASSERT_EQ(d.status, DeckScan::Status::Ok) << d.error.toStdString();
   EXPECT_EQ(d.logName, QStringLiteral("x.log"));
+  EXPECT_EQ(d.sampleDescription, QStringLiteral("sample"));  // without the carriage return
   ASSERT_EQ(d.elements.size(), 2);
   EXPECT_EQ(d.elements[0].spectrumFile, QStringLiteral("my h.spe"));
   EXPECT_EQ(d.elements[1].spectrumFile, QStringLiteral("it\"s.dat"));
@@ -217,6 +218,8 @@ TEST(DeckScan, RefusalInTheEnginesWords) {
             QStringLiteral("Tarvex rejects the input deck Ombrel.exp:\n"
                            "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
                            "  DECK REJECTED\n"
+                           "In the experimental parameters:\n"
+                           "  \"NIT= 10\" is the iterations on the Beam/Conversion page\n"
                            "The conversion is not started."));
   EXPECT_EQ(deckRefusal(scanDeckText(QStringLiteral("wd/\nlog\n")), QStringLiteral("Ombrel.exp")),
             QStringLiteral("Tarvex cannot read the input deck Ombrel.exp:\n"

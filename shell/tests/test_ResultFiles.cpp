@@ -11,6 +11,7 @@
 
 #include "DataSetColor.h"
 #include "EngineFiles.h"
+#include "ExportProvenance.h"
 #include "MultiColumnExport.h"
 #include "ProfileFile.h"
 #include "SurfaceEnergies.h"
@@ -19,7 +20,7 @@
 namespace {
 
 ExportColumn column(const char* name, QVector<double> x, QVector<double> y) {
-  return ExportColumn{QString::fromLatin1(name), std::move(x), std::move(y), {}};
+  return ExportColumn{QString::fromLatin1(name), std::move(x), std::move(y), {}, {}};
 }
 
 TEST(MultiColumnExport, OneDataSetGivesTwoNumbersPerLine) {
@@ -82,10 +83,76 @@ TEST(CsvExport, HeaderWithUnitsFullPrecisionAndProvenance) {
           "-50,0,0.1,0.3333333333333333\n"
           "0.1,0.12345678901234568,,\n"
           "10,1e-05,,\n"));
+  // A name that carries its unit keeps it once; a sigma column follows its
+  // curve, under the curve's name without the unit.
+  ExportColumn hx = column("HX (at.%)", {0, 5}, {60, 40});
+  hx.sigma = {1.5, 0.25};
+  EXPECT_EQ(formatCsv(QStringLiteral("Depth (nm)"), QStringLiteral("at.%"),
+                      {hx, column("OX poly 2", {0, 5}, {30, 35})}, {}),
+            QStringLiteral("Depth (nm),HX (at.%),HX sigma (at.%),OX poly 2 (at.%)\n"
+                           "0,60,1.5,30\n"
+                           "5,40,0.25,35\n"));
+  struct Case {
+    const char* name;
+    const char* unit;
+    const char* column;
+    const char* sigma;
+  };
+  const Case names[] = {
+      {"HX (at.%)", "at.%", "HX (at.%)", "HX sigma (at.%)"},
+      {"HX", "at. fraction", "HX (at. fraction)", "HX sigma (at. fraction)"},
+      {"HX (at.%)", "counts", "HX (at.%) (counts)", "HX (at.%) sigma (counts)"},
+      {"*HX (at.%)", "at.%", "*HX (at.%)", "*HX sigma (at.%)"},
+  };
+  for (const Case& c : names) {
+    EXPECT_EQ(csvColumnName(QString::fromUtf8(c.name), QString::fromUtf8(c.unit)),
+              QString::fromUtf8(c.column));
+    EXPECT_EQ(csvSigmaName(QString::fromUtf8(c.name), QString::fromUtf8(c.unit)),
+              QString::fromUtf8(c.sigma));
+  }
   // Every number reads back to the same double.
   for (double v : {0.1, 1.0 / 3.0, 6.02214076e23, -1.5e-300, 1234567.0, 0.0})
     EXPECT_EQ(exactNumber(v).toDouble(), v) << exactNumber(v).toStdString();
   EXPECT_EQ(exactNumber(1234567), QStringLiteral("1234567"));
+}
+
+TEST(CsvExport, ProvenanceOfTheProfileView) {
+  const QString relative = QStringLiteral(
+      "concentration relative to the monitor element (atomic fraction), as the engine writes it");
+  const QString normalised =
+      QStringLiteral("concentration normalised to 100 at.% of the detected elements at each depth");
+  struct Case {
+    const char* name;
+    ProfileView view;
+    bool sigma;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {"deck's unit",
+       {DepthUnit::Deck, false, false, 0},
+       false,
+       {QStringLiteral("depth in the deck's unit, as the engine writes it"), relative}},
+      {"nm names the density",
+       {DepthUnit::Nm, true, true, 2.2},
+       true,
+       {QStringLiteral("depth in nm from the ug/cm2 of the results tables with the sample density "
+                       "2.2 g/cm3 (one density for the whole sample)"),
+        normalised,
+        QStringLiteral("sigma the counting uncertainty of the concentration, one standard "
+                       "deviation, in the concentration's unit")}},
+      {"ug/cm2",
+       {DepthUnit::UgCm2, false, false, 2.2},
+       false,
+       {QStringLiteral("depth in ug/cm2 from the results tables (the mean atom mass of the last "
+                       "pass's matrix)"),
+        relative}},
+      {"1E15 at/cm2",
+       {DepthUnit::E15AtCm2, true, false, 0},
+       false,
+       {QStringLiteral("depth in 1E15 at/cm2 from the results tables"), normalised}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(profileViewProvenance(c.view, c.sigma), c.expected) << c.name;
 }
 
 TEST(ProfileFile, EngineTwoColumnsAndPlainLists) {

@@ -4,9 +4,14 @@
 // compared to the character.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTextBrowser>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 
@@ -15,6 +20,7 @@
 #include "DeckScan.h"
 #include "DefaultFiles.h"
 #include "LvAxis.h"
+#include "LvPrompt.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "ShellTestSupport.h"
@@ -42,6 +48,7 @@ class TestResults : public QObject {
   void exportThatCannotBeWrittenIsReported();
   void exportsAskBeforeOverwriting();
   void csvExportNamesUnitsAndProvenance();
+  void printToPdfStartsInTheWorkingFolder();
   void readTwoColumnProfile();
   void saveSpectrumAsIntegers();
   void saveAsIntegersWithoutSelectionOrFile();
@@ -206,7 +213,7 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
   QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).value(0).filter,
            QStringLiteral("CSV files (*.csv);;All files (*)"));
   const QList<QByteArray> lines = readTextFile(s.file("p.csv")).split('\n');
-  QCOMPARE(lines.size(), 11);
+  QCOMPARE(lines.size(), 13);
   QCOMPARE(lines[0], QByteArray("# Ombrel 1.0, depth profiles"));
   QVERIFY(lines[1].startsWith("# exported 20"));
   QCOMPARE(lines[2], "# deck " + QFileInfo(s.file("Ombrel.exp")).absoluteFilePath().toLocal8Bit());
@@ -220,10 +227,14 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
           .toLatin1();
   QCOMPARE(lines[4], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
   QCOMPARE(lines[5], QByteArray("# spectrum SI.SPE, missing"));
-  QCOMPARE(lines[6], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
-  QCOMPARE(lines[7], QByteArray("-5,0"));
-  QCOMPARE(lines[8], QByteArray("0,0.6"));
-  QCOMPARE(lines[9], QByteArray("5,0.3333333333333333"));
+  // How the view made the numbers.
+  QCOMPARE(lines[6], QByteArray("# depth in the deck's unit, as the engine writes it"));
+  QCOMPARE(lines[7], QByteArray("# concentration relative to the monitor element (atomic "
+                                "fraction), as the engine writes it"));
+  QCOMPARE(lines[8], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
+  QCOMPARE(lines[9], QByteArray("-5,0"));
+  QCOMPARE(lines[10], QByteArray("0,0.6"));
+  QCOMPARE(lines[11], QByteArray("5,0.3333333333333333"));
 
   w.spectrumPlot()->addDataSet(dataSet("OX", {1, 2}, {5, 6}));
   fake.fileAnswers << s.file("e.csv");
@@ -232,6 +243,48 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
   QCOMPARE(e[0], QByteArray("# Ombrel 1.0, energy spectra"));
   QCOMPARE(e[6], QByteArray("Energy (channel),OX (counts)"));
   QCOMPARE(e[7], QByteArray("1,5"));
+}
+
+// The print dialog as the user leaves it: printing to the file it offers.
+class PrintToOfferedFile : public LvPrompt {
+ public:
+  PrintToOfferedFile() { previous = LvPrompt::install(this); }
+  ~PrintToOfferedFile() override { LvPrompt::install(previous == this ? nullptr : previous); }
+  bool printSetup(QPrinter* printer, QWidget*) override {
+    offered = printer->outputFileName();
+    docName = printer->docName();
+    return true;
+  }
+  QString offered, docName;
+
+ private:
+  LvPrompt* previous = nullptr;
+};
+
+void TestResults::printToPdfStartsInTheWorkingFolder() {
+  ScratchDir s;
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                        "wd/\nrun.log\n  SiO2:H/Si  \nCL 35 17 15 30 1 10 5.2 1\n"
+                        "SI 28.086 14 30 1 AL 0 16 120 0 ERD 300 500 SI.SPE\n1\n"
+                        "SI 28 14 30 1 AL 0 16 120 0 ERD SI.SPE\n0\n"));
+  QVERIFY(QDir(s.path()).mkdir(QStringLiteral("wd")));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.profilePlot()->addDataSet(dataSet("SI", {0, 5}, {1, 0.5}));
+  PrintToOfferedFile printDialog;
+  w.profilePlot()->print();
+  const QString pdf = QDir(s.file("wd")).filePath(QStringLiteral("Depth profiles - SiO2_H_Si.pdf"));
+  QCOMPARE(printDialog.offered, QFileInfo(pdf).absoluteFilePath());
+  QCOMPARE(printDialog.docName, QString::fromUtf8("Depth profiles \u2014 SiO2:H/Si"));
+  QVERIFY(QFileInfo(pdf).size() > 1000);
+  // The heading above the plot.
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    QSKIP("poppler-utils not installed");
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  QVERIFY(p.waitForFinished(20000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  QVERIFY2(text.contains(QString::fromUtf8("Depth profiles \u2014 SiO2:H/Si")), qPrintable(text));
 }
 
 void TestResults::exportThatCannotBeWrittenIsReported() {
@@ -368,8 +421,14 @@ void TestResults::logViewer() {
   QCOMPARE(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('M')));
   QCOMPARE(fm.horizontalAdvance(QLatin1Char('.')), fm.horizontalAdvance(QLatin1Char('W')));
   QCOMPARE(first->lineWrapMode(), QTextEdit::NoWrap);
-  QVERIFY(first->width() >= fm.horizontalAdvance(QString(120, QLatin1Char('M'))));
-  QVERIFY(first->height() >= fm.lineSpacing() * 40);
+  // As wide and high as that, unless the screen is smaller: then it fills
+  // the screen and does not reach beyond it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QVERIFY(first->width() >=
+          std::min(fm.horizontalAdvance(QString(120, QLatin1Char('M'))), screen.width()));
+  QVERIFY(first->height() >= std::min(fm.lineSpacing() * 40, screen.height()));
+  QVERIFY(first->width() <= screen.width());
+  QVERIFY(first->height() <= screen.height());
   QVERIFY(first->isVisible());
   QVERIFY(!first->parent());
   QCOMPARE(first->toPlainText(), QString());

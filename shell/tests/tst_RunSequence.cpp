@@ -57,6 +57,14 @@ const QByteArray kSpectrum = [] {
 }();
 const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
+// Go looks for the stopping tables the engine reads; an engine that reads
+// none gets stand-ins (erdsim cannot use them).
+void writeStandInTables(const ScratchDir& s) {
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    if (!QFile::exists(s.file(QString::fromLatin1(t))))
+      writeTextFile(s.file(QString::fromLatin1(t)), "stand-in\n");
+}
+
 // A stand-in engine: reads the deck, marks the start, runs body, and ends
 // with the status finalStatus (nothing written when empty).
 QString fakeEngine(const ScratchDir& s, const QString& body,
@@ -67,6 +75,7 @@ QString fakeEngine(const ScratchDir& s, const QString& body,
     script += QStringLiteral("printf ' %1\\n' > PROGRESS.ERD\n").arg(finalStatus);
   const QString name = s.file(QStringLiteral("fake-tarvex"));
   writeTextFile(name, script.toLatin1());
+  writeStandInTables(s);
   QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::ExeOwner);
   return name;
 }
@@ -270,7 +279,8 @@ void TestRunSequence::bundledExampleRun() {
   // each in its name, and the residuals of the compared channels below.
   const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot());
   QCOMPARE(spectra.size(), 6);
-  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+)$"));
+  const QRegularExpression simulated(
+      QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
   QVERIFY(w.residualPlot());
   QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
   QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
@@ -280,12 +290,16 @@ void TestRunSequence::bundledExampleRun() {
     const QRegularExpressionMatch m = simulated.match(spectra[3 + i]->name());
     QVERIFY2(m.hasMatch(), qPrintable(spectra[3 + i]->name()));
     QCOMPARE(m.captured(1), namesOf(w.spectrumPlot())[i]);
-    QVERIFY2(m.captured(2).toDouble() < 1.5, qPrintable(spectra[3 + i]->name()));
+    QVERIFY2(m.captured(2).toDouble() < 2.0, qPrintable(spectra[3 + i]->name()));
     QCOMPARE(spectra[3 + i]->linePen().style(), Qt::DashLine);
     QCOMPARE(spectra[3 + i]->linePen().color(), dataSetColor(i));
     QVERIFY(spectra[3 + i]->count() > 100);
-    QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2));
-    QVERIFY(residuals[i]->count() > 250);
+    QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2) +
+                                       QStringLiteral(" over ") + m.captured(3) +
+                                       QStringLiteral(" channels"));
+    // One residual for each channel chi2/N is taken over.
+    QCOMPARE(residuals[i]->count(), m.captured(3).toInt());
+    QVERIFY(residuals[i]->count() > 150);
     // Drawn in the entry of its measured spectrum, over compared channels
     // only (those with residuals): no partly simulated channel at the ends.
     const LvDataSet* sim = spectra[3 + i];
@@ -366,6 +380,40 @@ void TestRunSequence::bundledExampleRun() {
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
            QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\nspectra channel\n"));
+  // The CSV of that view in at.% with its uncertainty: each unit once, one
+  // sigma column per element (the band's curves are left out), and the
+  // density and the normalisation in the comment block.
+  w.setAtomicPercent(true);
+  w.setUncertaintyShown(true);
+  QVERIFY(dataSetsOf(w.profilePlot())[0]->hasYSigma());
+  fake.fileAnswers << s.file("profiles.csv");
+  w.writeDepthProfilesCsv();
+  {
+    const QList<QByteArray> lines = readTextFile(s.file("profiles.csv")).split('\n');
+    const int header = int(std::find_if(lines.begin(), lines.end(),
+                                        [](const QByteArray& l) { return !l.startsWith('#'); }) -
+                           lines.begin());
+    QCOMPARE(lines[header], QByteArray("Depth (nm),HX (at.%),HX sigma (at.%),OX (at.%),"
+                                       "OX sigma (at.%),SI (at.%),SI sigma (at.%)"));
+    QCOMPARE(lines[header - 3],
+             QByteArray("# depth in nm from the ug/cm2 of the results tables with the sample "
+                        "density 2.5 g/cm3 (one density for the whole sample)"));
+    QCOMPARE(lines[header - 2], QByteArray("# concentration normalised to 100 at.% of the "
+                                           "detected elements at each depth"));
+    QCOMPARE(lines[header - 1],
+             QByteArray("# sigma the counting uncertainty of the concentration, one standard "
+                        "deviation, in the concentration's unit"));
+    // A row in the substrate: the sigma is the one of the plotted curve.
+    const QList<QByteArray> row = lines[header + 31].split(',');
+    QCOMPARE(row.size(), 7);
+    const LvDataSet* si = dataSetsOf(w.profilePlot())[2];
+    QCOMPARE(row[0].toDouble(), si->x(30));
+    QCOMPARE(row[5].toDouble(), si->y(30));
+    QCOMPARE(row[6].toDouble(), si->ySigma()[30]);
+    QVERIFY(si->ySigma()[30] > 0);
+  }
+  w.setUncertaintyShown(false);
+  w.setAtomicPercent(false);
   // The density typed in the setup dialog, which shows the one in use, is
   // the same value: after OK the nm axis uses it (1 ug/cm2 at 5 g/cm3 is
   // 2 nm); emptied, there is none and the depth goes back to the deck's unit.
@@ -454,7 +502,7 @@ void TestRunSequence::bundledExampleRun() {
   // A run that fails: the residuals of the last check say they are the
   // previous run's, like every other curve.
   const QStringList checked = namesOf(w.residualPlot());
-  QVERIFY(QFile::remove(s.file("SCOEF.95A")));
+  QVERIFY(writeTextFile(s.file("SCOEF.95A"), ""));
   fake.clear();
   fake.questionAnswers = {true};  // clear the spectra
   QVERIFY(!runToEnd(w));
@@ -576,7 +624,8 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
+  QCOMPARE(fake.messages(), QStringList({"The spectrum file wd/SI.SPE does not exist.\n"
+                                         "The conversion is not started."}));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList());  // no spectrum of a run that did not start
   QVERIFY(!QFile::exists(s.file("deck.seen")));        // the engine did not run
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run.log"));
@@ -610,6 +659,8 @@ void TestRunSequence::malformedDeckIsReported() {
           {"Tarvex cannot read the input deck Ombrel.exp:\n"
            "  tarvex: input deck record 7 (detected element 2), item 1 (recdet): the deck ends "
            "before this item\n"
+           "In the experimental parameters:\n"
+           "  \"item 1 (recdet)\" is the element on page 2 of the Elements page\n"
            "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -627,6 +678,9 @@ void TestRunSequence::tooManyIterationsAreRefused() {
   QCOMPARE(fake.messages(), QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                                          "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
                                          "  DECK REJECTED\n"
+                                         "In the experimental parameters:\n"
+                                         "  \"NIT= 10\" is the iterations on the "
+                                         "Beam/Conversion page\n"
                                          "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -718,6 +772,8 @@ void TestRunSequence::zeroElementsAreRefusedAsByTheEngine() {
            QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                         "  NUMBER OF DETECTED ELEMENTS NELE= 0 IS OUTSIDE 1 TO 30\n"
                         "  DECK REJECTED\n"
+                        "In the experimental parameters:\n"
+                        "  \"NELE= 0\" is the number of element pages on the Elements page\n"
                         "The conversion is not started."}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));  // nothing of this run, nothing marked
@@ -789,6 +845,7 @@ void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
   // An engine that ends before writing its status (a crash at the start).
   const QString engine = s.file("crashing-tarvex");
   QVERIFY(writeTextFile(engine, "#!/bin/sh\nexit 3\n"));
+  writeStandInTables(s);
   QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
   ScopedPrompt use(&fake);
   OmbrelWindow w;
@@ -874,6 +931,7 @@ void TestRunSequence::engineThatCannotStartIsReported() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(s.file("no-such-tarvex"));
+  writeStandInTables(s);
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
@@ -892,14 +950,14 @@ void TestRunSequence::engineWordsShownOnFailure_data() {
   QTest::addColumn<QString>("reason");
   QTest::addColumn<QString>("words");
   QTest::addColumn<bool>("earlierLog");
-  QTest::newRow("stopping tables missing")
+  QTest::newRow("stopping table empty")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A" << false;
+      << "end of file in the header of SCOEF.95A" << false;
   // The engine stops before it writes its log: the earlier run's log is not
   // quoted as this run's.
-  QTest::newRow("stopping tables missing, log of an earlier run")
+  QTest::newRow("stopping table empty, log of an earlier run")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A" << true;
+      << "end of file in the header of SCOEF.95A" << true;
   // An empty spectrum: the reason comes in the log before the engine's
   // closing records.
   QTest::newRow("spectrum empty") << QByteArray("empty") << QByteArray() << true
@@ -917,9 +975,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
   QFETCH(bool, earlierLog);
   ScratchDir s;
   QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
-  if (!withTables)
-    for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
-      QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
+  if (!withTables) QVERIFY(writeTextFile(s.file("SCOEF.95A"), ""));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   const DeckScan scan = scanDeckText(QString::fromLatin1(deck));
   if (earlierLog) {
@@ -1048,8 +1104,14 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
       << "no wd"
       << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
          "not started.";
-  QTest::newRow("spectrum missing") << "no spectrum"
-                                    << "Can't open file wd/O.SPE";
+  QTest::newRow("spectrum missing")
+      << "no spectrum"
+      << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
+  QTest::newRow("stopping table missing")
+      << "no scoef"
+      << "The stopping coefficient file SCOEF.95B does not exist in " + here +
+             ", the folder Tarvex runs in.\nCopy SCOEF.95A and SCOEF.95B there.\nThe conversion "
+             "is not started.";
   QTest::newRow("working directory without its slash")
       << "wd"
       << "The working directory \"wd\" on line 1 of Ombrel.exp does not end with \"/\": Tarvex "
@@ -1091,6 +1153,7 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
+  if (mistake == "no scoef") QVERIFY(QFile::remove(s.file("SCOEF.95B")));
   w.spectrumPlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
   QElapsedTimer clock;

@@ -38,8 +38,11 @@ QByteArray spectrum(int lines, bool reversed = false, bool sevens = false) {
   return b;
 }
 
-// An engine that only keeps the deck it was given.
+// An engine that only keeps the deck it was given (with the stopping tables
+// Go looks for, stand-ins it does not read).
 QString fakeEngine(const ScratchDir& s) {
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    writeTextFile(s.file(QString::fromLatin1(t)), "stand-in\n");
   const QString name = s.file(QStringLiteral("fake-tarvex"));
   writeTextFile(name, "#!/bin/sh\ncat > deck.seen\nprintf ' 101\\n' > PROGRESS.ERD\n");
   QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::ExeOwner);
