@@ -22,6 +22,7 @@
 #include "PageBefore.h"
 #include "ParFile.h"
 #include "ParameterFiles.h"
+#include "PhysicsGroup.h"
 #include "Prompt.h"
 #include "SetupCheck.h"
 
@@ -69,10 +70,13 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
   thicknessUnitNote_->setGeometry(244, 182, 116, 34);
   thicknessUnitNote_->setWordWrap(true);
   thicknessUnitNote_->hide();
+  physics_ = new PhysicsGroup(tabWidget);
+  tabWidget->addTab(physics_, QStringLiteral("&Physics"));
 
   const AtomTable::OneMessageEach oneAtomsMessage;  // every page reads the atoms file
   readParFile();
   readDeck(kDeckName);
+  readPhysicsFile();
 
   connect(buttonOk, &QPushButton::clicked, this, &ExperimentalSetupImpl::saveAndAccept);
   connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,6 +100,19 @@ ExperimentalSetupImpl::~ExperimentalSetupImpl() = default;
 // ---- Parameter files --------------------------------------------------------
 
 bool ExperimentalSetupImpl::readParFile() { return ::readParFile(loadAtoms(), model, kParName); }
+
+void ExperimentalSetupImpl::readPhysicsFile() {
+  QString error;
+  if (::readPhysicsFile(kPhysicsFileName, model.physics, &error) == PhysicsFileStatus::Refused) {
+    model.physics = PhysicsChoice{};
+    prompt().warning(this, QStringLiteral("Ombrel"),
+                     QStringLiteral("The physics choice cannot be read: %1.\nThe Physics page "
+                                    "shows the SRIM-95 coefficients without nuclear stopping; OK "
+                                    "writes them.")
+                         .arg(error));
+  }
+  physics_->setChoice(model.physics);
+}
 
 bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   // Items the deck does not supply keep what the dialog shows.
@@ -226,6 +243,12 @@ bool ExperimentalSetupImpl::checkFields() {
   BeamMassComboBox->setEditText(normalizedNumberText(BeamMassComboBox->currentText()));
   for (int i = 0; i < pageCount(); ++i) page(i)->normalizeNumbers();
   WorkingDirEdit->setText(withTrailingSeparator(WorkingDirEdit->text()));
+  const QString physicsRefused = physics_->refusal();
+  if (!physicsRefused.isEmpty()) {
+    tabWidget->setCurrentWidget(physics_);
+    prompt().warning(this, QStringLiteral("Ombrel"), physicsRefused);
+    return false;
+  }
   return true;
 }
 
@@ -273,6 +296,7 @@ void ExperimentalSetupImpl::refreshModel(ExperimentModel& m) const {
   s.lowerChannel = LowerChannelEdit->text().trimmed();
   s.upperChannel = UpperChannelEdit->text().trimmed();
   s.iterations = IterationSpinBox->value();
+  m.physics = physics_->choice();
   m.pages.clear();
   for (int i = 0; i < pageCount(); ++i) m.pages.append(page(i)->param());
 }

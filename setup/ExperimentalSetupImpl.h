@@ -36,6 +36,7 @@
 #include "ExperimentalSetupDialog.h"
 
 class ElementParamWidget;
+class PhysicsGroup;
 class SetupCheck;
 
 class ExperimentalSetupImpl : public ExperimentalSetupDialog {
@@ -51,6 +52,10 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   // Loads ombrel.par of the current directory into paramsByZ[1 ... 109]; a
   // warning and false when it cannot be opened.
   bool readParFile();
+  // Loads the physics choice (ombrel.physics of the current directory; none:
+  // the default) into the Physics page; a file that cannot be read is
+  // reported, and the page shows the default.
+  void readPhysicsFile();
 
   // ---- The experiment -------------------------------------------------------
   const AtomEntry& beam() const { return model.beam; }
@@ -76,7 +81,9 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
 
   // Checks every field; on a problem shows one warning naming them all, gives
   // the first the focus and returns false. Decimal commas are then written as
-  // points and the working directory gets its trailing separator.
+  // points and the working directory gets its trailing separator. Then a
+  // chosen stopping table that cannot be read is refused in the reader's
+  // words, with the Physics page shown.
   bool checkFields();
   // The records of the pages before page p in list order (all pages for null).
   QList<ElementParam> pagesBefore(const ElementParamWidget* p) const;
@@ -124,6 +131,7 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   QString depthUnit() const;
 
   ExperimentModel model;
+  PhysicsGroup* physics_;  // the Physics page
   QSize frameSize_;
   QString iterationsTip_;  // the iteration box's own tool tip
   // The depth unit the step size and the thicknesses were read or typed in

@@ -15,6 +15,7 @@
 
 #include "DeckScan.h"
 #include "MultiColumnExport.h"
+#include "PhysicsChoice.h"
 #include "ProfileResults.h"
 
 class CalibView;
@@ -212,6 +213,7 @@ class OmbrelWindow : public QMainWindow {
   QString runDir;
   QList<RunElement> runElements;
   int runMode = 0;
+  PhysicsChoice runPhysics;  // the stopping of the run, for the engine and its check
   QDateTime logBeforeRun;  // the log's time stamp before the run (invalid: there was none)
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;

@@ -136,7 +136,9 @@ bool OmbrelWindow::startCheck(const QString& deckFile) {
   connect(progress, &QProgressDialog::canceled, run, &SimulatorCheck::cancel);
   connect(progress, &QDialog::rejected, run, &SimulatorCheck::cancel);
   checkProgress = progress;
-  run->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath());
+  // The check simulates with the stopping of the run it checks.
+  run->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(),
+             runPhysics.engineArguments());
   if (check) progress->show();
   return true;
 }

@@ -28,6 +28,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunFailure.h"
+#include "RunPhysics.h"
 #include "SpectraPreflight.h"
 
 namespace {
@@ -143,6 +144,11 @@ bool OmbrelWindow::go() {
                          .arg(dir, kDeck));
     return false;
   }
+  // The stopping the experiment chose, its table read as the engine will.
+  if (const QString refused = readRunPhysics(kPhysicsFileName, runPhysics); !refused.isEmpty()) {
+    prompt().warning(this, kCaption, refused);
+    return false;
+  }
 
   // Every spectrum is read before anything changes: a missing one, or a
   // pipe or a device (which would block the window), stops Go with the plots,
@@ -241,6 +247,7 @@ bool OmbrelWindow::go() {
     const AtomTable atoms = loadAtoms();
     readParFile(atoms, model);
     readDeckText(QString::fromLocal8Bit(deckBytes), atoms, model);
+    model.physics = runPhysics;
     QString failed;
     if (!saveParameterFiles(model, dir, deckBytes, &failed))
       prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + failed);
@@ -273,8 +280,9 @@ bool OmbrelWindow::go() {
   engine = run;
   connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
   // --csv: the results table beside every profile file (uncertainties, depths
-  // in other units, the check of the run).
-  run->start(program, deckBytes, here, kProgress, {QStringLiteral("--csv")});
+  // in other units, the check of the run); then the experiment's stopping.
+  run->start(program, deckBytes, here, kProgress,
+             QStringList{QStringLiteral("--csv")} + runPhysics.engineArguments());
   return true;
 }
 

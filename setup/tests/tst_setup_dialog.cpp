@@ -121,7 +121,7 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->minimumHeight(), 245);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->maximumHeight(), 245);
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabWidget")),
-             (QStringList{"&Sample", "&Beam/Conversion", "&Elements"}));
+             (QStringList{"&Sample", "&Beam/Conversion", "&Elements", "&Physics"}));
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->currentIndex(), 0);
     QCOMPARE(ExperimentalSetupImpl(nullptr, "other").objectName(), QStringLiteral("other"));
 

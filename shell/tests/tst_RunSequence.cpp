@@ -22,6 +22,7 @@
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
+#include "RunCheck.h"
 #include "ShellTestSupport.h"
 
 #ifndef OMBREL_TARVEX
@@ -141,6 +142,10 @@ class TestRunSequence : public QObject {
   void archiveIsTheDeckTheEngineRead();
   void roadFromSetupToResults();
   void windowClosedDuringARunEndsTheEngine();
+  void physicsChoiceGoesToTheEngine();
+  void physicsRefusedBeforeTheEngine_data();
+  void physicsRefusedBeforeTheEngine();
+  void checkGetsTheRunsStopping();
 
  private:
   RecordingPrompt fake;
@@ -1272,6 +1277,89 @@ void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
       !QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
       readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
   QCOMPARE(fake.messages(), QStringList());
+}
+
+// The experiment's stopping (ombrel.physics beside the deck) reaches the
+// engine as its options and the working directory with the deck.
+void TestRunSequence::physicsChoiceGoesToTheEngine() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "0 XXXXX   0   0")));
+  const QString table = sharedData(QStringLiteral("SRIM2013.gsto"));
+  const QByteArray physics = "stopping-table=" + table.toUtf8() + "\nnuclear-stopping=on\n";
+  QVERIFY(writeTextFile(s.file("ombrel.physics"), physics));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QStringLiteral("printf '%s\\n' \"$@\" > args.seen")));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(readTextFile(s.file("args.seen")),
+           "--csv\n--stopping\n" + table.toUtf8() + "\n--nuclear\n");
+  QCOMPARE(readTextFile(s.file("wd/ombrel.physics")),
+           "# Ombrel physics of the experiment\nstopping-table=" + table.toUtf8() +
+               "\nnuclear-stopping=on\n");
+
+  // Without a choice, the engine's options are those of always.
+  QVERIFY(QFile::remove(s.file("ombrel.physics")));
+  fake.clear();
+  QVERIFY(runToEnd(w));
+  QCOMPARE(readTextFile(s.file("args.seen")), QByteArray("--csv\n"));
+}
+
+void TestRunSequence::physicsRefusedBeforeTheEngine_data() {
+  QTest::addColumn<QByteArray>("physics");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("table missing")
+      << QByteArray("stopping-table=gone.gsto\n")
+      << "The stopping table cannot be used: cannot open stopping table gone.gsto.\n"
+         "The conversion is not started.";
+  QTest::newRow("no table") << QByteArray("stopping-table=Ombrel.exp\n")
+                            << "The stopping table cannot be used: line 1 of stopping table "
+                               "Ombrel.exp is no key=value line of a GSTO header: not a "
+                               "stopping table.\nThe conversion is not started.";
+  QTest::newRow("choice unreadable")
+      << QByteArray("nuclear=on\n")
+      << "The physics choice of the experiment cannot be read: line 1 of ombrel.physics has the "
+         "unknown key \"nuclear\".\nThe conversion is not started.";
+}
+
+void TestRunSequence::physicsRefusedBeforeTheEngine() {
+  QFETCH(QByteArray, physics);
+  QFETCH(QString, message);
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "0 XXXXX   0   0")));
+  QVERIFY(writeTextFile(s.file("ombrel.physics"), physics));
+  QVERIFY(writeTextFile(s.file("PROGRESS.ERD"), " 101\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(!w.go());
+  QCOMPARE(fake.messages(), QStringList({message}));
+  QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
+  QVERIFY(!QFile::exists(s.file("deck.seen")));
+  QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));  // nothing changed
+  QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
+}
+
+// The check of a run simulates with the run's stopping.
+void TestRunSequence::checkGetsTheRunsStopping() {
+  ScratchDir s;
+  const QString program = s.file(QStringLiteral("fake-erdsim"));
+  QVERIFY(writeTextFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.seen\n"));
+  QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+  SimulatorCheck check(nullptr);
+  QSignalSpy done(&check, &SimulatorCheck::finished);
+  PhysicsChoice physics;
+  physics.stoppingTable = QStringLiteral("/data/SRIM2013.gsto");
+  physics.nuclear = true;
+  check.start(program, s.file("Ombrel.exp"), s.path(), physics.engineArguments());
+  QVERIFY(done.wait(20000));
+  QCOMPARE(done.first().first().toBool(), true);
+  QCOMPARE(readTextFile(s.file("args.seen")),
+           "--profiles\n--quiet\n--stopping\n/data/SRIM2013.gsto\n--nuclear\n" +
+               s.file("Ombrel.exp").toUtf8() + "\n");
 }
 
 QTEST_MAIN(TestRunSequence)
