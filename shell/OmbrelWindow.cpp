@@ -279,6 +279,11 @@ void OmbrelWindow::buildMenus() {
       });
   logCountsAction->setCheckable(true);
   logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  // The spectra over the detector energy of each element's calibration.
+  energyAction = viewMenu->addAction(QStringLiteral("Energy (keV)"));
+  energyAction->setCheckable(true);
+  energyAction->setChecked(view.spectraInEnergy);
+  connect(energyAction, &QAction::toggled, this, &OmbrelWindow::setSpectraInEnergy);
   viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
     spectrumGraph->unZoom();
     profileGraph->unZoom();

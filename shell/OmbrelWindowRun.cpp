@@ -29,6 +29,7 @@
 #include "Prompt.h"
 #include "RunFailure.h"
 #include "RunPhysics.h"
+#include "SpectraPreflight.h"
 #include "folderlock.h"
 
 namespace {
@@ -93,8 +94,11 @@ bool OmbrelWindow::go() {
   }
   // The bytes read here are what the engine gets and what the working
   // directory keeps.
-  const QByteArray deckBytes = in.readAll();
+  QByteArray deckBytes = in.readAll();
   in.close();
+  // Spectra the engine would read without a word (too long, too short, no
+  // channel column): said here, a long one offered to be rebinned.
+  if (!checkSpectraBeforeGo(this, deckFile, deckBytes)) return false;
   // Read as the engine will read them: a deck it would stop at is refused
   // here, in its words, before anything changes.
   const DeckScan deck = scanDeckBytes(deckBytes);
@@ -278,6 +282,8 @@ bool OmbrelWindow::go() {
     runElements.append({deck.elements.at(i).label, deck.elements.at(i).spectrumFile,
                         i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
   runMode = deck.mode;
+  trackRunSpectra(deck.elements, deck.alphaSlope);
+  if (view.spectraInEnergy) showSpectraAxis(true);  // a table's energies come with the run
   // The log as it stands before the run: on failure, a log the engine did
   // not write is not shown as this run's.
   const QFileInfo logBefore(resolveFileCase(logFile));
@@ -296,6 +302,7 @@ void OmbrelWindow::finishRun(EngineRun* run) {
   run->deleteLater();
   engine = nullptr;
   const bool ok = loadRunResults(run);
+  if (view.spectraInEnergy) showSpectraAxis(!ok);  // with the run's surface energies
   // The check of a successful run ends it in its turn (finishCheck).
   if (ok && startCheck(resolveFileCase(kDeck))) return;
   setRunning(false);

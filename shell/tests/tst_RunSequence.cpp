@@ -51,7 +51,12 @@ const QString kThreeElements = QStringLiteral(
     "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
     "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n");
 
-const QByteArray kSpectrum = "1 10\n2 20\n3 30\n";
+// The 1024 lines the engine reads, counts in the first three channels.
+const QByteArray kSpectrum = [] {
+  QByteArray b = "1 10\n2 20\n3 30\n";
+  for (int k = 4; k <= 1024; ++k) b += QByteArray::number(k) + " 0\n";
+  return b;
+}();
 const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
 // Go looks for the stopping tables the engine reads; an engine that reads
@@ -280,7 +285,8 @@ void TestRunSequence::bundledExampleRun() {
   // each in its name, and the residuals of the compared channels below.
   const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot());
   QCOMPARE(spectra.size(), 6);
-  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
+  const QRegularExpression simulated(
+      QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
   QVERIFY(w.residualPlot());
   QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
   QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
@@ -362,7 +368,7 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   }
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\n"));
+           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\nspectra channel\n"));
   fake.calls.clear();
   w.setDepthUnit(DepthUnit::Nm);  // no density given
   QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
@@ -379,7 +385,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 4) < 1e-9);
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\nspectra channel\n"));
   // The CSV of that view in at.% with its uncertainty: each unit once, one
   // sigma column per element (the band's curves are left out), and the
   // density and the normalisation in the comment block.
@@ -438,7 +444,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 2) < 1e-9);
   QCOMPARE(density->text(), QStringLiteral("5"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\nspectra channel\n"));
   QCOMPARE(typeDensityAndOk(QString()), QStringLiteral("5"));
   QCOMPARE(w.profileView().density, 0.0);
   QCOMPARE(w.profileView().unit, DepthUnit::Deck);
@@ -475,12 +481,29 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(w.readDepthProfiles());
   const QList<LvDataSet*> all = dataSetsOf(w.profilePlot());
   QCOMPARE(all.size(), 4);
-  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO"));
+  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO (E16 at/cm2)"));  // read in the deck's unit
   QCOMPARE(all[3]->count(), all[1]->count());
   for (int i = 0; i < all[1]->count(); ++i) {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+  // In another depth unit it goes on the run's scale with the run's curves,
+  // and back.
+  fake.clear();
+  for (DepthUnit unit : {DepthUnit::UgCm2, DepthUnit::E15AtCm2, DepthUnit::Deck}) {
+    w.setDepthUnit(unit);
+    const QList<LvDataSet*> now = dataSetsOf(w.profilePlot());
+    const LvDataSet* o = nullptr;
+    const LvDataSet* read = nullptr;
+    for (const LvDataSet* d : now) {
+      if (d->name() == QStringLiteral("OX")) o = d;
+      if (d->name() == QStringLiteral("3O.PRO (E16 at/cm2)")) read = d;
+    }
+    QVERIFY(o && read);
+    QCOMPARE(read->count(), o->count());
+    for (int i = 0; i < o->count(); ++i) QVERIFY(qAbs(read->x(i) - o->x(i)) < 1e-9);
+  }
+  QCOMPARE(fake.messages(), QStringList());
 
   // A run that fails: the residuals of the last check say they are the
   // previous run's, like every other curve.
@@ -981,8 +1004,16 @@ void TestRunSequence::engineWordsShownOnFailure() {
   w.setEngineProgram(kTarvex);
   w.profilePlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
+  // An empty spectrum is named before Go; going on, the engine says it too.
+  if (from == "empty") fake.questionAnswers << true;
   QVERIFY(!runToEnd(w));
-  const QStringList m = fake.messages();
+  QStringList m = fake.messages();
+  if (from == "empty") {
+    QCOMPARE(m.value(0), QStringLiteral("The spectrum H.SPE has 0 lines: Tarvex reads 1024, "
+                                        "channels 1 to 1024 stay empty.\n\n"
+                                        "Go on with the conversion?"));
+    m.removeFirst();
+  }
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith("An error occurred in Tarvex: " + reason + ".\n"), qPrintable(m[0]));
   if (from == "empty")
@@ -995,7 +1026,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
     QVERIFY(!m[0].contains("HAS BEEN WRITTEN"));
     QCOMPARE(fake.calls[0].objectName, QString());  // no button to an earlier run's log
   } else {
-    QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+    QCOMPARE(fake.calls.last().objectName, QStringLiteral("Show log"));
   }
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI (previous run)"}));
   QVERIFY(w.lastLogViewer() == nullptr);  // the log only on the button
@@ -1091,7 +1122,8 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
       << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
          "not started.";
   QTest::newRow("spectrum missing")
-      << "no spectrum" << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
+      << "no spectrum"
+      << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
   QTest::newRow("stopping table missing")
       << "no scoef"
       << "The stopping coefficient file SCOEF.95B does not exist in " + here +
