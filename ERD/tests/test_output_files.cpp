@@ -155,7 +155,7 @@ TEST(AtomicFiles, CommitReplacesAndAFailedWriteKeepsTheTarget) {
 class EngineRun : public ::testing::Test {
  protected:
   const fs::path shared = OMBREL_SHARED_DATA;
-  const fs::path golden = shared / "golden-next" / "realistic_cl_sio2_h_example";
+  const fs::path golden = shared / "golden" / "realistic_cl_sio2_h_example";
   std::string dir = erd_test::scratchDir();
 
   void SetUp() override {
