@@ -1,3 +1,4 @@
+// The detector calibration tables: channel energies of each detected particle behind its absorber.
 #include "calibration.h"
 
 #include "channelenergy.h"
@@ -10,7 +11,7 @@
 
 namespace erd {
 
-CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& absorber, double ein,
+CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const StopEntry& absorber, double ein,
                                   double alpha_slope, int izd, double mdd, double slope,
                                   double zero, double fkd, double dxabs, double arho) {
   CalibrationTable r;

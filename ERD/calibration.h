@@ -16,7 +16,7 @@ namespace erd {
 class CalReading {
  public:
   CalReading() = default;
-  CalReading(const Cal& cal, int element) : cal_(&cal), element_(element) {}
+  CalReading(const CalibrationTables& cal, int element) : cal_(&cal), element_(element) {}
   explicit CalReading(const Arr1<double, kChannels>& column) : column_(&column) {}
   double operator[](int k) const {
     if (column_) return (*column_)[k];
@@ -24,7 +24,7 @@ class CalReading {
   }
 
  private:
-  const Cal* cal_ = nullptr;
+  const CalibrationTables* cal_ = nullptr;
   int element_ = 0;
   const Arr1<double, kChannels>* column_ = nullptr;  // a table of its own
 };
@@ -32,13 +32,13 @@ class CalReading {
 // The same column, written by commitCalibration.
 class CalColumn {
  public:
-  CalColumn(Cal& cal, int element) : cal_(&cal), element_(element) {}
-  static CalColumn monitor(Cal& cal) { return CalColumn(cal, 0); }
+  CalColumn(CalibrationTables& cal, int element) : cal_(&cal), element_(element) {}
+  static CalColumn monitor(CalibrationTables& cal) { return CalColumn(cal, 0); }
   double& operator[](int k) const { return element_ ? cal_->ecal[k][element_] : cal_->ecalm[k]; }
   operator CalReading() const { return CalReading(*cal_, element_); }
 
  private:
-  Cal* cal_;
+  CalibrationTables* cal_;
   int element_;
 };
 
@@ -62,7 +62,7 @@ struct CalibrationTable {
 // the beam energy ein (MeV), behind an absorber dxabs (depth unit) of
 // stopping-table entry `absorber`; alpha_slope and slope in MeV/channel,
 // zero in MeV, arho = 0 for a linear calibration.
-CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& absorber, double ein,
+CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const StopEntry& absorber, double ein,
                                   double alpha_slope, int izd, double mdd, double slope,
                                   double zero, double fkd, double dxabs, double arho);
 

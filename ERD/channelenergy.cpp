@@ -1,3 +1,4 @@
+// The channel energies of the linear and the pulse-height-defect calibrations.
 #include "channelenergy.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ double th_fermi(int iz1, int iz2) {
                   2.0 / 3.0);
 }
 
-double deltae(double e, double alpha_slope, double a_rho, double k_lss) {
+double pulseHeightDefect(double e, double alpha_slope, double a_rho, double k_lss) {
   const double a = 6, b = 8, c = 525, d = 1.407;
   const double eps = k_lss * e;
   const double t = 1 + c * std::pow(eps, -d);
@@ -56,7 +57,7 @@ void phdTableFromSurface(double esurf, double alpha_slope, int izd, double mdd, 
   long virtualSteps = 0;
   for (long i = edge - 1; i >= 1; --i) {
     if (i > kChannels && ++virtualSteps > kMaxVirtualSteps) break;
-    const double next = cur - deltae(cur, alpha_slope, arho, k_lss);
+    const double next = cur - pulseHeightDefect(cur, alpha_slope, arho, k_lss);
     if (next <= 0) {
       if (inTable(i)) ecal[static_cast<int>(i)] = 0;
       break;
@@ -68,7 +69,7 @@ void phdTableFromSurface(double esurf, double alpha_slope, int izd, double mdd, 
   cur = esurf;
   top = edge + 20;
   for (long i = edge + 1; i <= top; ++i) {
-    cur = cur + deltae(cur, alpha_slope, arho, k_lss);
+    cur = cur + pulseHeightDefect(cur, alpha_slope, arho, k_lss);
     if (inTable(i)) ecal[static_cast<int>(i)] = cur;
   }
 }

@@ -12,7 +12,7 @@
 namespace erd {
 
 // Energy width (MeV) of the channel at energy e.
-double deltae(double e, double alpha_slope, double a_rho, double k_lss);
+double pulseHeightDefect(double e, double alpha_slope, double a_rho, double k_lss);
 
 // Thomas-Fermi screening length (cm) of the pair iz1, iz2.
 double th_fermi(int iz1, int iz2);

@@ -17,15 +17,15 @@ std::string number(double v) {
   return text;
 }
 
-double crossSection(const Scoef96& sc, StopMemo& memo, int z1, int z2, double e) {
-  if (z1 == 1) return pstop(sc, z2, e);
-  if (z1 == 2) return helium(sc, z2, e);
-  return heavy(sc, memo, sc.coef[z2][7], e, z1, z2);
+double crossSection(const StoppingCoefficients& sc, StopMemo& memo, int z1, int z2, double e) {
+  if (z1 == 1) return protonStopping(sc, z2, e);
+  if (z1 == 2) return heliumStopping(sc, z2, e);
+  return heavyIonStopping(sc, memo, sc.coef[z2][7], e, z1, z2);
 }
 
 }  // namespace
 
-bool checkStoppingCoefficients(const Scoef96& sc, std::string& diagnostic) {
+bool checkStoppingCoefficients(const StoppingCoefficients& sc, std::string& diagnostic) {
   static const double kEnergies[] = {10, 100, 1000, 10000};  // keV/amu
   StopMemo memo;
   // Each ion's row in silicon, then each element's row under ions of every
@@ -56,7 +56,7 @@ std::string damagedStoppingText(int z1, int z2, const std::string& at, double va
          " in Z2=" + std::to_string(z2) + " at " + at + " is " + number(value);
 }
 
-bool checkPositiveCoefficients(const Scoef96& sc, const std::string& fileA,
+bool checkPositiveCoefficients(const StoppingCoefficients& sc, const std::string& fileA,
                                std::string& diagnostic) {
   static const int kItems[] = {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16};  // columns of SCOEF.95A
   for (int z = 1; z <= 92; ++z)

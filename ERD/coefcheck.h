@@ -15,7 +15,7 @@ namespace erd {
 // at 10, 100, 1000 and 10000 keV/amu (every row of the table takes part);
 // otherwise false with a diagnostic naming the first pair and energy that
 // fail.
-bool checkStoppingCoefficients(const Scoef96& sc, std::string& diagnostic);
+bool checkStoppingCoefficients(const StoppingCoefficients& sc, std::string& diagnostic);
 
 // True when every element row 1..92 holds a positive, finite number wherever
 // the formulas need one: in SCOEF.95A (named fileA in the diagnostic) the
@@ -28,7 +28,7 @@ bool checkStoppingCoefficients(const Scoef96& sc, std::string& diagnostic);
 // exponents and logarithm terms, positive in every row of the published
 // tables, ensure. Otherwise false with a diagnostic naming the file, the
 // row and the item of the first that fails.
-bool checkPositiveCoefficients(const Scoef96& sc, const std::string& fileA,
+bool checkPositiveCoefficients(const StoppingCoefficients& sc, const std::string& fileA,
                                std::string& diagnostic);
 
 // The diagnostic of a stopping cross section or power `value` of ion z1 in

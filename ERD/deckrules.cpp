@@ -1,3 +1,4 @@
+// The deck's rules shared by its readers and writers: limits, names and record forms.
 #include "deckrules.h"
 
 namespace erd {

@@ -1,3 +1,4 @@
+// Writing a run input back as the records of an input deck.
 #include "deckwriter.h"
 
 #include <charconv>

@@ -9,7 +9,7 @@
 
 #include "atomicfile.h"
 #include "deck.h"
-#include "disque.h"
+#include "channelfile.h"
 #include "elementpass.h"
 #include "elements.h"
 #include "folderlock.h"
@@ -213,9 +213,9 @@ struct SurfaceFile {
 // detected particle as the ion of entries (3, iele) and (4, iele, its
 // absorber), the monitor atom as the target of (3, iele).
 void initialEntries(State& s, const RunInput& in, const DetectedParticle& detected, int iele) {
-  setIon(s.tadedx, 3, iele, detected.z, detected.mass, detected.symbol);
-  setIon(s.tadedx, 4, iele, detected.z, detected.mass, detected.symbol);
-  setTarget(s.tadedx, 3, iele, in.monitor.izmon, in.monitor.recmon);
+  setIon(s.stoppingTable, IonType::Detected, iele, detected.z, detected.mass, detected.symbol);
+  setIon(s.stoppingTable, IonType::Absorber, iele, detected.z, detected.mass, detected.symbol);
+  setTarget(s.stoppingTable, IonType::Detected, iele, in.monitor.izmon, in.monitor.recmon);
 }
 
 }  // namespace
@@ -261,8 +261,8 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
 
   // 4. Banner.
   both(s, FreeRecord().text(kBanner).str() + FreeRecord().str());
-  if (s.scoef96.model)  // the stopping chosen besides the default
-    for (const std::string& line : stoppingDescription(s.scoef96.model.get()))
+  if (s.coefficients.model)  // the stopping chosen besides the default
+    for (const std::string& line : stoppingDescription(s.coefficients.model.get()))
       logWrite(s, FreeRecord().text(line).str());
   both(s, FreeRecord().text("Working dir: ").text(rtrim(input.header.wdir)).str());
   both(s, FreeRecord().text("Sample description: ").text(rtrim(input.header.sampdesc)).str());
@@ -270,7 +270,7 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
 
   // 5. Beam.
   if (!checkDeck(s, readBeamRecord(input, rd))) return false;
-  s.scoef96.iunit = input.beam.iunit;  // the depth unit the stopping formulas work in
+  s.coefficients.iunit = input.beam.iunit;  // the depth unit the stopping formulas work in
   echoBeam(s, input.beam);
 
   // 6. Monitor.
@@ -279,7 +279,7 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
   screenWrite(s, FreeRecord().text("ABSELEM=").text(monitorAbsorber).text("*").str());
   const int zAbsorber = atomicNumber(monitorAbsorber);
   if (zAbsorber == 0) logWrite(s, unknownElementRecord(monitorAbsorber));
-  setTarget(s.tadedx, 5, 1, zAbsorber, monitorAbsorber);
+  setTarget(s.stoppingTable, IonType::MonitorAbsorber, 1, zAbsorber, monitorAbsorber);
   echoMonitor(s, input.monitor, input.beam.iunit);
 
   // 7. Detected elements.
@@ -294,7 +294,7 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
     const ElementRecord& e = input.element[ix(ik)];
     const int z = atomicNumber(e.abselem);
     if (z == 0) logWrite(s, unknownElementRecord(e.abselem));
-    setTarget(s.tadedx, 4, ik, z, e.abselem);
+    setTarget(s.stoppingTable, IonType::Absorber, ik, z, e.abselem);
     echoElement(s, e, ik);
   }
   flushLog(s);
@@ -327,17 +327,17 @@ void runPhases(State& s, std::istream& deck) {
   // 2. Coefficients and table.
   {
     std::string diagnostic;
-    if (!stopcoef(s.io.coefDir, s.scoef96, diagnostic)) {
+    if (!loadStoppingCoefficients(s.io.coefDir, s.coefficients, diagnostic)) {
       abortRun(s, diagnostic);
       return;
     }
   }
   for (int t = 1; t <= kIonTypes; ++t)
     for (int j = 1; j <= kMaxElements; ++j) {
-      s.tadedx.itable[1][ix(t)][ix(j)] = 0;
-      s.tadedx.itable[2][ix(t)][ix(j)] = 0;
-      s.tadedx.tmass[ix(t)][ix(j)] = 0;
-      s.tadedx.tname[ix(t)][ix(j)] = "    ";
+      s.stoppingTable.itable[1][ix(t)][ix(j)] = 0;
+      s.stoppingTable.itable[2][ix(t)][ix(j)] = 0;
+      s.stoppingTable.tmass[ix(t)][ix(j)] = 0;
+      s.stoppingTable.tname[ix(t)][ix(j)] = "    ";
     }
 
   // 3-8. The deck, read once; nothing changes it afterwards.
@@ -354,20 +354,20 @@ void runPhases(State& s, std::istream& deck) {
 
   // 12. Stopping table, first form.
   for (int k = 1; k <= kChannels; ++k)
-    for (int j = 1; j <= kMaxElementsInRun; ++j) s.ide.conc[ix(k)][ix(j)] = 0;
+    for (int j = 1; j <= kMaxElementsInRun; ++j) s.matrix.conc[ix(k)][ix(j)] = 0;
   monitorTableEntries(s, in, setup);
-  showtable(s);
+  logStoppingTable(s);
 
   // 13. Monitor normalisation.
-  if (profilm(s, in, setup) == 0) {
+  if (normaliseOnMonitor(s, in, setup) == 0) {
     stopRun(s);
     return;
   }
 
   // 14. Initial conversion.
   WorkPool pool(s.io.threads > 0 ? s.io.threads : 1);
-  std::vector<ReadyTable> tables = initialTables(in, setup, s.tadedx, s.scoef96, pool);
-  s.drv.itt = 0;
+  std::vector<ReadyTable> tables = initialTables(in, setup, s.stoppingTable, s.coefficients, pool);
+  s.passes.itt = 0;
   SurfaceFile surface(s, s.io.surfenerPath);
   if (s.ended()) return;
   if (!surface.write(s,
@@ -388,10 +388,10 @@ void runPhases(State& s, std::istream& deck) {
       return;
     }
     initialEntries(s, in, detected, iele);
-    s.spec.specp[k] = profileName('0', e.ider);
-    showtable(s);
+    s.profiles.specp[k] = profileName('0', e.ider);
+    logStoppingTable(s);
     double surfe = 0;  // MeV
-    const int isuc = profild(s, in, setup, iele, s.drv.fkd[k], surfe, &tables[k]);
+    const int isuc = convertElement(s, in, setup, iele, s.passes.fkd[k], surfe, &tables[k]);
     // An element that did not convert (a missing spectrum, a stop in its
     // walks, a surface energy that is not finite) has no record: the file
     // holds the elements converted before it.
@@ -420,16 +420,17 @@ void runPhases(State& s, std::istream& deck) {
   for (int i = 1; i <= nele; ++i) {
     const ElementRecord& e = in.element[ix(i)];
     logWrite(s, FixedLine().x(20).a(e.recdet, 2).str());
-    for (int t = 1; t <= 3; ++t) setTarget(s.tadedx, t, i, e.izdet, e.recdet);
+    for (IonType t : {IonType::Beam, IonType::MonitorParticle, IonType::Detected})
+      setTarget(s.stoppingTable, t, i, e.izdet, e.recdet);
   }
-  showtable(s);
+  logStoppingTable(s);
 
   // 16-17. Iterations.
   std::vector<ReadyTable> previous;  // the tables of the previous pass
   if (nit != 0) {
     for (;;) {
-      if (nit > 0) commitEdges(s, edge_find(s.ide.conc, s.edge.lconv, nele, in.beam.pasn));
-      const int itt = ++s.drv.itt;
+      if (nit > 0) commitEdges(s, findCompositionEdges(s.matrix.conc, s.edges.lconv, nele, in.beam.pasn));
+      const int itt = ++s.passes.itt;
       both(s, FixedLine().next().x(10).lit("ITERATION ").i(itt, 1).lit(" STARTING").str());
       if (itt == 1) {
         if (nit < -3) {
@@ -441,27 +442,27 @@ void runPhases(State& s, std::istream& deck) {
           return;
         }
       }
-      if (iteram(s, in, setup) == 0) {
+      if (placeMonitorInMatrix(s, in, setup) == 0) {
         stopRun(s);
         return;
       }
       const double sigmit =  // monitor cross section in this pass's matrix, mb/sr
-          sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
-              in.monitor.izmon, setup.reta1, setup.retam, s.it.emit);
-      tables = iterationTables(in, setup, s.tadedx,
+          scatteringCrossSection(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
+              in.monitor.izmon, setup.reta1, setup.retam, s.matrixMonitor.emit);
+      tables = iterationTables(in, setup, s.stoppingTable,
                                std::make_shared<const MatrixWeights>(
-                                   matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit)),
-                               s.drv.fkd, s.scoef96, pool, previous);
+                                   matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit)),
+                               s.passes.fkd, s.coefficients, pool, previous);
       // Element 1 first, then every next one after its status (a missing
       // spectrum leaves an element's profile as it was).
       for (int iele = 1;; ++iele) {
         commitTableIons(s, tableIons(in, setup.matrix, iele));
-        iterad(s, in, setup, iele, s.drv.fkd[ix(iele)], itt, sigmit, &tables[ix(iele)]);
+        refineElement(s, in, setup, iele, s.passes.fkd[ix(iele)], itt, sigmit, &tables[ix(iele)]);
         if (s.ended()) return;
         if (iele >= nele) break;
         if (!writeProgress(s, progressValue(itt, iele + 1, nele, nit))) return;
       }
-      reload(s, in.header.wdir, reloadNames(s.spec.specp, nele, nit, itt));
+      reload(s, in.header.wdir, reloadNames(s.profiles.specp, nele, nit, itt));
       if (s.ended()) return;
       if (itt == nit || setup.tofele != 0) break;
     }

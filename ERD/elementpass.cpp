@@ -1,3 +1,4 @@
+// The energy-depth tables of a pass's elements built ahead on the run's threads.
 #include "elementpass.h"
 
 #include <cmath>
@@ -11,7 +12,7 @@ namespace {
 
 std::size_t ix(int i) { return static_cast<std::size_t>(i); }
 
-void buildAll(const Scoef96& stopping, WorkPool& pool, std::vector<ReadyTable>& tables,
+void buildAll(const StoppingCoefficients& stopping, WorkPool& pool, std::vector<ReadyTable>& tables,
               const std::vector<ReadyTable>* previous) {
   std::vector<StopWork> works(ix(pool.threads()));
   const int n = static_cast<int>(tables.size()) - 1;
@@ -36,7 +37,7 @@ void buildAll(const Scoef96& stopping, WorkPool& pool, std::vector<ReadyTable>& 
 }  // namespace
 
 std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
-                                      const Tadedx& table, const Scoef96& stopping,
+                                      const StoppingTable& table, const StoppingCoefficients& stopping,
                                       WorkPool& pool) {
   const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
@@ -47,7 +48,7 @@ std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
     const double mass = p.mass;
     ReadyTable& t = tables[ix(k)];
     const ElementRecord& e = in.element[ix(k)];
-    const double fkd = cinem(in.beam.mp, e.amass, mass, setup.reta1, setup.reta2[ix(k)]);
+    const double fkd = kinematicFactor(in.beam.mp, e.amass, mass, setup.reta1, setup.reta2[ix(k)]);
     t.inputs = pureInputs(table, walkSetup(in, setup, fkd, k), k);
     t.inputs.absorber.z1 = z;
     t.inputs.absorber.m1 = mass;
@@ -61,10 +62,10 @@ std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
 }
 
 std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup,
-                                        const Tadedx& table,
+                                        const StoppingTable& table,
                                         std::shared_ptr<const MatrixWeights> weights,
                                         const Arr1<double, kMaxElements>& fkd,
-                                        const Scoef96& stopping, WorkPool& pool,
+                                        const StoppingCoefficients& stopping, WorkPool& pool,
                                         std::vector<ReadyTable>& previous) {
   const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
@@ -86,7 +87,7 @@ std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setu
   return tables;
 }
 
-TableResult tableFor(const Scoef96& stopping, const ReadyTable* ready, const TableInputs& now) {
+TableResult tableFor(const StoppingCoefficients& stopping, const ReadyTable* ready, const TableInputs& now) {
   if (ready && ready->built && ready->inputs == now) return ready->result;
   std::vector<StopWork> works(1);
   return computeTable(stopping, now, works, nullptr, 0);

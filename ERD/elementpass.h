@@ -28,26 +28,26 @@ struct ReadyTable {
 };
 
 // Tables of the initial conversion, [1..nele]: each element's detected
-// particle in the pure monitor matrix, as the run sets it up for profild
+// particle in the pure monitor matrix, as the run sets it up for convertElement
 // (the other entries from `table`), built with the coefficients `stopping`.
 std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
-                                      const Tadedx& table, const Scoef96& stopping, WorkPool& pool);
+                                      const StoppingTable& table, const StoppingCoefficients& stopping, WorkPool& pool);
 
 // Tables of an iteration in the matrix weighed by `weights`, [1..nele], as
-// the run sets them up for iterad (the element's detected particle in every
+// the run sets them up for refineElement (the element's detected particle in every
 // component, the other entries from `table`; the kinematic factors fkd of
 // the initial conversion). `previous` holds the tables of the previous pass;
 // an element's table keeps the entries whose channels the matrix weighs as
 // before. On return it holds this pass's tables.
 std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setup,
-                                        const Tadedx& table,
+                                        const StoppingTable& table,
                                         std::shared_ptr<const MatrixWeights> weights,
                                         const Arr1<double, kMaxElements>& fkd,
-                                        const Scoef96& stopping, WorkPool& pool,
+                                        const StoppingCoefficients& stopping, WorkPool& pool,
                                         std::vector<ReadyTable>& previous);
 
 // The table of the inputs `now`: the ready one when it was built from these
 // inputs, otherwise one built here with the stopping coefficients.
-TableResult tableFor(const Scoef96& stopping, const ReadyTable* ready, const TableInputs& now);
+TableResult tableFor(const StoppingCoefficients& stopping, const ReadyTable* ready, const TableInputs& now);
 
 }  // namespace erd

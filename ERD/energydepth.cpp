@@ -1,3 +1,4 @@
+// The energy-depth walks: beam in, particle out, step by step through the sample.
 #include "energydepth.h"
 
 #include <algorithm>
@@ -42,18 +43,18 @@ std::string tableFilled(double eodLast, double elim) {
 
 // Stopping of the beam at depth step i and of the detected particle at
 // depth step c, in the pure monitor matrix or in the sample matrix.
-double beamStop(const Scoef96& sc, StopWork& w, const TableInputs& in, double e, int i) {
+double beamStop(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double e, int i) {
   if (!in.weights) return entryStop(sc, w, in.beam, e);
   return matrixStop(sc, w, *in.weights, in.beamIn, e, i + 4);
 }
-double outStop(const Scoef96& sc, StopWork& w, const TableInputs& in, double e, int c) {
+double outStop(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double e, int c) {
   if (!in.weights) return entryStop(sc, w, in.out, e);
   return matrixStop(sc, w, *in.weights, in.outIn, e, c + 4);
 }
 
 // Crosses the absorber forward as absorberWalk does; false as soon as the
 // particle has stopped before a sub-step (or a stop was met).
-bool absorberOut(const Scoef96& sc, StopWork& w, const TableInputs& in, double& energy) {
+bool absorberOut(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double& energy) {
   int nabs;
   double pa;
   absorberSteps(in.dxabs, in.pasn, nabs, pa);
@@ -68,7 +69,7 @@ bool absorberOut(const Scoef96& sc, StopWork& w, const TableInputs& in, double& 
 // The outward walk of entry i: the particle produced at projectile energy
 // erdi followed through depth steps i..2 and the absorber. False when it
 // stopped in the absorber or a stop was met (w.fault).
-bool walkOut(const Scoef96& sc, StopWork& w, const TableInputs& in, int i, double erdi,
+bool walkOut(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, int i, double erdi,
              double& eo) {
   const double e = in.fkd * erdi;
   eo = e - outStop(sc, w, in, e, i) * in.p2d;
@@ -94,10 +95,10 @@ struct Walk {
 struct PureStops {
   const StopEntry& beam;
   const StopEntry& out;
-  double inStop(const Scoef96& sc, StopWork& w, double e, int) const {
+  double inStop(const StoppingCoefficients& sc, StopWork& w, double e, int) const {
     return entryStop(sc, w, beam, e);
   }
-  double outStop(const Scoef96& sc, StopWork& w, double e, int) const {
+  double outStop(const StoppingCoefficients& sc, StopWork& w, double e, int) const {
     return entryStop(sc, w, out, e);
   }
 };
@@ -105,10 +106,10 @@ struct MatrixStops {
   const MatrixWeights& mw;
   const Arr1<StopEntry, kMaxElements>& beamIn;
   const Arr1<StopEntry, kMaxElements>& outIn;
-  double inStop(const Scoef96& sc, StopWork& w, double e, int step) const {
+  double inStop(const StoppingCoefficients& sc, StopWork& w, double e, int step) const {
     return matrixStop(sc, w, mw, beamIn, e, step + 5);
   }
-  double outStop(const Scoef96& sc, StopWork& w, double e, int step) const {
+  double outStop(const StoppingCoefficients& sc, StopWork& w, double e, int step) const {
     return matrixStop(sc, w, mw, outIn, e, step + 5);
   }
 };
@@ -118,7 +119,7 @@ struct MatrixStops {
 // beam (erm / fkm), is no longer below the beam's; the last step is then
 // cut where the two meet. A stop met by any evaluation ends the search.
 template <typename Stops>
-ProductionDepth searchDepth(const Scoef96& sc, StopWork& w, const MonitorPath& g, const Stops& st,
+ProductionDepth searchDepth(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& g, const Stops& st,
                             double fkm, double eout) {
   ProductionDepth r;
   double eri = g.ein;
@@ -162,7 +163,7 @@ ProductionDepth searchDepth(const Scoef96& sc, StopWork& w, const MonitorPath& g
 
 }  // namespace
 
-double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, double energy,
+double absorberWalk(const StoppingCoefficients& sc, StopWork& w, const StopEntry& absorber, double energy,
                     double t, double pasn, int sign) {
   if (t == 0) return energy;
   int nabs;
@@ -185,22 +186,22 @@ WalkSetup walkSetup(const RunInput& in, const RunSetup& setup, double fkd, int i
   return w;
 }
 
-TableInputs pureInputs(const Tadedx& table, const WalkSetup& walks, int iele) {
+TableInputs pureInputs(const StoppingTable& table, const WalkSetup& walks, int iele) {
   TableInputs in;
   static_cast<WalkSetup&>(in) = walks;
-  in.absorber = entryOf(table, 4, iele);
-  in.beam = entryOf(table, 1, 1);
-  in.out = entryOf(table, 3, iele);
+  in.absorber = entryOf(table, IonType::Absorber, iele);
+  in.beam = entryOf(table, IonType::Beam, 1);
+  in.out = entryOf(table, IonType::Detected, iele);
   return in;
 }
 
-TableInputs matrixInputs(const Tadedx& table, const WalkSetup& walks, int iele,
+TableInputs matrixInputs(const StoppingTable& table, const WalkSetup& walks, int iele,
                          std::shared_ptr<const MatrixWeights> weights) {
   TableInputs in = pureInputs(table, walks, iele);
   in.beam = StopEntry{};
   in.out = StopEntry{};
-  in.beamIn = entriesOf(table, 1);
-  in.outIn = entriesOf(table, 3);
+  in.beamIn = entriesOf(table, IonType::Beam);
+  in.outIn = entriesOf(table, IonType::Detected);
   in.weights = std::move(weights);
   return in;
 }
@@ -216,7 +217,7 @@ bool TableInputs::operator==(const TableInputs& o) const {
   return !weights || weights == o.weights || *weights == *o.weights;
 }
 
-TableResult computeTable(const Scoef96& sc, const TableInputs& in, std::vector<StopWork>& works,
+TableResult computeTable(const StoppingCoefficients& sc, const TableInputs& in, std::vector<StopWork>& works,
                          WorkPool* pool, int thread, const TableResult* previous, int keep) {
   TableResult r;
   EdTable& erd = r.erd;
@@ -352,12 +353,12 @@ MonitorPath monitorPath(const RunInput& in, const RunSetup& setup) {
   return p;
 }
 
-ProductionDepth erdx1(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+ProductionDepth productionDepthInElement(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
                       const StopEntry& beam, const StopEntry& out, double fkm, double eout) {
   return searchDepth(sc, w, path, PureStops{beam, out}, fkm, eout);
 }
 
-ProductionDepth erdx2(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+ProductionDepth productionDepthInMatrix(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
                       const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
                       const Arr1<StopEntry, kMaxElements>& outIn, double fkm, double eout) {
   return searchDepth(sc, w, path, MatrixStops{mw, beamIn, outIn}, fkm, eout);

@@ -27,7 +27,7 @@ using EdTable = Arr1<double, kTableSize>;
 // sign -1 follows the particle forward (losing energy), +1 backwards
 // (regaining it). Returns the energy (MeV) behind it; a stop ends the walk
 // (recorded in w.fault).
-double absorberWalk(const Scoef96& sc, StopWork& w, const StopEntry& absorber, double energy,
+double absorberWalk(const StoppingCoefficients& sc, StopWork& w, const StopEntry& absorber, double energy,
                     double t, double pasn, int sign = -1);
 
 // What the walks of one element's energy-depth table read besides the
@@ -75,8 +75,8 @@ struct TableResult {
 // the stopping table `table`: in the pure monitor matrix of the initial
 // conversion, and in the sample matrix of the iterations weighed by
 // `weights`.
-TableInputs pureInputs(const Tadedx& table, const WalkSetup& walks, int iele);
-TableInputs matrixInputs(const Tadedx& table, const WalkSetup& walks, int iele,
+TableInputs pureInputs(const StoppingTable& table, const WalkSetup& walks, int iele);
+TableInputs matrixInputs(const StoppingTable& table, const WalkSetup& walks, int iele,
                          std::shared_ptr<const MatrixWeights> weights);
 
 // Builds one table away from the run's state. works[thread] holds the
@@ -85,7 +85,7 @@ TableInputs matrixInputs(const Tadedx& table, const WalkSetup& walks, int iele,
 // table of the same walks in an earlier matrix) and keep >= 2, its entries
 // 1..keep are taken as they are (the caller has checked that the matrix
 // weighs alike down to their channels) and the walk goes on from there.
-TableResult computeTable(const Scoef96& sc, const TableInputs& in, std::vector<StopWork>& works,
+TableResult computeTable(const StoppingCoefficients& sc, const TableInputs& in, std::vector<StopWork>& works,
                          WorkPool* pool, int thread, const TableResult* previous = nullptr,
                          int keep = 0);
 
@@ -123,14 +123,14 @@ struct ProductionDepth {
 };
 
 // Production depth of a monitor particle (kinematic factor fkm) leaving the
-// sample with eout MeV, searched step by step from the surface. erdx1 in the
-// pure monitor matrix (the beam's entry `beam`, the particle's `out`), erdx2
+// sample with eout MeV, searched step by step from the surface. productionDepthInElement in the
+// pure monitor matrix (the beam's entry `beam`, the particle's `out`), productionDepthInMatrix
 // in the sample matrix `mw` (the beam's and the particle's entries of every
 // component, beamIn and outIn). A stop is recorded in w.fault (the result is
 // then of no use).
-ProductionDepth erdx1(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+ProductionDepth productionDepthInElement(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
                       const StopEntry& beam, const StopEntry& out, double fkm, double eout);
-ProductionDepth erdx2(const Scoef96& sc, StopWork& w, const MonitorPath& path,
+ProductionDepth productionDepthInMatrix(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
                       const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
                       const Arr1<StopEntry, kMaxElements>& outIn, double fkm, double eout);
 

@@ -1,3 +1,4 @@
+// List-mode events of a time-of-flight–energy telescope drawn from simulated spectra.
 #include "eventsim.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Case-blind lookup of the files a deck names.
 #include "filecase.h"
 
 #include <algorithm>

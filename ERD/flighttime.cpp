@@ -1,3 +1,4 @@
+// The flight time and energy signal of a particle in the telescope.
 #include "flighttime.h"
 
 #include <cmath>

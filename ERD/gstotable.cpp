@@ -1,3 +1,4 @@
+// Reading and interpolating a stopping table in the GSTO ASCII format.
 #include "gstotable.h"
 
 #include <algorithm>

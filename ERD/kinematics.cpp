@@ -1,3 +1,4 @@
+// Kinematic factors and scattering cross sections of elastic collisions.
 #include "kinematics.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@ namespace {
 constexpr double kSameMass = 0.100000001490116;
 }  // namespace
 
-double cinem(double mp, double mc, double md, double reta1, double reta2) {
+double kinematicFactor(double mp, double mc, double md, double reta1, double reta2) {
   const double theta = reta1 + reta2;
   const double c = std::cos(theta);
   if (std::fabs(mp - md) < kSameMass) {
@@ -25,7 +26,7 @@ double cinem(double mp, double mc, double md, double reta1, double reta2) {
   return 4 * mp * mc * (c * c) / ((mp + mc) * (mp + mc));
 }
 
-double sig(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2,
+double scatteringCrossSection(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2,
            double e) {
   const double theta = reta1 + reta2;
   const double s2 = static_cast<double>(iz1) * static_cast<double>(iz2);

@@ -12,10 +12,10 @@ constexpr double kDegree = 57.2957795;
 
 // Energy of the detected particle after the collision as a fraction of the
 // projectile energy. 0 for backscattering beyond the kinematic limit.
-double cinem(double mp, double mc, double md, double reta1, double reta2);
+double kinematicFactor(double mp, double mc, double md, double reta1, double reta2);
 
 // Cross section in millibarn per steradian at projectile energy e (MeV).
 // 0 for backscattering beyond the kinematic limit.
-double sig(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2, double e);
+double scatteringCrossSection(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2, double e);
 
 }  // namespace erd

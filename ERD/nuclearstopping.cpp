@@ -1,3 +1,4 @@
+// Nuclear stopping with the universal interatomic potential.
 #include "nuclearstopping.h"
 
 #include <cmath>

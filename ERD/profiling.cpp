@@ -1,9 +1,10 @@
+// The monitor normalisation and the initial conversion of each element.
 #include "profiling.h"
 
 #include <climits>
 #include <cmath>
 
-#include "disque.h"
+#include "channelfile.h"
 #include "elementpass.h"
 #include "kinematics.h"
 #include "resultcheck.h"
@@ -130,14 +131,14 @@ double integrate(const Channels& det, double f1, double f2, long i1, long i2) {
   return result;
 }
 
-double surf(double eo1, double eo2, const Channels& det, double ed, double bd) {
+double surfaceEnergyLinear(double eo1, double eo2, const Channels& det, double ed, double bd) {
   const double f1 = boundedPosition((eo1 - bd) / ed + 1);
   const double f2 = boundedPosition((eo2 - bd) / ed + 1);
   return integrate(det, f1, f2, static_cast<long>(std::floor(f1)),
                    static_cast<long>(std::floor(f2)));
 }
 
-double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1) {
+double surfaceEnergyCalibrated(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1) {
   int i;
   double f1, f2;
   long i1, i2;
@@ -149,7 +150,7 @@ double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ich
   return integrate(det, f1, f2, i1, i2);
 }
 
-ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const Cal& cal,
+ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const CalibrationTables& cal,
                           const Normalisation& norm, int iele) {
   const ElementRecord& deck = in.element[static_cast<std::size_t>(iele)];
   const DetectedParticle detected = detectedParticle(in, iele);
@@ -176,7 +177,7 @@ ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const Cal& 
   return e;
 }
 
-ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
+ProfileColumn concentrationProfile(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
                      const Channels& det, ResultsTable* notes) {
   ProfileColumn p;
   auto put = [&](int k, double abon) {
@@ -189,11 +190,11 @@ ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const 
   };
   int ichn1 = 0;
   auto counts = [&](double upper, double lower) {
-    return e.calTable ? surf1(upper, lower, det, e.ecal, ichn1)
-                      : surf(upper, lower, det, e.slope, e.zero);
+    return e.calTable ? surfaceEnergyCalibrated(upper, lower, det, e.ecal, ichn1)
+                      : surfaceEnergyLinear(upper, lower, det, e.slope, e.zero);
   };
   const double gap = eod[1] - eod[2];
-  double sigd = sig(e.mp, e.mc, e.md, e.iz1, e.iz2, e.reta1, e.reta2, erd[1]);
+  double sigd = scatteringCrossSection(e.mp, e.mc, e.md, e.iz1, e.iz2, e.reta1, e.reta2, erd[1]);
   for (int i = 1; i <= 5; ++i) {
     ichn1 = e.ichan + 10;
     const double n = counts(eod[1] + i * gap, eod[1] + (i - 1) * gap);
@@ -207,7 +208,7 @@ ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const 
     const int j = i + 1;
     if (j <= kTableSize && eod[j] > 0 && eod[j] > e.zero) {
       const double eav = (erd[i] + erd[j]) / 2;
-      sigd = sig(e.mp, e.mc, e.md, e.iz1, e.iz2, e.reta1, e.reta2, eav);
+      sigd = scatteringCrossSection(e.mp, e.mc, e.md, e.iz1, e.iz2, e.reta1, e.reta2, eav);
       const double n = counts(eod[i], eod[j]);
       const double abon = countsToFraction(n, r, sigd);
       if (notes) noteResultsChannel(*notes, i + 5, n, abon, countsToFraction(1, r, sigd));
@@ -222,11 +223,11 @@ ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const 
 }
 
 void commitProfile(State& s, int iele, const ProfileColumn& p) {
-  channelsToColumn(s.ide.conc, iele, p.conc);
-  s.edge.lconv[iele] = p.lconv;
+  channelsToColumn(s.matrix.conc, iele, p.conc);
+  s.edges.lconv[iele] = p.lconv;
 }
 
-MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const Tadedx& table) {
+MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const StoppingTable& table) {
   const MonitorRecord& deck = in.monitor;
   MonitorSetup m;
   m.mp = in.beam.mp;
@@ -244,17 +245,17 @@ MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const Taded
   m.zerom = deck.zerom / 1000;
   m.alpha = in.beam.alpha_slope / 1000;
   m.arhom = deck.arhom;
-  m.beam = entryOf(table, 1, 1);
-  m.out = entryOf(table, 2, 1);
-  m.absorber = entryOf(table, 5, 1);
+  m.beam = entryOf(table, IonType::Beam, 1);
+  m.out = entryOf(table, IonType::MonitorParticle, 1);
+  m.absorber = entryOf(table, IonType::MonitorAbsorber, 1);
   return m;
 }
 
 MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectrum,
-                                   const Scoef96& stopping) {
+                                   const StoppingCoefficients& stopping) {
   MonitorResult r;
   for (int k = m.binf < 1 ? 1 : m.binf; k <= m.bsup && k <= kChannels; ++k) r.nmon += spectrum[k];
-  r.window.fkm = cinem(m.mp, m.mcmon, m.mdmon, m.path.reta1, m.path.retam);
+  r.window.fkm = kinematicFactor(m.mp, m.mcmon, m.mdmon, m.path.reta1, m.path.retam);
   r.calibration = calibrationTable(stopping, m.absorber, m.path.ein, m.alpha, m.izdmon, m.mdmon,
                                    m.slopem, m.zerom, r.window.fkm, m.dxabsm, m.arhom);
   if (r.calibration.fault) {
@@ -292,7 +293,7 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
   // (the search below finds none either, whatever the calibration).
   if (r.window.eupm > r.window.fkm * m.path.ein) return tooHigh();
   const ProductionDepth upper =
-      erdx1(stopping, w, m.path, m.beam, m.out, r.window.fkm, r.window.eupm);
+      productionDepthInElement(stopping, w, m.path, m.beam, m.out, r.window.fkm, r.window.eupm);
   if (stopped()) return r;
   if (upper.ereac == -1)
     return fails(MonitorStop::UpperTooLow, FixedLine()
@@ -306,7 +307,7 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
   r.window.elowm = absorberWalk(stopping, w, m.absorber, elow, m.dxabsm, m.path.pasn, +1);
   if (stopped()) return r;
   const ProductionDepth lower =
-      erdx1(stopping, w, m.path, m.beam, m.out, r.window.fkm, r.window.elowm);
+      productionDepthInElement(stopping, w, m.path, m.beam, m.out, r.window.fkm, r.window.elowm);
   if (stopped()) return r;
   if (lower.ereac == -1)
     return fails(MonitorStop::LowerTooLow, FixedLine()
@@ -324,28 +325,28 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
                                             .str());
   r.emon = (upper.ereac + lower.ereac) / 2;
   r.dmon = (lower.dx - upper.dx) * m.path.p1;
-  r.sigmon = sig(m.mp, m.mcmon, m.mdmon, m.iz1, m.izmon, m.path.reta1, m.path.retam, r.emon);
+  r.sigmon = scatteringCrossSection(m.mp, m.mcmon, m.mdmon, m.iz1, m.izmon, m.path.reta1, m.path.retam, r.emon);
   return r;
 }
 
 void commitMonitor(State& s, const MonitorResult& r) {
-  s.prom.nmon = r.nmon;
-  s.n.fkm = r.window.fkm;
+  s.monitorCounts.nmon = r.nmon;
+  s.monitorWindow.fkm = r.window.fkm;
   int edge = 0;  // the monitor's surface-edge channel is not kept
-  commitCalibration(s, r.calibration, CalColumn::monitor(s.cal), edge);
+  commitCalibration(s, r.calibration, CalColumn::monitor(s.calibration), edge);
   if (s.ended()) return;
-  s.n.eupm = r.window.eupm;
-  s.n.elowm = r.window.elowm;
+  s.monitorWindow.eupm = r.window.eupm;
+  s.monitorWindow.elowm = r.window.elowm;
   s.stoppingCalls += r.calls;
   logWrite(s, r.log);
   if (r.fault) reportStopFault(s, r.fault);
   if (r.stop != MonitorStop::None) return;
-  s.m.emon = r.emon;
-  s.m.dmon = r.dmon;
-  s.prom.sigmon = r.sigmon;
+  s.normalisation.emon = r.emon;
+  s.normalisation.dmon = r.dmon;
+  s.monitorCounts.sigmon = r.sigmon;
 }
 
-int profilm(State& s, const RunInput& in, const RunSetup& setup) {
+int normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup) {
   const ChannelFile spectrum = readChannelFile(in.header.wdir, in.monitor.specm);
   const int isuc = commitChannelRead(s, spectrum);
   if (s.ended()) return 0;
@@ -360,14 +361,14 @@ int profilm(State& s, const RunInput& in, const RunSetup& setup) {
                           .lit(" HAS BEEN READ")
                           .str()));
   const MonitorResult r =
-      monitorNormalisation(monitorSetup(in, setup, s.tadedx), spectrum.values, s.scoef96);
+      monitorNormalisation(monitorSetup(in, setup, s.stoppingTable), spectrum.values, s.coefficients);
   commitMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
 
 ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
                              const TableInputs& walks, const PassMatrix& pass,
-                             const Scoef96& stopping, const ReadyTable* ready,
+                             const StoppingCoefficients& stopping, const ReadyTable* ready,
                              ResultsTable* notes) {
   ElementResult r;
   r.table = tableFor(stopping, ready, walks);
@@ -390,13 +391,13 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
   ElementSetup calibrated = e;
   calibrated.ecal = CalReading(r.calibration.ecal);
   calibrated.ichan = r.calibration.ichan;
-  r.profile = abonde(calibrated, r.rnorm, r.table.erd, r.table.eod, spectrum, notes);
+  r.profile = concentrationProfile(calibrated, r.rnorm, r.table.erd, r.table.eod, spectrum, notes);
   r.profiled = true;
   if (r.profile.bad != 0) r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
   return r;
 }
 
-int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
+int convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
             double& surfe, const ReadyTable* ready) {
   const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
   const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
@@ -408,32 +409,32 @@ int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, doubl
     return 0;
   }
   logSpectrumRead(s, ider);
-  const ElementSetup e = elementSetup(in, setup, s.cal, s.m, iele);
-  fkd = cinem(e.mp, e.mc, e.md, e.reta1, e.reta2);
+  const ElementSetup e = elementSetup(in, setup, s.calibration, s.normalisation, iele);
+  fkd = kinematicFactor(e.mp, e.mc, e.md, e.reta1, e.reta2);
   PassMatrix monitor;  // the pure monitor matrix
-  monitor.nmon = s.prom.nmon;
-  monitor.sigmon = monitor.sigmit = s.prom.sigmon;
-  monitor.dmon = monitor.dmit = s.m.dmon;
+  monitor.nmon = s.monitorCounts.nmon;
+  monitor.sigmon = monitor.sigmit = s.monitorCounts.sigmon;
+  monitor.dmon = monitor.dmit = s.normalisation.dmon;
   if (s.results) beginResultsColumn(*s.results, monitorMasses(in.monitor.mcmon));
   const ElementResult r = convertInitial(
-      e, spectrum.values, pureInputs(s.tadedx, walkSetup(in, setup, fkd, iele), iele), monitor,
-      s.scoef96, ready, s.results);
+      e, spectrum.values, pureInputs(s.stoppingTable, walkSetup(in, setup, fkd, iele), iele), monitor,
+      s.coefficients, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.
   commitTable(s, r.table);
   if (s.ended()) return 0;
   surfe = r.surfe;
-  if (r.normalised) s.m.rnorm[iele] = r.rnorm;
+  if (r.normalised) s.normalisation.rnorm[iele] = r.rnorm;
   if (r.calibrated) {
-    commitCalibration(s, r.calibration, CalColumn(s.cal, iele), s.cal.ichan[iele]);
+    commitCalibration(s, r.calibration, CalColumn(s.calibration, iele), s.calibration.ichan[iele]);
     if (s.ended()) return 0;
   }
   if (!r.profiled) {
     logWrite(s, r.fault);
     return 0;
   }
-  std::string& name = s.spec.specp[iele];
+  std::string& name = s.profiles.specp[iele];
   if (name.empty()) name = " ";
   name[0] = '0';
   commitProfile(s, iele, r.profile);
@@ -442,13 +443,13 @@ int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, doubl
     return 0;
   }
   Channels prof;
-  columnToChannels(s.ide.conc, iele, prof);
+  columnToChannels(s.matrix.conc, iele, prof);
   const std::string path = channelFilePath(in.header.wdir, name);
   commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;
   if (s.results)
     commitFileWrite(
-        s, writeResultsTable(path, resultsTableText(in, iele, resultsPass(in, iele, 0, s.prom.nmon),
+        s, writeResultsTable(path, resultsTableText(in, iele, resultsPass(in, iele, 0, s.monitorCounts.nmon),
                                                     *s.results, path)));
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()

@@ -42,7 +42,7 @@ struct MonitorSetup {
 // The monitor's part of the run input (its calibration in MeV) with what the
 // run derives from it (the monitor's detected particle, angles in radians,
 // paths per depth step) and the entries of the stopping table `table`.
-MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const Tadedx& table);
+MonitorSetup monitorSetup(const RunInput& in, const RunSetup& setup, const StoppingTable& table);
 
 // Why the normalisation gives no scale (each with its log record).
 enum class MonitorStop {
@@ -87,7 +87,7 @@ struct MonitorResult {
 // their production depths in the pure monitor matrix. Checks the upper
 // edge, then the lower one, then the counts; the first that fails stops.
 MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectrum,
-                                   const Scoef96& stopping);
+                                   const StoppingCoefficients& stopping);
 
 // Puts the normalisation into the run in the order it is made: counts,
 // kinematic factor, calibration (its records, its stop), window, records and
@@ -97,7 +97,7 @@ void commitMonitor(State& s, const MonitorResult& r);
 // Reads the monitor spectrum and normalises on it (monitorNormalisation with
 // the monitor's setup as the run holds it), putting the result in place;
 // returns isuc (1 success, 0 failure or a run that has ended).
-int profilm(State& s, const RunInput& in, const RunSetup& setup);
+int normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup);
 
 // Converts detected element iele into its first profile (convertInitial
 // with the element's spectrum, its setup and the monitor's scale as the run
@@ -105,7 +105,7 @@ int profilm(State& s, const RunInput& in, const RunSetup& setup);
 // returns isuc (0 also when the run has ended). With ready, the table built
 // ahead for this element (see elementpass.h).
 struct ReadyTable;
-int profild(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
+int convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
             double& surfe, const ReadyTable* ready = nullptr);
 
 // What the conversion of one element reads besides its spectrum, its
@@ -134,7 +134,7 @@ struct ElementSetup {
 // MeV) from the deck; its angles in radians and its ratio relative to the
 // monitor's from `setup`; its calibration table from `cal` (read there while
 // the setup is used) and its normalisation factor from `norm`.
-ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const Cal& cal,
+ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const CalibrationTables& cal,
                           const Normalisation& norm, int iele);
 
 // One element's profile as its conversion makes it.
@@ -185,13 +185,13 @@ struct PassMatrix {
 // the profile's channels are noted there (the caller has begun the column).
 ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
                              const TableInputs& walks, const PassMatrix& pass,
-                             const Scoef96& stopping, const ReadyTable* ready,
+                             const StoppingCoefficients& stopping, const ReadyTable* ready,
                              ResultsTable* notes = nullptr);
 
 // The profile of spectrum det with the energy-depth table erd/eod and
 // normalisation r. With notes, every depth channel set is noted there
 // (the caller has begun its column).
-ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
+ProfileColumn concentrationProfile(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
                      const Channels& det, ResultsTable* notes = nullptr);
 
 // The profile put into the run: column iele of the matrix and lconv[iele].
@@ -199,10 +199,10 @@ void commitProfile(State& s, int iele, const ProfileColumn& p);
 
 // Counts of det between the energies eo2 (lower) and eo1 (upper), integrated
 // over fractions of channels: with the linear calibration (surf) or with a
-// calibration table (surf1, searching downward from ichn1, which it moves to
+// calibration table (surfaceEnergyCalibrated, searching downward from ichn1, which it moves to
 // the channel of eo1). Channels outside 1..1024 hold no counts.
-double surf(double eo1, double eo2, const Channels& det, double ed, double bd);
-double surf1(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1);
+double surfaceEnergyLinear(double eo1, double eo2, const Channels& det, double ed, double bd);
+double surfaceEnergyCalibrated(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1);
 
 // The window of channel positions f2..f1 (integer parts i1, i2) integrated.
 double integrate(const Channels& det, double f1, double f2, long i1, long i2);

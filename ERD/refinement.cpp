@@ -1,3 +1,4 @@
+// The iterations and the matrix modes: conversions in the sample's own matrix.
 #include "refinement.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 #include <memory>
 
 #include "deckrules.h"
-#include "disque.h"
+#include "channelfile.h"
 #include "elementpass.h"
 #include "elements.h"
 #include "energydepth.h"
@@ -25,11 +26,11 @@ namespace {
 // keep their old values.
 int readColumn(State& s, const std::string& wdir, const std::string& name, int iele) {
   Channels buf;
-  columnToChannels(s.ide.conc, iele, buf);
+  columnToChannels(s.matrix.conc, iele, buf);
   const ChannelFile f = readChannelFile(wdir, name, buf);
   const int isuc = commitChannelRead(s, f);
   if (s.ended()) return 0;
-  channelsToColumn(s.ide.conc, iele, f.values);
+  channelsToColumn(s.matrix.conc, iele, f.values);
   return isuc;
 }
 
@@ -164,13 +165,14 @@ bool commitMatrix(State& s, const MatrixSetup& m) {
   if (m.detected) return true;
   for (const MatrixColumn& c : m.columns) {
     if (c.jj < 1 || c.jj > kMaxElements) continue;
-    channelsToColumn(s.ide.conc, c.jj, c.conc);
-    s.edge.ledge[c.jj] = c.ledge;
-    s.edge.cedge[c.jj] = c.cedge;
-    s.edge.lcut[c.jj] = c.lcut;
-    for (int t : {3, 1, 2}) setTarget(s.tadedx, t, c.jj, c.z, c.symbol);
+    channelsToColumn(s.matrix.conc, c.jj, c.conc);
+    s.edges.ledge[c.jj] = c.ledge;
+    s.edges.cedge[c.jj] = c.cedge;
+    s.edges.lcut[c.jj] = c.lcut;
+    for (IonType t : {IonType::Detected, IonType::Beam, IonType::MonitorParticle})
+      setTarget(s.stoppingTable, t, c.jj, c.z, c.symbol);
   }
-  showtable(s);
+  logStoppingTable(s);
   return !s.ended();
 }
 
@@ -183,7 +185,7 @@ inline double concAt(const Channels& p, int l) {
 
 }  // namespace
 
-CompositionEdge edge_find(const Channels& profile, int lconv, double pasn) {
+CompositionEdge findCompositionEdges(const Channels& profile, int lconv, double pasn) {
   const double lower = 1.0 - 1.0 / 20;
   const double upper = 1.0 + 1.0 / 20;
   CompositionEdge e;
@@ -239,14 +241,14 @@ CompositionEdge edge_find(const Channels& profile, int lconv, double pasn) {
   }
 }
 
-CompositionEdges edge_find(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
+CompositionEdges findCompositionEdges(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
                            double pasn) {
   CompositionEdges edges;
   edges.nele = std::clamp(nele, 0, kMaxElements);
   Channels profile{};
   for (int k = 1; k <= edges.nele; ++k) {
     for (int l = 1; l <= kChannels; ++l) profile[l] = conc[l][k];
-    const CompositionEdge e = edge_find(profile, lconv[k], pasn);
+    const CompositionEdge e = findCompositionEdges(profile, lconv[k], pasn);
     edges.ledge[k] = e.ledge;
     edges.cedge[k] = e.cedge;
     edges.lcut[k] = e.lcut;
@@ -256,15 +258,15 @@ CompositionEdges edge_find(const ConcTable& conc, const Arr1<int, kMaxElements>&
 
 void commitEdges(State& s, const CompositionEdges& edges) {
   for (int k = 1; k <= edges.nele; ++k) {
-    s.edge.ledge[k] = edges.ledge[k];
-    s.edge.cedge[k] = edges.cedge[k];
-    s.edge.lcut[k] = edges.lcut[k];
+    s.edges.ledge[k] = edges.ledge[k];
+    s.edges.cedge[k] = edges.cedge[k];
+    s.edges.lcut[k] = edges.lcut[k];
   }
 }
 
 MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& path,
                               const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
-                              const Arr1<StopEntry, kMaxElements>& outIn, const Scoef96& stopping) {
+                              const Arr1<StopEntry, kMaxElements>& outIn, const StoppingCoefficients& stopping) {
   MatrixMonitor r;
   StopWork w;
   const auto stopped = [&]() { return takeStop(r, w); };
@@ -275,7 +277,7 @@ MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& pa
     return r;
   };
   const ProductionDepth upper =
-      erdx2(stopping, w, path, mw, beamIn, outIn, window.fkm, window.eupm);
+      productionDepthInMatrix(stopping, w, path, mw, beamIn, outIn, window.fkm, window.eupm);
   if (stopped()) return r;
   if (upper.ereac == -1)
     return fails(
@@ -285,7 +287,7 @@ MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& pa
     return fails(MonitorStop::UpperTooHigh,
                  FixedLine().x(10).lit("UPPER CHANNEL TOO HIGH IN ERDX2;").str());
   const ProductionDepth lower =
-      erdx2(stopping, w, path, mw, beamIn, outIn, window.fkm, window.elowm);
+      productionDepthInMatrix(stopping, w, path, mw, beamIn, outIn, window.fkm, window.elowm);
   if (stopped()) return r;
   if (lower.ereac == -1)
     return fails(
@@ -300,15 +302,15 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
   s.stoppingCalls += r.calls;
   logWrite(s, r.log);
   if (r.fault) reportStopFault(s, r.fault);
-  if (r.stop == MonitorStop::None) s.it = r.window;
+  if (r.stop == MonitorStop::None) s.matrixMonitor = r.window;
 }
 
-int iteram(State& s, const RunInput& in, const RunSetup& setup) {
+int placeMonitorInMatrix(State& s, const RunInput& in, const RunSetup& setup) {
   const auto weights =
-      std::make_unique<const MatrixWeights>(matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit));
+      std::make_unique<const MatrixWeights>(matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit));
   const MatrixMonitor r =
-      monitorInMatrix(s.n, monitorPath(in, setup), *weights, entriesOf(s.tadedx, 1),
-                      entriesOf(s.tadedx, 2), s.scoef96);
+      monitorInMatrix(s.monitorWindow, monitorPath(in, setup), *weights, entriesOf(s.stoppingTable, IonType::Beam),
+                      entriesOf(s.stoppingTable, IonType::MonitorParticle), s.coefficients);
   commitMatrixMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
 }
@@ -324,12 +326,12 @@ TableIons tableIons(const RunInput& in, MatrixComponents components, int iele) {
 void commitTableIons(State& s, const TableIons& t) {
   if (t.ion.known)
     for (int j = t.first; j <= t.last; ++j)
-      setIon(s.tadedx, 3, j, t.ion.z, t.ion.mass, t.ion.symbol);
-  showtable(s);
+      setIon(s.stoppingTable, IonType::Detected, j, t.ion.z, t.ion.mass, t.ion.symbol);
+  logStoppingTable(s);
 }
 
 PassMatrix passMatrix(std::shared_ptr<const MatrixWeights> weights, const MonitorCounts& monitor,
-                      const Normalisation& norm, const IterationMonitor& window, double sigmit) {
+                      const Normalisation& norm, const MatrixMonitorWindow& window, double sigmit) {
   PassMatrix pass;
   pass.weights = std::move(weights);
   pass.nmon = monitor.nmon;
@@ -342,7 +344,7 @@ PassMatrix passMatrix(std::shared_ptr<const MatrixWeights> weights, const Monito
 
 ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
                               const TableInputs& walks, const PassMatrix& pass,
-                              const Scoef96& stopping, const ReadyTable* ready,
+                              const StoppingCoefficients& stopping, const ReadyTable* ready,
                               ResultsTable* notes) {
   ElementResult r;
   TableInputs now = walks;
@@ -354,13 +356,13 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
     r.fault = normalisationFault(e.iele, rr);
     return r;
   }
-  r.profile = abonde(e, rr, r.table.erd, r.table.eod, spectrum, notes);
+  r.profile = concentrationProfile(e, rr, r.table.erd, r.table.eod, spectrum, notes);
   r.profiled = true;
   if (r.profile.bad != 0) r.fault = concentrationFault(e.iele, r.profile.bad, r.profile.badValue);
   return r;
 }
 
-int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
+int refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
            double sigmit, const ReadyTable* ready) {
   const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
   const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
@@ -380,14 +382,14 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
   }
   logSpectrumRead(s, ider);
   if (s.results)
-    beginResultsColumn(*s.results, matrixMeanMasses(s.ide, s.edge, setup.amass, setup.matrix));
+    beginResultsColumn(*s.results, matrixMeanMasses(s.matrix, s.edges, setup.amass, setup.matrix));
   const ElementResult r =
-      convertInMatrix(elementSetup(in, setup, s.cal, s.m, iele), spectrum.values,
-                      matrixInputs(s.tadedx, walkSetup(in, setup, fkd, iele), iele, nullptr),
+      convertInMatrix(elementSetup(in, setup, s.calibration, s.normalisation, iele), spectrum.values,
+                      matrixInputs(s.stoppingTable, walkSetup(in, setup, fkd, iele), iele, nullptr),
                       passMatrix(std::make_shared<const MatrixWeights>(
-                                     matrixWeights(setup, s.ide, s.edge, s.scoef96.iunit)),
-                                 s.prom, s.m, s.it, sigmit),
-                      s.scoef96, ready, s.results);
+                                     matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit)),
+                                 s.monitorCounts, s.normalisation, s.matrixMonitor, sigmit),
+                      s.coefficients, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitTable(s, r.table);
   if (s.ended()) return 0;
@@ -397,18 +399,18 @@ int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double
     stopRun(s);
     return 0;
   }
-  std::string& name = s.spec.specp[iele];
+  std::string& name = s.profiles.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];
   name[0] = passMark(in.mode.nit, itt);
   Channels prof;
-  columnToChannels(s.ide.conc, iele, prof);
+  columnToChannels(s.matrix.conc, iele, prof);
   const std::string path = channelFilePath(in.header.wdir, name);
   commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
   if (s.ended()) return 0;
   if (s.results)
     commitFileWrite(s, writeResultsTable(
-                           path, resultsTableText(in, iele, resultsPass(in, iele, itt, s.prom.nmon),
+                           path, resultsTableText(in, iele, resultsPass(in, iele, itt, s.monitorCounts.nmon),
                                                   *s.results, path)));
   if (s.ended()) return 0;
   logWrite(s, stamped(FixedLine()
@@ -436,8 +438,8 @@ PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele,
 
 void reload(State& s, const std::string& wdir, const PassProfiles& p) {
   for (int kl = 1; kl <= p.nele; ++kl) {
-    s.spec.specp[kl] = p.specp[kl];
-    readColumn(s, wdir, s.spec.specp[kl], kl);
+    s.profiles.specp[kl] = p.specp[kl];
+    readColumn(s, wdir, s.profiles.specp[kl], kl);
     if (s.ended()) return;
   }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "disque.h"
+#include "channelfile.h"
 #include "energydepth.h"
 #include "profiling.h"
 #include "runinput.h"
@@ -76,7 +76,7 @@ struct CompositionEdge {
   int cedge = 0;          // plateau concentration, atomic fraction x 10000
   int lcut = kChannels;   // depth channel from which the element is absent
 };
-CompositionEdge edge_find(const Channels& profile, int lconv, double pasn);
+CompositionEdge findCompositionEdges(const Channels& profile, int lconv, double pasn);
 
 // The edges of the detected elements 1..nele, from their matrix columns and
 // the depths their conversions reached.
@@ -84,7 +84,7 @@ struct CompositionEdges {
   int nele = 0;
   Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};  // as CompositionEdge, by element
 };
-CompositionEdges edge_find(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
+CompositionEdges findCompositionEdges(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
                            double pasn);
 // Puts them into the run's edges (the matrix elements' edges stay).
 void commitEdges(State& s, const CompositionEdges& edges);
@@ -92,7 +92,7 @@ void commitEdges(State& s, const CompositionEdges& edges);
 // The monitor window in the matrix of a pass as it is found: the mean beam
 // energy and path across it, the log records and the stop.
 struct MatrixMonitor {
-  IterationMonitor window;               // emit (MeV) and dmit (depth unit)
+  MatrixMonitorWindow window;               // emit (MeV) and dmit (depth unit)
   std::string log;                       // the record of a stop
   StopFault fault;                       // the stopping table's stop
   long calls = 0;                        // stopping-power evaluations
@@ -105,7 +105,7 @@ struct MatrixMonitor {
 // component (beamIn, outIn). Checks the upper edge, then the lower one.
 MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& path,
                               const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
-                              const Arr1<StopEntry, kMaxElements>& outIn, const Scoef96& stopping);
+                              const Arr1<StopEntry, kMaxElements>& outIn, const StoppingCoefficients& stopping);
 
 // Puts it into the run: its count, records and stop; emit and dmit when
 // the window was found.
@@ -114,7 +114,7 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r);
 // The monitor window in the current matrix (monitorInMatrix with the
 // window, the matrix and the table as the run holds them, the paths of
 // `in` and `setup`), put in place; returns isuc.
-int iteram(State& s, const RunInput& in, const RunSetup& setup);
+int placeMonitorInMatrix(State& s, const RunInput& in, const RunSetup& setup);
 
 // The ion of entries (3, first..last), the matrix components, while
 // element iele is converted: the particle detected for it.
@@ -130,7 +130,7 @@ void commitTableIons(State& s, const TableIons& t);
 // its scale in the pure monitor matrix (sigmon, dmon) and in this matrix
 // (its path dmit across the window, its cross section sigmit).
 PassMatrix passMatrix(std::shared_ptr<const MatrixWeights> weights, const MonitorCounts& monitor,
-                      const Normalisation& norm, const IterationMonitor& window, double sigmit);
+                      const Normalisation& norm, const MatrixMonitorWindow& window, double sigmit);
 
 // Element e converted from its spectrum in the matrix of a pass: the table
 // of the walks (with the pass's weights; the ready one when it was built
@@ -139,7 +139,7 @@ PassMatrix passMatrix(std::shared_ptr<const MatrixWeights> weights, const Monito
 // there (the caller has begun the column).
 ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
                               const TableInputs& walks, const PassMatrix& pass,
-                              const Scoef96& stopping, const ReadyTable* ready,
+                              const StoppingCoefficients& stopping, const ReadyTable* ready,
                               ResultsTable* notes = nullptr);
 
 // One element's refinement in the current matrix (convertInMatrix with the
@@ -148,7 +148,7 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
 // spectrum cannot be read: the element keeps its previous profile). With
 // ready, the table built ahead for this element (see elementpass.h).
 struct ReadyTable;
-int iterad(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
+int refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
            double sigmit, const ReadyTable* ready = nullptr);
 
 // After the last element of pass itt: the names of every detected

@@ -1,3 +1,4 @@
+// Reading the results tables back, row by row.
 #include "resultsrows.h"
 
 #include <charconv>

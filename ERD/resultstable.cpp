@@ -1,3 +1,4 @@
+// Building and writing the results table beside a profile file.
 #include "resultstable.h"
 
 #include <algorithm>
@@ -5,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "disque.h"
+#include "channelfile.h"
 #include "driver.h"
 #include "filecase.h"
 #include "stoptable.h"
@@ -56,7 +57,7 @@ ChannelMasses monitorMasses(double mcmon) {
   return m;
 }
 
-ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
+ChannelMasses matrixMeanMasses(const SampleMatrix& matrix, const MatrixEdges& edges,
                                const Arr1<double, kMaxElements>& amass, MatrixComponents c) {
   const int first = std::max(c.first, 1), last = std::min(c.last, kMaxElements);
   // Without any weight at a depth the stopping power falls back on the

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "disque.h"
+#include "channelfile.h"
 #include "resultsrows.h"
 #include "runinput.h"
 #include "state.h"
@@ -46,7 +46,7 @@ struct ResultsTable {
   std::string deck;                   // the deck's text as the run read it, for the comment block
   std::vector<std::string> stopping;  // the stopping chosen besides the default, one line each
 
-  // The element being converted, filled by the conversion (abonde).
+  // The element being converted, filled by the conversion (concentrationProfile).
   Arr1<char, kChannels> filled{};      // 1 where the conversion set the channel
   Arr1<double, kChannels> fraction{};  // concentration relative to the monitor
   Arr1<double, kChannels> counts{};    // counts integrated into the channel
@@ -67,7 +67,7 @@ ChannelMasses monitorMasses(double mcmon);
 // composition edges, the plateaus below, nothing from their cuts on); where
 // none weighs anything, the mass of the components' fallback entry (the
 // entry the stopping power asks there).
-ChannelMasses matrixMeanMasses(const Ide& matrix, const Edge& edges,
+ChannelMasses matrixMeanMasses(const SampleMatrix& matrix, const MatrixEdges& edges,
                                const Arr1<double, kMaxElements>& amass, MatrixComponents c);
 
 // Start of a conversion: clears the channels and takes the mean masses of

@@ -1,3 +1,4 @@
+// The deck's records as read, with the defaults of the items left out.
 #include "runinput.h"
 
 namespace erd {

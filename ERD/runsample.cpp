@@ -1,3 +1,4 @@
+// A finished run's profiles turned into the sample of a simulation.
 #include "runsample.h"
 
 #include <cmath>
@@ -7,7 +8,7 @@
 
 #include "deck.h"
 #include "deckrules.h"
-#include "disque.h"
+#include "channelfile.h"
 #include "elements.h"
 #include "filecase.h"
 #include "kinematics.h"
@@ -25,7 +26,7 @@ namespace erd::sim {
 namespace {
 
 // A channel file (a profile, the monitor spectrum) read with the engine's
-// reader (disque.h), its values when all 1024 records are there, else the
+// reader (channelfile.h), its values when all 1024 records are there, else the
 // message of what was found.
 bool readChannels(const std::string& wdir, const std::string& name, Channels& values,
                   std::string& error) {
@@ -119,10 +120,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
     error = "cannot open the deck " + deckPath;
     return false;
   }
-  auto coefficients = std::make_unique<Scoef96>();
-  Scoef96& stopping = *coefficients;
+  auto coefficients = std::make_unique<StoppingCoefficients>();
+  StoppingCoefficients& stopping = *coefficients;
   std::string diagnostic;
-  if (!stopcoef(coefDir, stopping, diagnostic)) {
+  if (!loadStoppingCoefficients(coefDir, stopping, diagnostic)) {
     error = diagnostic;
     return false;
   }
@@ -151,10 +152,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
   s.io.log = nullptr;
   s.io.screen = nullptr;
   s.io.progressPath.clear();
-  const Tadedx& table = s.tadedx;
-  const Ide& matrix = s.ide;
-  const Edge& edges = s.edge;
-  setTarget(s.tadedx, 5, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
+  const StoppingTable& table = s.stoppingTable;
+  const SampleMatrix& matrix = s.matrix;
+  const MatrixEdges& edges = s.edges;
+  setTarget(s.stoppingTable, IonType::MonitorAbsorber, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
   monitorTableEntries(s, in, setup);
 
   // The monitor normalisation, in the pure monitor matrix.
@@ -202,7 +203,8 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
   } else {
     for (int i = 1; i <= nele; ++i) {
       const ElementRecord& e = in.element[static_cast<std::size_t>(i)];
-      for (int t = 1; t <= 3; ++t) setTarget(s.tadedx, t, i, e.izdet, e.recdet);
+      for (IonType t : {IonType::Beam, IonType::MonitorParticle, IonType::Detected})
+        setTarget(s.stoppingTable, t, i, e.izdet, e.recdet);
     }
     if (nit > 0) {
       // The pass before the last: its profiles, with the composition edges
@@ -214,9 +216,9 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
         if (!readChannels(in.header.wdir, name, values, error) ||
             !filledChannels(in.header.wdir, name, lconv[i], error))
           return false;
-        channelsToColumn(s.ide.conc, i, values);
+        channelsToColumn(s.matrix.conc, i, values);
       }
-      commitEdges(s, edge_find(matrix.conc, lconv, nele, in.beam.pasn));
+      commitEdges(s, findCompositionEdges(matrix.conc, lconv, nele, in.beam.pasn));
     } else {
       // The deck's matrix, its columns and their entries put in place.
       if (!commitMatrix(s, matrixSetup(in, profileReader(in)))) {
@@ -228,20 +230,20 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
     const auto weights =
         std::make_unique<const MatrixWeights>(matrixWeights(setup, matrix, edges, stopping.iunit));
     const MatrixMonitor window =
-        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, entriesOf(table, 1),
-                        entriesOf(table, 2), stopping);
+        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, entriesOf(table, IonType::Beam),
+                        entriesOf(table, IonType::MonitorParticle), stopping);
     if (window.stop != MonitorStop::None) {
       error = negativeEnergy(window.fault)
                   ? std::string(kNegativeEnergy)
                   : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
-    sigma = sig(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
+    sigma = scatteringCrossSection(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
                 in.monitor.izmon, setup.reta1, setup.retam, window.window.emit);
     path = window.window.dmit;
     for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
-      const std::string& entry = table.tname[3][j];  // ion, then target symbol
+      const std::string& entry = table.tname[ionIndex(IonType::Detected)][j];  // ion, then target symbol
       c.symbol = deckSymbol(rtrim(entry.size() == 4 ? entry.substr(2, 2) : std::string()));
       c.mass = setup.amass[j];
       for (int k = 1; k <= kChannels; ++k) c.conc[k] = matrix.conc[k][j];

@@ -1,3 +1,4 @@
+// What a run derives once from its deck: angles, particles, paths.
 #include "runsetup.h"
 
 #include <cmath>

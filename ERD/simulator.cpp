@@ -1,3 +1,4 @@
+// The spectrum simulator: sample, deposition, simulation and command line.
 #include "simulator.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include "calibration.h"
 #include "deck.h"
 #include "deckrules.h"
-#include "disque.h"
+#include "channelfile.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "eventsim.h"
@@ -441,7 +442,7 @@ void depositSmooth(Arr1<double, kChannels>& spec, const std::vector<Box>& boxes)
 }
 
 // Channel position of an energy under a detector calibration, the
-// conventions of surf (linear) and surf1 (table).
+// conventions of surf (linear) and surfaceEnergyCalibrated (table).
 struct Calibration {
   bool table = false;
   double slope = 0, zero = 0;   // MeV
@@ -555,7 +556,7 @@ const char* const kStoppedInAbsorber =
 // the stopping table, which ends the run; with the conversion limit lowered
 // to 0 the simulation reaches such depths. False on a stop of the stopping
 // table (w.fault).
-bool sampleTable(const Scoef96& sc, StopWork& w, const TableInputs& in, EdTable& erd,
+bool sampleTable(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, EdTable& erd,
                  EdTable& eod) {
   erd.fill(0);
   eod.fill(0);
@@ -673,10 +674,10 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     }
   }
 
-  auto coefficients = std::make_unique<Scoef96>();
-  Scoef96& sc = *coefficients;
+  auto coefficients = std::make_unique<StoppingCoefficients>();
+  StoppingCoefficients& sc = *coefficients;
   std::string diagnostic;
-  if (!stopcoef(options.coefDir, sc, diagnostic)) {
+  if (!loadStoppingCoefficients(options.coefDir, sc, diagnostic)) {
     error = diagnostic;
     return false;
   }
@@ -777,7 +778,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
 
     // The detected particle's way out: through the matrix, then its absorber.
     const double reta2 = d.reta2 / kDeg;
-    const double fk = cinem(beam.mp, d.amass, particle.m, reta1, reta2);
+    const double fk = kinematicFactor(beam.mp, d.amass, particle.m, reta1, reta2);
     table.fkd = fk;
     table.p2d = pasn / std::sin(reta2);
     table.dxabs = d.dxabs;
@@ -851,7 +852,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
       // with the cross section at the surface.
       if (n >= 2) {
         const double gap = eodT[1] - eodT[2];
-        const double sigma0 = sig(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2,
+        const double sigma0 = scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2,
                                   erdT[1]);
         for (int k = 1; k <= 5; ++k)
           boxes.push_back({cal.position(eodT[1] + (6 - k) * gap),
@@ -864,7 +865,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
         const double eav = (erdT[i] + erdT[i + 1]) / 2;
         const double f = frac[ei][i + 5];
         const double sigma =
-            f > 0 ? sig(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav) : 0;
+            f > 0 ? scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav) : 0;
         boxes.push_back({fHi, fLo, f * sigma * weight});
         fHi = fLo;
       }
@@ -887,7 +888,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
         if (f > 0) {
           const double eav = (erdT[i] + erdT[i + 1]) / 2;
           const double sigma =
-              sig(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav);
+              scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav);
           const double width = fHi - fLo;
           double sigmaPos = sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
           if (!std::isfinite(sigmaPos)) sigmaPos = 0;

@@ -6,11 +6,11 @@
 // Forward model. For each detector (the monitor and every detected element)
 // the simulator builds the energy-depth table of the detected particle in the
 // sample's own matrix, with the engine's stopping in the matrix (matrixStop),
-// the engine's kinematic factor (cinem), cross section (sig) and detector
+// the engine's kinematic factor (kinematicFactor), cross section (sig) and detector
 // calibration (linear, or the pulse-height-defect table of calibrationTable). The depth step i of
 // the table (entries i and i+1, depth channel k = i + 5) receives
 //
-//     counts(i) = Q x f(k) x sig(eav) x p1 x romegam / ratio
+//     counts(i) = Q x f(k) x scatteringCrossSection(eav) x p1 x romegam / ratio
 //
 // with f(k) the element's number of atoms per unit of depth in depth channel
 // k, eav the mean projectile energy of the step and Q a dose factor. In
@@ -20,11 +20,11 @@
 // uniformly over the channel positions between the detector energies of the
 // two table entries, with the channel-position conventions of the engine's
 // surf (linear calibration: energy E sits at position (E - zero)/slope + 1) and
-// surf1 (table: ecal[k] sits at position k + 0.5); channel index k covers the
-// positions k - 0.5 to k + 0.5. This is the exact inverse of abonde, which
+// surfaceEnergyCalibrated (table: ecal[k] sits at position k + 0.5); channel index k covers the
+// positions k - 0.5 to k + 0.5. This is the exact inverse of concentrationProfile, which
 // gives
 //
-//     conc(k) = counts(i) x rnorm / sig(eav),
+//     conc(k) = counts(i) x rnorm / scatteringCrossSection(eav),
 //     rnorm   = dmon / p1 x sigmon / nmon x ratio / romegam :
 //
 // the monitor spectrum is made by the same rule (its ratio is romegam), so its

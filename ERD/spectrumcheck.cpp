@@ -1,3 +1,4 @@
+// The measured spectrum compared with the simulated one: chi2/N and its channels.
 #include "spectrumcheck.h"
 
 #include <algorithm>

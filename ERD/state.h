@@ -29,6 +29,15 @@ constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
 constexpr int kTableSize = 500;                     // energy-depth table entries 1..500
 constexpr int kIonTypes = 5;                        // stopping-table ion types 1..5
 
+// The ions of the stopping table's entries, by the number the table and its
+// dump give them: the beam, the particle detected in the monitor window, the
+// particle detected for an element, that particle in its absorber foil, and
+// the monitor's particle in its absorber foil.
+enum class IonType : int { Beam = 1, MonitorParticle = 2, Detected = 3, Absorber = 4, MonitorAbsorber = 5 };
+
+// The table's index of an ion type.
+constexpr int ionIndex(IonType t) { return static_cast<int>(t); }
+
 // The monitor normalisation (record block m).
 struct Normalisation {
   Arr1<double, kMaxElements> rnorm{};  // normalisation factor of each element
@@ -36,7 +45,7 @@ struct Normalisation {
   double dmon = 0;                     // beam path across the monitor window (depth unit)
 };
 
-struct Cal {  // non-linear calibration tables, ecal[channel][element]
+struct CalibrationTables {  // non-linear calibration tables, ecal[channel][element]
   std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};  // particle energy, MeV
   Arr1<double, kChannels> ecalm{};                               // the monitor's, MeV
   Arr1<int, kMaxElements> ichan{};  // surface-edge channel of each element
@@ -55,11 +64,11 @@ constexpr int kConcScale = 10000;
 // fraction x kConcScale.
 using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
 
-struct Ide {         // sample matrix, conc[depth channel][element]
+struct SampleMatrix {         // sample matrix, conc[depth channel][element]
   ConcTable conc{};  // atomic fraction x kConcScale
 };
 
-struct Edge {                       // composition edges
+struct MatrixEdges {                       // composition edges
   Arr1<int, kMaxElements> ledge{};  // depth channel of the plateau's start
   Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x kConcScale
   Arr1<int, kMaxElements> lcut{};   // depth channel from which the element is absent
@@ -69,27 +78,27 @@ struct Edge {                       // composition edges
   Arr1<int, kMaxElements> lconv{};
 };
 
-struct Spec {
+struct ProfileNames {
   Arr1<std::string, kMaxElements> specp{};  // profile file names, with the pass's mark
 };
 
-struct Tadedx {  // stopping table, [ion type 1..5][element 1..30]
+struct StoppingTable {  // stopping table, [ion type 1..5][element 1..30]
   Arr1<Arr1<std::string, kMaxElements>, kIonTypes> tname{};  // 4 characters
   // itable[1][t][j]: ion atomic number; itable[2][t][j]: target atomic number
   Arr1<Arr1<Arr1<int, kMaxElements>, kIonTypes>, 2> itable{};
   Arr1<Arr1<double, kMaxElements>, kIonTypes> tmass{};  // ion mass, amu
 };
 
-struct Scoef96 {
+struct StoppingCoefficients {
   std::array<std::array<double, 55>, 94> coef{};  // coef[1..93][1..54]
   int iunit = 0;                                  // depth unit: 0 ug/cm2, otherwise E16 at/cm2
-  // Set by stopcoef (coefficients written otherwise leave both false, and
+  // Set by loadStoppingCoefficients (coefficients written otherwise leave both false, and
   // the stopping formulas then keep nothing between evaluations): the table
   // is the one loaded, and its effective-charge grid (row 93, columns
   // 22..39) is non-decreasing, so that it can be searched by bisection.
   bool loaded = false;
   bool qGridSorted = false;
-  // Set by stopcoef with the table: the terms of every ion/target pair that
+  // Set by loadStoppingCoefficients with the table: the terms of every ion/target pair that
   // do not depend on the energy. Never changed once made (the threads of a
   // pass read it together); null when the coefficients were written
   // otherwise, and the formulas then compute those terms at each evaluation.
@@ -100,7 +109,7 @@ struct Scoef96 {
 };
 
 // Work of the stopping formulas kept between evaluations, valid for the
-// coefficients as stopcoef loaded them: the terms that depend only on the
+// coefficients as loadStoppingCoefficients loaded them: the terms that depend only on the
 // ion's energy per mass, from the last evaluation (a stopping power in the
 // sample matrix asks for the same energy once per component). One per
 // thread of evaluations; it never changes a result.
@@ -117,7 +126,7 @@ struct MonitorCounts {
 };
 
 // The monitor window in the current matrix (record block it).
-struct IterationMonitor {
+struct MatrixMonitorWindow {
   double emit = 0;  // mean beam energy, MeV
   double dmit = 0;  // beam path across the window (depth unit)
 };
@@ -134,7 +143,7 @@ struct MonitorWindow {
 // the pass counter. The deck's own items are read from the run input
 // (runinput.h), what is derived from them once from the run's setup
 // (runsetup.h).
-struct Drv {
+struct PassRecords {
   Arr1<double, kMaxElements> fkd{};  // kinematic factor (energy ratio)
   int itt = 0;                       // pass: 0 the initial conversion, then the iteration
 };
@@ -171,17 +180,17 @@ struct RunOutcome {
 };
 
 struct State {
-  Normalisation m;
-  Cal cal;
-  Ide ide;
-  Edge edge;
-  Spec spec;
-  Tadedx tadedx;
-  Scoef96 scoef96;
-  MonitorCounts prom;
-  IterationMonitor it;
-  MonitorWindow n;
-  Drv drv;
+  Normalisation normalisation;
+  CalibrationTables calibration;
+  SampleMatrix matrix;
+  MatrixEdges edges;
+  ProfileNames profiles;
+  StoppingTable stoppingTable;
+  StoppingCoefficients coefficients;
+  MonitorCounts monitorCounts;
+  MatrixMonitorWindow matrixMonitor;
+  MonitorWindow monitorWindow;
+  PassRecords passes;
   Io io;
   RunOutcome outcome;
   bool ended() const { return outcome.end != RunEnd::None; }

@@ -1,3 +1,4 @@
+// The electronic stopping formulas over the SRIM-95 coefficients, and their loading.
 #include "stopping.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ std::string coefFilePath(const std::string& coefDir, const std::string& name) {
 }
 
 // Reads the rows of one coefficient file into columns first..first+count-1.
-bool readCoefFile(Scoef96& sc, const std::string& coefDir, const std::string& name, int first,
+bool readCoefFile(StoppingCoefficients& sc, const std::string& coefDir, const std::string& name, int first,
                   int count, std::string& diagnostic) {
   const std::string path = coefFilePath(coefDir, name);
   const std::string found = resolveFileCase(path);
@@ -45,7 +46,7 @@ bool readCoefFile(Scoef96& sc, const std::string& coefDir, const std::string& na
 
 }  // namespace
 
-bool readCoefStream(Scoef96& sc, std::istream& in, const std::string& path, int first, int count,
+bool readCoefStream(StoppingCoefficients& sc, std::istream& in, const std::string& path, int first, int count,
                     std::string& diagnostic) {
   if (first < 1 || count < 0 || first + count - 1 > 54) {
     diagnostic = "columns outside the coefficient table";
@@ -103,7 +104,7 @@ const ZPowers kZPowers;
 // Column j (41..53) of the Fermi-velocity correction grid (row 93) for the
 // energy eion: the first column with eion below the grid value, less one,
 // kept within 41..53.
-int vfColumn(const Scoef96& sc, double eion) {
+int vfColumn(const StoppingCoefficients& sc, double eion) {
   const auto& grid = sc.coef[93];
   int j = 54;
   for (int c = 41; c <= 53; ++c) {
@@ -120,19 +121,19 @@ int vfColumn(const Scoef96& sc, double eion) {
 
 // Linear interpolation in the Fermi-velocity correction factors of target z2
 // (columns 41..54) on the energy grid of row 93, between columns j and j+1.
-double vfInterpolate(const Scoef96& sc, int z2, double eion, int j) {
+double vfInterpolate(const StoppingCoefficients& sc, int z2, double eion, int j) {
   const auto& grid = sc.coef[93];
   const auto& row = sc.coef[z2];
   return row[j] + (eion - grid[j]) * (row[j + 1] - row[j]) / (grid[j + 1] - grid[j]);
 }
 
-double vfCorrection(const Scoef96& sc, int z2, double eion) {
+double vfCorrection(const StoppingCoefficients& sc, int z2, double eion) {
   return vfInterpolate(sc, z2, eion, vfColumn(sc, eion));
 }
 
 }  // namespace
 
-bool stopcoef(const std::string& coefDir, Scoef96& sc, std::string& diagnostic) {
+bool loadStoppingCoefficients(const std::string& coefDir, StoppingCoefficients& sc, std::string& diagnostic) {
   sc.loaded = false;
   sc.pairs = nullptr;
   if (!readCoefFile(sc, coefDir, "SCOEF.95A", 1, 16, diagnostic) ||
@@ -148,7 +149,7 @@ bool stopcoef(const std::string& coefDir, Scoef96& sc, std::string& diagnostic) 
          checkPositiveCoefficients(sc, coefFilePath(coefDir, "SCOEF.95A"), diagnostic);
 }
 
-double pstop(const Scoef96& sc, int z2, double e) {
+double protonStopping(const StoppingCoefficients& sc, int z2, double e) {
   const auto& a = sc.coef[z2];  // A1..A12 = columns 9..20
   if (e > 10000) {
     const double x = std::log(e) / e;
@@ -168,7 +169,7 @@ double pstop(const Scoef96& sc, int z2, double e) {
 namespace {
 
 // helium with the pair's target term.
-double heliumOf(const Scoef96& sc, int z2, double e, double heliumTarget) {
+double heliumOf(const StoppingCoefficients& sc, int z2, double e, double heliumTarget) {
   const double he = e >= 1 ? e : 1;
   const double b = std::log(he);
   double a = 0.2865 + 0.1266 * b - 0.001429 * b * b + 0.02402 * b * b * b -
@@ -178,14 +179,14 @@ double heliumOf(const Scoef96& sc, int z2, double e, double heliumTarget) {
   const double t = 7.6 - std::log(he);
   a = 1 + heliumTarget * std::exp(-(t * t));
   heh = heh * a * a;
-  const double sp = pstop(sc, z2, he);
+  const double sp = protonStopping(sc, z2, he);
   double sh = 4 * sp * heh;
   if (e <= 1) sh = sh * std::sqrt(e);
   return sh;
 }
 
 // heavy with the pair's terms p (p.vfermi the Fermi velocity).
-double heavyOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, double e, int z1, int z2) {
+double heavyOf(const StoppingCoefficients& sc, StopMemo& memo, const StopPair& p, double e, int z1, int z2) {
   const double yrmin = 0.13;
   const double vfermi = p.vfermi;
   const double z23 = kZPowers.p6667[z1];
@@ -251,7 +252,7 @@ double heavyOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, double e, i
 
   const double zz = z1 * zeta;
   if (yr > p.fastAbove) {  // fast ion
-    const double sp = pstop(sc, z2, e);
+    const double sp = protonStopping(sc, z2, e);
     double sh = sp * (zz * zz);
     const double eion = e > 9999 ? 9999 : e;
     sh = sh * vfInterpolate(sc, z2, eion, vfj);
@@ -263,7 +264,7 @@ double heavyOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, double e, i
 
 // The terms of pair z1, z2 from the table kept with the coefficients, or
 // computed into `local` when there is none (or the pair is outside it).
-const StopPair& pairOf(const Scoef96& sc, int z1, int z2, double vfermi, StopPair& local) {
+const StopPair& pairOf(const StoppingCoefficients& sc, int z1, int z2, double vfermi, StopPair& local) {
   if (sc.pairs && stopTableCovers(z1, z2)) {
     const StopPair& p = sc.pairs->at(z1, z2);
     if (std::memcmp(&p.vfermi, &vfermi, sizeof vfermi) == 0) return p;
@@ -274,7 +275,7 @@ const StopPair& pairOf(const Scoef96& sc, int z1, int z2, double vfermi, StopPai
 
 }  // namespace
 
-StopPair stopPair(const Scoef96& sc, int z1, int z2, double vfermi) {
+StopPair stopPair(const StoppingCoefficients& sc, int z1, int z2, double vfermi) {
   const double yrmin = 0.13;
   double vrmin = 1.0;
   const double z23 = kZPowers.p6667[z1];
@@ -295,7 +296,7 @@ StopPair stopPair(const Scoef96& sc, int z1, int z2, double vfermi) {
   if (a < 0) a = 0;
   const double vmin = 0.5 * (vrmin + std::sqrt(a));
   p.eee = 25 * vmin * vmin;
-  double sp = pstop(sc, z2, p.eee);
+  double sp = protonStopping(sc, z2, p.eee);
   const double eion = p.eee > 9999 ? 9999 : p.eee;
   sp = sp * vfCorrection(sc, z2, eion);
   p.spSlow = sp;
@@ -311,7 +312,7 @@ StopPair stopPair(const Scoef96& sc, int z1, int z2, double vfermi) {
   return p;
 }
 
-std::shared_ptr<const StopPairs> makeStopPairs(const Scoef96& sc) {
+std::shared_ptr<const StopPairs> makeStopPairs(const StoppingCoefficients& sc) {
   auto t = std::make_shared<StopPairs>();
   for (int z1 = 1; z1 <= 92; ++z1)
     for (int z2 = 1; z2 <= 92; ++z2)
@@ -319,13 +320,13 @@ std::shared_ptr<const StopPairs> makeStopPairs(const Scoef96& sc) {
   return t;
 }
 
-double helium(const Scoef96& sc, int z2, double e) {
+double heliumStopping(const StoppingCoefficients& sc, int z2, double e) {
   StopPair local;
   const StopPair& p = pairOf(sc, 2, z2, sc.coef[z2][7], local);
   return heliumOf(sc, z2, e, p.heliumTarget);
 }
 
-double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1, int z2) {
+double heavyIonStopping(const StoppingCoefficients& sc, StopMemo& memo, double vfermi, double e, int z1, int z2) {
   StopPair local;
   return heavyOf(sc, memo, pairOf(sc, z1, z2, vfermi, local), e, z1, z2);
 }
@@ -333,7 +334,7 @@ double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1,
 namespace {
 
 // stopPower with the pair's terms p.
-inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, int z1, double m1,
+inline double stopPowerOf(const StoppingCoefficients& sc, StopMemo& memo, const StopPair& p, int z1, double m1,
                           int z2, double energy_keV) {
   const auto& coef = sc.coef;
   double m = m1;
@@ -341,7 +342,7 @@ inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, 
   const double e = energy_keV / m;
   double se;
   if (z1 == 1) {
-    se = pstop(sc, z2, e);
+    se = protonStopping(sc, z2, e);
   } else if (z1 == 2) {
     se = heliumOf(sc, z2, e, p.heliumTarget);
   } else {
@@ -352,14 +353,14 @@ inline double stopPowerOf(const Scoef96& sc, StopMemo& memo, const StopPair& p, 
 
 // stopPower with the pair's terms computed here, for coefficients without
 // the table; kept out of line, away from the evaluations with the table.
-[[gnu::noinline]] double stopPowerComputed(const Scoef96& sc, StopMemo& memo, int z1, double m1,
+[[gnu::noinline]] double stopPowerComputed(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1,
                                            int z2, double energy_keV) {
   return stopPowerOf(sc, memo, stopPair(sc, z1, z2, sc.coef[z2][7]), z1, m1, z2, energy_keV);
 }
 
 }  // namespace
 
-double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV) {
+double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV) {
   // The table was made from these coefficients: its Fermi velocity is coef[z2][7].
   if (sc.pairs && stopTableCovers(z1, z2))
     return stopPowerOf(sc, memo, sc.pairs->at(z1, z2), z1, m1, z2, energy_keV);

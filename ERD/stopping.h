@@ -20,11 +20,11 @@ namespace erd {
 // of every pair (sc.pairs), and checks the table (coefcheck.h); sc.iunit is
 // left as it is. Returns false with a diagnostic when a file is missing,
 // holds too few numbers or the table is damaged.
-bool stopcoef(const std::string& coefDir, Scoef96& sc, std::string& diagnostic);
+bool loadStoppingCoefficients(const std::string& coefDir, StoppingCoefficients& sc, std::string& diagnostic);
 // The rows of one coefficient file from `in` (two header lines, then 93 rows)
 // into columns first..first+count-1 of sc.coef; `path` names it in the
 // diagnostic.
-bool readCoefStream(Scoef96& sc, std::istream& in, const std::string& path, int first, int count,
+bool readCoefStream(StoppingCoefficients& sc, std::istream& in, const std::string& path, int first, int count,
                     std::string& diagnostic);
 
 // Whether the coefficient table holds ion z1 and target z2 (1..92 both).
@@ -34,7 +34,7 @@ std::string stopRangeRecord(int z1, int z2);
 
 // A stopping cross section se (eV per 1E15 atoms/cm2) of target z2 in the
 // depth unit sc.iunit: keV per microgram/cm2 (0) or per 1E16 atoms/cm2.
-inline double perDepthUnit(const Scoef96& sc, int z2, double se) {
+inline double perDepthUnit(const StoppingCoefficients& sc, int z2, double se) {
   if (sc.iunit == 0) return se * sc.coef[z2][6] / sc.coef[z2][5] * 1.0E-24;
   return se * 0.01;
 }
@@ -43,7 +43,7 @@ inline double perDepthUnit(const Scoef96& sc, int z2, double se) {
 // the table), in keV per microgram/cm2 (sc.iunit 0) or keV per 1E16
 // atoms/cm2 (any other iunit). m1 = 0 takes the element's default ion mass.
 // memo is the caller's (one per thread); nothing is counted or written.
-double stopPower(const Scoef96& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV);
+double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV);
 
 // The terms of ion z1 in target z2 that do not depend on the energy, each the
 // same expression of the same numbers as in the formulas, so that taking it
@@ -57,24 +57,24 @@ struct StopPair {
   double zetaTarget = 0;    // 0.08 + 0.0015 z2
   double z1Squared = 0;     // z1^2 in real arithmetic
   double eee = 0;           // slow ion: energy per mass of its minimum velocity
-  double spSlow = 0;        // slow ion: pstop at eee times its Fermi-velocity correction
+  double spSlow = 0;        // slow ion: protonStopping at eee times its Fermi-velocity correction
   double power = 0;         // slow ion: exponent of e / eee
   double heliumTarget = 0;  // helium: 0.007 + 0.00005 z2
 };
 // The pair's terms with the given Fermi velocity of the target.
-StopPair stopPair(const Scoef96& sc, int z1, int z2, double vfermi);
+StopPair stopPair(const StoppingCoefficients& sc, int z1, int z2, double vfermi);
 
-// The terms of every pair z1, z2 in 1..92, as stopcoef keeps them with the
-// coefficients (Scoef96::pairs).
+// The terms of every pair z1, z2 in 1..92, as loadStoppingCoefficients keeps them with the
+// coefficients (StoppingCoefficients::pairs).
 struct StopPairs {
   std::array<StopPair, 93 * 93> pair{};
   const StopPair& at(int z1, int z2) const { return pair[static_cast<std::size_t>(z1 * 93 + z2)]; }
 };
-std::shared_ptr<const StopPairs> makeStopPairs(const Scoef96& sc);
+std::shared_ptr<const StopPairs> makeStopPairs(const StoppingCoefficients& sc);
 
 // Stopping cross sections at e keV/amu in element z2.
-double pstop(const Scoef96& sc, int z2, double e);
-double helium(const Scoef96& sc, int z2, double e);
-double heavy(const Scoef96& sc, StopMemo& memo, double vfermi, double e, int z1, int z2);
+double protonStopping(const StoppingCoefficients& sc, int z2, double e);
+double heliumStopping(const StoppingCoefficients& sc, int z2, double e);
+double heavyIonStopping(const StoppingCoefficients& sc, StopMemo& memo, double vfermi, double e, int z1, int z2);
 
 }  // namespace erd

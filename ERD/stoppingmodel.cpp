@@ -1,3 +1,4 @@
+// The stopping chosen besides the default: a table, nuclear stopping.
 #include "stoppingmodel.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ std::vector<std::string> stoppingDescription(const StoppingModel* model) {
                       model && model->nuclear);
 }
 
-double modelStop(const StoppingModel& model, const Scoef96& sc, StopWork& w, const StopEntry& en,
+double modelStop(const StoppingModel& model, const StoppingCoefficients& sc, StopWork& w, const StopEntry& en,
                  double e) {
   const int z1 = en.z1, z2 = en.z2;
   const double keV = 1000 * e;

@@ -3,7 +3,7 @@
 // stopping of the universal potential added to the electronic. Chosen on the
 // command line (tarvex, erdsim: --stopping FILE, --nuclear), made once
 // before the run from the pairs the run's deck asks for, and read by every
-// evaluation of the stopping (entryStop) through Scoef96::model; without it
+// evaluation of the stopping (entryStop) through StoppingCoefficients::model; without it
 // the coefficients alone are used, as they always were.
 #pragma once
 
@@ -66,7 +66,7 @@ std::vector<std::string> stoppingDescription(const StoppingModel* model);
 // coefficients' path. An energy above the table or a pair it does not hold
 // is a stop recorded in w.fault (StopFault::Kind::BeyondTable); the value
 // is then 0.
-double modelStop(const StoppingModel& model, const Scoef96& sc, StopWork& w, const StopEntry& en,
+double modelStop(const StoppingModel& model, const StoppingCoefficients& sc, StopWork& w, const StopEntry& en,
                  double e);
 
 // The log record of a stop beyond the table.

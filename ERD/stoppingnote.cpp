@@ -1,3 +1,4 @@
+// The words naming the stopping a run uses.
 #include "stoppingnote.h"
 
 namespace erd {

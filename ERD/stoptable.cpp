@@ -1,3 +1,4 @@
+// The run's stopping table: its entries, its dump and the stopping in the matrix.
 #include "stoptable.h"
 
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace erd {
 
 namespace {
 
-std::string& entryName(Tadedx& table, int t, int j) {
+std::string& entryName(StoppingTable& table, int t, int j) {
   std::string& n = table.tname[t][j];
   if (n.size() != 4) n.resize(4, ' ');
   return n;
@@ -67,25 +68,25 @@ double componentWeight(double fraction, double amass, int iunit) {
 void monitorTableEntries(State& s, const RunInput& in, const RunSetup& setup) {
   const DetectedParticle& m = setup.monitorDetected;
   for (int j = 1; j <= kMaxElementsInRun; ++j) {
-    setIon(s.tadedx, 1, j, in.beam.iz1, in.beam.mp, in.beam.proj);
-    setIon(s.tadedx, 2, j, m.z, m.mass, m.symbol);
+    setIon(s.stoppingTable, IonType::Beam, j, in.beam.iz1, in.beam.mp, in.beam.proj);
+    setIon(s.stoppingTable, IonType::MonitorParticle, j, m.z, m.mass, m.symbol);
   }
-  setIon(s.tadedx, 5, 1, m.z, m.mass, m.symbol);
-  setTarget(s.tadedx, 1, 1, in.monitor.izmon, in.monitor.recmon);
-  setTarget(s.tadedx, 2, 1, in.monitor.izmon, in.monitor.recmon);
+  setIon(s.stoppingTable, IonType::MonitorAbsorber, 1, m.z, m.mass, m.symbol);
+  setTarget(s.stoppingTable, IonType::Beam, 1, in.monitor.izmon, in.monitor.recmon);
+  setTarget(s.stoppingTable, IonType::MonitorParticle, 1, in.monitor.izmon, in.monitor.recmon);
 }
 
-void showtable(State& s) {
+void logStoppingTable(State& s) {
   std::string out = FreeRecord().text("(I,Z1,Z2,M)TABLE= (1, *) (2,*) (3,*) (4,*) (5,*)").str();
   for (int j = 1; j <= kMaxElements; ++j) {
     FixedLine line;
     line.a(">", 1);
     for (int t = 1; t <= kIonTypes; ++t) {
       line.x(4)
-          .a(s.tadedx.tname[t][j], 4)
-          .i(s.tadedx.itable[1][t][j], 3)
-          .i(s.tadedx.itable[2][t][j], 3)
-          .f(s.tadedx.tmass[t][j], 7, 2);
+          .a(s.stoppingTable.tname[t][j], 4)
+          .i(s.stoppingTable.itable[1][t][j], 3)
+          .i(s.stoppingTable.itable[2][t][j], 3)
+          .f(s.stoppingTable.tmass[t][j], 7, 2);
     }
     out += line.str();
   }
@@ -94,13 +95,16 @@ void showtable(State& s) {
   flushLog(s);
 }
 
-void setIon(Tadedx& table, int t, int j, int z, double mass, const std::string& symbol) {
+void setIon(StoppingTable& table, IonType type, int j, int z, double mass,
+            const std::string& symbol) {
+  const int t = ionIndex(type);
   entryName(table, t, j).replace(0, 2, sym2(symbol));
   table.itable[1][t][j] = z;
   table.tmass[t][j] = mass;
 }
 
-void setTarget(Tadedx& table, int t, int j, int z, const std::string& symbol) {
+void setTarget(StoppingTable& table, IonType type, int j, int z, const std::string& symbol) {
+  const int t = ionIndex(type);
   entryName(table, t, j).replace(2, 2, sym2(symbol));
   table.itable[2][t][j] = z;
 }
@@ -129,7 +133,8 @@ namespace {
 }
 }  // namespace
 
-StopEntry entryOf(const Tadedx& table, int t, int j) {
+StopEntry entryOf(const StoppingTable& table, IonType type, int j) {
+  const int t = ionIndex(type);
   StopEntry en;
   en.t = t;
   en.j = j;
@@ -139,13 +144,13 @@ StopEntry entryOf(const Tadedx& table, int t, int j) {
   return en;
 }
 
-Arr1<StopEntry, kMaxElements> entriesOf(const Tadedx& table, int t) {
+Arr1<StopEntry, kMaxElements> entriesOf(const StoppingTable& table, IonType type) {
   Arr1<StopEntry, kMaxElements> entries{};
-  for (int j = 1; j <= kMaxElements; ++j) entries[j] = entryOf(table, t, j);
+  for (int j = 1; j <= kMaxElements; ++j) entries[j] = entryOf(table, type, j);
   return entries;
 }
 
-double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) {
+double entryStop(const StoppingCoefficients& sc, StopWork& w, const StopEntry& en, double e) {
   if (e < 0) {
     w.fault.kind = StopFault::Kind::NegativeEnergy;
     w.fault.e = e;
@@ -167,7 +172,7 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
   return damagedStop(w, en, e, se);
 }
 
-MatrixWeights matrixWeights(const RunSetup& setup, const Ide& matrix, const Edge& edges,
+MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix, const MatrixEdges& edges,
                             int iunit) {
   MatrixWeights mw;
   const int first = setup.matrix.first, last = setup.matrix.last;
@@ -211,7 +216,7 @@ bool MatrixWeights::operator==(const MatrixWeights& o) const {
 // what the depth unit counts. In E16 at/cm2 the stopping is per atom and the
 // shares are the atomic fractions; in ug/cm2 it is per mass and the shares
 // are the mass fractions (atomic fraction times atom mass, normalised by fm).
-double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
+double matrixStop(const StoppingCoefficients& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k) {
   // A negative energy stops at the first component, whatever its weight.
   if (e < 0) return entryStop(sc, w, ion[mw.first], e);
@@ -242,7 +247,7 @@ void reportStopFault(State& s, const StopFault& f) {
     return;
   }
   logWrite(s, f.kind == StopFault::Kind::BeyondTable
-                  ? beyondTableRecord(s.scoef96.model.get(), f.z1, f.z2, f.e)
+                  ? beyondTableRecord(s.coefficients.model.get(), f.z1, f.z2, f.e)
                   : stopRangeRecord(f.z1, f.z2));
   stopRun(s);
 }

@@ -12,12 +12,12 @@ namespace erd {
 
 // Atomic fraction at depth channel k of a matrix component whose profile
 // holds conc (atomic fraction x kConcScale) there, with the composition
-// edges ledge, cedge and lcut (Edge): its profile above its edge, its plateau
+// edges ledge, cedge and lcut (MatrixEdges): its profile above its edge, its plateau
 // below, 0 from its cut on.
 double atomicFraction(int k, int conc, int ledge, int cedge, int lcut);
 
 // Weight of a matrix component of atom mass amass (amu) with that atomic
-// fraction in the matrix's stopping, in the depth unit iunit (Scoef96): the
+// fraction in the matrix's stopping, in the depth unit iunit (StoppingCoefficients): the
 // atomic fraction, times the atom mass in ug/cm2.
 double componentWeight(double fraction, double amass, int iunit);
 
@@ -27,12 +27,13 @@ double componentWeight(double fraction, double amass, int iunit);
 void monitorTableEntries(State& s, const RunInput& in, const RunSetup& setup);
 
 // Writes the table to the log.
-void showtable(State& s);
+void logStoppingTable(State& s);
 
 // Entry set-up: ion (characters 1-2 of the name, ion atomic number and mass)
 // and target (characters 3-4, target atomic number).
-void setIon(Tadedx& table, int t, int j, int z, double mass, const std::string& symbol);
-void setTarget(Tadedx& table, int t, int j, int z, const std::string& symbol);
+void setIon(StoppingTable& table, IonType type, int j, int z, double mass,
+            const std::string& symbol);
+void setTarget(StoppingTable& table, IonType type, int j, int z, const std::string& symbol);
 
 // ---- Evaluations away from the run's state (the threads of a pass) ----
 
@@ -48,11 +49,11 @@ struct StopEntry {
   bool operator!=(const StopEntry& o) const { return !(*this == o); }
 };
 // Entry (t, j) of the stopping table `table`.
-StopEntry entryOf(const Tadedx& table, int t, int j);
+StopEntry entryOf(const StoppingTable& table, IonType type, int j);
 // The entries of ion type t for every element index 1..kMaxElements, as the
-// matrix's stopping (matrixStop) takes them: entriesOf(table, t)[j] is
-// entryOf(table, t, j).
-Arr1<StopEntry, kMaxElements> entriesOf(const Tadedx& table, int t);
+// matrix's stopping (matrixStop) takes them: entriesOf(table, type)[j] is
+// entryOf(table, type, j).
+Arr1<StopEntry, kMaxElements> entriesOf(const StoppingTable& table, IonType type);
 
 // The first stop met by a thread's evaluations: a negative energy given to
 // an entry, an entry outside the coefficient table, one beyond the stopping
@@ -83,7 +84,7 @@ struct alignas(64) StopWork {
 // at a positive energy, finite in keV (counted) is a stop recorded in w.fault: the
 // value is then 0 and the caller gives up; the run's caller puts it into the
 // run with reportStopFault.
-double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e);
+double entryStop(const StoppingCoefficients& sc, StopWork& w, const StopEntry& en, double e);
 
 // The matrix of one pass as its stopping weighs it, channels
 // 1..kWeightChannels: the components first..last (RunSetup::matrix), their
@@ -103,8 +104,8 @@ struct MatrixWeights {
 };
 // The matrix of the columns `matrix` with their composition edges `edges`:
 // the components and their masses from `setup`, in the depth unit iunit
-// (Scoef96).
-MatrixWeights matrixWeights(const RunSetup& setup, const Ide& matrix, const Edge& edges, int iunit);
+// (StoppingCoefficients).
+MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix, const MatrixEdges& edges, int iunit);
 
 // Stopping power of the ion of entries `ion` (indexed by element) at e MeV
 // in the sample matrix at depth channel k, by Bragg's rule: the present
@@ -113,7 +114,7 @@ MatrixWeights matrixWeights(const RunSetup& setup, const Ide& matrix, const Edge
 // fallback entry where no component is present. A negative energy is the
 // stop of the first component, present or not; a stop is recorded as in
 // entryStop.
-double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
+double matrixStop(const StoppingCoefficients& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
 
 // Ends the run on a stop met on a thread: the stop's log record, then a

@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
   table->deck = readBounded(*std::cin.rdbuf(), erd::kMaxDeckBytes + 1);
   if (stopping.any()) {
     std::string diagnostic;
-    if (!stoppingFor(table->deck, stopping, s->scoef96.model, diagnostic)) {
+    if (!stoppingFor(table->deck, stopping, s->coefficients.model, diagnostic)) {
       std::cerr << "tarvex: " << diagnostic << "\n";
       return 2;
     }
-    table->stopping = erd::stoppingDescription(s->scoef96.model.get());
+    table->stopping = erd::stoppingDescription(s->coefficients.model.get());
   }
   if (csv) s->results = table.get();
   std::istringstream deck(table->deck);

@@ -1,3 +1,4 @@
+// The run's threads: a pool of element jobs and shared walks.
 #include "workpool.h"
 
 #include <sched.h>

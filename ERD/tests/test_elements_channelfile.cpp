@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "disque.h"
+#include "channelfile.h"
 #include "elements.h"
 #include "state.h"
 
@@ -56,7 +56,7 @@ class ChannelFiles : public ::testing::Test {
   std::string dir;
   std::string wdir;  // as the deck gives it: trailing blanks are dropped
   void SetUp() override {
-    char tmpl[] = "/tmp/erd_disque_XXXXXX";
+    char tmpl[] = "/tmp/erd_channelfile_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = std::string(tmpl) + "/";
     wdir = dir + "   ";

@@ -1,5 +1,5 @@
 // Reading and writing channel files.
-#include "disque.h"
+#include "channelfile.h"
 
 #include <filesystem>
 #include <fstream>
