@@ -12,14 +12,10 @@
 namespace erd {
 
 namespace {
-// The log opened by openRunLog, until it is put in place or dropped (one run
-// at a time in a process).
-std::unique_ptr<AtomicFile> g_runLog;
-
 // Closes and renames the run's log; false with the error text.
-bool commitRunLog(std::string& error) {
-  if (!g_runLog) return true;
-  std::unique_ptr<AtomicFile> f = std::move(g_runLog);
+bool commitRunLog(Io& io, std::string& error) {
+  if (!io.logFile) return true;
+  std::shared_ptr<AtomicFile> f = std::move(io.logFile);
   const bool ok = f->commit();
   if (!ok) error = "tarvex: " + f->error();
   return ok;
@@ -34,22 +30,22 @@ void endRun(State& s, RunEnd end, const std::string& diagnostic = std::string())
 
 bool openRunLog(State& s, const std::string& path, std::string& error) {
   std::string ignored;
-  commitRunLog(ignored);
-  auto f = std::make_unique<AtomicFile>(path);
+  commitRunLog(s.io, ignored);
+  auto f = std::make_shared<AtomicFile>(path);
   if (!f->open()) {
     error = f->error();
     return false;
   }
   s.io.log = &f->stream();
-  g_runLog = std::move(f);
+  s.io.logFile = std::move(f);
   return true;
 }
 
 bool finishRunLog(State& s) {
-  if (!g_runLog) return true;
-  if (s.io.log == &g_runLog->stream()) s.io.log = nullptr;
+  if (!s.io.logFile) return true;
+  if (s.io.log == &s.io.logFile->stream()) s.io.log = nullptr;
   std::string error;
-  if (commitRunLog(error)) return true;
+  if (commitRunLog(s.io, error)) return true;
   abortRun(s, error);
   return false;
 }
@@ -60,9 +56,9 @@ namespace {
 void logFailed(State& s, int error) {
   const std::string reason = error ? std::string(": ") + std::strerror(error) : "";
   std::string path;
-  if (g_runLog && s.io.log == &g_runLog->stream()) {
-    path = " " + g_runLog->path();
-    g_runLog.reset();
+  if (s.io.logFile && s.io.log == &s.io.logFile->stream()) {
+    path = " " + s.io.logFile->path();
+    s.io.logFile.reset();
   }
   s.io.log = nullptr;
   abortRun(s, "tarvex: cannot write the log file" + path + reason);
@@ -105,9 +101,9 @@ int finishRun(State& s, const RunOutcome& o, std::ostream& errors) {
   if (end.end == RunEnd::Stopped && s.io.screen)
     *s.io.screen << FreeRecord().text("RUN STOPPED").str();
   if (s.io.screen) s.io.screen->flush();
-  if (g_runLog && s.io.log == &g_runLog->stream()) s.io.log = nullptr;
+  if (s.io.logFile && s.io.log == &s.io.logFile->stream()) s.io.log = nullptr;
   std::string logError;
-  const bool logPlaced = commitRunLog(logError);
+  const bool logPlaced = commitRunLog(s.io, logError);
   if (end.end == RunEnd::Aborted) {
     errors << end.diagnostic << std::endl;
     if (!logPlaced) errors << logError << std::endl;

@@ -20,6 +20,7 @@
 
 namespace erd {
 
+class AtomicFile;      // atomicfile.h
 class FolderLock;      // folderlock.h
 struct ResultsTable;   // resultstable.h
 struct StopPairs;      // stopping.h
@@ -153,6 +154,9 @@ struct PassRecords {
 struct Io {
   std::ostream* log = nullptr;
   std::ostream* screen = nullptr;
+  // The log file the run opened (openRunLog in runio.h), until it is put in
+  // place or dropped; log then points at its stream.
+  std::shared_ptr<AtomicFile> logFile;
   std::string progressPath = "PROGRESS.ERD";  // current directory; "" = none
   std::string surfenerPath = "SURFENER.ERD";
   std::string coefDir;  // folder of SCOEF.95A/B ("" = current)
