@@ -10,6 +10,7 @@
 #include "calibration.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 #include "workpool.h"
 
 namespace {

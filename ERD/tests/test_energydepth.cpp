@@ -12,6 +12,7 @@
 #include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 
 namespace {
 

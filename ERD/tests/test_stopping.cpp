@@ -15,6 +15,7 @@
 #include "runio.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "elements.h"
-#include "state.h"
 #include "textio.h"
 
 namespace erd {

@@ -117,4 +117,8 @@ struct DetectedParticle {
 };
 DetectedParticle detectedParticle(const RunInput& in, int iele);
 
+// The element symbol of a mode -1 matrix profile: characters 4 and 5 of its
+// file name, blank-padded.
+std::string matrixProfileSymbol(const std::string& profile);
+
 }  // namespace erd

@@ -8,7 +8,8 @@
 #pragma once
 
 #include "runinput.h"
-#include "state.h"
+#include "channeltables.h"
+#include "stoppingdata.h"
 
 namespace erd {
 

@@ -16,28 +16,15 @@
 #include <memory>
 #include <string>
 
+#include "channeltables.h"
 #include "deckrules.h"
+#include "stoppingdata.h"
 
 namespace erd {
 
 class AtomicFile;      // atomicfile.h
 class FolderLock;      // folderlock.h
 struct ResultsTable;   // resultstable.h
-struct StopPairs;      // stopping.h
-struct StoppingModel;  // stoppingmodel.h
-
-constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
-constexpr int kTableSize = 500;                     // energy-depth table entries 1..500
-constexpr int kIonTypes = 5;                        // stopping-table ion types 1..5
-
-// The ions of the stopping table's entries, by the number the table and its
-// dump give them: the beam, the particle detected in the monitor window, the
-// particle detected for an element, that particle in its absorber foil, and
-// the monitor's particle in its absorber foil.
-enum class IonType : int { Beam = 1, MonitorParticle = 2, Detected = 3, Absorber = 4, MonitorAbsorber = 5 };
-
-// The table's index of an ion type.
-constexpr int ionIndex(IonType t) { return static_cast<int>(t); }
 
 // The monitor normalisation (record block m).
 struct Normalisation {
@@ -46,78 +33,8 @@ struct Normalisation {
   double dmon = 0;                     // beam path across the monitor window (depth unit)
 };
 
-struct CalibrationTables {  // non-linear calibration tables, ecal[channel][element]
-  std::array<Arr1<double, kMaxElements>, kChannels + 1> ecal{};  // particle energy, MeV
-  Arr1<double, kChannels> ecalm{};                               // the monitor's, MeV
-  Arr1<int, kMaxElements> ichan{};  // surface-edge channel of each element
-};
-
-// One value per channel 1..1024: a spectrum's counts by detector channel,
-// or a profile's concentrations by depth channel.
-using Channels = Arr1<int, kChannels>;
-
-// The scale of the engine's concentrations: an atomic fraction of 1 is held
-// as 10000 in the matrix columns, the plateaus of the composition edges and
-// the profile files.
-constexpr int kConcScale = 10000;
-
-// The sample matrix's columns, conc[depth channel][element]: atomic
-// fraction x kConcScale.
-using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
-
-struct SampleMatrix {         // sample matrix, conc[depth channel][element]
-  ConcTable conc{};  // atomic fraction x kConcScale
-};
-
-struct MatrixEdges {                       // composition edges
-  Arr1<int, kMaxElements> ledge{};  // depth channel of the plateau's start
-  Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x kConcScale
-  Arr1<int, kMaxElements> lcut{};   // depth channel from which the element is absent
-  // Deepest depth channel the element's last conversion filled from its
-  // energy-depth table (0 before any conversion); deeper channels are 0
-  // because the table ended there, not because the element is absent.
-  Arr1<int, kMaxElements> lconv{};
-};
-
 struct ProfileNames {
   Arr1<std::string, kMaxElements> specp{};  // profile file names, with the pass's mark
-};
-
-struct StoppingTable {  // stopping table, [ion type 1..5][element 1..30]
-  Arr1<Arr1<std::string, kMaxElements>, kIonTypes> tname{};  // 4 characters
-  // itable[1][t][j]: ion atomic number; itable[2][t][j]: target atomic number
-  Arr1<Arr1<Arr1<int, kMaxElements>, kIonTypes>, 2> itable{};
-  Arr1<Arr1<double, kMaxElements>, kIonTypes> tmass{};  // ion mass, amu
-};
-
-struct StoppingCoefficients {
-  std::array<std::array<double, 55>, 94> coef{};  // coef[1..93][1..54]
-  int iunit = 0;                                  // depth unit: 0 ug/cm2, otherwise E16 at/cm2
-  // Set by loadStoppingCoefficients (coefficients written otherwise leave both false, and
-  // the stopping formulas then keep nothing between evaluations): the table
-  // is the one loaded, and its effective-charge grid (row 93, columns
-  // 22..39) is non-decreasing, so that it can be searched by bisection.
-  bool loaded = false;
-  bool qGridSorted = false;
-  // Set by loadStoppingCoefficients with the table: the terms of every ion/target pair that
-  // do not depend on the energy. Never changed once made (the threads of a
-  // pass read it together); null when the coefficients were written
-  // otherwise, and the formulas then compute those terms at each evaluation.
-  std::shared_ptr<const StopPairs> pairs;
-  // The stopping chosen besides the default (a table's electronic stopping,
-  // nuclear stopping); null: these coefficients alone.
-  std::shared_ptr<const StoppingModel> model;
-};
-
-// Work of the stopping formulas kept between evaluations, valid for the
-// coefficients as loadStoppingCoefficients loaded them: the terms that depend only on the
-// ion's energy per mass, from the last evaluation (a stopping power in the
-// sample matrix asks for the same energy once per component). One per
-// thread of evaluations; it never changes a result.
-struct StopMemo {
-  double e = -1;       // keV/amu of the terms below (a NaN never matches)
-  double zetaExp = 0;  // exp(-(7.6 - max(ln e, 0))^2)
-  int vfColumn = 0;    // Fermi-velocity grid column of min(e, 9999)
 };
 
 // The monitor's counts and cross section (record block prom).

@@ -11,9 +11,9 @@
 
 #include "atomicfile.h"
 #include "calibration.h"
+#include "channelfile.h"
 #include "deck.h"
 #include "deckrules.h"
-#include "channelfile.h"
 #include "elements.h"
 #include "energydepth.h"
 #include "eventsim.h"
@@ -24,6 +24,7 @@
 #include "spectrumcheck.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 #include "textio.h"
 
 namespace erd::sim {

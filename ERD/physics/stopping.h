@@ -11,7 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "state.h"
+#include "channeltables.h"
+#include "stoppingdata.h"
 
 namespace erd {
 

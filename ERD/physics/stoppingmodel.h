@@ -13,7 +13,8 @@
 
 #include "gstotable.h"
 #include "runinput.h"
-#include "state.h"
+#include "channeltables.h"
+#include "stoppingdata.h"
 #include "stoptable.h"
 
 namespace erd {

@@ -10,6 +10,7 @@
 #include "resultcheck.h"
 #include "resultstable.h"
 #include "runio.h"
+#include "tablerecords.h"
 #include "textio.h"
 
 namespace erd {

@@ -5,7 +5,6 @@
 
 #include "elements.h"
 #include "nuclearstopping.h"
-#include "refinement.h"
 #include "runsetup.h"
 #include "stopping.h"
 #include "stoppingnote.h"

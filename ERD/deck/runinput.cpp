@@ -25,4 +25,10 @@ DetectedParticle detectedParticle(const RunInput& in, int iele) {
   return p;
 }
 
+std::string matrixProfileSymbol(const std::string& profile) {
+  std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
+  symbol.resize(2, ' ');
+  return symbol;
+}
+
 }  // namespace erd

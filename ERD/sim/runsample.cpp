@@ -6,9 +6,9 @@
 #include <fstream>
 #include <memory>
 
+#include "channelfile.h"
 #include "deck.h"
 #include "deckrules.h"
-#include "channelfile.h"
 #include "elements.h"
 #include "filecase.h"
 #include "kinematics.h"
@@ -19,6 +19,7 @@
 #include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 #include "textio.h"
 
 namespace erd::sim {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "runsetup.h"
-#include "state.h"
+#include "channeltables.h"
+#include "stoppingdata.h"
 
 namespace erd {
 
@@ -21,13 +22,7 @@ double atomicFraction(int k, int conc, int ledge, int cedge, int lcut);
 // atomic fraction, times the atom mass in ug/cm2.
 double componentWeight(double fraction, double amass, int iunit);
 
-// The stopping table's first form: the beam (type 1) and the monitor's
-// detected particle (type 2) in every entry, the particle also as type 5 (its
-// absorber), and the monitor atom as the target of types 1 and 2.
-void monitorTableEntries(State& s, const RunInput& in, const RunSetup& setup);
 
-// Writes the table to the log.
-void logStoppingTable(State& s);
 
 // Entry set-up: ion (characters 1-2 of the name, ion atomic number and mass)
 // and target (characters 3-4, target atomic number).
@@ -117,10 +112,5 @@ MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix, c
 double matrixStop(const StoppingCoefficients& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
 
-// Ends the run on a stop met on a thread: the stop's log record, then a
-// negative energy halts the run, an entry outside the table stops it; a
-// damaged stopping power aborts it with its diagnostic, as a damaged
-// coefficient file does.
-void reportStopFault(State& s, const StopFault& f);
 
 }  // namespace erd

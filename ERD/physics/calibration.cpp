@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
 
@@ -66,12 +65,5 @@ CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const St
   return r;
 }
 
-void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan) {
-  s.stoppingCalls += t.calls;
-  logWrite(s, t.log);
-  if (t.fault) reportStopFault(s, t.fault);
-  for (int k = 1; k <= kChannels; ++k) ecal[k] = t.ecal[k];
-  ichan = t.ichan;
-}
 
 }  // namespace erd

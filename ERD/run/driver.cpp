@@ -8,8 +8,8 @@
 #include <string>
 
 #include "atomicfile.h"
-#include "deck.h"
 #include "channelfile.h"
+#include "deck.h"
 #include "elementpass.h"
 #include "elements.h"
 #include "folderlock.h"
@@ -22,6 +22,7 @@
 #include "stopping.h"
 #include "stoppingmodel.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 #include "textio.h"
 
 namespace erd {

@@ -10,7 +10,8 @@
 
 #include "runinput.h"
 #include "runsetup.h"
-#include "state.h"
+#include "channeltables.h"
+#include "stoppingdata.h"
 #include "stoptable.h"
 
 namespace erd {
@@ -94,10 +95,6 @@ TableResult computeTable(const StoppingCoefficients& sc, const TableInputs& in, 
 // i + 4 only (the step from i - 2 to i - 1 steps lies in channel i + 4).
 int keptEntries(const TableResult& previous, const MatrixWeights& before, const MatrixWeights& now);
 
-// Puts a table into the run: its count, its log records, its stop.
-void commitTable(State& s, const TableResult& r);
-// The same, and the table's entries into erd, eod (when it met no stop).
-void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod);
 
 // The ways of the beam and of the monitor's detected particle through the
 // sample, as the search for a production depth reads them.

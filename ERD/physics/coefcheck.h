@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "state.h"
+#include "channeltables.h"
+#include "stoppingdata.h"
 
 namespace erd {
 

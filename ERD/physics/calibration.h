@@ -6,7 +6,8 @@
 #include <string>
 
 #include "channelenergy.h"
-#include "state.h"
+#include "channeltables.h"
+#include "stoppingdata.h"
 #include "stoptable.h"
 
 namespace erd {
@@ -66,8 +67,5 @@ CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const St
                                   double alpha_slope, int izd, double mdd, double slope,
                                   double zero, double fkd, double dxabs, double arho);
 
-// The table put into the run: its count, its log records, its stop, the
-// column and its surface-edge channel.
-void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan);
 
 }  // namespace erd

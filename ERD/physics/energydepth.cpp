@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runio.h"
 #include "stoptable.h"
 #include "textio.h"
 #include "workpool.h"
@@ -326,21 +325,7 @@ int keptEntries(const TableResult& previous, const MatrixWeights& before,
   return std::min(changed - 5, previous.end - 1);
 }
 
-void commitTable(State& s, const TableResult& r) {
-  s.stoppingCalls += r.calls;
-  if (r.fault) {
-    reportStopFault(s, r.fault);
-    return;
-  }
-  logWrite(s, r.log);
-}
 
-void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
-  commitTable(s, r);
-  if (r.fault) return;
-  erd = r.erd;
-  eod = r.eod;
-}
 
 MonitorPath monitorPath(const RunInput& in, const RunSetup& setup) {
   MonitorPath p;

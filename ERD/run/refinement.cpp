@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "deckrules.h"
 #include "channelfile.h"
+#include "deckrules.h"
 #include "elementpass.h"
 #include "elements.h"
 #include "energydepth.h"
@@ -15,6 +15,7 @@
 #include "resultstable.h"
 #include "runio.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 #include "textio.h"
 
 namespace erd {
@@ -50,12 +51,6 @@ void setTargets(MatrixColumn& c, const std::string& symbol, const std::string& s
 }
 
 }  // namespace
-
-std::string matrixProfileSymbol(const std::string& profile) {
-  std::string symbol = profile.size() > 3 ? profile.substr(3, 2) : "";
-  symbol.resize(2, ' ');
-  return symbol;
-}
 
 ProfileReader profileReader(const RunInput& in) {
   return [wdir = in.header.wdir](const std::string& name) {

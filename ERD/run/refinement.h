@@ -52,9 +52,6 @@ struct MatrixSetup {
 // be read), -2 a uniform composition, -3 strata; 1..9 the detected elements.
 // Not ok for any other mode or a missing profile file.
 MatrixSetup matrixSetup(const RunInput& in, const ProfileReader& read);
-// The element symbol of a mode -1 matrix profile: characters 4 and 5 of its
-// file name, blank-padded.
-std::string matrixProfileSymbol(const std::string& profile);
 
 // Puts it into the run: the records, the columns with their edges and their
 // targets, the table dump (modes -1..-3); false when the run must stop (or
