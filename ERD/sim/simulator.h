@@ -215,4 +215,8 @@ class Poisson {
 // The command line of erdsim; returns the process exit status.
 int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err);
 
+// A number as the sample file and the command line write it: the whole
+// text, finite.
+bool parseNumber(const std::string& text, double& v);
+
 }  // namespace erd::sim
