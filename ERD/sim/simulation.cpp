@@ -272,9 +272,11 @@ bool simulate(const RunInput& deck, const Sample& sample, const Options& options
   return simulateChannels(deck, cs, options, out, error);
 }
 
-bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const Options& options,
-                      Result& out, std::string& error) {
-  out = Result{};
+namespace {
+
+// The deck's and the options' values the simulation needs, checked.
+bool checkInputs(const RunInput& deck, const ChannelSample& sample, const Options& options,
+                 std::string& error) {
   const BeamRecord& beam = deck.beam;
   const MonitorRecord& monitor = deck.monitor;
   const int ns = static_cast<int>(sample.matrix.size());
@@ -307,8 +309,14 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     }
   }
 
-  auto coefficients = std::make_unique<StoppingCoefficients>();
-  StoppingCoefficients& sc = *coefficients;
+  return true;
+}
+
+// The coefficients and the stopping chosen in the options, for the deck
+// and the sample's elements.
+bool loadStopping(const RunInput& deck, const ChannelSample& sample, const Options& options,
+                  StoppingCoefficients& sc, std::string& error) {
+  const BeamRecord& beam = deck.beam;
   std::string diagnostic;
   if (!loadStoppingCoefficients(options.coefDir, sc, diagnostic)) {
     error = diagnostic;
@@ -320,224 +328,238 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     for (const MatrixComponent& c : sample.matrix) needs.addTarget(atomicNumber(c.symbol));
     if (!makeStoppingModel(options.stopping, needs, sc.model, error)) return false;
   }
-  StopWork work;  // the evaluations of the whole simulation
+  return true;
+}
+
+// What every detector's simulation shares: the deck, the sample, the
+// options, the stopping and its evaluations, the beam's geometry, the
+// sample's atomic numbers and the walks' inputs of the beam.
+struct Forward {
+  const RunInput& deck;
+  const ChannelSample& sample;
+  const Options& options;
+  const StoppingCoefficients& sc;
+  StopWork& work;
   long calls = 0;
-
-  // Beam and geometry as the run driver sets them.
-  const RunSetup setup = runSetup(deck);
-  const double pasn = beam.pasn;
-  const double reta1 = setup.reta1;
-  const double p1 = setup.p1;
-
-  // The sample's matrix: components 2..ns+1, the beam's entries in them, and
-  // entry 1 for the stopping where the matrix holds nothing.
-  const auto& frac = sample.fractions;
-  std::vector<int> zSample(ns);
-  for (int e = 0; e < ns; ++e) {
-    zSample[e] = atomicNumber(sample.matrix[e].symbol);
-    if (zSample[e] == 0) {
-      error = "unknown element symbol in the sample: " + sample.matrix[e].symbol;
-      return false;
-    }
-  }
+  double reta1 = 0, p1 = 0;
+  std::vector<int> zSample;
   TableInputs table;
-  table.ein = beam.ein;
-  table.pasn = pasn;
-  table.p1 = p1;
-  for (int j = 1; j <= kMaxElements; ++j) {
-    table.beamIn[j] = entry(IonType::Beam, j, 0, 0, 0);
-    table.outIn[j] = entry(IonType::Detected, j, 0, 0, 0);
+};
+
+// One detector of the simulation: its file, whether it is the monitor's, its
+// angle and the detected particle's path per depth step.
+struct Job {
+  const ElementRecord* d;
+  bool monitor;
+  double reta2;  // detector angle from the surface, radians
+  double p2d;    // the detected particle's path per depth step (depth unit)
+};
+
+// Where the counts of a conversion's depth channels fall: the depth channels
+// above the surface as the conversion filled them, then the table's steps,
+// deposited with a density continuous where they meet.
+void depositProfileSteps(const Forward& fw, const ElementRecord& d, const Particle& particle,
+                         double reta2, const Calibration& cal, const EdTable& erdT,
+                         const EdTable& eodT, int n, int last, int ei, double weight,
+                         Spectrum& spec) {
+  const BeamRecord& beam = fw.deck.beam;
+  const double reta1 = fw.reta1;
+  const auto& frac = fw.sample.fractions;
+  std::vector<Box> boxes;
+  // The depth channels above the surface, as the conversion filled them:
+  // steps of the first step's energy width above the surface energy,
+  // with the cross section at the surface.
+  if (n >= 2) {
+    const double gap = eodT[1] - eodT[2];
+    const double sigma0 = scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet,
+                                                 reta1, reta2, erdT[1]);
+    for (int k = 1; k <= 5; ++k)
+      boxes.push_back({cal.position(eodT[1] + (6 - k) * gap), cal.position(eodT[1] + (5 - k) * gap),
+                       frac[ei][k] > 0 ? frac[ei][k] * sigma0 * weight : 0});
   }
-  for (int e = 0; e < ns; ++e) table.beamIn[e + 2] = entry(IonType::Beam, e + 2, beam.iz1, beam.mp, zSample[e]);
-  table.beamIn[1] = entry(IonType::Beam, 1, beam.iz1, beam.mp, zSample[0]);
-  table.weights = std::make_shared<const MatrixWeights>(
-      sampleWeights(sample.matrix, monitor.mcmon, beam.iunit));
-
-  const Particle projectile{beam.iz1, beam.mp};
-  const double fwhmToSigma = 1 / (1000 * 2 * std::sqrt(2 * std::log(2.0)));  // keV -> MeV
-
-  // Detectors in file order: the monitor, then the detected elements.
-  struct Job {
-    const ElementRecord* d;
-    bool monitor;
-    double reta2;  // detector angle from the surface, radians
-    double p2d;    // the detected particle's path per depth step (depth unit)
-  };
-  const ElementRecord monitorRecord = monitorDetector(monitor);
-  std::vector<Job> jobs;
-  if (!sample.byDetector) jobs.push_back({&monitorRecord, true, setup.retam, setup.p2m});
-  for (int ik = 1; ik <= deck.nele && ik <= kMaxElements; ++ik) {
-    const auto k = static_cast<std::size_t>(ik);
-    jobs.push_back({&deck.element[k], false, setup.reta2[k], setup.p2d[k]});
+  double fHi = cal.position(eodT[1]);
+  for (int i = 1; i < n; ++i) {
+    const double fLo = cal.position(eodT[i + 1]);
+    const double eav = (erdT[i] + erdT[i + 1]) / 2;
+    const double f = frac[ei][i + 5];
+    const double sigma = f > 0 ? scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1,
+                                                        d.izdet, reta1, reta2, eav)
+                               : 0;
+    boxes.push_back({fHi, fLo, f * sigma * weight});
+    fHi = fLo;
   }
-
-  for (std::size_t jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
-    const Job& job = jobs[jobIndex];
-    const ElementRecord& d = *job.d;
-    const std::string symbol = rtrim(d.recdet), type = rtrim(d.type);
-    const std::string absorber = rtrim(d.abselem), file = rtrim(d.ider);
-    bool done = false;
-    for (const Spectrum& sp2 : out.spectra) done = done || sp2.file == file;
-    if (done && !sample.byDetector) continue;
-
-    Particle particle;
-    if (type == "ERD") {
-      particle = {d.izdet, d.amass};
-    } else if (type == "RBS" || job.monitor) {
-      particle = projectile;  // the monitor takes any other text as RBS
+  depositSmooth(spec.expected, boxes);
+  // The surface edge is compared as far as the simulated spectrum reaches.
+  if (spec.comparedLow <= spec.comparedHigh) {
+    if (cal.position(eodT[1]) >= cal.position(eodT[last])) {
+      while (spec.comparedHigh < kChannels && spec.expected[spec.comparedHigh + 1] > 0)
+        ++spec.comparedHigh;
     } else {
-      error = "unknown detection type '" + type + "' for " + symbol;
-      return false;
+      while (spec.comparedLow > 1 && spec.expected[spec.comparedLow - 1] > 0) --spec.comparedLow;
     }
-    if (!(d.reta2 > 0) || !(d.amass > 0) || !(d.slope != 0) || !(d.ratio > 0)) {
-      error = "detector of " + symbol + " (" + file +
-              "): angle, mass, slope and ratio must be positive";
-      return false;
-    }
-    const int zAbs = d.dxabs != 0 ? atomicNumber(absorber) : 0;
-    if (d.dxabs != 0 && zAbs == 0) {
-      error = "unknown absorber symbol " + absorber;
-      return false;
-    }
+  }
+}
 
-    const auto own = options.fwhmByFile.find(file);
-    const double fwhm = own != options.fwhmByFile.end() ? own->second : options.fwhmKeV;
-    if (!(fwhm >= 0)) {
-      error = "the FWHM of " + file + " must be at least 0";
-      return false;
+// The counts of the sample's layers, step by step of the table, each folded
+// with the detector's resolution.
+void depositLayerSteps(const Forward& fw, const ElementRecord& d, const Particle& particle,
+                       double reta2, const Calibration& cal, const EdTable& erdT,
+                       const EdTable& eodT, int n, int ei, double weight, double sigmaE,
+                       Spectrum& spec) {
+  const BeamRecord& beam = fw.deck.beam;
+  const double reta1 = fw.reta1;
+  const auto& frac = fw.sample.fractions;
+  double fHi = cal.position(eodT[1]);
+  for (int i = 1; i < n; ++i) {
+    const double f = frac[ei][i + 5];
+    const double fLo = cal.position(eodT[i + 1]);
+    if (f > 0) {
+      const double eav = (erdT[i] + erdT[i + 1]) / 2;
+      const double sigma = scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet,
+                                                  reta1, reta2, eav);
+      const double width = fHi - fLo;
+      double sigmaPos = sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
+      if (!std::isfinite(sigmaPos)) sigmaPos = 0;
+      deposit(spec.expected, fHi, fLo, f * sigma * weight, sigmaPos);
     }
-    const double sigmaE = fwhm * fwhmToSigma;
+    fHi = fLo;
+  }
+}
 
-    Spectrum spec;
-    spec.file = file;
-    spec.source = job.monitor ? "monitor" : symbol;
-    spec.expected.fill(0.0);
-    spec.counts.fill(0);
+// The spectrum of one detector: the detected particle's tables and
+// calibration, and the counts of every depth step (not yet scaled to the
+// monitor's counts). False with the error.
+bool simulateDetector(Forward& fw, const Job& job, int jobIndex, Spectrum& spec,
+                      std::string& error) {
+  const BeamRecord& beam = fw.deck.beam;
+  const MonitorRecord& monitor = fw.deck.monitor;
+  const ChannelSample& sample = fw.sample;
+  const Options& options = fw.options;
+  const StoppingCoefficients& sc = fw.sc;
+  TableInputs& table = fw.table;
+  const int ns = static_cast<int>(sample.matrix.size());
+  const std::vector<int>& zSample = fw.zSample;
+  const double fwhmToSigma = 1 / (1000 * 2 * std::sqrt(2 * std::log(2.0)));  // keV -> MeV
+  const ElementRecord& d = *job.d;
+  const std::string symbol = rtrim(d.recdet), type = rtrim(d.type);
+  const std::string absorber = rtrim(d.abselem), file = rtrim(d.ider);
 
-    // The detected particle's way out: through the matrix, then its absorber.
-    const double reta2 = job.reta2;
-    const double fk = kinematicFactor(beam.mp, d.amass, particle.m, reta1, reta2);
-    table.fkd = fk;
-    table.p2d = job.p2d;
-    table.dxabs = d.dxabs;
-    table.efin = beam.efin;
-    table.absorber = entry(IonType::Absorber, 1, particle.z, particle.m, zAbs);
-    for (int e = 0; e < ns; ++e)
-      table.outIn[e + 2] = entry(IonType::Detected, e + 2, particle.z, particle.m, zSample[e]);
-    table.outIn[1] = entry(IonType::Detected, 1, particle.z, particle.m, zSample[0]);
-    EdTable erdT{}, eodT{};
-    if (sample.deckLimit) {
-      std::vector<StopWork> works(1);
-      const TableResult r = computeTable(sc, table, works, nullptr, 0);
-      calls += r.calls;
-      if (r.fault) {
-        error = kStoppedInAbsorber;
-        return false;
-      }
-      erdT = r.erd;
-      eodT = r.eod;
-    } else if (!sampleTable(sc, work, table, erdT, eodT)) {
+  Particle particle;
+  if (type == "ERD") {
+    particle = {d.izdet, d.amass};
+  } else if (type == "RBS" || job.monitor) {
+    particle = {beam.iz1, beam.mp};  // the projectile: the monitor takes any other text as RBS
+  } else {
+    error = "unknown detection type '" + type + "' for " + symbol;
+    return false;
+  }
+  if (!(d.reta2 > 0) || !(d.amass > 0) || !(d.slope != 0) || !(d.ratio > 0)) {
+    error =
+        "detector of " + symbol + " (" + file + "): angle, mass, slope and ratio must be positive";
+    return false;
+  }
+  const int zAbs = d.dxabs != 0 ? atomicNumber(absorber) : 0;
+  if (d.dxabs != 0 && zAbs == 0) {
+    error = "unknown absorber symbol " + absorber;
+    return false;
+  }
+
+  const auto own = options.fwhmByFile.find(file);
+  const double fwhm = own != options.fwhmByFile.end() ? own->second : options.fwhmKeV;
+  if (!(fwhm >= 0)) {
+    error = "the FWHM of " + file + " must be at least 0";
+    return false;
+  }
+  const double sigmaE = fwhm * fwhmToSigma;
+
+  spec.file = file;
+  spec.source = job.monitor ? "monitor" : symbol;
+  spec.expected.fill(0.0);
+  spec.counts.fill(0);
+
+  // The detected particle's way out: through the matrix, then its absorber.
+  const double reta2 = job.reta2;
+  const double fk = kinematicFactor(beam.mp, d.amass, particle.m, fw.reta1, reta2);
+  table.fkd = fk;
+  table.p2d = job.p2d;
+  table.dxabs = d.dxabs;
+  table.efin = beam.efin;
+  table.absorber = entry(IonType::Absorber, 1, particle.z, particle.m, zAbs);
+  for (int e = 0; e < ns; ++e)
+    table.outIn[e + 2] = entry(IonType::Detected, e + 2, particle.z, particle.m, zSample[e]);
+  table.outIn[1] = entry(IonType::Detected, 1, particle.z, particle.m, zSample[0]);
+  EdTable erdT{}, eodT{};
+  if (sample.deckLimit) {
+    std::vector<StopWork> works(1);
+    const TableResult r = computeTable(sc, table, works, nullptr, 0);
+    fw.calls += r.calls;
+    if (r.fault) {
       error = kStoppedInAbsorber;
       return false;
     }
-    int n = 0;
-    while (n < kTableSize && eodT[n + 1] > 0) ++n;
-    spec.tableEntries = n;
-    spec.surfaceEnergy = eodT[1];
+    erdT = r.erd;
+    eodT = r.eod;
+  } else if (!sampleTable(sc, fw.work, table, erdT, eodT)) {
+    error = kStoppedInAbsorber;
+    return false;
+  }
+  int n = 0;
+  while (n < kTableSize && eodT[n + 1] > 0) ++n;
+  spec.tableEntries = n;
+  spec.surfaceEnergy = eodT[1];
 
-    Calibration cal;
-    cal.slope = d.slope / 1000;
-    cal.zero = d.zero / 1000;
-    if (d.arho > 0) {
-      const StopEntry calAbsorber = entry(job.monitor ? IonType::MonitorAbsorber : IonType::Absorber, 1, particle.z, particle.m, zAbs);
-      const CalibrationTable ct =
-          calibrationTable(sc, calAbsorber, beam.ein, beam.alpha_slope / 1000, particle.z,
-                           particle.m, cal.slope, cal.zero, fk, d.dxabs, d.arho);
-      calls += ct.calls;
-      if (ct.fault) {
-        error = kStoppedInAbsorber;
-        return false;
-      }
-      cal.e = ct.ecal;
-      const int ichan = ct.ichan;
-      if (ichan < 1 || ichan > kChannels || !(cal.e[ichan] > 0)) {
-        error =
-            "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
-        return false;
-      }
-      cal.table = true;
-      cal.top = std::min(ichan + 20, kChannels);
+  Calibration cal;
+  cal.slope = d.slope / 1000;
+  cal.zero = d.zero / 1000;
+  if (d.arho > 0) {
+    const IonType calType = job.monitor ? IonType::MonitorAbsorber : IonType::Absorber;
+    const StopEntry calAbsorber = entry(calType, 1, particle.z, particle.m, zAbs);
+    const CalibrationTable ct =
+        calibrationTable(sc, calAbsorber, beam.ein, beam.alpha_slope / 1000, particle.z, particle.m,
+                         cal.slope, cal.zero, fk, d.dxabs, d.arho);
+    fw.calls += ct.calls;
+    if (ct.fault) {
+      error = kStoppedInAbsorber;
+      return false;
     }
-
-    const int ei = sample.byDetector ? static_cast<int>(jobIndex)
-                                     : sampleIndexOf(sample.elements, deckSymbol(symbol), d.amass);
-    const double weight = (job.monitor ? 1.0 : monitor.romegam / d.ratio) * p1;
-    // The steps a conversion of this spectrum uses: down to the last entry
-    // whose detector energy is above the zero offset (with the table's end).
-    int last = n;
-    while (last > 1 && !(eodT[last] > cal.zero)) --last;
-    if (last > 1) {
-      const double top = cal.position(eodT[1]), bottom = cal.position(eodT[last]);
-      spec.comparedLow = static_cast<int>(std::ceil(std::min(top, bottom) + 0.5));
-      spec.comparedHigh = static_cast<int>(std::floor(std::max(top, bottom) - 0.5));
-      spec.comparedLow = std::max(spec.comparedLow, 1);
-      spec.comparedHigh = std::min(spec.comparedHigh, kChannels);
+    cal.e = ct.ecal;
+    const int ichan = ct.ichan;
+    if (ichan < 1 || ichan > kChannels || !(cal.e[ichan] > 0)) {
+      error =
+          "the calibration table of " + file + " has its surface edge outside channels 1 to 1024";
+      return false;
     }
-    if (ei >= 0 && sample.byDetector) {
-      std::vector<Box> boxes;
-      // The depth channels above the surface, as the conversion filled them:
-      // steps of the first step's energy width above the surface energy,
-      // with the cross section at the surface.
-      if (n >= 2) {
-        const double gap = eodT[1] - eodT[2];
-        const double sigma0 = scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2,
-                                  erdT[1]);
-        for (int k = 1; k <= 5; ++k)
-          boxes.push_back({cal.position(eodT[1] + (6 - k) * gap),
-                           cal.position(eodT[1] + (5 - k) * gap),
-                           frac[ei][k] > 0 ? frac[ei][k] * sigma0 * weight : 0});
-      }
-      double fHi = cal.position(eodT[1]);
-      for (int i = 1; i < n; ++i) {
-        const double fLo = cal.position(eodT[i + 1]);
-        const double eav = (erdT[i] + erdT[i + 1]) / 2;
-        const double f = frac[ei][i + 5];
-        const double sigma =
-            f > 0 ? scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav) : 0;
-        boxes.push_back({fHi, fLo, f * sigma * weight});
-        fHi = fLo;
-      }
-      depositSmooth(spec.expected, boxes);
-      // The surface edge is compared as far as the simulated spectrum reaches.
-      if (spec.comparedLow <= spec.comparedHigh) {
-        if (cal.position(eodT[1]) >= cal.position(eodT[last])) {
-          while (spec.comparedHigh < kChannels && spec.expected[spec.comparedHigh + 1] > 0)
-            ++spec.comparedHigh;
-        } else {
-          while (spec.comparedLow > 1 && spec.expected[spec.comparedLow - 1] > 0)
-            --spec.comparedLow;
-        }
-      }
-    } else if (ei >= 0) {
-      double fHi = cal.position(eodT[1]);
-      for (int i = 1; i < n; ++i) {
-        const double f = frac[ei][i + 5];
-        const double fLo = cal.position(eodT[i + 1]);
-        if (f > 0) {
-          const double eav = (erdT[i] + erdT[i + 1]) / 2;
-          const double sigma =
-              scatteringCrossSection(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2, eav);
-          const double width = fHi - fLo;
-          double sigmaPos = sigmaE > 0 && width > 0 ? sigmaE * width / (eodT[i] - eodT[i + 1]) : 0;
-          if (!std::isfinite(sigmaPos)) sigmaPos = 0;
-          deposit(spec.expected, fHi, fLo, f * sigma * weight, sigmaPos);
-        }
-        fHi = fLo;
-      }
-    }
-    out.spectra.push_back(spec);
+    cal.table = true;
+    cal.top = std::min(ichan + 20, kChannels);
   }
 
+  const int ei = sample.byDetector ? static_cast<int>(jobIndex)
+                                   : sampleIndexOf(sample.elements, deckSymbol(symbol), d.amass);
+  const double weight = (job.monitor ? 1.0 : monitor.romegam / d.ratio) * fw.p1;
+  // The steps a conversion of this spectrum uses: down to the last entry
+  // whose detector energy is above the zero offset (with the table's end).
+  int last = n;
+  while (last > 1 && !(eodT[last] > cal.zero)) --last;
+  if (last > 1) {
+    const double top = cal.position(eodT[1]), bottom = cal.position(eodT[last]);
+    spec.comparedLow = static_cast<int>(std::ceil(std::min(top, bottom) + 0.5));
+    spec.comparedHigh = static_cast<int>(std::floor(std::max(top, bottom) - 0.5));
+    spec.comparedLow = std::max(spec.comparedLow, 1);
+    spec.comparedHigh = std::min(spec.comparedHigh, kChannels);
+  }
+  if (ei >= 0 && sample.byDetector)
+    depositProfileSteps(fw, d, particle, reta2, cal, erdT, eodT, n, last, ei, weight, spec);
+  else if (ei >= 0)
+    depositLayerSteps(fw, d, particle, reta2, cal, erdT, eodT, n, ei, weight, sigmaE, spec);
+  return true;
+}
+
+// The spectra scaled so that the monitor window holds the requested counts,
+// with counting noise when asked for; false with the error when a window
+// receives nothing or a channel holds more than a spectrum file can.
+bool scaleToMonitor(const RunInput& deck, const ChannelSample& sample, const Options& options,
+                    Result& out, std::string& error) {
+  const MonitorRecord& monitor = deck.monitor;
   // Dose: the monitor window holds the requested counts.
   double window = 0;
   if (sample.byDetector) {
@@ -573,7 +595,74 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
       spec.counts[k] = static_cast<long>(v);
     }
   }
-  out.stoppingCalls = calls + work.calls;
+  return true;
+}
+
+}  // namespace
+
+bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const Options& options,
+                      Result& out, std::string& error) {
+  out = Result{};
+  if (!checkInputs(deck, sample, options, error)) return false;
+  auto coefficients = std::make_unique<StoppingCoefficients>();
+  if (!loadStopping(deck, sample, options, *coefficients, error)) return false;
+  StopWork work;  // the evaluations of the whole simulation
+  Forward fw{deck, sample, options, *coefficients, work, 0, 0, 0, {}, {}};
+  const BeamRecord& beam = deck.beam;
+  const int ns = static_cast<int>(sample.matrix.size());
+
+  // Beam and geometry as the run driver sets them.
+  const RunSetup setup = runSetup(deck);
+  const double pasn = beam.pasn;
+  fw.reta1 = setup.reta1;
+  fw.p1 = setup.p1;
+  std::vector<int>& zSample = fw.zSample;
+  zSample.resize(static_cast<std::size_t>(ns));
+  TableInputs& table = fw.table;
+  const double p1 = fw.p1;
+
+  // The sample's matrix: components 2..ns+1, the beam's entries in them, and
+  // entry 1 for the stopping where the matrix holds nothing.
+  for (int e = 0; e < ns; ++e) {
+    zSample[e] = atomicNumber(sample.matrix[e].symbol);
+    if (zSample[e] == 0) {
+      error = "unknown element symbol in the sample: " + sample.matrix[e].symbol;
+      return false;
+    }
+  }
+  table.ein = beam.ein;
+  table.pasn = pasn;
+  table.p1 = p1;
+  for (int j = 1; j <= kMaxElements; ++j) {
+    table.beamIn[j] = entry(IonType::Beam, j, 0, 0, 0);
+    table.outIn[j] = entry(IonType::Detected, j, 0, 0, 0);
+  }
+  for (int e = 0; e < ns; ++e)
+    table.beamIn[e + 2] = entry(IonType::Beam, e + 2, beam.iz1, beam.mp, zSample[e]);
+  table.beamIn[1] = entry(IonType::Beam, 1, beam.iz1, beam.mp, zSample[0]);
+  table.weights = std::make_shared<const MatrixWeights>(
+      sampleWeights(sample.matrix, deck.monitor.mcmon, beam.iunit));
+
+  // Detectors in file order: the monitor, then the detected elements.
+  const ElementRecord monitorRecord = monitorDetector(deck.monitor);
+  std::vector<Job> jobs;
+  if (!sample.byDetector) jobs.push_back({&monitorRecord, true, setup.retam, setup.p2m});
+  for (int ik = 1; ik <= deck.nele && ik <= kMaxElements; ++ik) {
+    const auto k = static_cast<std::size_t>(ik);
+    jobs.push_back({&deck.element[k], false, setup.reta2[k], setup.p2d[k]});
+  }
+  for (std::size_t jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
+    const std::string file = rtrim(jobs[jobIndex].d->ider);
+    bool done = false;
+    for (const Spectrum& sp2 : out.spectra) done = done || sp2.file == file;
+    if (done && !sample.byDetector) continue;
+    Spectrum spec;
+    if (!simulateDetector(fw, jobs[jobIndex], static_cast<int>(jobIndex), spec, error))
+      return false;
+    out.spectra.push_back(spec);
+  }
+  if (!scaleToMonitor(deck, sample, options, out, error)) return false;
+  out.stoppingCalls = fw.calls + work.calls;
   return true;
 }
 
