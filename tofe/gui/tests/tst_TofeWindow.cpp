@@ -1,0 +1,212 @@
+// The time-of-flight–energy window on the bundled example: its events and
+// selections loaded, the counts in the list, a selection drawn and edited
+// with the mouse, the spectra made and compared byte for byte with those of
+// the erdtofe program on the same inputs, and the experiment reading them.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "AtomTable.h"
+#include "DeckFile.h"
+#include "ExperimentModel.h"
+#include "LvColorBar.h"
+#include "LvGraph.h"
+#include "Prompt.h"
+#include "SelectionCanvas.h"
+#include "TofeWindow.h"
+
+namespace {
+
+QString source(const QString& rel) { return QDir(QStringLiteral(OMBREL_SOURCE_DIR)).filePath(rel); }
+
+QByteArray contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing " + path.toUtf8() + ">");
+}
+
+// The example's telescope (examples/tofe/regenerate.sh).
+tofe::Telescope exampleTelescope() {
+  tofe::Telescope t;
+  t.tof = {0.02, 5, 0.684};
+  t.energy = {5, 0};
+  return t;
+}
+
+}  // namespace
+
+class TstTofeWindow : public QObject {
+  Q_OBJECT
+  QTemporaryDir scratch;
+  QString previous;
+  RecordingPrompt fake;
+  Prompt* before = nullptr;
+
+  bool load(TofeWindow& w) {
+    w.setTelescope(exampleTelescope());
+    QSignalSpy loaded(&w, &TofeWindow::eventsLoaded);
+    if (!w.openEvents(source(QStringLiteral("examples/tofe/run.asc")))) return false;
+    if (!loaded.wait(60000) || !loaded.first().first().toBool()) return false;
+    QSignalSpy counted(&w, &TofeWindow::countsUpdated);
+    if (!w.openSelections(source(QStringLiteral("examples/tofe/cuts.sel")))) return false;
+    return counted.wait(60000);
+  }
+  static QStringList rows(const QTableWidget* t) {
+    QStringList r;
+    for (int i = 0; i < t->rowCount(); ++i)
+      r << t->item(i, 0)->text() + QLatin1Char('|') + t->item(i, 1)->text() + QLatin1Char('|') +
+               t->item(i, 2)->text();
+    return r;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(scratch.isValid());
+    previous = QDir::currentPath();
+    QDir::setCurrent(scratch.path());
+    // The example's experiment, its working directory and the setup's tables.
+    QVERIFY(QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    for (const char* f : {"ombrel.ion", "ombrel.par"})
+      QVERIFY(QFile::copy(QStringLiteral(OMBREL_DEFAULTS "/") + QLatin1String(f), QLatin1String(f)));
+    for (const char* f : {"Ombrel.exp", "ombrel.ion", "ombrel.par"})
+      QFile::setPermissions(QLatin1String(f), QFile::permissions(QLatin1String(f)) | QFileDevice::WriteOwner);
+    QVERIFY(QDir().mkpath(QStringLiteral("wd")));
+    before = installPrompt(&fake);
+  }
+  void cleanupTestCase() {
+    installPrompt(before);
+    QDir::setCurrent(previous);
+  }
+
+  void eventsAndSelectionsGiveTheCounts() {
+    TofeWindow w;
+    QVERIFY(load(w));
+    QCOMPARE(w.eventCount(), 258524L);
+    QVERIFY(w.plane()->image());
+    QCOMPARE(w.colorBar()->scale().maximum(), w.plane()->image()->colorScale().maximum());
+    QCOMPARE(rows(w.selectionTable()),
+             QStringList({QStringLiteral("HX 1|407|0"), QStringLiteral("OX 16|7310|0"),
+                          QStringLiteral("SI 28.086|211369|0")}));
+    // The mass curves of the deck's elements (HX 1, OX 16, SI 28; the monitor
+    // SI 28.086) under the three selections.
+    QCOMPARE(w.plane()->dataSetCount(), 4 + 3);
+    QVERIFY(fake.calls.isEmpty());
+  }
+
+  void aSelectionDrawnAndEditedWithTheMouse() {
+    TofeWindow w;
+    QVERIFY(load(w));
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    LvGraph* g = w.plane();
+    g->repaint();
+    // A triangle around the oxygen band's middle: a second oxygen selection,
+    // which takes what the first left.
+    const QPoint a = w.canvas()->toPixel({3000, 2500});
+    const QPoint b = w.canvas()->toPixel({5000, 2500});
+    const QPoint c = w.canvas()->toPixel({5000, 600});
+    w.canvas()->startDrawing();
+    QSignalSpy counted(&w, &TofeWindow::countsUpdated);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, b);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, c);
+    QCOMPARE(w.canvas()->drawn().size(), std::size_t(3));
+    QVERIFY(!w.addSelection(QStringLiteral("not a name"), w.canvas()->drawn()));
+    QTest::mouseClick(g, Qt::RightButton, Qt::NoModifier, c);  // closes it, as the box names it
+    QVERIFY(!w.canvas()->isDrawing());
+    QCOMPARE(w.selections().size(), std::size_t(4));
+    QCOMPARE(w.selections()[3].name(), w.selections()[0].name());  // the box's first entry: HX 1
+    QVERIFY(!counted.isEmpty() || counted.wait(30000));
+    const QString events = w.selectionTable()->item(3, 1)->text();
+    const QString taken = w.selectionTable()->item(3, 2)->text();
+    QVERIFY(!events.isEmpty());
+    // Its vertex dragged: the polygon follows and is counted again.
+    counted.clear();
+    const QPoint moved = w.canvas()->toPixel({3000, 1500});
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, a);
+    QTest::mouseMove(g, moved);
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, moved);
+    QVERIFY(std::fabs(w.selections()[3].vertices[0].energy - 1500) < 30);
+    QVERIFY(!counted.isEmpty() || counted.wait(30000));
+    QVERIFY(w.selectionTable()->item(3, 1)->text() != events || w.selectionTable()->item(3, 2)->text() != taken);
+    // The readout of the pointer's place: channels, ns, keV and the mass.
+    QTest::mouseMove(g, w.canvas()->toPixel({1000, 400}));
+    const QRegularExpression form(QStringLiteral(
+        "^ToF [0-9.]+ ch = [0-9.]+ ns   E [0-9.]+ ch = [0-9]+ keV   m = [0-9.]+ u   counts [0-9]+$"));
+    QVERIFY2(form.match(w.readout()).hasMatch(), qPrintable(w.readout()));
+    w.removeSelection(3);
+    QCOMPARE(w.selections().size(), std::size_t(3));
+  }
+
+  void spectraAreThoseOfErdtofeAndTheExperimentReadsThem() {
+    TofeWindow w;
+    QVERIFY(load(w));
+    fake.clear();
+    QVERIFY(w.makeSpectra());
+    QVERIFY2(fake.calls.isEmpty(), qPrintable(fake.messages().join(QLatin1Char('\n'))));
+
+    QVERIFY(QDir().mkpath(QStringLiteral("cmd")));
+    QProcess erdtofe;
+    erdtofe.start(QStringLiteral(OMBREL_ERDTOFE),
+                  {QStringLiteral("--tof"), QStringLiteral("0.02"), QStringLiteral("5"), QStringLiteral("0.684"),
+                   QStringLiteral("--energy"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("--wdir"),
+                   QStringLiteral("cmd"), source(QStringLiteral("examples/tofe/run.asc")),
+                   source(QStringLiteral("examples/tofe/cuts.sel"))});
+    QVERIFY(erdtofe.waitForFinished(60000));
+    QCOMPARE(erdtofe.exitCode(), 0);
+    for (const char* f : {"H1.SPE", "O16.SPE", "SI28.SPE"}) {
+      const QByteArray mine = contents(QStringLiteral("wd/") + QLatin1String(f));
+      QCOMPARE(mine.count('\n'), 1024);
+      QCOMPARE(mine, contents(QStringLiteral("cmd/") + QLatin1String(f)));
+    }
+
+    // The experiment as the setup dialog reads it now.
+    AtomTable atoms;
+    QVERIFY(atoms.readAtoms());
+    ExperimentModel model;
+    QVERIFY(readDeck(QStringLiteral("Ombrel.exp"), atoms, model));
+    QCOMPARE(model.pages.size(), 3);
+    struct Page {
+      const char* file;
+      double slope;
+    } expected[] = {{"H1.SPE", 2}, {"O16.SPE", 20}, {"SI28.SPE", 20}};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(model.pages[i].file, QLatin1String(expected[i].file));
+      QCOMPARE(model.pages[i].slope, expected[i].slope);
+      QCOMPARE(model.pages[i].zero, 0.0);
+      QCOMPARE(model.pages[i].Arho, 0.0);
+    }
+    // The monitor's window 300 ... 500 at 16 keV/channel from 120 keV, carried
+    // to 20 keV/channel from 0 keV.
+    QCOMPARE(model.settings.lowerChannel, QStringLiteral("246"));
+    QCOMPARE(model.settings.upperChannel, QStringLiteral("406"));
+    QVERIFY(w.report().contains(QStringLiteral("wd/SI28.SPE: 211369 events")));
+  }
+
+  void aMalformedEventFileIsRefusedNamingTheLine() {
+    QVERIFY(QFile(QStringLiteral("bad.asc")).open(QIODevice::WriteOnly));
+    {
+      QFile f(QStringLiteral("bad.asc"));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("100 200\n300 x4\n");
+    }
+    TofeWindow w;
+    fake.clear();
+    QSignalSpy loaded(&w, &TofeWindow::eventsLoaded);
+    QVERIFY(w.openEvents(QStringLiteral("bad.asc")));
+    QVERIFY(w.isBusy());
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.first().first().toBool(), false);
+    QCOMPARE(fake.messages(), QStringList({QStringLiteral("bad.asc: line 2: item 2 'x4' is not an integer")}));
+    QCOMPARE(w.eventCount(), 0L);
+    QVERIFY(!w.makeSpectra());
+  }
+};
+
+QTEST_MAIN(TstTofeWindow)
+#include "tst_TofeWindow.moc"
