@@ -21,8 +21,8 @@ struct SurfaceEdge {
 };
 
 // One edge for each ERD element of the deck; the stopping coefficient tables
-// in `coefDir` ("" = the current folder). False with the reason when the
-// engine cannot walk them.
+// in `coefDir` ("" = the current folder, else ending in "/"). False with the
+// reason when the engine cannot walk them.
 bool surfaceEdges(const erd::RunInput& deck, const Foil& foil, const std::string& coefDir,
                   std::vector<SurfaceEdge>& edges, std::string& error);
 
