@@ -243,6 +243,7 @@ void TofeWindow::buildLayout() {
 
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
+  splitter->setSizes({720, 480});
   resize(1200, 760);
 
   connect(openEventsButton, &QPushButton::clicked, this, &TofeWindow::chooseEvents);

@@ -19,6 +19,7 @@
 #include "Prompt.h"
 #include "SelectionCanvas.h"
 #include "TofeWindow.h"
+#include "flighttime.h"
 
 namespace {
 
@@ -188,8 +189,46 @@ class TstTofeWindow : public QObject {
     QVERIFY(w.report().contains(QStringLiteral("wd/SI28.SPE: 211369 events")));
   }
 
+  void theCalibrationHelperFitsPickedEdges() {
+    for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+      if (!QFile::exists(QLatin1String(t)))
+        QVERIFY(QFile::copy(QStringLiteral(OMBREL_SHARED_DATA "/") + QLatin1String(t), QLatin1String(t)));
+    TofeWindow w;
+    QVERIFY(load(w));
+    tofe::Telescope t = exampleTelescope();
+    t.tof.a = 0.03;  // a first guess the fit replaces
+    t.tof.b = 0;
+    w.setTelescope(t);
+    QVERIFY(w.computeEdges());
+    QTableWidget* edges = w.edgeTable();
+    QCOMPARE(edges->rowCount(), 3);
+    // The edges where the example's true calibration puts them; one picked
+    // with the mouse, near its place.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.plane()->repaint();
+    for (int r = 0; r < 3; ++r) {
+      const double mass = edges->item(r, 1)->text().toDouble();
+      const double energy = edges->item(r, 2)->text().toDouble();
+      const double channel = (erd::flightTime(mass, 0.684, energy) - 5) / 0.02;
+      edges->setItem(r, 3, new QTableWidgetItem(QString::number(channel, 'f', 3)));
+    }
+    edges->setCurrentCell(0, 0);
+    const QString exact = edges->item(0, 3)->text();
+    w.canvas()->startPicking();
+    QTest::mouseClick(w.plane(), Qt::LeftButton, Qt::NoModifier,
+                      w.canvas()->toPixel({exact.toDouble(), 1000}));
+    QVERIFY(!w.canvas()->isPicking());
+    const double pixel = 1 / std::fabs(w.plane()->xAxis()->pixelScale());  // channels
+    QVERIFY(std::fabs(edges->item(0, 3)->text().toDouble() - exact.toDouble()) < 2 * pixel);
+    edges->item(0, 3)->setText(exact);
+    QVERIFY(w.fitCalibration());
+    QVERIFY(std::fabs(w.telescope().tof.a - 0.02) < 1e-6);
+    QVERIFY(std::fabs(w.telescope().tof.b - 5) < 1e-3);
+    for (int r = 0; r < 3; ++r) QVERIFY(std::fabs(edges->item(r, 4)->text().toDouble()) < 0.002);
+  }
+
   void aMalformedEventFileIsRefusedNamingTheLine() {
-    QVERIFY(QFile(QStringLiteral("bad.asc")).open(QIODevice::WriteOnly));
     {
       QFile f(QStringLiteral("bad.asc"));
       QVERIFY(f.open(QIODevice::WriteOnly));
