@@ -676,6 +676,7 @@ void TofeWindow::showPreview() {
 }
 
 bool TofeWindow::makeSpectra() {
+  if (m_busy > 0) return false;
   if (!m_events) {
     prompt().warning(this, kCaption, QStringLiteral("Open an event file first."));
     return false;
@@ -684,42 +685,44 @@ bool TofeWindow::makeSpectra() {
     prompt().warning(this, kCaption, QStringLiteral("Draw or load the selections first."));
     return false;
   }
-  ExperimentModel model;
+  auto kept = std::make_shared<std::vector<std::unique_ptr<tofe::Efficiency>>>();
   QString error;
-  if (!loadExperiment(model, error)) {
-    prompt().warning(this, kCaption, error);
-    return false;
-  }
-  std::vector<std::unique_ptr<tofe::Efficiency>> kept;
-  const tofe::SpectrumOptions options = spectrumOptions(kept, error);
+  const tofe::SpectrumOptions options = spectrumOptions(*kept, error);
   if (!error.isEmpty()) {
     prompt().warning(this, kCaption, error);
     return false;
   }
   setBusy(true, QStringLiteral("Making the spectra ..."));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const tofe::SpectrumSet set = tofe::makeSpectra(*m_events, m_selections, options);
-  QApplication::restoreOverrideCursor();
-  setBusy(false, QString());
-  if (!set.ok()) {
-    prompt().warning(this, kCaption, QString::fromStdString(set.error));
-    return false;
-  }
+  auto events = m_events;
+  auto selections = m_selections;
+  runInBackground<tofe::SpectrumSet>(
+      this, [events, selections, options, kept]() { return tofe::makeSpectra(*events, selections, options); },
+      [this, options](tofe::SpectrumSet& set) {
+        setBusy(false, QString());
+        saveSpectra(set, options.telescope);
+      });
+  return true;
+}
+
+void TofeWindow::saveSpectra(const tofe::SpectrumSet& set, const tofe::Telescope& telescope) {
+  auto fail = [this](const QString& why) {
+    m_status->setText(QStringLiteral("No spectra written."));
+    if (!why.isEmpty()) prompt().warning(this, kCaption, why);
+    emit spectraMade(false);
+  };
+  if (!set.ok()) return fail(QString::fromStdString(set.error));
+  ExperimentModel model;
+  QString error;
+  if (!loadExperiment(model, error)) return fail(error);
   QString dir = model.settings.workingDir;
   if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  QDir().mkpath(dir.isEmpty() ? QStringLiteral(".") : dir);
   std::string why;
-  if (!tofe::writeSpectra(set, QFile::encodeName(dir).toStdString(), why)) {
-    prompt().warning(this, kCaption, QString::fromStdString(why));
-    return false;
-  }
+  if (!tofe::writeSpectra(set, QFile::encodeName(dir).toStdString(), why))
+    return fail(QString::fromStdString(why));
   QStringList notes;
-  if (!fillExperiment(model, set, options.telescope, notes, error)) {
-    prompt().warning(this, kCaption, error);
-    return false;
-  }
+  if (!fillExperiment(model, set, telescope, notes, error)) return fail(error);
   if (!saveExperiment(model, QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"), this))
-    return false;
+    return fail(QString());  // the user was told
   m_experiment = model;
   QStringList lines;
   for (const tofe::ElementSpectrum& e : set.spectra)
@@ -731,7 +734,7 @@ bool TofeWindow::makeSpectra() {
   for (const QString& n : notes) lines << QStringLiteral("Ombrel.exp: ") + n;
   m_report->setPlainText(lines.join(QLatin1Char('\n')));
   m_status->setText(QStringLiteral("Spectra written; the experiment reads them."));
-  return true;
+  emit spectraMade(true);
 }
 
 bool TofeWindow::computeEdges() {

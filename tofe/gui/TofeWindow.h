@@ -62,9 +62,10 @@ class TofeWindow : public QWidget {
   void setEnergySource(const QString& element, tofe::EnergySource source);
   void setEfficiencyFile(const QString& element, const QString& file);
 
-  // Writes the spectra into the working directory of Ombrel.exp (current
-  // directory) and saves the experiment reading them; false, after telling
-  // the user why, when it could not.
+  // Makes the spectra (off the GUI thread), writes them into the working
+  // directory of Ombrel.exp (current directory) and saves the experiment
+  // reading them; spectraMade tells the end. False, after telling the user
+  // why, when they cannot be made.
   bool makeSpectra();
 
   LvGraph* plane() const { return m_plane; }
@@ -89,6 +90,9 @@ class TofeWindow : public QWidget {
   void eventsLoaded(bool ok);
   // The counts of the selections are up to date with the selections.
   void countsUpdated();
+  // The end of makeSpectra: true when the spectra were written and the
+  // experiment saved (the user was told otherwise).
+  void spectraMade(bool ok);
 
  private:
   struct Loaded;
@@ -101,6 +105,7 @@ class TofeWindow : public QWidget {
   void showPreview();
   void setBusy(bool on, const QString& what);
   void readExperiment();
+  void saveSpectra(const tofe::SpectrumSet& set, const tofe::Telescope& telescope);
   tofe::SpectrumOptions spectrumOptions(std::vector<std::unique_ptr<tofe::Efficiency>>& kept,
                                         QString& error) const;
 

@@ -148,7 +148,11 @@ class TstTofeWindow : public QObject {
     TofeWindow w;
     QVERIFY(load(w));
     fake.clear();
+    QSignalSpy made(&w, &TofeWindow::spectraMade);
     QVERIFY(w.makeSpectra());
+    QVERIFY(w.isBusy());
+    QVERIFY(made.wait(60000));
+    QCOMPARE(made.first().first().toBool(), true);
     QVERIFY2(fake.calls.isEmpty(), qPrintable(fake.messages().join(QLatin1Char('\n'))));
 
     QVERIFY(QDir().mkpath(QStringLiteral("cmd")));
@@ -244,6 +248,7 @@ class TstTofeWindow : public QObject {
     QCOMPARE(fake.messages(), QStringList({QStringLiteral("bad.asc: line 2: item 2 'x4' is not an integer")}));
     QCOMPARE(w.eventCount(), 0L);
     QVERIFY(!w.makeSpectra());
+    QCOMPARE(fake.messages().last(), QStringLiteral("Open an event file first."));
   }
 };
 
