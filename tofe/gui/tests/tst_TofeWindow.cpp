@@ -4,6 +4,8 @@
 // the erdtofe program on the same inputs, and the experiment reading them.
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -16,6 +18,7 @@
 #include "ExperimentModel.h"
 #include "LvColorBar.h"
 #include "LvGraph.h"
+#include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "SelectionCanvas.h"
 #include "TofeWindow.h"
@@ -230,6 +233,26 @@ class TstTofeWindow : public QObject {
     QVERIFY(std::fabs(w.telescope().tof.a - 0.02) < 1e-6);
     QVERIFY(std::fabs(w.telescope().tof.b - 5) < 1e-3);
     for (int r = 0; r < 3; ++r) QVERIFY(std::fabs(edges->item(r, 4)->text().toDouble()) < 0.002);
+  }
+
+  void theMainWindowsFileMenuOpensTheWindow() {
+    OmbrelWindow main;
+    QAction* open = nullptr;
+    for (QAction* a : main.menuBar()->actions().at(0)->menu()->actions())
+      if (a->text() == QStringLiteral("Open &list-mode events...")) open = a;
+    QVERIFY(open);
+    fake.clear();
+    fake.fileAnswers << source(QStringLiteral("examples/tofe/run.asc"));
+    open->trigger();
+    auto* w = main.findChild<TofeWindow*>();
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(fake.callsOf(RecordingPrompt::Kind::OpenFile).size(), 1);
+    QSignalSpy loaded(w, &TofeWindow::eventsLoaded);
+    QVERIFY(!loaded.isEmpty() || loaded.wait(60000));
+    QCOMPARE(w->eventCount(), 258524L);
+    w->close();  // deleted on close
+    QTRY_VERIFY(!main.findChild<TofeWindow*>());
   }
 
   void aMalformedEventFileIsRefusedNamingTheLine() {
