@@ -117,7 +117,8 @@ CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& abso
   }
 
   cur = esurf;
-  for (long i = edge + 1; i <= edge + 20; ++i) {
+  r.top = edge + 20;
+  for (long i = edge + 1; i <= r.top; ++i) {
     cur = cur + deltae(cur, alpha_slope, arho, k_lss);
     if (inTable(i)) ecal[static_cast<int>(i)] = cur;
   }

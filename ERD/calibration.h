@@ -48,6 +48,10 @@ class CalColumn {
 struct CalibrationTable {
   Arr1<double, kChannels> ecal{};  // MeV
   int ichan = 0;
+  // The highest channel the table gives an energy (the walk up from the
+  // surface edge ends there, perhaps beyond channel 1024): the channels above
+  // it hold 0, though their energies lie above the surface edge's.
+  long top = 0;
   std::string log;
   StopFault fault;
   long calls = 0;  // stopping-power evaluations

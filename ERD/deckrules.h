@@ -14,6 +14,15 @@ constexpr int kMaxDetectedElements = 30;  // detected elements of a deck (mode 0
 constexpr int kMaxElementsInRun = 20;     // all elements, modes other than 0
 constexpr int kMaxStrata = 15;            // strata of mode -3
 
+// The physical ranges of the deck's values: a value outside describes no
+// experiment, and the deck is rejected (deckvalues.h).
+constexpr double kMinMass = 0.5, kMaxMass = 300;     // atom masses, u
+constexpr double kMinRatio = 1e-6, kMaxRatio = 1e6;  // detection ratios
+constexpr double kMinAngle = 0.01;                   // degrees from the surface
+constexpr double kMaxAbsorber = 1e6;                 // absorber foils, depth unit
+constexpr double kMaxZeroPerBeamEnergy = 1000;       // |zero offset| in keV per MeV of beam
+constexpr int kMinZ = 1, kMaxZ = 92;                 // atomic numbers of the element table
+
 // An element symbol in the deck's form, the one the element table holds
 // (elements.h) and the engine compares exactly: letters a-z upper-cased, a
 // one-character symbol followed by "X" ("h" -> "HX", "Si" -> "SI"). Bytes

@@ -185,7 +185,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
         {deckSymbol(rtrim(in.element[static_cast<std::size_t>(i)].recdet)), setup.amass[i]});
     Arr1<double, kChannels> f{};
     f.fill(0);
-    for (int k = 6; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
+    for (int k = 1; k <= kChannels; ++k) f[k] = values[k] / static_cast<double>(kConcScale);
     out.fractions.push_back(f);
   }
 

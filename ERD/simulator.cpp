@@ -845,6 +845,18 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     }
     if (ei >= 0 && sample.byDetector) {
       std::vector<Box> boxes;
+      // The depth channels above the surface, as the conversion filled them:
+      // steps of the first step's energy width above the surface energy,
+      // with the cross section at the surface.
+      if (n >= 2) {
+        const double gap = eodT[1] - eodT[2];
+        const double sigma0 = sig(beam.mp, d.amass, particle.m, beam.iz1, d.izdet, reta1, reta2,
+                                  erdT[1]);
+        for (int k = 1; k <= 5; ++k)
+          boxes.push_back({cal.position(eodT[1] + (6 - k) * gap),
+                           cal.position(eodT[1] + (5 - k) * gap),
+                           frac[ei][k] > 0 ? frac[ei][k] * sigma0 * weight : 0});
+      }
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
         const double fLo = cal.position(eodT[i + 1]);
@@ -856,6 +868,16 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
         fHi = fLo;
       }
       depositSmooth(spec.expected, boxes);
+      // The surface edge is compared as far as the simulated spectrum reaches.
+      if (spec.comparedLow <= spec.comparedHigh) {
+        if (cal.position(eodT[1]) >= cal.position(eodT[last])) {
+          while (spec.comparedHigh < kChannels && spec.expected[spec.comparedHigh + 1] > 0)
+            ++spec.comparedHigh;
+        } else {
+          while (spec.comparedLow > 1 && spec.expected[spec.comparedLow - 1] > 0)
+            --spec.comparedLow;
+        }
+      }
     } else if (ei >= 0) {
       double fHi = cal.position(eodT[1]);
       for (int i = 1; i < n; ++i) {
@@ -963,7 +985,8 @@ const char* const kUsage =
     "(one layer per depth channel, in the matrix of the run's last pass) the\n"
     "spectrum of every detected element, writes it as <spectrum file>.sim\n"
     "(lines \"channel expected compared\") and prints chi2/N of the measured\n"
-    "against the simulated spectrum over the channels of the converted depths.\n";
+    "against the simulated spectrum over the channels of the converted depths\n"
+    "and the surface edge that hold counts in either spectrum.\n";
 
 bool toDouble(const std::string& s, double& v) { return parseNumber(s, v); }
 

@@ -145,7 +145,10 @@ struct Spectrum {
   Arr1<double, kChannels> expected{};      // expected counts
   Arr1<long, kChannels> counts{};          // recorded counts (rounded or noisy)
   int tableEntries = 0;                    // valid entries of the energy-depth table
-  int comparedLow = 0, comparedHigh = -1;  // channels wholly inside the table's depths
+  // The channels compared by the check of a run: those wholly inside the
+  // table's depths and, for a sample given by a run's profiles, the surface
+  // edge on as far as the simulated spectrum holds counts.
+  int comparedLow = 0, comparedHigh = -1;
   double surfaceEnergy = 0;                // MeV at the detector, behind the absorber
 };
 

@@ -18,6 +18,7 @@ SpectrumCheck::SpectrumCheck(const std::vector<double>& measured,
   residuals_.assign(n, NAN);
   for (std::size_t i = 0; i < n; ++i) {
     if (i >= compared.size() || !compared[i]) continue;
+    if (!(measured[i] > 0) && !(simulated[i] > 0)) continue;  // nothing measured, nothing expected
     const double r = residualOf(measured[i], simulated[i]);
     if (!std::isfinite(r)) continue;
     residuals_[i] = r;
@@ -35,8 +36,8 @@ double SpectrumCheck::chi2PerChannel() const { return n_ > 0 ? chi2_ / n_ : NAN;
 
 std::string SpectrumCheck::summary() const {
   if (n_ == 0) return "chi2/N -";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "chi2/N %.3g", chi2PerChannel());
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "chi2/N %.3g over %d channels", chi2PerChannel(), n_);
   return buf;
 }
 

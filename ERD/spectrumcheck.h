@@ -3,7 +3,10 @@
 //
 //     r = (measured - simulated) / sqrt(simulated),
 //
-// and chi2/N, the sum of r^2 over the N compared channels divided by N.
+// and chi2/N, the sum of r^2 over the N compared channels divided by N
+// (Pearson's chi2 with the simulated counts as the variance). Of the
+// channels the mask selects, those where neither spectrum holds counts are
+// not compared: an empty stretch would only dilute chi2/N.
 // A simulated channel below one count is compared with the spread of one
 // count (sqrt(1) in the denominator), so that a channel predicted empty does
 // not give an infinite residual. A conversion that reproduces the measured
@@ -34,7 +37,8 @@ class SpectrumCheck {
   // chi2 / N; NaN when no channel is compared.
   double chi2PerChannel() const;
 
-  // "chi2/N 0.97" for a legend or a report ("chi2/N -" without channels).
+  // "chi2/N 0.97 over 312 channels" for a legend or a report ("chi2/N -"
+  // without channels).
   std::string summary() const;
 
  private:

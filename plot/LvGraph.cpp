@@ -27,7 +27,7 @@ const QColor kSpotGrey(223, 223, 223);
 QPen selectionPen() { return QPen(kSelectionGrey, 1, Qt::DotLine); }
 
 // The legend font shrinks no further than this many pixels.
-const int kSmallestLegendPixels = 8;
+const int kSmallestLegendPixels = 9;
 
 // Margin added on both sides of the span that carries a signal, as a fraction of it.
 const double kSignalMargin = 0.05;
@@ -188,6 +188,40 @@ void LvGraph::addSpot(double x1, double y1, double x2, double y2) {
 void LvGraph::setImage(std::unique_ptr<LvImage> image) {
   m_image = std::move(image);
   redraw();
+}
+
+void LvGraph::followXRange(LvGraph* leader) {
+  if (m_xLeader) disconnect(m_xLeader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
+  m_xLeader = leader;
+  if (leader) connect(leader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
+  else m_xAxis->setExactLimits(false);
+  redraw();
+}
+
+void LvGraph::takeLeaderXRange() {
+  const LvAxis* a = m_xLeader->xAxis();
+  const double lo = a->tickStart(), hi = a->tickEnd();
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  m_xAxis->setLogarithmic(a->isLogarithmic());
+  m_xAxis->setMin(a->isLogarithmic() ? a->min() : lo);
+  m_xAxis->setMax(a->isLogarithmic() ? a->max() : hi);
+  m_xAxis->setMinPositive(a->minPositive());
+  m_xAxis->setExactLimits(true);
+  bool any = false;
+  double yl = 0.0, yh = 0.0, yp = 0.0;
+  for (const auto& d : m_dataSets)
+    for (int i = 0; i < d->count(); ++i) {
+      const double x = d->x(i), y = d->y(i);
+      if (!(x >= m_xAxis->min() && x <= m_xAxis->max()) || !std::isfinite(y)) continue;
+      yl = any ? std::min(yl, y) : y;
+      yh = any ? std::max(yh, y) : y;
+      any = true;
+      if (y > 0.0 && (yp == 0.0 || y < yp)) yp = y;
+    }
+  if (!any) return;
+  m_yAxis->setMin(yl);
+  m_yAxis->setMax(yh);
+  if (yp > 0.0) m_yAxis->setMinPositive(yp);
 }
 
 void LvGraph::autoscale() {
@@ -538,6 +572,7 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
   const int H = size.height();
   m_scale = std::sqrt(double(W) * double(H)) / 30.0;
   if (!m_zoomed) autoscale();
+  if (!m_zoomed && m_xLeader) takeLeaderXRange();
   m_xAxis->computeTicks();
   m_yAxis->computeTicks();
   const QSize xm = m_xAxis->margins(painter, m_scale);
@@ -698,6 +733,11 @@ void LvGraph::paintEvent(QPaintEvent*) {
     m_dirty = false;
     m_bufferSize = size();
     ++m_bufferPaints;
+    if (m_xAxis->tickStart() != m_drawnXStart || m_xAxis->tickEnd() != m_drawnXEnd) {
+      m_drawnXStart = m_xAxis->tickStart();
+      m_drawnXEnd = m_xAxis->tickEnd();
+      emit xRangeDrawn();
+    }
   }
   QPainter p(this);
   p.drawImage(0, 0, m_buffer);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPen>
+#include <QPointer>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -97,6 +98,11 @@ class LvGraph : public QWidget {
   bool autoscaleToSignal() const { return m_autoscaleToSignal; }
   void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
   void addSpot(double x1, double y1, double x2, double y2);
+  // Draws the x range that leader last drew, while this graph is not zoomed
+  // itself (a plot below another one, sharing its x axis), the y axis over
+  // the points inside that range; follows the leader's zooms. Null: its own
+  // range again.
+  void followXRange(LvGraph* leader);
 
   // Paints the whole graph for the current widget size (what goes into the
   // off-screen picture). Also usable on a printer or image painter.
@@ -230,6 +236,9 @@ class LvGraph : public QWidget {
   void spotCreated();
   // An edit was recorded, undone or redone, or the history was cleared.
   void editsChanged();
+  // The widget was drawn with another x range than before (a zoom, an
+  // unzoom, new data).
+  void xRangeDrawn();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -279,6 +288,10 @@ class LvGraph : public QWidget {
   QPoint m_spotStart;  // where the spot drag started
   QRect m_plotRect;
   int m_bufferPaints = 0;
+  QPointer<LvGraph> m_xLeader;
+  double m_drawnXStart = 0.0, m_drawnXEnd = 0.0;  // the x range of the last widget drawing
+  // The leader's x range on the x axis, y over the points inside it.
+  void takeLeaderXRange();
 
   // True when the file does not exist or the user allows replacing it.
   static bool confirmOverwrite(const QString& fileName);

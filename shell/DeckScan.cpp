@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "EngineWords.h"
 #include "deck.h"
 #include "deckrules.h"
 #include "runinput.h"
@@ -102,7 +103,8 @@ QString deckRefusal(const DeckScan& deck, const QString& deckName) {
   QString words;
   for (const QString& line : deck.error.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     words += QStringLiteral("  ") + line.trimmed() + QLatin1Char('\n');
-  return lead + words + QStringLiteral("The conversion is not started.");
+  return lead + words + EngineWords::note(deck.error).mid(1) +
+         QStringLiteral("The conversion is not started.");
 }
 
 QString finalProfilePrefix(int mode) {

@@ -52,8 +52,9 @@ DeckScan scanDeckText(const QString& text);
 DeckScan scanDeckFile(const QString& fileName);
 
 // Why a deck the engine would not run is refused before the run, in the
-// engine's words (each indented by two blanks), for Malformed and Rejected;
-// empty otherwise. deckName is the name the user knows the deck by.
+// engine's words (each indented by two blanks), followed by the setup
+// dialog's fields of the deck items they name (EngineWords), for Malformed
+// and Rejected; empty otherwise. deckName is the name the user knows the deck by.
 QString deckRefusal(const DeckScan& deck, const QString& deckName);
 
 // The prefix the engine gives the final profile files of a run in the given

@@ -1,6 +1,7 @@
 #include "EngineRun.h"
 
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QWidget>
 
 #include "EngineFiles.h"
@@ -45,8 +46,7 @@ EngineRun::~EngineRun() {
   // A run that is still going when its window goes is ended with it.
   if (process_.state() != QProcess::NotRunning) {
     process_.disconnect(this);
-    process_.kill();
-    process_.waitForFinished(5000);
+    stopProcess(process_);
   }
 }
 
@@ -67,6 +67,12 @@ void EngineRun::start(const QString& program, const QByteArray& deck, const QStr
   progress_->setAutoClose(false);
   progress_->setAutoReset(false);
   progress_->setValue(0);
+  // Enter meant for another question must not stop the run: the Cancel
+  // button is pressed only by a click, Space on it, or Escape.
+  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), progress_);
+  cancelButton->setAutoDefault(false);
+  cancelButton->setDefault(false);
+  progress_->setCancelButton(cancelButton);
   // The Cancel button, and closing the dialog (Escape, the window's close
   // button), end the engine.
   connect(progress_, &QProgressDialog::canceled, this, &EngineRun::cancel);
@@ -88,7 +94,21 @@ void EngineRun::poll() {
 void EngineRun::cancel() {
   if (cancelled_ || outcome_ != Outcome::Running) return;
   cancelled_ = true;
-  process_.kill();
+  // SIGTERM first: the engine then removes its temporary files; one that
+  // does not end within the grace period is killed.
+  process_.terminate();
+  QTimer::singleShot(kGracePeriod, this, [this]() {
+    if (process_.state() != QProcess::NotRunning) process_.kill();
+  });
+}
+
+void stopProcess(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  process.terminate();
+  if (!process.waitForFinished(EngineRun::kGracePeriod)) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
 }
 
 void EngineRun::end(Outcome o) {

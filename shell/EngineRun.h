@@ -47,6 +47,8 @@ class EngineRun : public QObject {
   // Interval of the PROGRESS.ERD polling, in milliseconds.
   static constexpr int kPollInterval = 200;
   static constexpr int kKeptBytes = 64 * 1024;
+  // Milliseconds a stopped child has, after SIGTERM, before it is killed.
+  static constexpr int kGracePeriod = 3000;
 
  signals:
   void finished();
@@ -69,3 +71,7 @@ class EngineRun : public QObject {
   QByteArray screenTail_;
   bool cancelled_ = false;
 };
+
+// Ends a child process and waits for it: SIGTERM, then SIGKILL when it has
+// not ended after EngineRun::kGracePeriod.
+void stopProcess(QProcess& process);

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDoubleValidator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -29,14 +29,18 @@
 
 #include "DeckScan.h"
 #include "DefaultFiles.h"
+#include "EngineRun.h"
 #include "ExperimentalSetupImpl.h"
 #include "FileLookup.h"
 #include "Icons.h"
 #include "LvAxis.h"
 #include "LvGraph.h"
+#include "NumberFieldCheck.h"
+#include "NumberText.h"
 #include "PlotPrint.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
+#include "RunCheck.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -82,8 +86,13 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   applyDefaultTitles(spectrumGraph, profileGraph, deck.unitRead && deck.atomUnits);
 
   setCentralWidget(mdi);
-  resize(settings.width, settings.height);
-  move(settings.x, settings.y);
+  // Saved on a larger screen, the window would open partly off this one.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect fitted =
+      fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
+                    screen ? screen->availableGeometry() : QRect());
+  resize(fitted.size());
+  move(fitted.topLeft());
   QCoreApplication::processEvents();
   tilePlots();
 }
@@ -111,6 +120,7 @@ void OmbrelWindow::tilePlots() {
 }
 
 OmbrelWindow::~OmbrelWindow() {
+  stopRun();
   WindowSettings s;
   s.dir = iniDir;
   s.width = width();
@@ -247,21 +257,14 @@ void OmbrelWindow::buildMenus() {
   densityRow->addWidget(new QLabel(QStringLiteral("Sample density (g/cm3):"), densityBox));
   densityEdit = new QLineEdit(densityBox);
   densityEdit->setObjectName(QStringLiteral("SampleDensityEdit"));
-  auto* positive = new QDoubleValidator(0, 1000, 6, densityEdit);
-  positive->setNotation(QDoubleValidator::StandardNotation);
-  positive->setLocale(QLocale::c());
-  densityEdit->setValidator(positive);
+  densityEdit->setValidator(new NumberFieldValidator(densityEdit));
   densityEdit->setToolTip(QStringLiteral("The density of the sample in g/cm3, for depths in nm"));
   densityRow->addWidget(densityEdit);
   auto* densityAction = new QWidgetAction(viewMenu);
   densityAction->setText(QStringLiteral("Sample &density (g/cm3)"));
   densityAction->setDefaultWidget(densityBox);
   viewMenu->addAction(densityAction);
-  connect(densityEdit, &QLineEdit::editingFinished, this, [this]() {
-    bool ok = false;
-    const double d = QLocale::c().toDouble(densityEdit->text(), &ok);
-    setSampleDensity(ok && d > 0 ? d : 0);
-  });
+  connect(densityEdit, &QLineEdit::editingFinished, this, &OmbrelWindow::takeSampleDensity);
   viewMenu->addSeparator();
   atomicPercentAction =
       viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
@@ -354,7 +357,25 @@ void OmbrelWindow::updateEditActions() {
   redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
 }
 
+void OmbrelWindow::stopRun() {
+  // Disconnected first: the end of either must not reach a window that goes.
+  if (engine) {
+    engine->disconnect(this);
+    delete engine.data();  // SIGTERM, then SIGKILL after the grace period
+  }
+  if (check) {
+    check->disconnect(this);
+    delete check.data();
+  }
+  if (checkProgress) delete checkProgress.data();
+}
+
 void OmbrelWindow::closeEvent(QCloseEvent* event) {
+  if (running && !prompt().question(this, QStringLiteral("Ombrel"),
+                                    QStringLiteral("A run is in progress.\nStop it and quit?"))) {
+    event->ignore();
+    return;
+  }
   QStringList edited;
   for (LvGraph* g : {spectrumGraph, profileGraph})
     if (g && g->hasUnsavedEdits()) edited << g->title();
@@ -391,4 +412,20 @@ void OmbrelWindow::about() {
           "The conversion engine Tarvex uses the published electronic stopping powers\n"
           "of the SRIM-95 tables (J. F. Ziegler, J. P. Biersack, U. Littmark); please\n"
           "cite that work too."));
+}
+
+void OmbrelWindow::takeSampleDensity() {
+  const QString text = densityEdit->text();
+  if (text.trimmed().isEmpty()) {
+    setSampleDensity(0);
+    return;
+  }
+  NumberFieldCheck check;
+  double d = 0;
+  if (!check.notNegative(QStringLiteral("Sample density (g/cm3)"), text, d)) {
+    syncViewActions();
+    prompt().warning(this, QStringLiteral("Ombrel"), check.message());
+    return;
+  }
+  setSampleDensity(d);
 }

@@ -11,10 +11,13 @@
 
 #include <vector>
 
+#include "PhysicsChoice.h"
 #include "ProfileResults.h"
 
 class CalibView;
 class EngineRun;
+class QProgressDialog;
+class SimulatorCheck;
 class LvDataSet;
 class QLineEdit;
 class LvGraph;
@@ -70,6 +73,10 @@ class OmbrelWindow : public QMainWindow {
   void setUncertaintyShown(bool on);
   // g/cm3; 0 = none (no depth in nm).
   void setSampleDensity(double gPerCm3);
+  // Reads the View menu's density field as typed numbers are read: empty is
+  // no density; a text that is not a number of 0 or more is refused with a
+  // message and the field shows the density in use again.
+  void takeSampleDensity();
 
  signals:
   // The end of a run that go() started: true when the engine succeeded and
@@ -157,10 +164,15 @@ class OmbrelWindow : public QMainWindow {
     quint64 spectrumSet = 0;  // serial of its measured spectrum in the spectrum plot
   };
   QPointer<EngineRun> engine;
+  QPointer<SimulatorCheck> check;  // the check of the run, while it runs
+  QPointer<QProgressDialog> checkProgress;
+  // Stops the engine and the check, nothing of them reaching the window again.
+  void stopRun();
   QString runProgram;
   QString runDir;
   QList<RunElement> runElements;
   int runMode = 0;
+  PhysicsChoice runPhysics;  // the stopping of the run, for the engine and its check
   QDateTime logBeforeRun;  // the log's time stamp before the run (invalid: there was none)
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;

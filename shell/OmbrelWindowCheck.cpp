@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -98,20 +100,59 @@ bool OmbrelWindow::startCheck(const QString& deckFile) {
   if (!tables) return false;
   const QString simulator = findSimulator(QCoreApplication::applicationDirPath());
   if (simulator.isEmpty()) return false;  // the check is an addition; without erdsim there is none
-  auto* check = new SimulatorCheck(this);
-  connect(check, &SimulatorCheck::finished, this, [this, check](bool ok, const QString& error) {
-    check->deleteLater();
-    finishCheck(ok, error);
+  // A FIFO (or a folder) where a simulated spectrum goes would keep the
+  // check, and Go with it, waiting.
+  for (const ResultElement& r : runResults) {
+    const QString sim = r.spectrumFile + QStringLiteral(".sim");
+    const QFileInfo info(sim);
+    if (info.exists() && !info.isFile()) {
+      prompt().warning(this, kCaption,
+                       QStringLiteral("The run is not checked: %1, where erdsim writes the "
+                                      "simulated spectrum, is not a regular file.")
+                           .arg(sim));
+      return false;
+    }
+  }
+  auto* run = new SimulatorCheck(this);
+  check = run;
+  connect(run, &SimulatorCheck::finished, this, [this, run](bool ok, const QString& error) {
+    run->deleteLater();
+    finishCheck(ok && !run->cancelled(), run->cancelled() ? QString() : error);
   });
-  statusBar()->showMessage(
-      QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
-  check->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath());
+  const QString text = QStringLiteral("Checking the run: erdsim simulates the final profiles...");
+  statusBar()->showMessage(text);
+  auto* progress = new QProgressDialog(text, QString(), 0, 0, this);
+  progress->setWindowTitle(kCaption);
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumDuration(0);
+  progress->setAutoClose(false);
+  progress->setAutoReset(false);
+  // As the engine's: Enter does not press Cancel.
+  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), progress);
+  cancelButton->setAutoDefault(false);
+  cancelButton->setDefault(false);
+  progress->setCancelButton(cancelButton);
+  connect(progress, &QProgressDialog::canceled, run, &SimulatorCheck::cancel);
+  connect(progress, &QDialog::rejected, run, &SimulatorCheck::cancel);
+  checkProgress = progress;
+  // The check simulates with the stopping of the run it checks.
+  run->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(),
+             runPhysics.engineArguments());
+  if (check) progress->show();
   return true;
 }
 
 void OmbrelWindow::finishCheck(bool ok, const QString& error) {
   statusBar()->clearMessage();
-  if (!ok) {
+  check = nullptr;
+  if (checkProgress) {
+    checkProgress->disconnect();
+    checkProgress->hide();
+    checkProgress->deleteLater();
+  }
+  if (!ok && error.isEmpty()) {
+    statusBar()->showMessage(QStringLiteral("The check of the run was cancelled."), 5000);
+  } else if (!ok) {
     prompt().warning(this, kCaption,
                      QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
   } else {
@@ -132,6 +173,8 @@ void OmbrelWindow::showCheck() {
       residualGraph->xAxis()->setTitle(spectrumEnergyTitle());
     if (residualGraph->yAxis()->title() == QLatin1String("Y"))
       residualGraph->yAxis()->setTitle(QStringLiteral("Residual (\u03c3)"));
+    // The channels of the spectra above, zoomed with them.
+    residualGraph->followXRange(spectrumGraph);
     tilePlots();
   }
   residualGraph->clear();  // the residuals of one run at a time

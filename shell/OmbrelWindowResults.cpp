@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <algorithm>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "PlotTitles.h"
 #include "ProfileFile.h"
 #include "Prompt.h"
+#include "WindowSettings.h"
 
 namespace {
 
@@ -207,6 +210,9 @@ void OmbrelWindow::showERDoutput() {
   viewer->setWordWrapMode(QTextOption::NoWrap);
   const QFontMetrics fm(mono);
   viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
+  // No larger than the screen it opens on.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    viewer->setGeometry(fitIntoScreen(QRect(viewer->pos(), viewer->size()), screen->availableGeometry()));
   viewer->setPlainText(text);
   // An empty viewer says why it is empty.
   viewer->setPlaceholderText(

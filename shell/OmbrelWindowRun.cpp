@@ -19,6 +19,7 @@
 #include "EngineRun.h"
 #include "ExperimentModel.h"
 #include "FileLookup.h"
+#include "GoChecks.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
@@ -27,6 +28,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunFailure.h"
+#include "RunPhysics.h"
 
 namespace {
 
@@ -138,6 +140,11 @@ bool OmbrelWindow::go() {
                          .arg(dir, kDeck));
     return false;
   }
+  // The stopping the experiment chose, its table read as the engine will.
+  if (const QString refused = readRunPhysics(kPhysicsFileName, runPhysics); !refused.isEmpty()) {
+    prompt().warning(this, kCaption, refused);
+    return false;
+  }
 
   // Every spectrum is read before anything changes: a missing one, or a
   // pipe or a device (which would block the window), stops Go with the plots,
@@ -152,12 +159,22 @@ bool OmbrelWindow::go() {
                            .arg(dir + e.spectrumFile));
       return false;
     }
+    if (!spectrum.exists()) {
+      prompt().warning(this, kCaption, missingSpectrumMessage(dir + e.spectrumFile));
+      return false;
+    }
     std::unique_ptr<LvDataSet> set = elementDataSet(e.label, i);
     if (!set->readColumns(spectrum.filePath(), 1, 2)) {
       prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
       return false;
     }
     spectra.push_back(std::move(set));
+  }
+
+  const QString tables = stoppingTablesMessage(here);
+  if (!tables.isEmpty()) {
+    prompt().warning(this, kCaption, tables);
+    return false;
   }
 
   // The status file of an earlier run must not pass for this run's: it goes
@@ -226,6 +243,7 @@ bool OmbrelWindow::go() {
     const AtomTable atoms = loadAtoms();
     readParFile(atoms, model);
     readDeckText(QString::fromLocal8Bit(deckBytes), atoms, model);
+    model.physics = runPhysics;
     QString failed;
     if (!saveParameterFiles(model, dir, deckBytes, &failed))
       prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + failed);
@@ -256,8 +274,9 @@ bool OmbrelWindow::go() {
   engine = run;
   connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
   // --csv: the results table beside every profile file (uncertainties, depths
-  // in other units, the check of the run).
-  run->start(program, deckBytes, here, kProgress, {QStringLiteral("--csv")});
+  // in other units, the check of the run); then the experiment's stopping.
+  run->start(program, deckBytes, here, kProgress,
+             QStringList{QStringLiteral("--csv")} + runPhysics.engineArguments());
   return true;
 }
 

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
+#include "EngineRun.h"
 #include "spectrumcheck.h"
 
 QString findSimulator(const QString& applicationDir) {
@@ -34,15 +36,27 @@ SimulatorCheck::SimulatorCheck(QObject* parent) : QObject(parent) {
 }
 
 SimulatorCheck::~SimulatorCheck() {
-  if (process_.state() != QProcess::NotRunning) {
-    process_.kill();
-    process_.waitForFinished(-1);
-  }
+  // Nothing of a check that ends with its owner reaches the owner: it may be
+  // half destroyed.
+  process_.disconnect(this);
+  disconnect(this, &SimulatorCheck::finished, nullptr, nullptr);
+  stopProcess(process_);
 }
 
-void SimulatorCheck::start(const QString& program, const QString& deckFile, const QString& folder) {
+void SimulatorCheck::cancel() {
+  if (ended_ || cancelled_ || process_.state() == QProcess::NotRunning) return;
+  cancelled_ = true;
+  process_.terminate();
+  QTimer::singleShot(EngineRun::kGracePeriod, this, [this]() {
+    if (process_.state() != QProcess::NotRunning) process_.kill();
+  });
+}
+
+void SimulatorCheck::start(const QString& program, const QString& deckFile, const QString& folder,
+                           const QStringList& stoppingOptions) {
   process_.setProgram(program);
-  process_.setArguments({QStringLiteral("--profiles"), QStringLiteral("--quiet"), deckFile});
+  process_.setArguments(QStringList{QStringLiteral("--profiles"), QStringLiteral("--quiet")} +
+                        stoppingOptions + QStringList{deckFile});
   process_.setWorkingDirectory(folder);
   process_.start();
 }

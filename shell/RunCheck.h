@@ -14,7 +14,8 @@
 QString findSimulator(const QString& applicationDir);
 
 // program --profiles on the deck, in folder (the folder tarvex ran in,
-// holding the stopping tables), as a child process driven by its signals:
+// holding the stopping tables), with the run's stopping options
+// (PhysicsChoice::engineArguments), as a child process driven by its signals:
 // start() returns at once, finished() tells the end (error: the simulator's
 // message, or why it could not run; empty on success).
 class SimulatorCheck : public QObject {
@@ -22,7 +23,12 @@ class SimulatorCheck : public QObject {
  public:
   explicit SimulatorCheck(QObject* parent);
   ~SimulatorCheck() override;
-  void start(const QString& program, const QString& deckFile, const QString& folder);
+  void start(const QString& program, const QString& deckFile, const QString& folder,
+             const QStringList& stoppingOptions = {});
+  // Ends the simulator (SIGTERM, then SIGKILL after a grace period);
+  // finished() follows with cancelled() true.
+  void cancel();
+  bool cancelled() const { return cancelled_; }
 
  signals:
   void finished(bool ok, const QString& error);
@@ -31,15 +37,16 @@ class SimulatorCheck : public QObject {
   void end(bool ok, const QString& error);
   QProcess process_;
   bool ended_ = false;
+  bool cancelled_ = false;
 };
 
 struct ElementCheck {
   std::vector<double> simulated;      // channel i + 1
-  std::vector<bool> channelCompared;  // channel i + 1 lies wholly inside the converted depths
+  std::vector<bool> channelCompared;  // channel i + 1 lies inside the converted depths or the surface edge
   std::vector<double> residuals;      // NaN where not compared
   int compared = 0;
   double chi2PerChannel = 0;  // NaN without compared channels
-  QString summary;            // "chi2/N 0.97"
+  QString summary;            // "chi2/N 0.97 over 312 channels"
 };
 
 // The check of one spectrum from its .sim file and the measured counts;
@@ -48,9 +55,9 @@ bool checkElement(const QString& simFile, const std::vector<double>& measured, E
 
 // The simulated spectrum as it is drawn over the measured one: the compared
 // channels from the first to the last that holds counts (x the channel, y
-// the counts). A channel at the ends of the converted depths is only partly
-// simulated, its counts a fraction of what the profiles predict there, so it
-// is not drawn; neither are the empty channels at the ends (a logarithmic
+// the counts). The channel at the deep end of the converted depths is only
+// partly simulated, its counts a fraction of what the profiles predict
+// there, so it is not drawn; neither are the empty channels at the ends (a logarithmic
 // axis would draw them down to the axis). A channel not compared between
 // compared ones breaks the curve, which then ends before it.
 struct SimulatedCurve {

@@ -47,3 +47,13 @@ bool writeWindowSettings(const QString& fileName, const WindowSettings& s) {
   const QByteArray bytes = formatWindowSettings(s).toLocal8Bit();
   return f.write(bytes) == bytes.size();
 }
+
+QRect fitIntoScreen(const QRect& wanted, const QRect& available) {
+  if (available.isEmpty()) return wanted;
+  QRect r(wanted.topLeft(), wanted.size().boundedTo(available.size()));
+  if (r.right() > available.right()) r.moveRight(available.right());
+  if (r.bottom() > available.bottom()) r.moveBottom(available.bottom());
+  if (r.left() < available.left()) r.moveLeft(available.left());
+  if (r.top() < available.top()) r.moveTop(available.top());
+  return r;
+}

@@ -2,6 +2,7 @@
 // the client width and height and the frame position x and y.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 struct WindowSettings {
@@ -23,3 +24,8 @@ QString formatWindowSettings(const WindowSettings& s);
 // File access; readWindowSettings returns false when the file does not open.
 bool readWindowSettings(const QString& fileName, WindowSettings& s);
 bool writeWindowSettings(const QString& fileName, const WindowSettings& s);
+
+// A window's geometry brought into the available area of the screen (a
+// geometry saved on a larger screen): no larger than the area, moved inside
+// it; one that fits stays as it is.
+QRect fitIntoScreen(const QRect& wanted, const QRect& available);

@@ -46,16 +46,22 @@ TEST(SpectrumCheck, ResidualsAndChi2OverTheComparedChannels) {
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(erd::SpectrumCheck::residualOf(c.measured, c.simulated), c.residual) << c.name;
 
-  const std::vector<double> measured{110, 80, 7, 4, 1000};
-  const std::vector<double> simulated{100, 100, 9, 4, 1};
-  const erd::SpectrumCheck check(measured, simulated, {true, true, false, true});
-  EXPECT_EQ(check.comparedChannels(), 3);
-  EXPECT_DOUBLE_EQ(check.chi2(), 1 + 4 + 0);
-  EXPECT_DOUBLE_EQ(check.chi2PerChannel(), 5.0 / 3);
-  ASSERT_EQ(check.residuals().size(), 5u);
+  // Inside the mask, a channel empty in both spectra is not compared; one
+  // that only the measurement or only the simulation fills is.
+  const std::vector<double> measured{110, 80, 7, 4, 0, 0, 2, 1000};
+  const std::vector<double> simulated{100, 100, 9, 4, 0, 0.25, 0, 1};
+  const erd::SpectrumCheck check(measured, simulated,
+                                 {true, true, false, true, true, true, true});
+  EXPECT_EQ(check.comparedChannels(), 5);
+  EXPECT_DOUBLE_EQ(check.chi2(), 1 + 4 + 0 + 0.0625 + 4);
+  EXPECT_DOUBLE_EQ(check.chi2PerChannel(), 9.0625 / 5);
+  ASSERT_EQ(check.residuals().size(), 8u);
   EXPECT_TRUE(std::isnan(check.residuals()[2]));
-  EXPECT_TRUE(std::isnan(check.residuals()[4]));  // beyond the mask
-  EXPECT_EQ(check.summary(), "chi2/N 1.67");
+  EXPECT_TRUE(std::isnan(check.residuals()[4]));  // nothing measured, nothing expected
+  EXPECT_DOUBLE_EQ(check.residuals()[5], -0.25);
+  EXPECT_DOUBLE_EQ(check.residuals()[6], 2.0);
+  EXPECT_TRUE(std::isnan(check.residuals()[7]));  // beyond the mask
+  EXPECT_EQ(check.summary(), "chi2/N 1.81 over 5 channels");
 
   const erd::SpectrumCheck none(measured, simulated, {});
   EXPECT_EQ(none.comparedChannels(), 0);
@@ -117,7 +123,7 @@ Chi2 checkRun(const fs::path& dir, const std::string& deck) {
     long k, c;
     while (in >> k >> c) measured.push_back(static_cast<double>(c));
     const erd::SpectrumCheck check(measured, expected, compared);
-    EXPECT_GT(check.comparedChannels(), 250) << name;
+    EXPECT_GT(check.comparedChannels(), 150) << name;
     out.perChannel.push_back(check.chi2PerChannel());
   }
   return out;
@@ -140,7 +146,8 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
       << readFile(dir / "stderr");
 
   const std::regex printed(
-      "(HX|OX|SI) +wd/(H|O|SI)\\.SPE\\.sim +channels +[0-9]+ to +[0-9]+  chi2/N [0-9.]+");
+      "(HX|OX|SI) +wd/(H|O|SI)\\.SPE\\.sim +channels +[0-9]+ to +[0-9]+  chi2/N [0-9.]+ over "
+      "[0-9]+ channels");
   for (const char* mode : {"0", "3"}) {
     SCOPED_TRACE(std::string("mode ") + mode);
     const std::string name = std::string("deck") + mode;
@@ -154,8 +161,10 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
     for (std::size_t i = 0; i < 3; ++i) {
       EXPECT_TRUE(std::regex_match(c.printed[i], printed)) << c.printed[i];
       // The first conversion, in the monitor element's stopping, meets the
-      // resolution-blurred oxide/substrate interface of Si less well.
-      EXPECT_LT(c.perChannel[i], mode[0] == '0' ? 1.8 : 1.5) << c.printed[i];
+      // resolution-blurred oxide/substrate interface (the back edge of O,
+      // Si's step) less well; the surface edge, where the detector
+      // resolution the check does not model shows, adds to chi2/N.
+      EXPECT_LT(c.perChannel[i], mode[0] == '0' ? 4.0 : 2.0) << c.printed[i];
       EXPECT_GT(c.perChannel[i], 0.3) << c.printed[i];
     }
   }
@@ -208,6 +217,36 @@ TEST(RunCheck, CommandLineRefusesForwardOptionsAndNamesMissingProfiles) {
   EXPECT_EQ(run(dir, erdsim + "--profiles --coef . deck"), 1);
   EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the 1024 channels of wd/3H.PRO\n");
   EXPECT_FALSE(fs::exists(dir / "wd/H.SPE.sim"));
+  fs::remove_all(dir);
+}
+
+// The bundled example: the channels compared are those with counts in
+// either spectrum, from the deepest converted channel on over the surface
+// edge as far as the simulation reaches (the depth channels above the
+// surface simulated as the conversion filled them), where the measured edge
+// runs beyond the surface energy.
+TEST(RunCheck, ComparesTheBundledExampleOverItsSurfaceEdge) {
+  const fs::path dir = exampleBeforeItsRun();
+  ASSERT_EQ(run(dir, std::string("'") + TARVEX_BIN + "' --csv < deck"), 0);
+  ASSERT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck"), 0)
+      << readFile(dir / "stderr");
+  EXPECT_EQ(readFile(dir / "stdout"),
+            "HX  wd/H.SPE.sim                 channels  449 to  770  chi2/N 1.25 over 185 "
+            "channels\n"
+            "OX  wd/O.SPE.sim                 channels   62 to  859  chi2/N 1.75 over 237 "
+            "channels\n"
+            "SI  wd/SI.SPE.sim                channels   58 to  926  chi2/N 1.16 over 869 "
+            "channels\n");
+  std::vector<double> expected;
+  std::vector<bool> compared;
+  ASSERT_TRUE(erd::readSimulatedSpectrum((dir / "wd/H.SPE.sim").string(), expected, compared));
+  // The channels from about 751 on lie above the surface energy: the edge's measured
+  // counts there are met by the simulated above-surface channels.
+  EXPECT_GT(expected[751 - 1], 100.0);
+  EXPECT_GT(expected[756 - 1], 20.0);
+  EXPECT_TRUE(compared[770 - 1]);
+  EXPECT_EQ(expected[771 - 1], 0.0);
+  EXPECT_FALSE(compared[771 - 1]);
   fs::remove_all(dir);
 }
 

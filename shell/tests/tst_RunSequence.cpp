@@ -22,6 +22,7 @@
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
+#include "RunCheck.h"
 #include "ShellTestSupport.h"
 
 #ifndef OMBREL_TARVEX
@@ -52,6 +53,14 @@ const QString kThreeElements = QStringLiteral(
 const QByteArray kSpectrum = "1 10\n2 20\n3 30\n";
 const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
+// Go looks for the stopping tables the engine reads; an engine that reads
+// none gets stand-ins (erdsim cannot use them).
+void writeStandInTables(const ScratchDir& s) {
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    if (!QFile::exists(s.file(QString::fromLatin1(t))))
+      writeTextFile(s.file(QString::fromLatin1(t)), "stand-in\n");
+}
+
 // A stand-in engine: reads the deck, marks the start, runs body, and ends
 // with the status finalStatus (nothing written when empty).
 QString fakeEngine(const ScratchDir& s, const QString& body,
@@ -62,6 +71,7 @@ QString fakeEngine(const ScratchDir& s, const QString& body,
     script += QStringLiteral("printf ' %1\\n' > PROGRESS.ERD\n").arg(finalStatus);
   const QString name = s.file(QStringLiteral("fake-tarvex"));
   writeTextFile(name, script.toLatin1());
+  writeStandInTables(s);
   QFile::setPermissions(name, QFile::permissions(name) | QFileDevice::ExeOwner);
   return name;
 }
@@ -127,6 +137,10 @@ class TestRunSequence : public QObject {
   void archiveIsTheDeckTheEngineRead();
   void roadFromSetupToResults();
   void windowClosedDuringARunEndsTheEngine();
+  void physicsChoiceGoesToTheEngine();
+  void physicsRefusedBeforeTheEngine_data();
+  void physicsRefusedBeforeTheEngine();
+  void checkGetsTheRunsStopping();
 
  private:
   RecordingPrompt fake;
@@ -265,7 +279,7 @@ void TestRunSequence::bundledExampleRun() {
   // each in its name, and the residuals of the compared channels below.
   const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot());
   QCOMPARE(spectra.size(), 6);
-  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+)$"));
+  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
   QVERIFY(w.residualPlot());
   QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
   QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
@@ -275,12 +289,16 @@ void TestRunSequence::bundledExampleRun() {
     const QRegularExpressionMatch m = simulated.match(spectra[3 + i]->name());
     QVERIFY2(m.hasMatch(), qPrintable(spectra[3 + i]->name()));
     QCOMPARE(m.captured(1), namesOf(w.spectrumPlot())[i]);
-    QVERIFY2(m.captured(2).toDouble() < 1.5, qPrintable(spectra[3 + i]->name()));
+    QVERIFY2(m.captured(2).toDouble() < 2.0, qPrintable(spectra[3 + i]->name()));
     QCOMPARE(spectra[3 + i]->linePen().style(), Qt::DashLine);
     QCOMPARE(spectra[3 + i]->linePen().color(), dataSetColor(i));
     QVERIFY(spectra[3 + i]->count() > 100);
-    QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2));
-    QVERIFY(residuals[i]->count() > 250);
+    QCOMPARE(residuals[i]->name(), spectra[i]->name() + QStringLiteral(" chi2/N ") + m.captured(2) +
+                                       QStringLiteral(" over ") + m.captured(3) +
+                                       QStringLiteral(" channels"));
+    // One residual for each channel chi2/N is taken over.
+    QCOMPARE(residuals[i]->count(), m.captured(3).toInt());
+    QVERIFY(residuals[i]->count() > 150);
     // Drawn in the entry of its measured spectrum, over compared channels
     // only (those with residuals): no partly simulated channel at the ends.
     const LvDataSet* sim = spectra[3 + i];
@@ -466,7 +484,7 @@ void TestRunSequence::bundledExampleRun() {
   // A run that fails: the residuals of the last check say they are the
   // previous run's, like every other curve.
   const QStringList checked = namesOf(w.residualPlot());
-  QVERIFY(QFile::remove(s.file("SCOEF.95A")));
+  QVERIFY(writeTextFile(s.file("SCOEF.95A"), ""));
   fake.clear();
   fake.questionAnswers = {true};  // clear the spectra
   QVERIFY(!runToEnd(w));
@@ -588,7 +606,8 @@ void TestRunSequence::missingSpectrumStopsBeforeTheEngine() {
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
   QVERIFY(!runToEnd(w));
-  QCOMPARE(fake.messages(), QStringList({"Can't open file wd/SI.SPE"}));
+  QCOMPARE(fake.messages(), QStringList({"The spectrum file wd/SI.SPE does not exist.\n"
+                                         "The conversion is not started."}));
   QCOMPARE(namesOf(w.spectrumPlot()), QStringList());  // no spectrum of a run that did not start
   QVERIFY(!QFile::exists(s.file("deck.seen")));        // the engine did not run
   QCOMPARE(w.lastLogFile(), QStringLiteral("wd/run.log"));
@@ -622,6 +641,8 @@ void TestRunSequence::malformedDeckIsReported() {
           {"Tarvex cannot read the input deck Ombrel.exp:\n"
            "  tarvex: input deck record 7 (detected element 2), item 1 (recdet): the deck ends "
            "before this item\n"
+           "In the experimental parameters:\n"
+           "  \"item 1 (recdet)\" is the element on page 2 of the Elements page\n"
            "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -639,6 +660,9 @@ void TestRunSequence::tooManyIterationsAreRefused() {
   QCOMPARE(fake.messages(), QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                                          "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
                                          "  DECK REJECTED\n"
+                                         "In the experimental parameters:\n"
+                                         "  \"NIT= 10\" is the iterations on the "
+                                         "Beam/Conversion page\n"
                                          "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -730,6 +754,8 @@ void TestRunSequence::zeroElementsAreRefusedAsByTheEngine() {
            QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                         "  NUMBER OF DETECTED ELEMENTS NELE= 0 IS OUTSIDE 1 TO 30\n"
                         "  DECK REJECTED\n"
+                        "In the experimental parameters:\n"
+                        "  \"NELE= 0\" is the number of element pages on the Elements page\n"
                         "The conversion is not started."}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));  // nothing of this run, nothing marked
@@ -801,6 +827,7 @@ void TestRunSequence::staleStatusFileDoesNotPassForSuccess() {
   // An engine that ends before writing its status (a crash at the start).
   const QString engine = s.file("crashing-tarvex");
   QVERIFY(writeTextFile(engine, "#!/bin/sh\nexit 3\n"));
+  writeStandInTables(s);
   QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
   ScopedPrompt use(&fake);
   OmbrelWindow w;
@@ -886,6 +913,7 @@ void TestRunSequence::engineThatCannotStartIsReported() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(s.file("no-such-tarvex"));
+  writeStandInTables(s);
   QVERIFY(!runToEnd(w));
   const QStringList m = fake.messages();
   QCOMPARE(m.size(), 1);
@@ -904,14 +932,14 @@ void TestRunSequence::engineWordsShownOnFailure_data() {
   QTest::addColumn<QString>("reason");
   QTest::addColumn<QString>("words");
   QTest::addColumn<bool>("earlierLog");
-  QTest::newRow("stopping tables missing")
+  QTest::newRow("stopping table empty")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A" << false;
+      << "end of file in the header of SCOEF.95A" << false;
   // The engine stops before it writes its log: the earlier run's log is not
   // quoted as this run's.
-  QTest::newRow("stopping tables missing, log of an earlier run")
+  QTest::newRow("stopping table empty, log of an earlier run")
       << QByteArray() << QByteArray() << false << "it ended with exit status 2"
-      << "cannot open stopping coefficient file SCOEF.95A" << true;
+      << "end of file in the header of SCOEF.95A" << true;
   // An empty spectrum: the reason comes in the log before the engine's
   // closing records.
   QTest::newRow("spectrum empty") << QByteArray("empty") << QByteArray() << true
@@ -929,9 +957,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
   QFETCH(bool, earlierLog);
   ScratchDir s;
   QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
-  if (!withTables)
-    for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
-      QVERIFY(QFile::remove(s.file(QString::fromLatin1(t))));
+  if (!withTables) QVERIFY(writeTextFile(s.file("SCOEF.95A"), ""));
   QByteArray deck = readTextFile(s.file("Ombrel.exp"));
   const DeckScan scan = scanDeckText(QString::fromLatin1(deck));
   if (earlierLog) {
@@ -1052,8 +1078,13 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
       << "no wd"
       << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
          "not started.";
-  QTest::newRow("spectrum missing") << "no spectrum"
-                                    << "Can't open file wd/O.SPE";
+  QTest::newRow("spectrum missing")
+      << "no spectrum" << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
+  QTest::newRow("stopping table missing")
+      << "no scoef"
+      << "The stopping coefficient file SCOEF.95B does not exist in " + here +
+             ", the folder Tarvex runs in.\nCopy SCOEF.95A and SCOEF.95B there.\nThe conversion "
+             "is not started.";
   QTest::newRow("working directory without its slash")
       << "wd"
       << "The working directory \"wd\" on line 1 of Ombrel.exp does not end with \"/\": Tarvex "
@@ -1095,6 +1126,7 @@ void TestRunSequence::refusedBeforeTheEngine() {
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(fakeEngine(s, QString()));
+  if (mistake == "no scoef") QVERIFY(QFile::remove(s.file("SCOEF.95B")));
   w.spectrumPlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("kept"), QPen(), 0, 1, QPen()));
   QElapsedTimer clock;
@@ -1213,6 +1245,89 @@ void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
       !QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
       readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
   QCOMPARE(fake.messages(), QStringList());
+}
+
+// The experiment's stopping (ombrel.physics beside the deck) reaches the
+// engine as its options and the working directory with the deck.
+void TestRunSequence::physicsChoiceGoesToTheEngine() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "0 XXXXX   0   0")));
+  const QString table = sharedData(QStringLiteral("SRIM2013.gsto"));
+  const QByteArray physics = "stopping-table=" + table.toUtf8() + "\nnuclear-stopping=on\n";
+  QVERIFY(writeTextFile(s.file("ombrel.physics"), physics));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QStringLiteral("printf '%s\\n' \"$@\" > args.seen")));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(readTextFile(s.file("args.seen")),
+           "--csv\n--stopping\n" + table.toUtf8() + "\n--nuclear\n");
+  QCOMPARE(readTextFile(s.file("wd/ombrel.physics")),
+           "# Ombrel physics of the experiment\nstopping-table=" + table.toUtf8() +
+               "\nnuclear-stopping=on\n");
+
+  // Without a choice, the engine's options are those of always.
+  QVERIFY(QFile::remove(s.file("ombrel.physics")));
+  fake.clear();
+  QVERIFY(runToEnd(w));
+  QCOMPARE(readTextFile(s.file("args.seen")), QByteArray("--csv\n"));
+}
+
+void TestRunSequence::physicsRefusedBeforeTheEngine_data() {
+  QTest::addColumn<QByteArray>("physics");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("table missing")
+      << QByteArray("stopping-table=gone.gsto\n")
+      << "The stopping table cannot be used: cannot open stopping table gone.gsto.\n"
+         "The conversion is not started.";
+  QTest::newRow("no table") << QByteArray("stopping-table=Ombrel.exp\n")
+                            << "The stopping table cannot be used: line 1 of stopping table "
+                               "Ombrel.exp is no key=value line of a GSTO header: not a "
+                               "stopping table.\nThe conversion is not started.";
+  QTest::newRow("choice unreadable")
+      << QByteArray("nuclear=on\n")
+      << "The physics choice of the experiment cannot be read: line 1 of ombrel.physics has the "
+         "unknown key \"nuclear\".\nThe conversion is not started.";
+}
+
+void TestRunSequence::physicsRefusedBeforeTheEngine() {
+  QFETCH(QByteArray, physics);
+  QFETCH(QString, message);
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "0 XXXXX   0   0")));
+  QVERIFY(writeTextFile(s.file("ombrel.physics"), physics));
+  QVERIFY(writeTextFile(s.file("PROGRESS.ERD"), " 101\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(!w.go());
+  QCOMPARE(fake.messages(), QStringList({message}));
+  QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
+  QVERIFY(!QFile::exists(s.file("deck.seen")));
+  QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));  // nothing changed
+  QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
+}
+
+// The check of a run simulates with the run's stopping.
+void TestRunSequence::checkGetsTheRunsStopping() {
+  ScratchDir s;
+  const QString program = s.file(QStringLiteral("fake-erdsim"));
+  QVERIFY(writeTextFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.seen\n"));
+  QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+  SimulatorCheck check(nullptr);
+  QSignalSpy done(&check, &SimulatorCheck::finished);
+  PhysicsChoice physics;
+  physics.stoppingTable = QStringLiteral("/data/SRIM2013.gsto");
+  physics.nuclear = true;
+  check.start(program, s.file("Ombrel.exp"), s.path(), physics.engineArguments());
+  QVERIFY(done.wait(20000));
+  QCOMPARE(done.first().first().toBool(), true);
+  QCOMPARE(readTextFile(s.file("args.seen")),
+           "--profiles\n--quiet\n--stopping\n/data/SRIM2013.gsto\n--nuclear\n" +
+               s.file("Ombrel.exp").toUtf8() + "\n");
 }
 
 QTEST_MAIN(TestRunSequence)
