@@ -27,6 +27,7 @@
 #include "LvColorBar.h"
 #include "LvGraph.h"
 #include "ParameterFiles.h"
+#include "PlaneHistogram.h"
 #include "PlaneReadout.h"
 #include "Prompt.h"
 #include "SelectionCanvas.h"
@@ -39,7 +40,8 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Time of flight - energy");
-constexpr int kCells = 512;  // histogram cells along each channel axis
+// Histogram cells at most, along the time of flight and the energy.
+constexpr int kCellsX = 2048, kCellsY = 1024;
 
 QString number(double v) { return QString::number(v, 'g', 10); }
 
@@ -361,7 +363,7 @@ bool TofeWindow::openEvents(const QString& path) {
       [file]() {
         Loaded l;
         l.file = tofe::readEvents(file);
-        if (l.file.ok()) l.histogram = tofe::histogram(l.file.events, kCells, kCells);
+        if (l.file.ok()) l.histogram = tofe::planeHistogram(l.file.events, kCellsX, kCellsY);
         return l;
       },
       [this, path](Loaded& l) {
@@ -643,17 +645,10 @@ void TofeWindow::showPreview() {
   std::vector<std::unique_ptr<tofe::Efficiency>> kept;
   QString error;
   const tofe::SpectrumOptions o = spectrumOptions(kept, error);
-  tofe::SpectrumRequest r;
-  r.mass = s.mass;
-  r.tof = o.telescope.tof;
-  r.energy = o.telescope.energy;
-  const auto src = o.source.find(s.element);
-  if (src != o.source.end()) r.source = src->second;
-  const auto eff = o.efficiency.find(s.element);
-  if (eff != o.efficiency.end()) r.efficiency = eff->second;
-  if ((r.source == tofe::EnergySource::TimeOfFlight && !(r.tof.length > 0 && r.tof.a != 0)) ||
-      (r.source == tofe::EnergySource::EnergyDetector && !(r.energy.slope > 0))) {
-    m_preview->setTitle(QStringLiteral("%1: no calibration for its energies").arg(QString::fromStdString(s.name())));
+  std::string why;
+  const tofe::SpectrumRequest r = tofe::spectrumRequest(o, s.element, s.mass, why);
+  if (!why.empty()) {
+    m_preview->setTitle(QString::fromStdString(why));
     m_preview->redraw();
     return;
   }
