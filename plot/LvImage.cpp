@@ -21,11 +21,35 @@ LvImage::LvImage(int nx, int ny, double x0, double x1, double y0, double y1,
   for (double c : m_counts)
     if (std::isfinite(c)) top = std::max(top, c);
   m_scale = LvColorScale(top);
-  m_picture = QImage(m_nx, m_ny, QImage::Format_ARGB32);
-  for (int iy = 0; iy < m_ny; ++iy) {
-    auto* line = reinterpret_cast<QRgb*>(m_picture.scanLine(m_ny - 1 - iy));
-    for (int ix = 0; ix < m_nx; ++ix) line[ix] = m_scale.color(value(ix, iy));
+}
+
+QImage LvImage::picture(int ixa, int ixb, int iya, int iyb, int width, int height) const {
+  ixa = std::clamp(ixa, 0, m_nx);
+  ixb = std::clamp(ixb, ixa, m_nx);
+  iya = std::clamp(iya, 0, m_ny);
+  iyb = std::clamp(iyb, iya, m_ny);
+  const int cx = ixb - ixa, cy = iyb - iya;
+  const int w = std::clamp(width, 1, std::max(cx, 1)), h = std::clamp(height, 1, std::max(cy, 1));
+  QImage img(w, h, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  if (cx == 0 || cy == 0) return img;
+  // Pixel px spans the cells from ixa + px * cx / w up to the next pixel's.
+  std::vector<double> column(static_cast<std::size_t>(w));
+  for (int py = 0; py < h; ++py) {
+    const int rowTop = iyb - static_cast<int>(static_cast<long long>(py) * cy / h);
+    const int rowBottom = iyb - static_cast<int>(static_cast<long long>(py + 1) * cy / h);
+    std::fill(column.begin(), column.end(), 0.0);
+    for (int iy = rowBottom; iy < rowTop; ++iy)
+      for (int px = 0; px < w; ++px) {
+        const int from = ixa + static_cast<int>(static_cast<long long>(px) * cx / w);
+        const int to = ixa + static_cast<int>(static_cast<long long>(px + 1) * cx / w);
+        double& top = column[static_cast<std::size_t>(px)];
+        for (int ix = from; ix < to; ++ix) top = std::max(top, value(ix, iy));
+      }
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(py));
+    for (int px = 0; px < w; ++px) line[px] = m_scale.color(column[static_cast<std::size_t>(px)]);
   }
+  return img;
 }
 
 int LvImage::cellX(double x) const {
@@ -67,10 +91,13 @@ void LvImage::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis,
   const int iyb = last((yAxis->tickEnd() - m_y0) * sy, m_ny);
   if (ixa >= ixb || iya >= iyb) return;
   const QRectF target = pixelRect(xAxis, yAxis, edgeX(ixa), edgeX(ixb), edgeY(iya), edgeY(iyb));
-  const QRectF source(ixa, m_ny - iyb, ixb - ixa, iyb - iya);
+  // As many pixels as the device has there, at most one a cell.
+  const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  const QImage img = picture(ixa, ixb, iya, iyb, static_cast<int>(std::ceil(target.width() * ratio)),
+                             static_cast<int>(std::ceil(target.height() * ratio)));
   painter->save();
   painter->setClipRect(frame, Qt::IntersectClip);
   painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter->drawImage(target, m_picture, source);
+  painter->drawImage(target, img);
   painter->restore();
 }

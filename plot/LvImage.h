@@ -43,6 +43,11 @@ class LvImage {
   // truncated to whole pixels).
   static QRectF pixelRect(const LvAxis* xAxis, const LvAxis* yAxis, double x0, double x1,
                           double y0, double y1);
+  // The picture of cells ixa .. ixb - 1 by iya .. iyb - 1 (clamped to the
+  // image) in at most width x height pixels, the highest row first: where a
+  // pixel spans several cells it takes the colour of the largest of them,
+  // so that no filled cell is lost when the image is drawn smaller.
+  QImage picture(int ixa, int ixb, int iya, int iyb, int width, int height) const;
   // The cells inside the axes' shown ranges, painted into the frame.
   void draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis, const QRect& frame) const;
 
@@ -51,7 +56,6 @@ class LvImage {
   double m_x0, m_x1, m_y0, m_y1;
   std::vector<double> m_counts;
   LvColorScale m_scale;
-  QImage m_picture;  // one pixel a cell, the highest row first
 };
 
 #endif

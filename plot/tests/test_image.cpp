@@ -85,3 +85,21 @@ TEST(Image, CellsLandWhereTheAxesMapTheirEdges) {
   EXPECT_NEAR(r.width(), 100.0, 1.0);
   EXPECT_NEAR(r.height(), 50.0, 1.0);
 }
+
+TEST(Image, APictureSmallerThanTheCellsKeepsEveryFilledCell) {
+  // One row of 6 cells, a single count among empty ones and a large one.
+  const LvImage img(6, 2, 0, 6, 0, 2, {0, 1, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0});
+  const QImage two = img.picture(0, 6, 0, 2, 2, 1);
+  ASSERT_EQ(two.size(), QSize(2, 1));
+  EXPECT_EQ(two.pixel(0, 0), img.colorScale().color(1));
+  EXPECT_EQ(two.pixel(1, 0), img.colorScale().color(100));
+  // No more pixels than cells; the highest row first.
+  const QImage full = img.picture(0, 6, 0, 2, 600, 400);
+  ASSERT_EQ(full.size(), QSize(6, 2));
+  EXPECT_EQ(qAlpha(full.pixel(1, 0)), 0);
+  EXPECT_EQ(full.pixel(1, 1), img.colorScale().color(1));
+  // Part of the cells, clamped to the image.
+  const QImage part = img.picture(4, 9, -3, 1, 10, 10);
+  ASSERT_EQ(part.size(), QSize(2, 1));
+  EXPECT_EQ(part.pixel(1, 0), img.colorScale().color(100));
+}

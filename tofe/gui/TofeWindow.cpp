@@ -63,8 +63,9 @@ bool parseName(const QString& name, std::string& element, double& mass) {
 }
 
 QColor selectionColor(int k) {
-  static const QColor colors[] = {QColor(255, 255, 255), QColor(0, 230, 118), QColor(255, 64, 129),
-                                  QColor(41, 182, 246), QColor(255, 235, 59), QColor(171, 71, 188)};
+  // Apart from the colour scale's blue-violet-yellow and from the white background.
+  static const QColor colors[] = {QColor(0, 160, 60),  QColor(230, 0, 120),  QColor(0, 110, 230),
+                                  QColor(240, 120, 0), QColor(0, 170, 170), QColor(130, 70, 20)};
   return colors[static_cast<std::size_t>(k) % std::size(colors)];
 }
 
@@ -107,7 +108,7 @@ void TofeWindow::buildLayout() {
   m_plane->yAxis()->setGrid(false);
   m_plane->setLegendVisible(false);
   m_plane->readOnly = true;
-  m_plane->setMinimumSize(420, 360);
+  m_plane->setMinimumSize(600, 420);
   m_colorBar = new LvColorBar(left);
   planeRow->addWidget(m_plane, 1);
   planeRow->addWidget(m_colorBar);
@@ -483,7 +484,7 @@ void TofeWindow::refreshTable() {
   for (int k = 0; k < static_cast<int>(m_selections.size()); ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
     auto* name = cell(QString::fromStdString(m_selections[i].name()), true);
-    name->setForeground(selectionColor(k).darker(k == 0 ? 250 : 130));
+    name->setForeground(selectionColor(k));
     m_selectionTable->setItem(k, 0, name);
     m_selectionTable->setItem(k, 1, cell(counted ? QString::number(m_assignment.counts[i]) : QString()));
     m_selectionTable->setItem(k, 2, cell(counted ? QString::number(m_assignment.overlapped[i]) : QString()));
@@ -595,7 +596,7 @@ void TofeWindow::redrawOverlays() {
     auto curve = [&](const QString& symbol, double mass) {
       if (!(mass > 0) || !drawn.insert({symbol, mass}).second) return;
       auto d = std::make_unique<LvDataSet>(QStringLiteral("%1 %2").arg(symbol).arg(mass),
-                                           QPen(QColor(200, 200, 200), 1, Qt::DashLine), 0, 3.0,
+                                           QPen(QColor(110, 110, 110), 1, Qt::DashLine), 0, 3.0,
                                            QPen(Qt::gray));
       for (const tofe::Vertex& v : tofe::massCurve(t, mass, image->x0(), image->x1(), 400))
         if (v.energy >= image->y0() && v.energy <= image->y1()) d->append(v.tof, v.energy);
@@ -611,15 +612,15 @@ void TofeWindow::redrawOverlays() {
     const tofe::Selection& s = m_selections[static_cast<std::size_t>(k)];
     const QColor c = selectionColor(k);
     auto d = std::make_unique<LvDataSet>(QString::fromStdString(s.name()), QPen(c, k == current ? 3 : 1.5),
-                                         LvDataSet::FilledSquare, 3.0, QPen(c, 1));
+                                         LvDataSet::FilledSquare, 2.0, QPen(c, 1));
     for (const tofe::Vertex& v : s.vertices) d->append(v.tof, v.energy);
     if (!s.vertices.empty()) d->append(s.vertices.front().tof, s.vertices.front().energy);
     d->setScalesAxes(false);
     m_plane->addDataSet(std::move(d));
   }
   if (m_canvas && !m_canvas->drawn().empty()) {
-    auto d = std::make_unique<LvDataSet>(QStringLiteral("new"), QPen(Qt::white, 1.5, Qt::DotLine),
-                                         LvDataSet::HollowSquare, 3.0, QPen(Qt::white, 1));
+    auto d = std::make_unique<LvDataSet>(QStringLiteral("new"), QPen(Qt::black, 1.5, Qt::DotLine),
+                                         LvDataSet::HollowSquare, 2.0, QPen(Qt::black, 1));
     for (const tofe::Vertex& v : m_canvas->drawn()) d->append(v.tof, v.energy);
     d->setScalesAxes(false);
     m_plane->addDataSet(std::move(d));
