@@ -147,9 +147,50 @@ class TstTofeWindow : public QObject {
     QCOMPARE(w.selections().size(), std::size_t(3));
   }
 
+  void spectraAreThoseOfErdtofeAndTheExperimentReadsThem_data() {
+    QTest::addColumn<bool>("detectorAndEfficiency");
+    QTest::newRow("energies from the time of flight") << false;
+    QTest::newRow("silicon from the detector, oxygen weighted, foils") << true;
+  }
   void spectraAreThoseOfErdtofeAndTheExperimentReadsThem() {
+    QFETCH(bool, detectorAndEfficiency);
+    // Every row from the example's deck.
+    QFile::remove(QStringLiteral("Ombrel.exp"));
+    QVERIFY(QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    QFile::setPermissions(QStringLiteral("Ombrel.exp"), QFile::permissions(QStringLiteral("Ombrel.exp")) | QFileDevice::WriteOwner);
+    QFile::remove(QStringLiteral("before.exp"));
+    QVERIFY(QFile::copy(QStringLiteral("Ombrel.exp"), QStringLiteral("before.exp")));
+    QDir(QStringLiteral("wd")).removeRecursively();
+    QDir(QStringLiteral("cmd")).removeRecursively();
+    QVERIFY(QDir().mkpath(QStringLiteral("wd")));
+    QVERIFY(QDir().mkpath(QStringLiteral("cmd")));
+    QStringList options = {QStringLiteral("--tof"), QStringLiteral("0.02"), QStringLiteral("5"),
+                           QStringLiteral("0.684"), QStringLiteral("--energy"), QStringLiteral("5"),
+                           QStringLiteral("0")};
+    QStringList files = {QStringLiteral("H1.SPE"), QStringLiteral("O16.SPE"), QStringLiteral("SI28.SPE")};
+
     TofeWindow w;
     QVERIFY(load(w));
+    if (detectorAndEfficiency) {
+      {
+        QFile eff(QStringLiteral("oxygen.eff"));
+        QVERIFY(eff.open(QIODevice::WriteOnly));
+        eff.write("# keV efficiency\n5000 0.4\n15000 0.9\n");
+      }
+      tofe::Telescope t = exampleTelescope();
+      t.firstFoil = {"C", 10};
+      t.secondFoil = {"C", 5};
+      t.window = {"C", 2};
+      w.setTelescope(t);
+      w.setEnergySource(QStringLiteral("SI"), tofe::EnergySource::EnergyDetector);
+      w.setEfficiencyFile(QStringLiteral("OX"), QStringLiteral("oxygen.eff"));
+      options << QStringLiteral("--foil1") << QStringLiteral("C") << QStringLiteral("10")
+              << QStringLiteral("--foil2") << QStringLiteral("C") << QStringLiteral("5")
+              << QStringLiteral("--window") << QStringLiteral("C") << QStringLiteral("2")
+              << QStringLiteral("--from-detector") << QStringLiteral("SI") << QStringLiteral("--efficiency")
+              << QStringLiteral("OX") << QStringLiteral("oxygen.eff");
+      files << QStringLiteral("O16-UNWEIGHTED.SPE");
+    }
     fake.clear();
     QSignalSpy made(&w, &TofeWindow::spectraMade);
     QVERIFY(w.makeSpectra());
@@ -158,20 +199,26 @@ class TstTofeWindow : public QObject {
     QCOMPARE(made.first().first().toBool(), true);
     QVERIFY2(fake.calls.isEmpty(), qPrintable(fake.messages().join(QLatin1Char('\n'))));
 
-    QVERIFY(QDir().mkpath(QStringLiteral("cmd")));
     QProcess erdtofe;
     erdtofe.start(QStringLiteral(OMBREL_ERDTOFE),
-                  {QStringLiteral("--tof"), QStringLiteral("0.02"), QStringLiteral("5"), QStringLiteral("0.684"),
-                   QStringLiteral("--energy"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("--wdir"),
-                   QStringLiteral("cmd"), source(QStringLiteral("examples/tofe/run.asc")),
-                   source(QStringLiteral("examples/tofe/cuts.sel"))});
+                  options + QStringList{QStringLiteral("--wdir"), QStringLiteral("cmd"), QStringLiteral("--deck"),
+                                        QStringLiteral("before.exp"), QStringLiteral("cmd.exp"),
+                                        source(QStringLiteral("examples/tofe/run.asc")),
+                                        source(QStringLiteral("examples/tofe/cuts.sel"))});
     QVERIFY(erdtofe.waitForFinished(60000));
-    QCOMPARE(erdtofe.exitCode(), 0);
-    for (const char* f : {"H1.SPE", "O16.SPE", "SI28.SPE"}) {
-      const QByteArray mine = contents(QStringLiteral("wd/") + QLatin1String(f));
+    QVERIFY2(erdtofe.exitCode() == 0, erdtofe.readAllStandardError().constData());
+    QCOMPARE(QDir(QStringLiteral("wd")).entryList(QDir::Files), QDir(QStringLiteral("cmd")).entryList(QDir::Files));
+    for (const QString& f : files) {
+      const QByteArray mine = contents(QStringLiteral("wd/") + f);
       QCOMPARE(mine.count('\n'), 1024);
-      QCOMPARE(mine, contents(QStringLiteral("cmd/") + QLatin1String(f)));
+      QCOMPARE(mine, contents(QStringLiteral("cmd/") + f));
     }
+    // The deck the window saved is the one erdtofe makes of the same deck,
+    // record by record up to the mode line (which erdtofe writes from the
+    // engine's reading of the target name, "'XXXXX '").
+    auto records = [](const QByteArray& deck) { return deck.left(deck.lastIndexOf('\n', deck.size() - 2)); };
+    QCOMPARE(records(contents(QStringLiteral("Ombrel.exp"))), records(contents(QStringLiteral("cmd.exp"))));
+    if (detectorAndEfficiency) return;
 
     // The experiment as the setup dialog reads it now.
     AtomTable atoms;
