@@ -1,6 +1,7 @@
 #include "TofeWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -86,7 +87,50 @@ TofeWindow::TofeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(kCaption);
   buildLayout();
   readExperiment();
+  readSettings();
   redrawOverlays();
+}
+
+namespace {
+const QString kSettingsFile = QStringLiteral("ombrel.tofe");
+}
+
+void TofeWindow::readSettings() {
+  QFile f(kSettingsFile);
+  if (!f.open(QIODevice::ReadOnly)) return;
+  std::string error;
+  if (!tofe::parseTelescopeSettings(f.readAll().toStdString(), m_remembered, error)) {
+    m_status->setText(QStringLiteral("Not read: %1").arg(QString::fromStdString(error)));
+    return;
+  }
+  setTelescope(m_remembered.telescope);
+}
+
+tofe::TelescopeSettings TofeWindow::settings() const {
+  tofe::TelescopeSettings s = m_remembered;
+  s.telescope = telescope();
+  for (int r = 0; r < m_elementTable->rowCount(); ++r) {
+    const std::string el = m_elementTable->item(r, 0)->text().toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(m_elementTable->cellWidget(r, 1)))
+      s.source[el] = combo->currentIndex() == 1 ? tofe::EnergySource::EnergyDetector
+                                                : tofe::EnergySource::TimeOfFlight;
+    const QTableWidgetItem* file = m_elementTable->item(r, 2);
+    s.efficiencyFile[el] = file ? file->text().trimmed().toStdString() : std::string();
+  }
+  return s;
+}
+
+void TofeWindow::writeSettings() {
+  m_remembered = settings();
+  QFile f(kSettingsFile);
+  const QByteArray text = QByteArray::fromStdString(tofe::formatTelescopeSettings(m_remembered));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size())
+    m_status->setText(QStringLiteral("Can't write %1.").arg(kSettingsFile));
+}
+
+void TofeWindow::closeEvent(QCloseEvent* event) {
+  writeSettings();
+  QWidget::closeEvent(event);
 }
 
 TofeWindow::~TofeWindow() = default;
@@ -513,10 +557,20 @@ void TofeWindow::refreshElements() {
     auto* combo = new QComboBox(m_elementTable);
     combo->addItems({QStringLiteral("time of flight"), QStringLiteral("energy detector")});
     const auto k = kept.find(el);
-    if (k != kept.end()) combo->setCurrentIndex(k->second.first);
+    // A row new to the list as the settings remember its element.
+    const auto source = m_remembered.source.find(el.toStdString());
+    const auto file = m_remembered.efficiencyFile.find(el.toStdString());
+    if (k != kept.end())
+      combo->setCurrentIndex(k->second.first);
+    else if (source != m_remembered.source.end())
+      combo->setCurrentIndex(source->second == tofe::EnergySource::EnergyDetector ? 1 : 0);
     connect(combo, &QComboBox::currentIndexChanged, this, [this]() { showPreview(); });
     m_elementTable->setCellWidget(r, 1, combo);
-    m_elementTable->setItem(r, 2, cell(k != kept.end() ? k->second.second : QString(), true));
+    const QString efficiency = k != kept.end() ? k->second.second
+                               : file != m_remembered.efficiencyFile.end()
+                                   ? QString::fromStdString(file->second)
+                                   : QString();
+    m_elementTable->setItem(r, 2, cell(efficiency, true));
   }
 }
 
@@ -646,6 +700,11 @@ void TofeWindow::showPreview() {
   std::vector<std::unique_ptr<tofe::Efficiency>> kept;
   QString error;
   const tofe::SpectrumOptions o = spectrumOptions(kept, error);
+  if (!error.isEmpty()) {
+    m_preview->setTitle(error);
+    m_preview->redraw();
+    return;
+  }
   std::string why;
   const tofe::SpectrumRequest r = tofe::spectrumRequest(o, s.element, s.mass, why);
   if (!why.empty()) {
@@ -720,6 +779,7 @@ void TofeWindow::saveSpectra(const tofe::SpectrumSet& set, const tofe::Telescope
   if (!saveExperiment(model, QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"), this))
     return fail(QString());  // the user was told
   m_experiment = model;
+  writeSettings();
   QStringList lines;
   for (const tofe::ElementSpectrum& e : set.spectra)
     lines << QStringLiteral("%1%2: %3 events, %4 keV/channel%5")

@@ -8,7 +8,9 @@
 // experiment's working directory and makes the experiment read them.
 //
 // Spectra are made by the front end's one implementation (spectrumset.h),
-// as the erdtofe command makes them. Reading events and counting the
+// as the erdtofe command makes them. The telescope and the per-element
+// choices are remembered in ombrel.tofe in the current directory (read when
+// the window opens, written when it closes and when spectra are made). Reading events and counting the
 // selections run off the GUI thread, the window saying what it is doing.
 #pragma once
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "ExperimentModel.h"
+#include "TelescopeSettings.h"
 #include "selection.h"
 #include "spectrumset.h"
 
@@ -76,6 +79,8 @@ class TofeWindow : public QWidget {
   QTableWidget* edgeTable() const { return m_edgeTable; }
   QString readout() const;
   QString report() const;
+  // The telescope and the per-element choices as ombrel.tofe keeps them.
+  tofe::TelescopeSettings settings() const;
 
  public slots:
   void chooseEvents();
@@ -94,8 +99,13 @@ class TofeWindow : public QWidget {
   // experiment saved (the user was told otherwise).
   void spectraMade(bool ok);
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   struct Loaded;
+  void readSettings();
+  void writeSettings();
   void buildLayout();
   void showEvents(Loaded& loaded);
   void recount();
@@ -117,6 +127,7 @@ class TofeWindow : public QWidget {
   int m_busy = 0;
   ExperimentModel m_experiment;
   bool m_haveExperiment = false;
+  tofe::TelescopeSettings m_remembered;  // as read, for elements not listed yet
 
   LvGraph* m_plane = nullptr;
   LvColorBar* m_colorBar = nullptr;

@@ -81,6 +81,7 @@ class TstTofeWindow : public QObject {
     QVERIFY(QDir().mkpath(QStringLiteral("wd")));
     before = installPrompt(&fake);
   }
+  void init() { QFile::remove(QStringLiteral("ombrel.tofe")); }
   void cleanupTestCase() {
     installPrompt(before);
     QDir::setCurrent(previous);
@@ -280,6 +281,30 @@ class TstTofeWindow : public QObject {
     QVERIFY(std::fabs(w.telescope().tof.a - 0.02) < 1e-6);
     QVERIFY(std::fabs(w.telescope().tof.b - 5) < 1e-3);
     for (int r = 0; r < 3; ++r) QVERIFY(std::fabs(edges->item(r, 4)->text().toDouble()) < 0.002);
+  }
+
+  void theTelescopeIsRememberedBetweenSessions() {
+    tofe::Telescope t = exampleTelescope();
+    t.firstFoil = {"C", 10};
+    {
+      TofeWindow w;
+      QVERIFY(load(w));
+      w.setTelescope(t);
+      w.setEnergySource(QStringLiteral("SI"), tofe::EnergySource::EnergyDetector);
+      w.setEfficiencyFile(QStringLiteral("OX"), QStringLiteral("oxygen.eff"));
+      w.close();
+    }
+    QCOMPARE(contents(QStringLiteral("ombrel.tofe")),
+             QByteArray("tofe telescope 1\ntof 0.02 5 0.684\nenergy 5 0\nfoil1 C 10\n"
+                        "from-detector SI\nefficiency OX oxygen.eff\n"));
+    TofeWindow again;
+    QCOMPARE(again.telescope().tof.a, 0.02);
+    QCOMPARE(again.telescope().firstFoil.element, std::string("C"));
+    QVERIFY(load(again));  // the element rows appear with the selections
+    const tofe::TelescopeSettings s = again.settings();
+    QCOMPARE(s.source.at("SI"), tofe::EnergySource::EnergyDetector);
+    QCOMPARE(s.source.at("OX"), tofe::EnergySource::TimeOfFlight);
+    QCOMPARE(s.efficiencyFile.at("OX"), std::string("oxygen.eff"));
   }
 
   void theMainWindowsFileMenuOpensTheWindow() {
