@@ -103,7 +103,8 @@ bool SelectionCanvas::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::MouseMove: {
       auto* e = static_cast<QMouseEvent*>(event);
-      const tofe::Vertex v = toPlane(e->position().toPoint());
+      m_pointer = e->position().toPoint();
+      const tofe::Vertex v = toPlane(m_pointer);
       emit pointerMoved(v.tof, v.energy);
       if (m_dragSelection >= 0 && m_dragSelection < static_cast<int>(m_selections->size())) {
         auto& vs = (*m_selections)[static_cast<std::size_t>(m_dragSelection)].vertices;
@@ -125,6 +126,15 @@ bool SelectionCanvas::eventFilter(QObject* watched, QEvent* event) {
       return m_drawing;
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
+      int s = -1, k = -1;
+      if (!m_drawing && e->key() == Qt::Key_Delete && vertexAt(m_pointer, kGrabRadius, s, k)) {
+        auto& vs = (*m_selections)[static_cast<std::size_t>(s)].vertices;
+        if (vs.size() > 3) {
+          vs.erase(vs.begin() + k);
+          emit vertexDragged(s, false);
+        }
+        return true;
+      }
       if (!m_drawing) return false;
       if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         finishDrawing();

@@ -1,7 +1,8 @@
 // The mouse on the time-of-flight–energy histogram: a new selection drawn
 // vertex by vertex with clicks (a double click, Enter or a right click
 // closes it, Escape gives it up), a vertex of a selection dragged to a new
-// place, a point picked (the calibration helper), and the pointer's place
+// place or removed with the Delete key under the pointer (a polygon keeps
+// three at least), a point picked (the calibration helper), and the pointer's place
 // reported. Everything else (rubber-band zoom, panning, the graph's menus)
 // stays the graph's.
 #pragma once
@@ -41,7 +42,8 @@ class SelectionCanvas : public QObject {
   void drawingChanged();
   // A polygon of at least three vertices was closed.
   void drawingFinished(const std::vector<tofe::Vertex>& polygon);
-  // A vertex is being dragged (moved: true while moving, false at the release).
+  // A vertex is being dragged (moved: true while moving, false at the
+  // release) or was removed (false).
   void vertexDragged(int selection, bool moving);
   void pointPicked(double tof, double energy);
 
@@ -56,4 +58,5 @@ class SelectionCanvas : public QObject {
   bool m_picking = false;
   std::vector<tofe::Vertex> m_drawn;
   int m_dragSelection = -1, m_dragVertex = -1;
+  QPoint m_pointer;  // the last place of the pointer on the graph
 };

@@ -191,7 +191,8 @@ void TofeWindow::buildLayout() {
   auto* drawButton = new QPushButton(QStringLiteral("Draw"), selTab);
   drawButton->setToolTip(QStringLiteral(
       "Click the vertices on the histogram; a double click, Enter or a right click closes the "
-      "polygon, Escape gives it up. Drag a vertex to move it."));
+      "polygon, Escape gives it up. Drag a vertex to move it; Delete removes the vertex under "
+      "the pointer."));
   auto* deleteButton = new QPushButton(QStringLiteral("Delete"), selTab);
   drawRow->addWidget(new QLabel(QStringLiteral("New selection:"), selTab));
   drawRow->addWidget(m_newName, 1);
@@ -347,6 +348,16 @@ void TofeWindow::buildLayout() {
       item->setText(QString::fromStdString(s.name()));
     }
   });
+  connect(m_elementTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
+    if (column != 2) return;
+    const QString f = prompt().openFileName(this, QStringLiteral("Efficiency file"), QString(),
+                                            QStringLiteral("Efficiency (*.eff);;All files (*)"));
+    if (!f.isEmpty()) m_elementTable->setItem(row, 2, cell(QDir().relativeFilePath(f), true));
+    showPreview();
+  });
+  connect(m_elementTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (item->column() == 2) showPreview();
+  });
   connect(edgesButton, &QPushButton::clicked, this, &TofeWindow::computeEdges);
   connect(pickButton, &QPushButton::clicked, this, [this]() {
     if (m_edgeTable->currentRow() < 0) {
@@ -434,10 +445,11 @@ void TofeWindow::showEvents(Loaded& l) {
   m_plane->unZoom();
   m_events = std::make_shared<const std::vector<tofe::Event>>(std::move(l.file.events));
   setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(m_eventFile).fileName());
-  m_status->setText(QStringLiteral("%1: %2 events in %3 lines")
-                        .arg(QFileInfo(m_eventFile).fileName())
-                        .arg(m_events->size())
-                        .arg(l.file.lines));
+  m_readSummary = QStringLiteral("%1: %2 events in %3 lines")
+                      .arg(QFileInfo(m_eventFile).fileName())
+                      .arg(m_events->size())
+                      .arg(l.file.lines);
+  m_status->setText(m_readSummary);
   redrawOverlays();
   recount();
 }
@@ -513,7 +525,7 @@ void TofeWindow::recount() {
         setBusy(false, QString());
         if (generation != m_generation) return;  // the selections changed meanwhile
         m_assignment = std::move(a);
-        m_status->setText(QStringLiteral("%1: %2 events").arg(QFileInfo(m_eventFile).fileName()).arg(eventCount()));
+        m_status->setText(m_readSummary);
         refreshTable();
         showPreview();
         emit countsUpdated();

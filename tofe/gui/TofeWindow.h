@@ -121,6 +121,7 @@ class TofeWindow : public QWidget {
 
   std::shared_ptr<const std::vector<tofe::Event>> m_events;
   QString m_eventFile;
+  QString m_readSummary;  // "run.asc: 258524 events in 258524 lines"
   std::vector<tofe::Selection> m_selections;
   tofe::Assignment m_assignment;
   quint64 m_generation = 0;  // of the selections; counts of an older one are dropped

@@ -144,6 +144,15 @@ class TstTofeWindow : public QObject {
     const QRegularExpression form(QStringLiteral(
         "^ToF [0-9.]+ ch = [0-9.]+ ns   E [0-9.]+ ch = [0-9]+ keV   m = [0-9.]+ u   counts [0-9]+$"));
     QVERIFY2(form.match(w.readout()).hasMatch(), qPrintable(w.readout()));
+    // Delete under the pointer removes a vertex, down to three.
+    const std::size_t before = w.selections()[1].vertices.size();
+    QVERIFY(before > 3);
+    QTest::mouseMove(g, w.canvas()->toPixel(w.selections()[1].vertices[2]));
+    QTest::keyClick(g, Qt::Key_Delete);
+    QCOMPARE(w.selections()[1].vertices.size(), before - 1);
+    QTest::mouseMove(g, w.canvas()->toPixel(w.selections()[3].vertices[1]));
+    QTest::keyClick(g, Qt::Key_Delete);
+    QCOMPARE(w.selections()[3].vertices.size(), std::size_t(3));  // a triangle stays one
     w.removeSelection(3);
     QCOMPARE(w.selections().size(), std::size_t(3));
   }
