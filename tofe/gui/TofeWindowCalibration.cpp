@@ -2,14 +2,10 @@
 // edges' energies, the edges picked on the histogram, the fit.
 #include "TofeWindow.h"
 
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 
 #include "DeckFile.h"
 #include "ExperimentSpectra.h"
