@@ -311,6 +311,7 @@ void TofeWindow::buildLayout() {
   connect(m_canvas, &SelectionCanvas::pointPicked, this, [this](double tof, double) {
     const int row = m_edgeTable->currentRow();
     if (row >= 0) m_edgeTable->setItem(row, 3, cell(QString::number(tof, 'f', 1), true));
+    redrawOverlays();
     m_status->setText(QStringLiteral("Edge picked at channel %1.").arg(tof, 0, 'f', 1));
   });
   connect(fitButton, &QPushButton::clicked, this, &TofeWindow::fitCalibration);
@@ -548,6 +549,18 @@ void TofeWindow::redrawOverlays() {
                                          LvDataSet::FilledSquare, 2.0, QPen(c, 1));
     for (const tofe::Vertex& v : s.vertices) d->append(v.tof, v.energy);
     if (!s.vertices.empty()) d->append(s.vertices.front().tof, s.vertices.front().energy);
+    d->setScalesAxes(false);
+    m_plane->addDataSet(std::move(d));
+  }
+  // The surface edges picked for the calibration helper.
+  for (int r = 0; image && m_edgeTable && r < m_edgeTable->rowCount(); ++r) {
+    bool ok = false;
+    const double channel = m_edgeTable->item(r, 3) ? m_edgeTable->item(r, 3)->text().toDouble(&ok) : 0;
+    if (!ok) continue;
+    auto d = std::make_unique<LvDataSet>(m_edgeTable->item(r, 0)->text() + QStringLiteral(" edge"),
+                                         QPen(Qt::black, 1, Qt::DashDotLine), 0, 2.0, QPen(Qt::black));
+    d->append(channel, image->y0());
+    d->append(channel, image->y1());
     d->setScalesAxes(false);
     m_plane->addDataSet(std::move(d));
   }

@@ -285,6 +285,11 @@ class TstTofeWindow : public QObject {
     QVERIFY(!w.canvas()->isPicking());
     const double pixel = 1 / std::fabs(w.plane()->xAxis()->pixelScale());  // channels
     QVERIFY(std::fabs(edges->item(0, 3)->text().toDouble() - exact.toDouble()) < 2 * pixel);
+    // The picked edge is marked on the histogram.
+    bool marked = false;
+    for (int i = 0; i < w.plane()->dataSetCount(); ++i)
+      marked = marked || w.plane()->dataSet(i)->name() == QStringLiteral("HX edge");
+    QVERIFY(marked);
     edges->item(0, 3)->setText(exact);
     QVERIFY(w.fitCalibration());
     QVERIFY(std::fabs(w.telescope().tof.a - 0.02) < 1e-6);
