@@ -390,6 +390,14 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // Quitting: the run ends now, not only when the window is destroyed, and
+  // no log viewer keeps the program going without its window.
+  if (running) {
+    stopRun();
+    setRunning(false);
+  }
+  for (const QPointer<QTextBrowser>& v : logViewers)
+    if (v) v->close();
 }
 
 void OmbrelWindow::experimentalSetup() {
