@@ -151,6 +151,7 @@ class TestRunSequence : public QObject {
   void quitDuringTheCheck();
   void simPlaceThatIsNoFileIsRefused_data();
   void simPlaceThatIsNoFileIsRefused();
+  void residualPlotFollowsTheSpectrumZoom();
 
  private:
   RecordingPrompt fake;
@@ -1616,6 +1617,58 @@ void TestRunSequence::simPlaceThatIsNoFileIsRefused() {
   fake.questionAnswers = {false, false};  // keep the plots
   QVERIFY(runToEnd(w, 20000));
   QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Warning).size(), 1);
+}
+
+// The residuals below the spectra show the channels the spectrum plot
+// shows: its range after the run, after a zoom, after Unzoom.
+void TestRunSequence::residualPlotFollowsTheSpectrumZoom() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList());
+  LvGraph* spectra = w.spectrumPlot();
+  LvGraph* residuals = w.residualPlot();
+  QVERIFY(residuals);
+  struct Range {
+    double lo, hi;
+  };
+  // Drawn as the screen draws them: the spectra, then the residuals.
+  auto drawn = [&]() {
+    spectra->grab();
+    residuals->grab();
+    return std::pair<Range, Range>{{spectra->xAxis()->tickStart(), spectra->xAxis()->tickEnd()},
+                                   {residuals->xAxis()->min(), residuals->xAxis()->max()}};
+  };
+  auto [full, fullResiduals] = drawn();
+  QCOMPARE(fullResiduals.lo, full.lo);
+  QCOMPARE(fullResiduals.hi, full.hi);
+
+  const QRect area = spectra->rect();
+  const QPoint from(area.width() * 4 / 10, area.height() / 4),
+      to(area.width() * 6 / 10, area.height() * 3 / 4);
+  QTest::mousePress(spectra, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(spectra, to);
+  QTest::mouseRelease(spectra, Qt::LeftButton, Qt::NoModifier, to);
+  QVERIFY(spectra->isZoomed());
+  auto [zoomed, zoomedResiduals] = drawn();
+  QVERIFY(zoomed.lo > full.lo && zoomed.hi < full.hi);
+  QCOMPARE(zoomedResiduals.lo, zoomed.lo);
+  QCOMPARE(zoomedResiduals.hi, zoomed.hi);
+
+  QTest::keyClick(spectra, Qt::Key_U);
+  QVERIFY(!spectra->isZoomed());
+  auto [unzoomed, unzoomedResiduals] = drawn();
+  QCOMPARE(unzoomed.lo, full.lo);
+  QCOMPARE(unzoomed.hi, full.hi);
+  QCOMPARE(unzoomedResiduals.lo, full.lo);
+  QCOMPARE(unzoomedResiduals.hi, full.hi);
 }
 
 QTEST_MAIN(TestRunSequence)
