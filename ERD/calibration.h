@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "channelenergy.h"
 #include "state.h"
 #include "stoptable.h"
 
@@ -48,6 +49,10 @@ class CalColumn {
 struct CalibrationTable {
   Arr1<double, kChannels> ecal{};  // MeV
   int ichan = 0;
+  // The highest channel the table gives an energy (the walk up from the
+  // surface edge ends there, perhaps beyond channel 1024): the channels above
+  // it hold 0, though their energies lie above the surface edge's.
+  long top = 0;
   std::string log;
   StopFault fault;
   long calls = 0;  // stopping-power evaluations
@@ -64,11 +69,5 @@ CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& abso
 // The table put into the run: its count, its log records, its stop, the
 // column and its surface-edge channel.
 void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan);
-
-// Energy width (MeV) of the channel at energy e.
-double deltae(double e, double alpha_slope, double a_rho, double k_lss);
-
-// Thomas-Fermi screening length (cm) of the pair iz1, iz2.
-double th_fermi(int iz1, int iz2);
 
 }  // namespace erd

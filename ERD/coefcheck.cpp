@@ -10,6 +10,13 @@ namespace erd {
 
 namespace {
 
+std::string number(double v) {
+  if (std::isnan(v)) return "not a number";
+  char text[40];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
 double crossSection(const Scoef96& sc, StopMemo& memo, int z1, int z2, double e) {
   if (z1 == 1) return pstop(sc, z2, e);
   if (z1 == 2) return helium(sc, z2, e);
@@ -28,17 +35,7 @@ bool checkStoppingCoefficients(const Scoef96& sc, std::string& diagnostic) {
     for (const double e : kEnergies) {
       const double se = crossSection(sc, memo, z1, z2, e);
       if (std::isfinite(se) && se > 0) continue;
-      char value[40];
-      if (std::isnan(se))
-        std::snprintf(value, sizeof value, "not a number");
-      else
-        std::snprintf(value, sizeof value, "%g", se);
-      char text[200];
-      std::snprintf(text, sizeof text,
-                    "damaged stopping coefficients: the stopping of Z1=%d in Z2=%d at %g keV/amu "
-                    "is %s",
-                    z1, z2, e, value);
-      failed = text;
+      failed = damagedStoppingText(z1, z2, number(e) + " keV/amu", se);
       return false;
     }
     return true;
@@ -52,6 +49,26 @@ bool checkStoppingCoefficients(const Scoef96& sc, std::string& diagnostic) {
     }
   if (!ok) diagnostic = failed;
   return ok;
+}
+
+std::string damagedStoppingText(int z1, int z2, const std::string& at, double value) {
+  return "damaged stopping coefficients: the stopping of Z1=" + std::to_string(z1) +
+         " in Z2=" + std::to_string(z2) + " at " + at + " is " + number(value);
+}
+
+bool checkPositiveCoefficients(const Scoef96& sc, const std::string& fileA,
+                               std::string& diagnostic) {
+  static const int kItems[] = {3, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16};  // columns of SCOEF.95A
+  for (int z = 1; z <= 92; ++z)
+    for (const int item : kItems) {
+      const double v = sc.coef[z][item];
+      if (std::isfinite(v) && v > 0) continue;
+      diagnostic = "damaged stopping coefficient file " + fileA + ": item " +
+                   std::to_string(item) + " of row " + std::to_string(z) + " is " + number(v) +
+                   ", where the stopping formulas need a positive number";
+      return false;
+    }
+  return true;
 }
 
 }  // namespace erd

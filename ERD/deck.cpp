@@ -140,7 +140,7 @@ DeckOutcome readMonitorRecord(RunInput& in, FreeReader& rd) {
   r.integer(m.bsup, "bsup");
   r.fileName(m.specm, "specm");
   if (!r.outcome().ok()) return r.outcome();
-  return checkMonitorValues(m);
+  return checkMonitorValues(m, in.beam.ein);
 }
 
 DeckOutcome readElementCount(RunInput& in, FreeReader& rd) {
@@ -179,7 +179,7 @@ DeckOutcome readElementRecord(RunInput& in, FreeReader& rd, int ik) {
   r.text(e.type, 3, "type");
   r.fileName(e.ider, "ider");
   if (!r.outcome().ok()) return r.outcome();
-  return checkElementValues(e, ik);
+  return checkElementValues(e, ik, in.beam.ein);
 }
 
 DeckOutcome readModeRecord(RunInput& in, FreeReader& rd) {

@@ -4,6 +4,7 @@
 // the profile files a run leaves. No Qt here.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,19 @@ constexpr int kMaxIterations = 9;         // refinement iterations of modes 1..9
 constexpr int kMaxDetectedElements = 30;  // detected elements of a deck (mode 0)
 constexpr int kMaxElementsInRun = 20;     // all elements, modes other than 0
 constexpr int kMaxStrata = 15;            // strata of mode -3
+constexpr int kChannels = 1024;           // spectrum channels 1..1024
+
+template <typename T, int N>
+using Arr1 = std::array<T, N + 1>;  // 1-based array of N elements
+
+// The physical ranges of the deck's values: a value outside describes no
+// experiment, and the deck is rejected (deckvalues.h).
+constexpr double kMinMass = 0.5, kMaxMass = 300;     // atom masses, u
+constexpr double kMinRatio = 1e-6, kMaxRatio = 1e6;  // detection ratios
+constexpr double kMinAngle = 0.01;                   // degrees from the surface
+constexpr double kMaxAbsorber = 1e6;                 // absorber foils, depth unit
+constexpr double kMaxZeroPerBeamEnergy = 1000;       // |zero offset| in keV per MeV of beam
+constexpr int kMinZ = 1, kMaxZ = 92;                 // atomic numbers of the element table
 
 // An element symbol in the deck's form, the one the element table holds
 // (elements.h) and the engine compares exactly: letters a-z upper-cased, a

@@ -181,9 +181,9 @@ ProfileColumn abonde(const ElementSetup& e, double r, const EdTable& erd, const 
   ProfileColumn p;
   auto put = [&](int k, double abon) {
     const double v = abon * kConcScale + 0.5;
-    if (p.bad == 0 && !concentrationFits(v)) {
+    if (p.bad == 0 && (!concentrationFits(v) || abon < 0)) {
       p.bad = k;
-      p.badValue = v;
+      p.badValue = abon < 0 ? abon * kConcScale : v;
     }
     p.conc[k] = truncToInt(v);
   };
@@ -271,9 +271,26 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
     return r;
   };
 
+  // The channel with all its digits: three, four from channel 1000 on.
+  const auto tooHigh = [&]() {
+    return fails(MonitorStop::UpperTooHigh, FixedLine()
+                                                .x(10)
+                                                .lit("UPPER CHANNEL BSUP= ")
+                                                .i(m.bsup, m.bsup >= 1000 ? 4 : 3)
+                                                .lit(" TOO HIGH;")
+                                                .lit(" EXITING PROGRAM")
+                                                .str());
+  };
+
+  // A window reaching above the channels the calibration table fills ends
+  // above the surface edge (the table holds 0 there, not an energy).
+  if (m.arhom > 0 && m.bsup > r.calibration.top) return tooHigh();
   const double eup = m.arhom > 0 ? tableEdge(ecalm, m.bsup) : (m.bsup + 0.5) * m.slopem + m.zerom;
   r.window.eupm = absorberWalk(stopping, w, m.absorber, eup, m.dxabsm, m.path.pasn, +1);
   if (stopped()) return r;
+  // Above the surface energy no depth produces the window's upper edge
+  // (the search below finds none either, whatever the calibration).
+  if (r.window.eupm > r.window.fkm * m.path.ein) return tooHigh();
   const ProductionDepth upper =
       erdx1(stopping, w, m.path, m.beam, m.out, r.window.fkm, r.window.eupm);
   if (stopped()) return r;
@@ -283,14 +300,7 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
                                                .lit("UPPER ENERGY TOO LOW; NORMALIZATION ERROR;")
                                                .lit(" EXITING PROGRAM")
                                                .str());
-  if (upper.ereac == -2)
-    return fails(MonitorStop::UpperTooHigh, FixedLine()
-                                                .x(10)
-                                                .lit("UPPER CHANNEL BSUP= ")
-                                                .i(m.bsup, 3)
-                                                .lit(" TOO HIGH;")
-                                                .lit(" EXITING PROGRAM")
-                                                .str());
+  if (upper.ereac == -2) return tooHigh();
   const double elow =
       m.arhom > 0 ? tableEdge(ecalm, m.binf - 1) : (m.binf - 0.5) * m.slopem + m.zerom;
   r.window.elowm = absorberWalk(stopping, w, m.absorber, elow, m.dxabsm, m.path.pasn, +1);
@@ -369,7 +379,7 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
   }
   r.normalised = true;
   r.rnorm = pass.dmon / walks.p1 * pass.sigmon / static_cast<double>(pass.nmon) * e.ratio;
-  if (!std::isfinite(r.rnorm)) {
+  if (!normalisationFits(r.rnorm)) {
     r.fault = normalisationFault(e.iele, r.rnorm);
     return r;
   }

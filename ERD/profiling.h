@@ -141,9 +141,10 @@ ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const Cal& 
 struct ProfileColumn {
   Channels conc{};      // atomic fraction x 10000 by depth channel 1..1024
   int lconv = 0;        // deepest depth channel filled from the energy-depth table
-  int bad = 0;          // first depth channel whose concentration is not finite or
-                        // beyond the integer range (0: none)
-  double badValue = 0;  // its value before truncation
+  int bad = 0;          // first depth channel whose concentration is not finite,
+                        // negative or beyond the integer range (0: none)
+  double badValue = 0;  // its value before truncation (a negative one without the
+                        // rounding half, so that it stays below 0)
 };
 
 // What the conversion of one element returns, for the run to put in place

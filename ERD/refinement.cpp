@@ -350,7 +350,7 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   r.table = tableFor(stopping, ready, now);
   if (r.table.fault) return r;
   const double rr = pass.sigmit / pass.sigmon * e.rnorm * pass.dmit / pass.dmon;
-  if (!std::isfinite(rr)) {
+  if (!normalisationFits(rr)) {
     r.fault = normalisationFault(e.iele, rr);
     return r;
   }

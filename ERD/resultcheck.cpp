@@ -1,4 +1,4 @@
-// Messages for results that are not finite.
+// Messages for results that cannot be written.
 #include "resultcheck.h"
 
 #include <climits>
@@ -16,7 +16,8 @@ std::string fault(const std::string& what, int iele, const std::string& rest) {
 }
 
 std::string valueText(double v) {
-  return std::isfinite(v) ? " IS OUT OF RANGE;" : " IS NOT FINITE;";
+  if (!std::isfinite(v)) return " IS NOT FINITE;";
+  return v < 0 ? " IS NEGATIVE;" : " IS OUT OF RANGE;";
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ std::string surfaceEnergyFault(int iele, double surfeKeV) {
 }
 
 std::string normalisationFault(int iele, double rnorm) {
-  return fault("NORMALIZATION FACTOR", iele, valueText(rnorm));
+  return fault("NORMALIZATION FACTOR", iele,
+               std::isfinite(rnorm) ? " IS NOT POSITIVE;" : " IS NOT FINITE;");
 }
 
 std::string concentrationFault(int iele, int k, double value) {
@@ -37,5 +39,7 @@ bool concentrationFits(double value) {
   return std::isfinite(value) && value < static_cast<double>(INT_MAX) &&
          value > static_cast<double>(INT_MIN);
 }
+
+bool normalisationFits(double rnorm) { return std::isfinite(rnorm) && rnorm > 0; }
 
 }  // namespace erd

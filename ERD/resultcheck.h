@@ -1,7 +1,10 @@
 // Results that cannot be written: a surface energy, a normalisation factor or
-// a concentration that is infinite or not a number (or, for a concentration,
-// beyond the integer of the profile file). Each stops the run with its log
-// message instead of being written as 0, 2147483647 or "INF".
+// a concentration that is infinite or not a number, a normalisation factor
+// that is not positive, a concentration below 0 or beyond the integer of the
+// profile file. Each stops the run with its log message instead of being
+// written as 0, 2147483647, "INF" or a negative amount. Spectra hold no
+// negative counts, so a factor or concentration below 0 can only come from a
+// normalisation that failed.
 #pragma once
 
 #include <string>
@@ -19,5 +22,7 @@ std::string concentrationFault(int iele, int k, double value);
 // A concentration value (atomic fraction x 10000, before truncation) that a
 // profile file can hold: finite and inside the integer range.
 bool concentrationFits(double value);
+// A normalisation factor that gives concentrations: finite and above 0.
+bool normalisationFits(double rnorm);
 
 }  // namespace erd

@@ -32,7 +32,7 @@ struct BeamRecord {
   double efin = 0;         // conversion energy limit, MeV
   double pasn = 0;         // depth step (depth unit)
   double alpha_slope = 0;  // alpha calibration gain, keV/channel
-  int iunit = 0;           // depth unit: 0 ug/cm2, otherwise E16 at/cm2
+  int iunit = 0;           // depth unit: 0 ug/cm2, 1 E16 at/cm2
 };
 
 // Record 5, monitor.

@@ -25,12 +25,8 @@ struct StopPairs;      // stopping.h
 struct StoppingModel;  // stoppingmodel.h
 
 constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
-constexpr int kChannels = 1024;                     // channels 1..1024
 constexpr int kTableSize = 500;                     // energy-depth table entries 1..500
 constexpr int kIonTypes = 5;                        // stopping-table ion types 1..5
-
-template <typename T, int N>
-using Arr1 = std::array<T, N + 1>;  // 1-based array of N elements
 
 // The monitor normalisation (record block m).
 struct Normalisation {

@@ -19,12 +19,17 @@ std::string tooLong(const std::string& path, int line) {
          std::to_string(kMaxLineLength) + " characters";
 }
 
+// The path of coefficient file `name` in coefDir, as the diagnostics name it.
+std::string coefFilePath(const std::string& coefDir, const std::string& name) {
+  std::string path = coefDir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + name;
+}
+
 // Reads the rows of one coefficient file into columns first..first+count-1.
 bool readCoefFile(Scoef96& sc, const std::string& coefDir, const std::string& name, int first,
                   int count, std::string& diagnostic) {
-  std::string path = coefDir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += name;
+  const std::string path = coefFilePath(coefDir, name);
   const std::string found = resolveFileCase(path);
   if (isOtherThanRegularFile(found)) {
     diagnostic = "stopping coefficient file " + path + " is not a regular file";
@@ -139,7 +144,8 @@ bool stopcoef(const std::string& coefDir, Scoef96& sc, std::string& diagnostic) 
   sc.qGridSorted = sorted;
   sc.loaded = true;
   sc.pairs = makeStopPairs(sc);
-  return checkStoppingCoefficients(sc, diagnostic);
+  return checkStoppingCoefficients(sc, diagnostic) &&
+         checkPositiveCoefficients(sc, coefFilePath(coefDir, "SCOEF.95A"), diagnostic);
 }
 
 double pstop(const Scoef96& sc, int z2, double e) {

@@ -7,6 +7,7 @@
 #include "refinement.h"
 #include "runsetup.h"
 #include "stopping.h"
+#include "stoppingnote.h"
 #include "textio.h"
 
 namespace erd {
@@ -83,15 +84,9 @@ bool makeStoppingModel(const StoppingOptions& options, const StoppingNeeds& need
 }
 
 std::vector<std::string> stoppingDescription(const StoppingModel* model) {
-  std::vector<std::string> d;
-  if (model && model->table)
-    d.push_back("electronic stopping: table " + model->table->path +
-                ", source=" + model->table->source);
-  else
-    d.push_back("electronic stopping: SRIM-95 coefficients");
-  d.push_back(model && model->nuclear ? "nuclear stopping: on (universal potential)"
-                                      : "nuclear stopping: off");
-  return d;
+  const GstoTable* table = model ? model->table.get() : nullptr;
+  return stoppingNote(table ? table->path : std::string(), table ? table->source : std::string(),
+                      model && model->nuclear);
 }
 
 double modelStop(const StoppingModel& model, const Scoef96& sc, StopWork& w, const StopEntry& en,

@@ -1,8 +1,11 @@
 #include "stoptable.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
+#include "coefcheck.h"
 #include "runio.h"
 #include "stopping.h"
 #include "stoppingmodel.h"
@@ -106,6 +109,26 @@ void setTarget(Tadedx& table, int t, int j, int z, const std::string& symbol) {
 
 namespace erd {
 
+namespace {
+// A stopping power that is not positive and finite: at a positive energy
+// that is finite in keV (as the formulas take it) the coefficients are
+// damaged (a stop); at 0 the stopping is 0, an energy that is not finite is
+// left to the checks of the results, and a stop the model met (beyond its
+// table) stands. Kept out of line, away from the evaluations.
+[[gnu::noinline, gnu::cold]] double damagedStop(StopWork& w, const StopEntry& en, double e,
+                                                 double se) {
+  if (w.fault || !(e > 0 && 1000 * e <= std::numeric_limits<double>::max())) return se;
+  w.fault.kind = StopFault::Kind::Damaged;
+  w.fault.e = e;
+  w.fault.t = en.t;
+  w.fault.j = en.j;
+  w.fault.z1 = en.z1;
+  w.fault.z2 = en.z2;
+  w.fault.value = se;
+  return 0;
+}
+}  // namespace
+
 StopEntry entryOf(const Tadedx& table, int t, int j) {
   StopEntry en;
   en.t = t;
@@ -137,8 +160,11 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
     w.fault.z2 = en.z2;
     return 0;
   }
-  if (sc.model) return modelStop(*sc.model, sc, w, en, e);
-  return stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
+  const double se = sc.model ? modelStop(*sc.model, sc, w, en, e)
+                             : stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
+  if (se > 0 && se <= std::numeric_limits<double>::max()) [[likely]]
+    return se;
+  return damagedStop(w, en, e, se);
 }
 
 MatrixWeights matrixWeights(const RunSetup& setup, const Ide& matrix, const Edge& edges,
@@ -207,6 +233,12 @@ void reportStopFault(State& s, const StopFault& f) {
   if (s.ended()) return;
   if (f.kind == StopFault::Kind::NegativeEnergy) {
     negativeStop(s, f.e, f.t, f.j);
+    return;
+  }
+  if (f.kind == StopFault::Kind::Damaged) {
+    char at[40];
+    std::snprintf(at, sizeof at, "%g keV", 1000 * f.e);
+    abortRun(s, damagedStoppingText(f.z1, f.z2, at, f.value));
     return;
   }
   logWrite(s, f.kind == StopFault::Kind::BeyondTable

@@ -55,14 +55,17 @@ StopEntry entryOf(const Tadedx& table, int t, int j);
 Arr1<StopEntry, kMaxElements> entriesOf(const Tadedx& table, int t);
 
 // The first stop met by a thread's evaluations: a negative energy given to
-// an entry, an entry outside the coefficient table, or one beyond the
-// stopping table of the run's model (stoppingmodel.h).
+// an entry, an entry outside the coefficient table, one beyond the stopping
+// table of the run's model (stoppingmodel.h), or a stopping power that is
+// not positive and finite at a positive energy (damaged coefficients).
 struct StopFault {
-  enum class Kind { None, NegativeEnergy, OutsideTable, BeyondTable };
+  enum class Kind { None, NegativeEnergy, OutsideTable, BeyondTable, Damaged };
   Kind kind = Kind::None;
-  double e = 0;  // MeV, the negative energy or the one beyond the table
+  double e = 0;  // MeV, the negative energy, the one beyond the table or the one
+                 // of the damaged stopping
   int t = 0, j = 0;
   int z1 = 0, z2 = 0;
+  double value = 0;  // the damaged stopping power, MeV per depth unit
   explicit operator bool() const { return kind != Kind::None; }
 };
 
@@ -75,10 +78,11 @@ struct alignas(64) StopWork {
 };
 
 // Stopping power of entry en at e MeV (stopPower), in MeV per depth unit,
-// counted in w.calls. A negative energy (not counted) or an entry outside
-// the coefficient table (counted) is a stop recorded in w.fault: the value
-// is then 0 and the caller gives up; the run's caller puts it into the run
-// with reportStopFault.
+// counted in w.calls. A negative energy (not counted), an entry outside
+// the coefficient table or a stopping power that is not positive and finite
+// at a positive energy, finite in keV (counted) is a stop recorded in w.fault: the
+// value is then 0 and the caller gives up; the run's caller puts it into the
+// run with reportStopFault.
 double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e);
 
 // The matrix of one pass as its stopping weighs it, channels
@@ -113,7 +117,9 @@ double matrixStop(const Scoef96& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
 
 // Ends the run on a stop met on a thread: the stop's log record, then a
-// negative energy halts the run, an entry outside the table stops it.
+// negative energy halts the run, an entry outside the table stops it; a
+// damaged stopping power aborts it with its diagnostic, as a damaged
+// coefficient file does.
 void reportStopFault(State& s, const StopFault& f);
 
 }  // namespace erd

@@ -2,8 +2,8 @@
 // input; the results are left in files (see the run driver). --csv adds the
 // results table beside every profile file (resultstable.h); --stopping FILE
 // and --nuclear choose the stopping besides the default (stoppingmodel.h).
+#include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -41,6 +41,19 @@ bool stoppingFor(const std::string& deck, const erd::StoppingOptions& options,
       options, read ? erd::runStoppingNeeds(*input) : erd::StoppingNeeds{}, model, diagnostic);
 }
 
+// At most `limit` characters of the stream, in blocks.
+std::string readBounded(std::streambuf& in, std::size_t limit) {
+  std::string text;
+  char block[65536];
+  while (text.size() < limit) {
+    const std::size_t want = std::min(sizeof block, limit - text.size());
+    const std::streamsize got = in.sgetn(block, static_cast<std::streamsize>(want));
+    if (got <= 0) break;
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,9 +80,11 @@ int main(int argc, char** argv) {
   if (!csv && !stopping.any()) return erd::finishRun(*s, erd::tarvex(*s, std::cin), std::cerr);
   // The table's comment block quotes the deck, and the stopping table is
   // read for the deck's pairs before the run writes anything: the deck is
-  // read whole first.
+  // read whole first, but never beyond the deck's limit: one byte more than
+  // the limit is enough for the reading to meet it where it meets it on the
+  // standard input.
   auto table = std::make_unique<erd::ResultsTable>();
-  table->deck.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  table->deck = readBounded(*std::cin.rdbuf(), erd::kMaxDeckBytes + 1);
   if (stopping.any()) {
     std::string diagnostic;
     if (!stoppingFor(table->deck, stopping, s->scoef96.model, diagnostic)) {

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::normal_distribution<double> tof(3000, 900), energy(1500, 600);
     std::string text;
     text.reserve(static_cast<std::size_t>(n) * 11);
-    char line[40];
+    char line[48];
     for (long i = 0; i < n; ++i) {
       std::snprintf(line, sizeof line, "%ld %ld\n", std::lround(std::fabs(tof(g))),
                     std::lround(std::fabs(energy(g))));

@@ -2,6 +2,8 @@
 
 #include "LvAxis.h"
 #include "LvLineEditDouble.h"
+#include "NumberFieldCheck.h"
+#include "NumberText.h"
 #include "LvPenEdit.h"
 
 #include <QCheckBox>
@@ -219,7 +221,24 @@ bool LvEditAxis::grid() const { return gridCheck->isChecked(); }
 bool LvEditAxis::logarithmic() const { return logCheck->isChecked(); }
 double LvEditAxis::min() const { return minField->value(); }
 double LvEditAxis::max() const { return maxField->value(); }
-int LvEditAxis::tickCount() const { return tickCountField->text().toInt(); }
+int LvEditAxis::tickCount() const {
+  int n = 0;
+  readIntegerText(tickCountField->text(), n);
+  return n;
+}
+
+QString LvEditAxis::refusalMessage() const {
+  NumberFieldCheck check;
+  double v = 0;
+  int n = 0;
+  check.number(QStringLiteral("extrema, min"), minField->text(), v);
+  check.number(QStringLiteral("extrema, max"), maxField->text(), v);
+  check.wholeNumber(QStringLiteral("tick marks, number"), tickCountField->text(), 2, 99, n);
+  framePenField->checkWidth(check, QStringLiteral("frame, line width"));
+  tickPenField->checkWidth(check, QStringLiteral("tick marks, line width"));
+  gridPenField->checkWidth(check, QStringLiteral("grid, line width"));
+  return check.ok() ? QString() : check.message();
+}
 
 void LvEditAxis::newTitleColor() {
   const QColor c = LvPrompt::instance()->color(m_titleColor, this);

@@ -60,6 +60,9 @@ class LvEditAxis : public LvModalDialog {
   LvPenEdit* tickPenEdit() const { return tickPenField; }
   LvPenEdit* gridPenEdit() const { return gridPenField; }
 
+ protected:
+  QString refusalMessage() const override;
+
  private slots:
   void newTitleColor();
   void newLabelColor();

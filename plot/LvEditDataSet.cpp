@@ -2,6 +2,8 @@
 
 #include "LvDataSet.h"
 #include "LvPenEdit.h"
+#include "NumberFieldCheck.h"
+#include "NumberText.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,6 +51,7 @@ LvEditDataSet::LvEditDataSet(LvDataSet* dataSet, QWidget* parent, const char* na
   symbolLayout->addWidget(colorButton);
 
   sizeField = new QLineEdit(QString::number(dataSet->symbolSize(), 'g', 6), symbols);
+  sizeField->setValidator(new NumberFieldValidator(sizeField));
   sizeField->setObjectName(QStringLiteral("symbolSize"));
   sizeField->setFixedWidth(60);
   sizeField->setToolTip(QStringLiteral("symbol size can be floating point value"));
@@ -77,10 +80,14 @@ QString LvEditDataSet::name() const { return nameField->text(); }
 QPen LvEditDataSet::linePen() const { return penField->pen(); }
 int LvEditDataSet::symbolKind() const { return symbolCombo->currentIndex(); }
 
-double LvEditDataSet::symbolSize() const {
-  bool ok = false;
-  const double size = sizeField->text().toDouble(&ok);
-  return ok ? size : 0.0;
+double LvEditDataSet::symbolSize() const { return numberTextValue(sizeField->text()); }
+
+QString LvEditDataSet::refusalMessage() const {
+  NumberFieldCheck check;
+  double size = 0;
+  penField->checkWidth(check, QStringLiteral("line options, width"));
+  check.notNegative(QStringLiteral("symbol size"), sizeField->text(), size);
+  return check.ok() ? QString() : check.message();
 }
 
 QIcon LvEditDataSet::symbolIcon(int kind) {

@@ -37,6 +37,9 @@ class LvEditDataSet : public LvModalDialog {
   QPushButton* symbolColorButton() const { return colorButton; }
   QLineEdit* symbolSizeEdit() const { return sizeField; }
 
+ protected:
+  QString refusalMessage() const override;
+
  private slots:
   void newSymbolColor();
 

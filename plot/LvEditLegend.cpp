@@ -1,5 +1,7 @@
 #include "LvEditLegend.h"
 
+#include "NumberFieldCheck.h"
+
 #include "LvPenEdit.h"
 
 #include <QButtonGroup>
@@ -54,6 +56,12 @@ LvGraph::LegendPosition LvEditLegend::position() const {
 }
 
 QPen LvEditLegend::framePen() const { return penEdit->pen(); }
+
+QString LvEditLegend::refusalMessage() const {
+  NumberFieldCheck check;
+  penEdit->checkWidth(check, QStringLiteral("Legend frame line, width"));
+  return check.ok() ? QString() : check.message();
+}
 
 bool LvEditLegend::applyToAxes() const { return applyCheck->isChecked(); }
 

@@ -30,6 +30,9 @@ class LvEditLegend : public LvModalDialog {
   QPushButton* fontButton() const { return fontBtn; }
   QCheckBox* applyBox() const { return applyCheck; }
 
+ protected:
+  QString refusalMessage() const override;
+
  private slots:
   void newFont();
 

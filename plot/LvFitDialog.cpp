@@ -1,5 +1,8 @@
 #include "LvFitDialog.h"
 
+#include "NumberFieldCheck.h"
+#include "NumberText.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -91,14 +94,15 @@ void LvFitDialog::refresh() {
   result->setText(preview(type(), order(), interpolate(), extrapolate()));
 }
 
-void LvFitDialog::accept() {
-  if (orderField->text().trimmed().isEmpty()) {
-    LvPrompt::instance()->warning(QStringLiteral("Fit"),
-                                  spline->isChecked() ? QStringLiteral("Enter the number of nodes.")
-                                                      : QStringLiteral("Enter the order."));
-    return;
-  }
-  LvModalDialog::accept();
+QString LvFitDialog::refusalMessage() const {
+  if (orderField->text().trimmed().isEmpty())
+    return spline->isChecked() ? QStringLiteral("Enter the number of nodes.")
+                               : QStringLiteral("Enter the order.");
+  NumberFieldCheck check;
+  int n = 0;
+  check.wholeNumber(spline->isChecked() ? QStringLiteral("Nodes") : QStringLiteral("Order"),
+                    orderField->text(), 0, 20, n);
+  return check.ok() ? QString() : check.message();
 }
 
 LvFitType LvFitDialog::type() const {
@@ -107,7 +111,11 @@ LvFitType LvFitDialog::type() const {
   return LvFitPolynomial;
 }
 
-int LvFitDialog::order() const { return orderField->text().toInt(); }
+int LvFitDialog::order() const {
+  int n = 0;
+  readIntegerText(orderField->text(), n);
+  return n;
+}
 
 bool LvFitDialog::interpolate() const { return interpolateCheck->isChecked(); }
 

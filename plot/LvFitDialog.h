@@ -29,7 +29,6 @@ class LvFitDialog : public LvModalDialog {
   QLabel* resultLabel() const { return result; }
   QLabel* orderLabel() const { return orderCaption; }
 
-  void accept() override;
   // "Interpolate between markers" and "Extrapolate to whole dataset range", enabled or not.
   bool interpolate() const;
   bool extrapolate() const;
@@ -40,6 +39,9 @@ class LvFitDialog : public LvModalDialog {
   QLineEdit* orderEdit() const { return orderField; }
   QCheckBox* interpolateBox() const { return interpolateCheck; }
   QCheckBox* extrapolateBox() const { return extrapolateCheck; }
+
+ protected:
+  QString refusalMessage() const override;
 
  private slots:
   void enablePolate();

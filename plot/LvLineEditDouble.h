@@ -1,7 +1,9 @@
 #pragma once
-// A line edit for a floating-point number: it refuses every keystroke after which
-// the text could no longer become a number (digits, one sign, one point, one
-// exponent mark E or e with its own sign and digits).
+// A line edit for a floating-point number. It lets through what can become a
+// number as it is typed (digits, signs, a point or a decimal comma, an
+// exponent) and refuses letters; it never drops a comma or a point, so what
+// the field shows is what is read. Whether the text is a number is decided by
+// the dialog when it is confirmed (NumberFieldCheck), where the user is told.
 
 #include <QLineEdit>
 
@@ -11,13 +13,7 @@ class LvLineEditDouble : public QLineEdit {
   explicit LvLineEditDouble(QWidget* parent = nullptr, const char* name = nullptr);
   LvLineEditDouble(const QString& text, QWidget* parent = nullptr, const char* name = nullptr);
 
-  // True when every character of text may stand where it stands in a number
-  // being typed (the test applied to each keystroke).
-  static bool acceptable(const QString& text);
-
-  // The text as a double; 0 when it does not read as a number.
+  // The text read as typed numbers are read ("1,5" is 1.5); 0 when it is not
+  // a number.
   double value() const;
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -2,6 +2,7 @@
 
 #include "LvDataSet.h"
 #include "LvLineEditDouble.h"
+#include "NumberFieldCheck.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -101,6 +102,14 @@ LvOperand LvOpDialog::operand() const {
 }
 
 double LvOpDialog::constant() const { return constantField->value(); }
+
+QString LvOpDialog::refusalMessage() const {
+  if (operand() != LvOperand::Constant) return QString();
+  NumberFieldCheck check;
+  double v = 0;
+  check.number(QStringLiteral("constant"), constantField->text(), v);
+  return check.ok() ? QString() : check.message();
+}
 
 bool LvOpDialog::onX() const { return xCheck->isChecked(); }
 bool LvOpDialog::onY() const { return yCheck->isChecked(); }

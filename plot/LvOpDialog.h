@@ -44,6 +44,9 @@ class LvOpDialog : public LvModalDialog {
   QGroupBox* constantGroupBox() const { return constantGroup; }
   QGroupBox* dataGroupBox() const { return dataGroup; }
 
+ protected:
+  QString refusalMessage() const override;
+
  private slots:
   void constantOp();
   void datasetOp();

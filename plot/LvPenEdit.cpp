@@ -1,5 +1,8 @@
 #include "LvPenEdit.h"
 
+#include "NumberFieldCheck.h"
+#include "NumberText.h"
+
 #include "LvPrompt.h"
 
 #include <QComboBox>
@@ -70,8 +73,15 @@ LvPenEdit::LvPenEdit(const QPen& pen, const QString& title, QWidget* parent, con
 }
 
 QPen LvPenEdit::pen() const {
-  return QPen(QBrush(color), widthField->text().toInt(),
+  int width = 0;
+  readIntegerText(widthField->text(), width);
+  return QPen(QBrush(color), width,
               static_cast<Qt::PenStyle>(styleCombo->currentIndex()));
+}
+
+void LvPenEdit::checkWidth(NumberFieldCheck& check, const QString& label) const {
+  int width = 0;
+  check.wholeNumber(label, widthField->text(), 0, 99, width);
 }
 
 void LvPenEdit::newColor() {

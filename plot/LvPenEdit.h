@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QWidget>
 
+class NumberFieldCheck;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +18,9 @@ class LvPenEdit : public QWidget {
 
   // A pen of the current colour, the width field read as an integer and the chosen style.
   QPen pen() const;
+  // Checks the width field (a whole number from 0 to 99) into check, naming it
+  // with label ("frame, line width").
+  void checkWidth(NumberFieldCheck& check, const QString& label) const;
 
   QLineEdit* widthEdit() const { return widthField; }
   QPushButton* colorButton() const { return colorBtn; }

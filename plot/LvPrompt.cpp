@@ -77,6 +77,17 @@ int LvModalDialog::exec() { return LvPrompt::instance()->execDialog(this); }
 
 int LvModalDialog::execModal() { return QDialog::exec(); }
 
+void LvModalDialog::accept() {
+  const QString refusal = refusalMessage();
+  if (!refusal.isEmpty()) {
+    LvPrompt::instance()->warning(windowTitle(), refusal);
+    return;
+  }
+  QDialog::accept();
+}
+
+QString LvModalDialog::refusalMessage() const { return QString(); }
+
 QPixmap LvModalDialog::colorPixmap(const QColor& color, int w, int h) {
   QPixmap pixmap(w, h);
   pixmap.fill(color);

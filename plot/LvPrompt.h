@@ -60,7 +60,15 @@ class LvModalDialog : public QDialog {
   // A pixmap of w x h pixels filled with a colour, for colour buttons.
   static QPixmap colorPixmap(const QColor& color, int w, int h);
 
+ public slots:
+  // Accepts unless refusalMessage() has something to say: then the message is
+  // shown as a warning and the dialog stays open with everything as typed.
+  void accept() override;
+
  protected:
   // The row of "OK" (default, accept) and "Cancel" (reject) that ends every dialog.
   QWidget* makeButtonRow(int margin = 0);
+  // Why the dialog's fields cannot be taken as they are (a number field that
+  // holds no number); empty when they can. The default has nothing to refuse.
+  virtual QString refusalMessage() const;
 };

@@ -6,57 +6,9 @@
 
 namespace {
 
-// The token as a narrow C-locale string; false when it holds other than ASCII.
-bool toAscii(QStringView s, std::string& out) {
-  out.clear();
-  out.reserve(static_cast<std::size_t>(s.size()));
-  for (QChar c : s) {
-    if (c.unicode() > 127) return false;
-    out.push_back(static_cast<char>(c.unicode()));
-  }
-  return true;
-}
-
-template <typename T>
-bool parseFloating(QStringView s, T& out) {
-  std::string text;
-  if (!toAscii(s, text) || text.empty()) return false;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (*first == '+') ++first;  // from_chars takes no plus sign
-  if (first == last || *first == '+') return false;
-  // Only decimal forms: digits, one point, an exponent (no inf, nan or hex).
-  for (const char* p = first; p != last; ++p) {
-    const char c = *p;
-    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
-      return false;
-  }
-  T v{};
-  const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
 bool isSeparator(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 }  // namespace
-
-bool parseDouble(QStringView s, double& out) { return parseFloating(s, out); }
-
-bool parseInt(QStringView s, int& out) {
-  std::string text;
-  if (!toAscii(s, text) || text.empty()) return false;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (*first == '+') ++first;
-  if (first == last || *first == '+') return false;
-  int v = 0;
-  const auto [end, ec] = std::from_chars(first, last, v, 10);
-  if (ec != std::errc() || end != last) return false;
-  out = v;
-  return true;
-}
 
 QString formatG(double v) {
   if (!std::isfinite(v)) return QStringLiteral("0");
@@ -68,7 +20,7 @@ QString formatG(double v) {
 
 double singleValue(const QString& text) {
   float f = 0;
-  if (!parseFloating(QStringView(text).trimmed(), f)) return 0;
+  if (!parseFloat(QStringView(text).trimmed(), f)) return 0;
   return static_cast<double>(f);
 }
 
@@ -87,11 +39,6 @@ double textToDouble(const QString& text) {
   return parseDouble(QStringView(text).trimmed(), v) ? v : 0.0;
 }
 
-QLocale numberLocale() {
-  QLocale c = QLocale::c();
-  c.setNumberOptions(QLocale::RejectGroupSeparator);
-  return c;
-}
 
 QString textItem(const QString& text) {
   bool plain = !text.isEmpty();

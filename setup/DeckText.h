@@ -2,10 +2,11 @@
 // symbol formatting, text items, and the parameter table's token reader.
 #pragma once
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include "NumberText.h"  // parseDouble, parseInt
 
 // A double like printf's %g (six significant digits, shorter of fixed and
 // exponent form, trailing zeros dropped): 12 -> "12", 0.125 -> "0.125". A value
@@ -26,11 +27,6 @@ int intValue(const QString& text);
 // it is not one. Used where a page or field gives its value (param()).
 double textToDouble(const QString& text);
 
-// The locale of the number fields' validators: C notation (a point, an
-// optional exponent) without group separators, so that whatever a field
-// accepts, textToDouble and the deck writer read as that number ("1,000" is
-// refused instead of being written as 0).
-QLocale numberLocale();
 
 // A text item as the writers put it on a line: plain when it is not empty and
 // holds no blank, tab, comma, slash or quote; otherwise quoted with quotes
@@ -68,7 +64,3 @@ class DeckTokens {
   int pos_ = 0;
   bool skipBlanks();  // moves across line ends; false at the end of the input
 };
-
-// Strict number parsing of a whole token (C locale); false when not a number.
-bool parseDouble(QStringView s, double& out);
-bool parseInt(QStringView s, int& out);

@@ -23,6 +23,8 @@ ElementParamWidget::ElementParamWidget(const ElementParam& p, QWidget* parent, c
   for (QLineEdit* e : {angle, ratio, thickness, slope, zero, Arho}) e->setValidator(numbers);
   mass->setEditable(true);
   mass->setInsertPolicy(QComboBox::NoInsert);
+  // No completion: a typed 14 stays 14 (not the listed 14.0067 it begins).
+  mass->setCompleter(nullptr);
   mass->lineEdit()->setValidator(numbers);
 
   detec->addItem(kMethodErd);
@@ -54,7 +56,7 @@ ElementParam ElementParamWidget::param() const {
   return p;
 }
 
-void ElementParamWidget::check(SetupCheck& c, int index) const {
+void ElementParamWidget::check(SetupCheck& c, int index, const QString& beamEnergyText) const {
   const QString place =
       QStringLiteral("Element %1 (%2)")
           .arg(index + 1)
@@ -65,18 +67,18 @@ void ElementParamWidget::check(SetupCheck& c, int index) const {
   if (elementAtom.Z <= 0)
     c.refuse(field("element", "element"), element->text(),
              QStringLiteral("an element of the table"));
-  c.positive(field("mass", "mass (u)"), mass->currentText());
+  c.mass(field("mass", "mass (u)"), mass->currentText(), elementAtom);
   const bool rbs = !slope->isEnabled();
   if (!rbs)
     c.angle(field("angle", "angle (deg)"), angle->text());
   else
-    c.number(field("angle", "angle (deg)"), angle->text());
-  c.positive(field("ratio", "ratio"), ratio->text());
-  c.notNegative(field("thickness", "absorber thickness dx"), thickness->text());
+    c.backscatterAngle(field("angle", "angle (deg)"), angle->text());
+  c.ratio(field("ratio", "ratio"), ratio->text());
+  c.absorber(field("thickness", "absorber thickness dx"), thickness->text());
   if (!rbs) {
     c.positive(field("slope", "slope (keV/ch)"), slope->text());
-    c.number(field("zero", "zero (keV)"), zero->text());
-    c.number(field("Arho", "Arho"), Arho->text());
+    c.zeroOffset(field("zero", "zero (keV)"), zero->text(), beamEnergyText);
+    c.notNegative(field("Arho", "Arho"), Arho->text());
   }
   c.name(field("file", "spectrum file"), file->text());
 }

@@ -31,8 +31,9 @@ class ElementParamWidget : public FormElementParam {
   const AtomEntry& absorberEntry() const { return absorberAtom; }
 
   // Adds to check every field of this page whose text the engine cannot use;
-  // index is the page's place in the list (0-based), named in the messages.
-  void check(SetupCheck& check, int index) const;
+  // index is the page's place in the list (0-based), named in the messages;
+  // the beam energy as typed bounds the zero offset.
+  void check(SetupCheck& check, int index, const QString& beamEnergyText) const;
   // Writes a decimal comma of every number field as a point (after check()).
   void normalizeNumbers();
 

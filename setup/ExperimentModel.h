@@ -16,6 +16,7 @@
 
 #include "AtomEntry.h"
 #include "ElementParam.h"
+#include "PhysicsChoice.h"
 #include "deckrules.h"
 
 struct ExperimentSettings {
@@ -54,6 +55,7 @@ class ExperimentModel {
   AtomEntry beam;
   AtomEntry monitor;
   QList<ElementParam> pages;  // the element pages' records in list order
+  PhysicsChoice physics;      // the stopping of the conversion (ombrel.physics, no deck item)
 
   // paramsByZ[z]; an empty record for z outside 0 ... 109.
   const ElementParam& paramsByZ(int z) const;

@@ -19,8 +19,10 @@
 #include "ElementParamWidget.h"
 #include "NumberText.h"
 #include "OverwriteCheck.h"
+#include "PageBefore.h"
 #include "ParFile.h"
 #include "ParameterFiles.h"
+#include "PhysicsGroup.h"
 #include "Prompt.h"
 #include "SetupCheck.h"
 
@@ -55,11 +57,26 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
     e->setValidator(numbers);
   BeamMassComboBox->setEditable(true);
   BeamMassComboBox->setInsertPolicy(QComboBox::NoInsert);
+  BeamMassComboBox->setCompleter(nullptr);  // a typed mass stays as typed
   BeamMassComboBox->lineEdit()->setValidator(numbers);
+
+  stepUnitNote_ = new QLabel(tabBeam);
+  stepUnitNote_->setObjectName(QStringLiteral("StepUnitNote"));
+  stepUnitNote_->setGeometry(8, 202, 352, 16);
+  stepUnitNote_->hide();
+  // Right of the page buttons, under the pages and their thickness fields.
+  thicknessUnitNote_ = new QLabel(tabElements);
+  thicknessUnitNote_->setObjectName(QStringLiteral("ThicknessUnitNote"));
+  thicknessUnitNote_->setGeometry(244, 182, 116, 34);
+  thicknessUnitNote_->setWordWrap(true);
+  thicknessUnitNote_->hide();
+  physics_ = new PhysicsGroup(tabWidget);
+  tabWidget->addTab(physics_, QStringLiteral("&Physics"));
 
   const AtomTable::OneMessageEach oneAtomsMessage;  // every page reads the atoms file
   readParFile();
   readDeck(kDeckName);
+  readPhysicsFile();
 
   connect(buttonOk, &QPushButton::clicked, this, &ExperimentalSetupImpl::saveAndAccept);
   connect(buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -83,6 +100,19 @@ ExperimentalSetupImpl::~ExperimentalSetupImpl() = default;
 // ---- Parameter files --------------------------------------------------------
 
 bool ExperimentalSetupImpl::readParFile() { return ::readParFile(loadAtoms(), model, kParName); }
+
+void ExperimentalSetupImpl::readPhysicsFile() {
+  QString error;
+  if (::readPhysicsFile(kPhysicsFileName, model.physics, &error) == PhysicsFileStatus::Refused) {
+    model.physics = PhysicsChoice{};
+    prompt().warning(this, QStringLiteral("Ombrel"),
+                     QStringLiteral("The physics choice cannot be read: %1.\nThe Physics page "
+                                    "shows the SRIM-95 coefficients without nuclear stopping; OK "
+                                    "writes them.")
+                         .arg(error));
+  }
+  physics_->setChoice(model.physics);
+}
 
 bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   // Items the deck does not supply keep what the dialog shows.
@@ -115,7 +145,10 @@ bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
 bool ExperimentalSetupImpl::saveParameterFiles(const QString& fileName) {
   if (!checkFields()) return false;
   refreshModel();
-  return saveExperiment(model, fileName.isEmpty() ? kDeckName : fileName, kParName, this);
+  if (!saveExperiment(model, fileName.isEmpty() ? kDeckName : fileName, kParName, this))
+    return false;
+  reportMissingWorkingDir();
+  return true;
 }
 
 bool ExperimentalSetupImpl::saveParameterFiles() { return saveParameterFiles(kDeckName); }
@@ -163,8 +196,8 @@ void ExperimentalSetupImpl::check(SetupCheck& c) const {
   if (model.beam.Z <= 0)
     c.refuse(field(beam, "BeamPushButton", QStringLiteral("element")), BeamPushButton->text(),
              QStringLiteral("an element of the table"));
-  c.positive(field(beam, "BeamMassComboBox", QStringLiteral("mass (u)")),
-             BeamMassComboBox->currentText());
+  c.mass(field(beam, "BeamMassComboBox", QStringLiteral("mass (u)")),
+         BeamMassComboBox->currentText(), model.beam);
   c.positive(field(beam, "BeamEnergyEdit", QStringLiteral("energy (MeV)")), BeamEnergyEdit->text());
   c.angle(field(beam, "BeamAngleEdit", QStringLiteral("beam angle (deg)")), BeamAngleEdit->text());
   if (model.monitor.Z <= 0)
@@ -182,15 +215,17 @@ void ExperimentalSetupImpl::check(SetupCheck& c) const {
              StepSizeEdit->text());
   const SetupField minEnergy =
       field(conversion, "MinEnergyEdit", QStringLiteral("minimum energy (MeV)"));
+  // The conversion limit lies above 0 and below the beam energy.
   double beamEnergy = 0, lowest = 0;
-  if (readNumberText(BeamEnergyEdit->text(), beamEnergy) && beamEnergy > 0 &&
-      readNumberText(MinEnergyEdit->text(), lowest) && lowest >= beamEnergy)
-    c.refuse(minEnergy, MinEnergyEdit->text(),
-             QStringLiteral("a number of 0 or more, below the beam energy (%1)")
-                 .arg(BeamEnergyEdit->text().trimmed()));
-  else
-    c.notNegative(minEnergy, MinEnergyEdit->text());
-  for (int i = 0; i < pageCount(); ++i) page(i)->check(c, i);
+  if (readNumberText(BeamEnergyEdit->text(), beamEnergy) && beamEnergy > 0) {
+    if (!readNumberText(MinEnergyEdit->text(), lowest) || !(lowest > 0 && lowest < beamEnergy))
+      c.refuse(minEnergy, MinEnergyEdit->text(),
+               QStringLiteral("a number greater than 0, below the beam energy (%1)")
+                   .arg(BeamEnergyEdit->text().trimmed()));
+  } else {
+    c.positive(minEnergy, MinEnergyEdit->text());
+  }
+  for (int i = 0; i < pageCount(); ++i) page(i)->check(c, i, BeamEnergyEdit->text());
 }
 
 bool ExperimentalSetupImpl::checkFields() {
@@ -208,6 +243,12 @@ bool ExperimentalSetupImpl::checkFields() {
   BeamMassComboBox->setEditText(normalizedNumberText(BeamMassComboBox->currentText()));
   for (int i = 0; i < pageCount(); ++i) page(i)->normalizeNumbers();
   WorkingDirEdit->setText(withTrailingSeparator(WorkingDirEdit->text()));
+  const QString physicsRefused = physics_->refusal();
+  if (!physicsRefused.isEmpty()) {
+    tabWidget->setCurrentWidget(physics_);
+    prompt().warning(this, QStringLiteral("Ombrel"), physicsRefused);
+    return false;
+  }
   return true;
 }
 
@@ -255,6 +296,7 @@ void ExperimentalSetupImpl::refreshModel(ExperimentModel& m) const {
   s.lowerChannel = LowerChannelEdit->text().trimmed();
   s.upperChannel = UpperChannelEdit->text().trimmed();
   s.iterations = IterationSpinBox->value();
+  m.physics = physics_->choice();
   m.pages.clear();
   for (int i = 0; i < pageCount(); ++i) m.pages.append(page(i)->param());
 }
@@ -279,6 +321,7 @@ void ExperimentalSetupImpl::showModel() {
   MinEnergyEdit->setText(s.minEnergy);
   StepSizeEdit->setText(s.stepSize);
   AlphaSlopeEdit->setText(s.alphaSlope);
+  valuesInAtomUnits_ = s.atomUnits;
   if (s.atomUnits)
     atRadioButton->setChecked(true);
   else
@@ -293,6 +336,7 @@ void ExperimentalSetupImpl::showModel() {
   for (const ElementParam& p : records) appendPage(p);
   if (pageCount() > 0) tabElementList->setCurrentIndex(0);
 
+  setTextUnits(atRadioButton->isChecked());
   IterationSpinBox->setValue(s.iterations);
   // A matrix analysis is written back as the deck has it: the iterations are
   // not its to set.
@@ -346,8 +390,14 @@ ElementParamWidget* ExperimentalSetupImpl::page(int i) const {
   return nullptr;
 }
 
+QList<ElementParam> ExperimentalSetupImpl::pagesBefore(const ElementParamWidget* p) const {
+  QList<ElementParam> before;
+  for (int i = 0; i < pageCount() && page(i) != p; ++i) before.append(page(i)->param());
+  return before;
+}
+
 void ExperimentalSetupImpl::showStoredRecord(ElementParamWidget* p, int z) {
-  ElementParam stored = model.paramsByZ(z);
+  ElementParam stored = withDetectorOfPageBefore(model.paramsByZ(z), pagesBefore(p));
   const double typedMass = p->param().element.mass;
   stored.element = loadAtoms().entryByZ(z);
   stored.element.mass = typedMass;  // the natural mass the page now shows
@@ -389,7 +439,7 @@ void ExperimentalSetupImpl::addElement() {
     prompt().warning(this, QStringLiteral("Ombrel"), kTooManyPages);
     return;
   }
-  appendPage(model.newPageRecord());
+  appendPage(withDetectorOfPageBefore(model.newPageRecord(), pagesBefore(nullptr)));
   tabElementList->setCurrentIndex(tabElementList->count() - 1);
 }
 
@@ -411,5 +461,35 @@ void ExperimentalSetupImpl::selectDir() {
 void ExperimentalSetupImpl::setTextUnits(bool on) {
   TextLabel16->setText(on ? QStringLiteral("step size\nx1E16 at/cm\u00B2")
                           : QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
-  for (int i = 0; i < pageCount(); ++i) page(i)->setDepthUnit(depthUnit());
+  // The step and the thicknesses are kept as typed: converting them would
+  // need the sample's composition. Beside them the dialog says in which unit
+  // they are now read, while that is not the one they were typed in.
+  const bool switched = on != valuesInAtomUnits_;
+  stepUnitNote_->setText(QStringLiteral("Step size kept as typed: now read in %1").arg(depthUnit()));
+  stepUnitNote_->setToolTip(
+      QStringLiteral("The step size and the absorber thicknesses are not converted when the "
+                     "depth unit changes (that would need the sample's composition): they are "
+                     "now read in %1.")
+          .arg(depthUnit()));
+  stepUnitNote_->setVisible(switched && !StepSizeEdit->text().trimmed().isEmpty());
+  bool absorber = false;
+  for (int i = 0; i < pageCount(); ++i) {
+    page(i)->setDepthUnit(depthUnit());
+    absorber = absorber || page(i)->param().thickness != 0;
+  }
+  thicknessUnitNote_->setText(
+      QStringLiteral("dx kept as typed: now in %1")
+          .arg(on ? QStringLiteral("E16 at/cm\u00B2") : QStringLiteral("\u00B5g/cm\u00B2")));
+  thicknessUnitNote_->setToolTip(stepUnitNote_->toolTip());
+  thicknessUnitNote_->setVisible(switched && absorber);
+}
+
+void ExperimentalSetupImpl::reportMissingWorkingDir() {
+  const QString dir = WorkingDirEdit->text().trimmed();
+  if (dir.isEmpty() || QFileInfo(dir).isDir()) return;
+  prompt().warning(this, QStringLiteral("Ombrel"),
+                   QStringLiteral("The working directory %1 does not exist.\n"
+                                  "The parameters are saved; the conversion cannot start until "
+                                  "the folder exists.")
+                       .arg(dir));
 }

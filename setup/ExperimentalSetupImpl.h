@@ -36,6 +36,7 @@
 #include "ExperimentalSetupDialog.h"
 
 class ElementParamWidget;
+class PhysicsGroup;
 class SetupCheck;
 
 class ExperimentalSetupImpl : public ExperimentalSetupDialog {
@@ -51,6 +52,10 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   // Loads ombrel.par of the current directory into paramsByZ[1 ... 109]; a
   // warning and false when it cannot be opened.
   bool readParFile();
+  // Loads the physics choice (ombrel.physics of the current directory; none:
+  // the default) into the Physics page; a file that cannot be read is
+  // reported, and the page shows the default.
+  void readPhysicsFile();
 
   // ---- The experiment -------------------------------------------------------
   const AtomEntry& beam() const { return model.beam; }
@@ -76,8 +81,12 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
 
   // Checks every field; on a problem shows one warning naming them all, gives
   // the first the focus and returns false. Decimal commas are then written as
-  // points and the working directory gets its trailing separator.
+  // points and the working directory gets its trailing separator. Then a
+  // chosen stopping table that cannot be read is refused in the reader's
+  // words, with the Physics page shown.
   bool checkFields();
+  // The records of the pages before page p in list order (all pages for null).
+  QList<ElementParam> pagesBefore(const ElementParamWidget* p) const;
 
   static constexpr int kMaxPages = ExperimentModel::kMaxPages;
   static const QString kTooManyPages;  // shown when a 31st page is asked for
@@ -98,6 +107,9 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   void removeElement();
   void selectDir();
   void setTextUnits(bool on);
+  // Tells, after a save, that the working directory is not there (the
+  // conversion cannot start until it is).
+  void reportMissingWorkingDir();
 
  private slots:
   // A page's element picked: the page shows the record stored for it.
@@ -119,6 +131,13 @@ class ExperimentalSetupImpl : public ExperimentalSetupDialog {
   QString depthUnit() const;
 
   ExperimentModel model;
+  PhysicsGroup* physics_;  // the Physics page
   QSize frameSize_;
   QString iterationsTip_;  // the iteration box's own tool tip
+  // The depth unit the step size and the thicknesses were read or typed in
+  // (the deck's when it was read): a switch of the unit keeps the values and
+  // the notes beside them say in which unit they are now read.
+  bool valuesInAtomUnits_ = false;
+  QLabel* stepUnitNote_ = nullptr;       // under the step size (Beam/Conversion)
+  QLabel* thicknessUnitNote_ = nullptr;  // under the element pages (Elements)
 };

@@ -1,6 +1,7 @@
 #include "ParameterFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "DeckFile.h"
 #include "DeckText.h"
@@ -10,6 +11,7 @@
 const QString kMonitorNotFound =
     QStringLiteral("Monitor not found in selected masses...\ncannot generate parameter file");
 const QString kDeckWriteError = QStringLiteral("Error writing input deck ");
+const QString kPhysicsWriteError = QStringLiteral("Error writing physics file ");
 
 QString rbsMessage(const ExperimentModel& model) {
   const ElementParam& beam = model.paramsByZ(model.beam.Z);
@@ -41,6 +43,11 @@ bool saveExperiment(ExperimentModel& model, const QString& deckFileName, const Q
   if (anyRbs) prompt().information(parent, caption, rbsMessage(model));
 
   if (!writeParFile(parFileName, model)) prompt().warning(parent, caption, kParWriteError);
+  const QString parDir = QFileInfo(parFileName).path();
+  const QString physicsName =
+      parDir == QLatin1String(".") ? kPhysicsFileName : parDir + QLatin1Char('/') + kPhysicsFileName;
+  if (!writePhysicsFile(physicsName, model.physics))
+    prompt().warning(parent, caption, kPhysicsWriteError + physicsName);
   return true;
 }
 
@@ -61,6 +68,11 @@ bool saveParameterFiles(ExperimentModel& model, const QString& folder, const QBy
   model.updateParams();
   if (!writeParFile(parName, model)) {
     if (error) *error = parName;
+    return false;
+  }
+  const QString physicsName = prefix + kPhysicsFileName;
+  if (!writePhysicsFile(physicsName, model.physics)) {
+    if (error) *error = physicsName;
     return false;
   }
   return true;

@@ -12,6 +12,7 @@ class QWidget;
 extern const QString
     kMonitorNotFound;  // "Monitor not found in selected masses...\ncannot generate parameter file"
 extern const QString kDeckWriteError;  // "Error writing input deck " + file name
+extern const QString kPhysicsWriteError;  // "Error writing physics file " + file name
 
 // 1. No monitor page: warning (caption "OmbrelToF", kMonitorNotFound), false,
 //    nothing written, updateParams() not run.
@@ -22,14 +23,17 @@ extern const QString kDeckWriteError;  // "Error writing input deck " + file nam
 // 4. When a page is "RBS": information (caption "Ombrel", rbsMessage(model)).
 // 5. Writes parFileName; when it cannot be created: warning (caption "Ombrel",
 //    kParWriteError).
-// 6. True.
+// 6. Writes model.physics as kPhysicsFileName beside parFileName; when it
+//    cannot be written: warning (caption "Ombrel", kPhysicsWriteError + name).
+// 7. True.
 // The caller refreshes model.pages from its pages first. parent: for the boxes.
 bool saveExperiment(ExperimentModel& model, const QString& deckFileName,
                     const QString& parFileName = QStringLiteral("ombrel.par"),
                     QWidget* parent = nullptr);
 
 // The parameter files a run leaves in its working directory: folder +
-// "ombrel.par", the model's per-element table after model.updateParams(), and
+// "ombrel.par", the model's per-element table after model.updateParams(),
+// folder + "ombrel.physics", model.physics, and
 // folder + "Ombrel.exp", exactly the bytes of deck (the deck the engine reads;
 // it is copied, not written again from the model, so the archive is that deck
 // byte for byte). Both under exactly these names: a file whose name differs

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include "AtomEntry.h"
 #include "ExperimentModel.h"
 
 // Where a value is typed: a field of the dialog (page -1) or of element page
@@ -35,10 +36,26 @@ class SetupCheck {
   static constexpr int kLastChannel = 1024;
   static constexpr int kMaxIterations = ExperimentSettings::kMaxIterations;
 
+  // How far a typed mass may lie from the element's nearest isotope, u.
+  static constexpr double kMassTolerance = 5;
+
   // A real number greater than 0.
   void positive(const SetupField& f, const QString& text);
-  // A real number greater than 0 and less than 90 (degrees from the surface).
+  // A mass in u greater than 0, inside the deck's range of masses
+  // (erd/deckrules.h), and within kMassTolerance of one of the element's
+  // isotopes as the atoms table lists them (any such mass when it lists none).
+  void mass(const SetupField& f, const QString& text, const AtomEntry& element);
+  // A real number greater than 0 and less than 90 (degrees from the surface),
+  // at least the smallest angle a deck may hold.
   void angle(const SetupField& f, const QString& text);
+  // The same below 180: the exit angle of a backscattered projectile.
+  void backscatterAngle(const SetupField& f, const QString& text);
+  // The physical ranges of the deck's values (erd/deckrules.h): detection
+  // ratios, absorber thicknesses; a zero offset (keV) within 1000 times the
+  // beam energy (MeV) when that is a number greater than 0.
+  void ratio(const SetupField& f, const QString& text);
+  void absorber(const SetupField& f, const QString& text);
+  void zeroOffset(const SetupField& f, const QString& text, const QString& beamEnergyText);
   // A real number of 0 or more.
   void notNegative(const SetupField& f, const QString& text);
   // Any real number.

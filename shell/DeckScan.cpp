@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "EngineWords.h"
 #include "deck.h"
 #include "deckrules.h"
 #include "runinput.h"
@@ -57,7 +58,10 @@ DeckScan scanDeckBytes(const QByteArray& bytes) {
   if (o.ok()) {
     o = erd::readBeamRecord(in, rd);
     d.unitRead = itemsRead(o);
-    if (d.unitRead) d.atomUnits = in.beam.iunit != 0;
+    if (d.unitRead) {
+      d.atomUnits = in.beam.iunit != 0;
+      d.alphaSlope = in.beam.alpha_slope;
+    }
   }
   if (o.ok()) o = erd::readMonitorRecord(in, rd);
   if (o.ok()) {
@@ -68,7 +72,9 @@ DeckScan scanDeckBytes(const QByteArray& bytes) {
     o = erd::readElementRecord(in, rd, ik);
     if (!itemsRead(o)) break;
     const erd::ElementRecord& e = in.element[static_cast<std::size_t>(ik)];
-    d.elements.append({local(erd::rtrim(e.recdet)), local(e.ider), e.slope, e.zero});
+    const erd::DetectedParticle particle = erd::detectedParticle(in, ik);
+    d.elements.append({local(erd::rtrim(e.recdet)), local(e.ider), e.slope, e.zero, e.arho,
+                       particle.z, particle.mass});
   }
   d.elementsRead = o.ok();
   if (o.ok()) {
@@ -102,7 +108,8 @@ QString deckRefusal(const DeckScan& deck, const QString& deckName) {
   QString words;
   for (const QString& line : deck.error.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     words += QStringLiteral("  ") + line.trimmed() + QLatin1Char('\n');
-  return lead + words + QStringLiteral("The conversion is not started.");
+  return lead + words + EngineWords::note(deck.error).mid(1) +
+         QStringLiteral("The conversion is not started.");
 }
 
 QString finalProfilePrefix(int mode) {

@@ -6,6 +6,8 @@
 
 #include "DeckScan.h"
 #include "FileLookup.h"
+#include "PhysicsChoice.h"
+#include "StoppingTableCheck.h"
 
 #ifndef OMBREL_VERSION
 #define OMBREL_VERSION "unknown"
@@ -84,6 +86,14 @@ QStringList exportProvenance(const QString& what, const QString& deckFile, const
   const QString dir =
       deck.workingDir.isEmpty() ? QDir::currentPath() : QDir(deck.workingDir).absolutePath();
   lines << QStringLiteral("working directory %1").arg(dir);
+  // The experiment's stopping, in the words of the engine's log.
+  PhysicsChoice physics;
+  QString physicsError;
+  const QString physicsFile = QFileInfo(deckPath).dir().filePath(kPhysicsFileName);
+  if (readPhysicsFile(physicsFile, physics, &physicsError) == PhysicsFileStatus::Refused)
+    lines << QStringLiteral("physics %1 (not readable: %2)").arg(physicsFile, physicsError);
+  else
+    lines << physicsNote(physics);
   for (const ScannedElement& e : deck.elements) {
     const QFileInfo fi(resolveFileCase(deck.workingDir + e.spectrumFile));
     if (!fi.isFile()) {

@@ -1,8 +1,9 @@
 // Where exported data came from, as the comment block of a CSV export: the
 // program and its version, the time of the export, the deck, the working
-// directory and every spectrum the deck names with its size and time of
-// last modification; for profiles also how the view made its numbers (the
-// depth's source, the density behind a depth in nm, the normalisation).
+// directory, the stopping the experiment chose and every spectrum the deck
+// names with its size and time of last modification; for profiles also how
+// the view made its numbers (the depth's source, the density behind a depth
+// in nm, the normalisation).
 #pragma once
 
 #include <QDateTime>
@@ -17,6 +18,8 @@
 //   exported <when, ISO 8601 with offset>
 //   deck <absolute path of the deck>              ("deck <name> (not readable)" when it is not)
 //   working directory <absolute path>
+//   electronic stopping: ...                      (the experiment's choice beside the deck,
+//   nuclear stopping: ...                          in the engine's words: StoppingTableCheck.h)
 //   spectrum <file>, <n> lines, <bytes> bytes, modified <ISO 8601 with offset>
 //                                                 ("spectrum <file>, missing" when absent)
 QStringList exportProvenance(const QString& what, const QString& deckFile, const QDateTime& when);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QDoubleValidator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -35,6 +34,8 @@
 #include "Icons.h"
 #include "LvAxis.h"
 #include "LvGraph.h"
+#include "NumberFieldCheck.h"
+#include "NumberText.h"
 #include "PlotPrint.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
@@ -253,21 +254,14 @@ void OmbrelWindow::buildMenus() {
   densityRow->addWidget(new QLabel(QStringLiteral("Sample density (g/cm3):"), densityBox));
   densityEdit = new QLineEdit(densityBox);
   densityEdit->setObjectName(QStringLiteral("SampleDensityEdit"));
-  auto* positive = new QDoubleValidator(0, 1000, 6, densityEdit);
-  positive->setNotation(QDoubleValidator::StandardNotation);
-  positive->setLocale(QLocale::c());
-  densityEdit->setValidator(positive);
+  densityEdit->setValidator(new NumberFieldValidator(densityEdit));
   densityEdit->setToolTip(QStringLiteral("The density of the sample in g/cm3, for depths in nm"));
   densityRow->addWidget(densityEdit);
   auto* densityAction = new QWidgetAction(viewMenu);
   densityAction->setText(QStringLiteral("Sample &density (g/cm3)"));
   densityAction->setDefaultWidget(densityBox);
   viewMenu->addAction(densityAction);
-  connect(densityEdit, &QLineEdit::editingFinished, this, [this]() {
-    bool ok = false;
-    const double d = QLocale::c().toDouble(densityEdit->text(), &ok);
-    setSampleDensity(ok && d > 0 ? d : 0);
-  });
+  connect(densityEdit, &QLineEdit::editingFinished, this, &OmbrelWindow::takeSampleDensity);
   viewMenu->addSeparator();
   atomicPercentAction =
       viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
@@ -285,6 +279,11 @@ void OmbrelWindow::buildMenus() {
       });
   logCountsAction->setCheckable(true);
   logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  // The spectra over the detector energy of each element's calibration.
+  energyAction = viewMenu->addAction(QStringLiteral("Energy (keV)"));
+  energyAction->setCheckable(true);
+  energyAction->setChecked(view.spectraInEnergy);
+  connect(energyAction, &QAction::toggled, this, &OmbrelWindow::setSpectraInEnergy);
   viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
     spectrumGraph->unZoom();
     profileGraph->unZoom();
@@ -423,4 +422,20 @@ void OmbrelWindow::about() {
           "The conversion engine Tarvex uses the published electronic stopping powers\n"
           "of the SRIM-95 tables (J. F. Ziegler, J. P. Biersack, U. Littmark); please\n"
           "cite that work too."));
+}
+
+void OmbrelWindow::takeSampleDensity() {
+  const QString text = densityEdit->text();
+  if (text.trimmed().isEmpty()) {
+    setSampleDensity(0);
+    return;
+  }
+  NumberFieldCheck check;
+  double d = 0;
+  if (!check.notNegative(QStringLiteral("Sample density (g/cm3)"), text, d)) {
+    syncViewActions();
+    prompt().warning(this, QStringLiteral("Ombrel"), check.message());
+    return;
+  }
+  setSampleDensity(d);
 }

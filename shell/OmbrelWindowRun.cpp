@@ -28,6 +28,8 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunFailure.h"
+#include "RunPhysics.h"
+#include "SpectraPreflight.h"
 
 namespace {
 
@@ -91,8 +93,11 @@ bool OmbrelWindow::go() {
   }
   // The bytes read here are what the engine gets and what the working
   // directory keeps.
-  const QByteArray deckBytes = in.readAll();
+  QByteArray deckBytes = in.readAll();
   in.close();
+  // Spectra the engine would read without a word (too long, too short, no
+  // channel column): said here, a long one offered to be rebinned.
+  if (!checkSpectraBeforeGo(this, deckFile, deckBytes)) return false;
   // Read as the engine will read them: a deck it would stop at is refused
   // here, in its words, before anything changes.
   const DeckScan deck = scanDeckBytes(deckBytes);
@@ -137,6 +142,11 @@ bool OmbrelWindow::go() {
                      QStringLiteral("The working directory %1 named in %2 does not exist.\n"
                                     "The conversion is not started.")
                          .arg(dir, kDeck));
+    return false;
+  }
+  // The stopping the experiment chose, its table read as the engine will.
+  if (const QString refused = readRunPhysics(kPhysicsFileName, runPhysics); !refused.isEmpty()) {
+    prompt().warning(this, kCaption, refused);
     return false;
   }
 
@@ -237,6 +247,7 @@ bool OmbrelWindow::go() {
     const AtomTable atoms = loadAtoms();
     readParFile(atoms, model);
     readDeckText(QString::fromLocal8Bit(deckBytes), atoms, model);
+    model.physics = runPhysics;
     QString failed;
     if (!saveParameterFiles(model, dir, deckBytes, &failed))
       prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + failed);
@@ -259,6 +270,8 @@ bool OmbrelWindow::go() {
     runElements.append({deck.elements.at(i).label, deck.elements.at(i).spectrumFile,
                         i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
   runMode = deck.mode;
+  trackRunSpectra(deck.elements, deck.alphaSlope);
+  if (view.spectraInEnergy) showSpectraAxis(true);  // a table's energies come with the run
   // The log as it stands before the run: on failure, a log the engine did
   // not write is not shown as this run's.
   const QFileInfo logBefore(resolveFileCase(logFile));
@@ -267,8 +280,9 @@ bool OmbrelWindow::go() {
   engine = run;
   connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
   // --csv: the results table beside every profile file (uncertainties, depths
-  // in other units, the check of the run).
-  run->start(program, deckBytes, here, kProgress, {QStringLiteral("--csv")});
+  // in other units, the check of the run); then the experiment's stopping.
+  run->start(program, deckBytes, here, kProgress,
+             QStringList{QStringLiteral("--csv")} + runPhysics.engineArguments());
   return true;
 }
 
@@ -276,6 +290,7 @@ void OmbrelWindow::finishRun(EngineRun* run) {
   run->deleteLater();
   engine = nullptr;
   const bool ok = loadRunResults(run);
+  if (view.spectraInEnergy) showSpectraAxis(!ok);  // with the run's surface energies
   // The check of a successful run ends it in its turn (finishCheck).
   if (ok && startCheck(resolveFileCase(kDeck))) return;
   setRunning(false);

@@ -52,9 +52,11 @@ void SimulatorCheck::cancel() {
   });
 }
 
-void SimulatorCheck::start(const QString& program, const QString& deckFile, const QString& folder) {
+void SimulatorCheck::start(const QString& program, const QString& deckFile, const QString& folder,
+                           const QStringList& stoppingOptions) {
   process_.setProgram(program);
-  process_.setArguments({QStringLiteral("--profiles"), QStringLiteral("--quiet"), deckFile});
+  process_.setArguments(QStringList{QStringLiteral("--profiles"), QStringLiteral("--quiet")} +
+                        stoppingOptions + QStringList{deckFile});
   process_.setWorkingDirectory(folder);
   process_.start();
 }

@@ -14,7 +14,8 @@
 QString findSimulator(const QString& applicationDir);
 
 // program --profiles on the deck, in folder (the folder tarvex ran in,
-// holding the stopping tables), as a child process driven by its signals:
+// holding the stopping tables), with the run's stopping options
+// (PhysicsChoice::engineArguments), as a child process driven by its signals:
 // start() returns at once, finished() tells the end (error: the simulator's
 // message, or why it could not run; empty on success).
 class SimulatorCheck : public QObject {
@@ -22,7 +23,8 @@ class SimulatorCheck : public QObject {
  public:
   explicit SimulatorCheck(QObject* parent);
   ~SimulatorCheck() override;
-  void start(const QString& program, const QString& deckFile, const QString& folder);
+  void start(const QString& program, const QString& deckFile, const QString& folder,
+             const QStringList& stoppingOptions = {});
   // Ends the simulator (SIGTERM, then SIGKILL after a grace period);
   // finished() follows with cancelled() true.
   void cancel();

@@ -1,5 +1,7 @@
 #include "RunFailure.h"
 
+#include "EngineWords.h"
+
 namespace {
 
 QString cleaned(const QString& line) {
@@ -60,9 +62,11 @@ QStringList lastBlock(const QString& text, int maxLines) {
 QString runFailureMessage(const RunFailure& f) {
   QString m = QStringLiteral("An error occurred in Tarvex: ") + f.reason + QStringLiteral(".\n");
   const QStringList err = lastLines(QString::fromLocal8Bit(f.errorTail), kTailLines);
+  QStringList quoted = err;
   if (!err.isEmpty()) m += QStringLiteral("\nError output:\n") + indented(err);
   const QStringList screen = lastLines(QString::fromLocal8Bit(f.screenTail), kTailLines);
   if (!screen.isEmpty()) m += QStringLiteral("\nScreen output:\n") + indented(screen);
+  quoted += screen;
   if (!f.logFile.isEmpty() && f.logStale) {
     m += QStringLiteral("\nThe log ") + f.logFile +
          QStringLiteral(" is not from this run: Tarvex did not write it.\n");
@@ -73,7 +77,9 @@ QString runFailureMessage(const RunFailure& f) {
     else
       m +=
           QStringLiteral("\nEnd of the log ") + f.logFile + QStringLiteral(":\n") + indented(block);
+    quoted += block;
   }
+  m += EngineWords::note(quoted.join(QLatin1Char('\n')));
   if (m.endsWith(QLatin1Char('\n'))) m.chop(1);
   return m;
 }

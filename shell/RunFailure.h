@@ -37,5 +37,7 @@ constexpr int kMinBlockLines = 3;  // lines of text the end of the log shows at 
 //   "\nScreen output:\n<lines>"           (when there are any)
 //   "\nEnd of the log <logFile>:\n<lines>" or "\nThe log <logFile> cannot be read."
 //   or "\nThe log <logFile> is not from this run: Tarvex did not write it."
+//   then, where the lines name deck items by their internal names, the
+//   setup dialog's fields for them (EngineWords::note)
 // each block of lines indented by two blanks.
 QString runFailureMessage(const RunFailure& f);

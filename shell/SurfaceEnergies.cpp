@@ -1,5 +1,7 @@
 #include "SurfaceEnergies.h"
 
+#include "NumberText.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -26,16 +28,14 @@ SurfaceEnergies parseSurfaceEnergies(const QString& text) {
 }
 
 QString calibrationText(double energyKeV, const QString& channelText) {
-  bool ok = false;
-  const int c = channelText.toInt(&ok, 10);
-  if (!ok || c == 0) return QStringLiteral("0");
+  int c = 0;
+  if (!readIntegerText(channelText, c) || c == 0) return QStringLiteral("0");
   return QString::asprintf("%g", energyKeV / c);
 }
 
 bool calibrationSlope(double energyKeV, double zeroKeV, const QString& channelText, double& slope) {
-  bool ok = false;
-  const int c = channelText.toInt(&ok, 10);
-  if (!ok || c == 0) return false;
+  int c = 0;
+  if (!readIntegerText(channelText, c) || c == 0) return false;
   slope = (energyKeV - zeroKeV) / c;
   return true;
 }

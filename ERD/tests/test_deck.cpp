@@ -7,6 +7,7 @@
 #include <string>
 
 #include "deck.h"
+#include "elements.h"
 #include "runinput.h"
 #include "runsetup.h"
 #include "state.h"
@@ -75,6 +76,7 @@ TEST(DeckRecords, SplitRecordExtraItemsSlashAndPadding) {
   Deck d(
       "C 12\n 6 30 1 AL 0 16 100\n 0 RB my file.spe extra\n"
       "OX 16 8 45 / 9 9 9\n");
+  d.s->beam.ein = 30;  // bounds the zero offsets
   d.s->element[2].ratio = 0.5;
   d.s->element[2].slope = 16;
   d.s->element[2].type = "ERD";
@@ -213,6 +215,7 @@ TEST(DeckLimits, FileNamesUpTo1022Characters) {
   const std::string ok(1022, 'n'), tooLong(1023, 'n');
   Deck d("OX 16 8 45 1 AL 0 16 100 0 ERD " + ok + "\nOX 16 8 45 1 AL 0 16 100 0 ERD '" + tooLong +
          "'\n");
+  d.s->beam.ein = 30;
   EXPECT_TRUE(readElementRecord(*d.s, d.rd, 1).ok());
   EXPECT_EQ(d.s->element[1].ider, ok);
   const DeckOutcome o = readElementRecord(*d.s, d.rd, 2);
@@ -263,7 +266,7 @@ TEST(DeckModeData, ProfilesCompositionAndOtherModes) {
 
 TEST(DeckModeData, StrataWithNineteenMatrixElementsTakeTwoRecords) {
   std::string text;
-  for (int m = 1; m <= 19; ++m) text += std::to_string(m) + ". X" + std::to_string(m % 10) + "\n";
+  for (int m = 1; m <= 19; ++m) text += std::to_string(m) + ". " + atom[m] + "\n";
   std::string fr1, fr2;
   for (int m = 1; m <= 18; ++m) fr1 += " 0.0" + std::to_string(m % 10);
   text += "10 20" + fr1 + " 0.77\n0.19\n";  // 0.77 lies beyond the first record
@@ -276,7 +279,7 @@ TEST(DeckModeData, StrataWithNineteenMatrixElementsTakeTwoRecords) {
   ASSERT_TRUE(readModeData(*d.s, d.rd).ok());
   const RunInput& s = *d.s;
   EXPECT_DOUBLE_EQ(s.matrix[20].amass, 19);
-  EXPECT_EQ(s.matrix[20].recdet, "X9");
+  EXPECT_EQ(s.matrix[20].recdet, "KX");
   EXPECT_EQ(s.stratum[1].inf, 10);
   EXPECT_EQ(s.stratum[1].sup, 20);
   EXPECT_EQ(s.stratum[2].inf, 31);

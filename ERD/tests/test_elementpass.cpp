@@ -233,9 +233,10 @@ TEST(ElementPass, RunsOnSeveralThreadsLeaveTheFilesOfOneThread) {
            "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n3 XXXXX   0   0\n",
        " 101\n"},
       // Step 22: the H recoils of the third element run out of energy on
-      // their way out; O and Si are converted and written first.
+      // their way out, above a conversion limit of 1 keV; O and Si are
+      // converted and written first.
       {"stop in the third element",
-       std::string(kDeckHead) + "CL 35 17 15 30 0 22 5.2 1\n" + kElements +
+       std::string(kDeckHead) + "CL 35 17 15 30 0.001 22 5.2 1\n" + kElements +
            "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\nSI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n"
            "HX 1 1 45 1 AL 0 7.5 120 0.1 ERD H.SPE\n3 XXXXX   0   0\n",
        " -1\n"},

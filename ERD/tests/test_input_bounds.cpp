@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "deck.h"
 #include "disque.h"
@@ -141,24 +142,31 @@ TEST_F(BoundedFiles, CoefficientTableMustBeARegularFileOfShortLines) {
   EXPECT_EQ(diag, "line 3 of " + dir + "SCOEF.95A is longer than 4096 characters");
 }
 
+// With --csv or a stopping option too, which read the deck whole before the
+// run (to quote it in the results tables, to read the stopping of its ions):
+// the limit holds while they read.
 TEST_F(BoundedFiles, DeckFromAStreamThatDoesNotEndFails) {
   const std::string data = std::string(OMBREL_SHARED_DATA) + "/";
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"})
     std::ofstream(dir + f, std::ios::binary) << readFile(data + f);
-  // A device of endless NULs: one line without end.
-  std::string err;
-  EXPECT_EQ(erd_test::runTarvexIn(dir, "/dev/zero", &err, 20), 2);
-  EXPECT_EQ(err,
-            "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
-            "characters\n");
   // Blank lines without end, after the header records.
   std::ofstream(dir + "blanks", std::ios::binary) << dir << "\nrun.log\nsample\n"
                                                   << std::string(kMaxDeckBytes, '\n');
-  EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "blanks", &err, 20), 2);
-  EXPECT_EQ(err,
-            "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is longer "
-            "than 1048576 characters\n");
-  EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");
+  const std::vector<std::vector<std::string>> options = {{}, {"--csv"}, {"--nuclear"}};
+  for (const std::vector<std::string>& option : options) {
+    SCOPED_TRACE(option.empty() ? "no option" : option[0]);
+    // A device of endless NULs: one line without end.
+    std::string err;
+    EXPECT_EQ(erd_test::runTarvexIn(dir, "/dev/zero", &err, 20, option), 2);
+    EXPECT_EQ(err,
+              "tarvex: input deck record 1 (working directory): line 1 is longer than 4096 "
+              "characters\n");
+    EXPECT_EQ(erd_test::runTarvexIn(dir, dir + "blanks", &err, 20, option), 2);
+    EXPECT_EQ(err,
+              "tarvex: input deck record 4 (beam and conversion), item 1 (proj): the deck is "
+              "longer than 1048576 characters\n");
+    EXPECT_EQ(readFile(dir + "PROGRESS.ERD"), " 0\n");
+  }
 }
 
 }  // namespace

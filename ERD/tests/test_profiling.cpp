@@ -162,6 +162,27 @@ TEST_F(MonitorFixture, TableWindowRunsFromBinfMinusHalf) {
   EXPECT_DOUBLE_EQ(low.window.elowm, 2 * low.calibration.ecal[1] - low.calibration.ecal[2]);
 }
 
+// With a calibration table the upper edge is checked against the surface as
+// with the line: a window above the surface edge stops, also where it reaches
+// above the channels the table fills (they hold 0, not an energy).
+TEST_F(MonitorFixture, TableWindowAboveTheSurfaceIsTooHigh) {
+  m.arhom = 0.1;
+  m.slopem = 0.016;
+  m.zerom = 0.1;
+  m.binf = 300;
+  m.bsup = 400;  // the surface edge lies in channel 457, the table ends at 477
+  ASSERT_EQ(normalise(flat).stop, erd::MonitorStop::None);
+  for (const int bsup : {460, 490, 999}) {
+    m.bsup = bsup;
+    const erd::MonitorResult r = normalise(flat);
+    EXPECT_EQ(r.stop, erd::MonitorStop::UpperTooHigh) << bsup;
+    EXPECT_EQ(r.log, "\n          UPPER CHANNEL BSUP= " + std::to_string(bsup) +
+                         " TOO HIGH; EXITING PROGRAM\n")
+        << bsup;
+    EXPECT_EQ(r.sigmon, 0) << bsup;
+  }
+}
+
 // The upper edge is checked first, then the lower one, then the counts; the
 // first that fails gives the record and no normalisation.
 TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
@@ -180,6 +201,16 @@ TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
        "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n"},
       {"above the surface and empty", 0, 0.016, 0.1, 999, 800, 10, MonitorStop::UpperTooHigh,
        "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n"},
+      // The channel with as many digits as it has, never fewer than three.
+      {"window above the surface up to channel 1000", 100, 0.016, 0.1, 1000, 800, 10,
+       MonitorStop::UpperTooHigh,
+       "\n          UPPER CHANNEL BSUP= 1000 TOO HIGH; EXITING PROGRAM\n"},
+      {"window above the surface up to channel 1024", 100, 0.016, 0.1, 1024, 800, 10,
+       MonitorStop::UpperTooHigh,
+       "\n          UPPER CHANNEL BSUP= 1024 TOO HIGH; EXITING PROGRAM\n"},
+      {"window above the surface up to channel 99", 100, 0.1, 0.1, 99, 50, 10,
+       MonitorStop::UpperTooHigh,
+       "\n          UPPER CHANNEL BSUP=  99 TOO HIGH; EXITING PROGRAM\n"},
       {"upper edge deeper than 499 thin steps", 100, 0.0075, 0.12, 900, 800, 0.01,
        MonitorStop::UpperTooLow,
        "\n          UPPER ENERGY TOO LOW; NORMALIZATION ERROR; EXITING PROGRAM\n"},
@@ -432,6 +463,13 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   erd::commitProfile(*s, 2, p);
   for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], p.conc[k]) << k;
   EXPECT_EQ(s->edge.lconv[2], 5);
+  // A normalisation below 0 gives concentrations below 0: the first is
+  // marked with its value (not the rounded, truncated one the file would hold).
+  eod[2] = 7.5;
+  p = erd::abonde(e, -1e-9, erd, eod, det);
+  EXPECT_EQ(p.bad, 5);
+  EXPECT_LT(p.badValue, 0);
+  EXPECT_GT(p.badValue, -0.5);  // the file would have held 0
 }
 
 // One element's initial conversion from its arguments alone: the table
@@ -492,6 +530,18 @@ TEST(ConvertInitial, NormalisesOnTheMonitorAndReturnsItsRecords) {
   EXPECT_FALSE(fault.profiled);
   EXPECT_EQ(fault.fault,
             "\n          NORMALIZATION FACTOR OF ELEMENT  2 IS NOT FINITE;\n          EXITING\n");
+  // A window whose lower edge lies above its upper one: no profile of
+  // negative concentrations.
+  monitor.nmon = 8;
+  for (const double dmon : {-5.0, 0.0}) {
+    monitor.dmon = dmon;
+    const erd::ElementResult below =
+        erd::convertInitial(e, det, walks, monitor, *coefficients, &ready);
+    EXPECT_FALSE(below.profiled) << dmon;
+    EXPECT_EQ(below.fault,
+              "\n          NORMALIZATION FACTOR OF ELEMENT  2 IS NOT POSITIVE;\n          EXITING\n")
+        << dmon;
+  }
 }
 
 // Counting with a calibration table: an interval above the surface edge that

@@ -448,6 +448,12 @@ TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
   EXPECT_FALSE(fault.profiled);
   EXPECT_EQ(fault.fault,
             "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT FINITE;\n          EXITING\n");
+  pass.sigmon = 4;
+  pass.dmit = -10;  // the window reversed in this matrix
+  const erd::ElementResult below = erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
+  EXPECT_FALSE(below.profiled);
+  EXPECT_EQ(below.fault,
+            "\n          NORMALIZATION FACTOR OF ELEMENT  1 IS NOT POSITIVE;\n          EXITING\n");
 }
 
 TEST_F(RefineFixture, ReloadReadsThePassFiles) {

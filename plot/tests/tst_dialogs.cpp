@@ -73,36 +73,29 @@ class TestDialogs : public QObject {
 };
 
 void TestDialogs::lineEditDoubleKeystrokes_data() {
+  // What is typed stays as typed (only letters are refused) and is read as
+  // typed numbers are read: a decimal comma is a point, a text that is no
+  // number reads 0 and is refused by the dialog's OK.
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("negative with exponent") << "-1.5e-3"
-                                          << "-1.5e-3";
-  QTest::newRow("second point refused") << "1.2.3"
-                                        << "1.23";
-  QTest::newRow("letters refused") << "1a2x"
-                                   << "12";
-  QTest::newRow("exponent needs a mantissa digit") << "e5"
-                                                   << "5";
-  QTest::newRow("one exponent mark") << "1e5E6"
-                                     << "1e56";
-  QTest::newRow("capital E and plus") << "2E+7"
-                                      << "2E+7";
-  QTest::newRow("second mantissa sign refused") << "+-1"
-                                                << "+1";
-  QTest::newRow("sign after exponent digit refused") << "1e2-"
-                                                     << "1e2";
-  QTest::newRow("no point in the exponent") << "1e.5"
-                                            << "1e5";
-  QTest::newRow("leading point") << "-.5"
-                                 << "-.5";
+  QTest::addColumn<double>("value");
+  QTest::newRow("negative with exponent") << "-1.5e-3" << "-1.5e-3" << -1.5e-3;
+  QTest::newRow("decimal comma kept and read as a point") << "10,5" << "10,5" << 10.5;
+  QTest::newRow("comma with a point kept, not a number") << "1,000.5" << "1,000.5" << 0.0;
+  QTest::newRow("second point kept, not a number") << "1.2.3" << "1.2.3" << 0.0;
+  QTest::newRow("letters refused") << "1a2x" << "12" << 12.0;
+  QTest::newRow("capital E and plus") << "2E+7" << "2E+7" << 2e7;
+  QTest::newRow("leading point") << "-.5" << "-.5" << -0.5;
 }
 
 void TestDialogs::lineEditDoubleKeystrokes() {
   QFETCH(QString, typed);
   QFETCH(QString, shown);
+  QFETCH(double, value);
   LvLineEditDouble edit;
   QTest::keyClicks(&edit, typed);
   QCOMPARE(edit.text(), shown);
+  QCOMPARE(edit.value(), value);
 }
 
 void TestDialogs::lineEditDoubleControlKeysPass() {
@@ -114,8 +107,6 @@ void TestDialogs::lineEditDoubleControlKeysPass() {
   QTest::keyClick(&edit, Qt::Key_Delete);
   QCOMPARE(edit.text(), QStringLiteral("2."));
   QTest::keyClick(&edit, Qt::Key_Minus);  // inserted at the cursor, in front
-  QCOMPARE(edit.text(), QStringLiteral("-2."));
-  QTest::keyClick(&edit, Qt::Key_Period);
   QCOMPARE(edit.text(), QStringLiteral("-2."));
   QCOMPARE(edit.value(), -2.0);
   edit.setText(QStringLiteral("-"));
@@ -276,13 +267,15 @@ void TestDialogs::editDataSetAppliesNameLineAndSymbol() {
   QCOMPARE(d.symbolPen().width(), 2);  // width and style of the symbol pen stay
   QCOMPARE(d.symbolPen().style(), Qt::DashLine);
   QCOMPARE(d.symbolSize(), 7.5);
-  // A size that is not a number gives 0.
+  // A size that is not a number is refused with a message; the data set keeps its size.
   prompt.onDialog = [](LvModalDialog* dlg) {
     typeInto(static_cast<LvEditDataSet*>(dlg)->symbolSizeEdit(), QStringLiteral("big"));
     return pressOk(dlg);
   };
-  QVERIFY(LvEditDataSet::edit(&d));
-  QCOMPARE(d.symbolSize(), 0.0);
+  prompt.warnings.clear();
+  QVERIFY(!LvEditDataSet::edit(&d));
+  QCOMPARE(d.symbolSize(), 7.5);
+  QCOMPARE(prompt.warnings.size(), size_t(1));
 }
 
 void TestDialogs::editLegendResults() {

@@ -85,7 +85,10 @@ TEST_F(SaveTest, UnwritableDeckIsReportedAndNothingElseWritten) {
 
   fake.clear();
   EXPECT_TRUE(saveExperiment(model, deck(), dir.filePath("missing/ombrel.par")));
-  EXPECT_EQ(fake.messages(), QStringList{"Error writing parameter file OMBREL.PAR"});
+  // The physics choice goes beside the parameter table, which is not there either.
+  EXPECT_EQ(fake.messages(),
+            QStringList({"Error writing parameter file OMBREL.PAR",
+                         "Error writing physics file " + dir.filePath("missing/ombrel.physics")}));
 }
 
 TEST_F(SaveTest, DefaultNamesAndExistingFilesInAnotherCase) {

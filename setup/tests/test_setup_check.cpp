@@ -1,59 +1,9 @@
-// The checks of the setup dialog's fields and the reading of typed numbers.
+// The checks of the setup dialog's fields.
 #include <gtest/gtest.h>
 
-#include "NumberText.h"
 #include "SetupCheck.h"
 
 namespace {
-
-// A decimal comma is read as a point; a comma that could be a thousands
-// separator makes the text no number, never a number ten times larger.
-TEST(NumberText, DecimalCommaIsAPointOrRefused) {
-  const struct {
-    const char* text;
-    bool ok;
-    double value;
-  } cases[] = {
-      {"1.5", true, 1.5},         {"1,5", true, 1.5},  {" 2,25 ", true, 2.25},
-      {"-3,5e-3", true, -3.5e-3}, {"1e3", true, 1000}, {"1,000.5", false, 0},
-      {"1,000,000", false, 0},    {"", false, 0},      {"  ", false, 0},
-      {"1.2.3", false, 0},        {"abc", false, 0},   {"inf", false, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    double v = 0;
-    EXPECT_EQ(readNumberText(c.text, v), c.ok);
-    if (c.ok) {
-      EXPECT_DOUBLE_EQ(v, c.value);
-    }
-  }
-  EXPECT_EQ(normalizedNumberText(" 1,5 "), "1.5");
-  EXPECT_EQ(normalizedNumberText("1,000.5"), "1,000.5");
-  EXPECT_EQ(numberTextValue("7,5"), 7.5);
-  EXPECT_EQ(numberTextValue("x"), 0);
-}
-
-// The validator keeps what the user types (a comma included) and refuses
-// only characters that belong to no number.
-TEST(NumberText, ValidatorKeepsTheCommaAndRefusesLetters) {
-  NumberFieldValidator v;
-  int pos = 0;
-  const struct {
-    const char* text;
-    QValidator::State state;
-  } cases[] = {
-      {"1,5", QValidator::Acceptable},       {"1,", QValidator::Acceptable},
-      {"1,000.5", QValidator::Intermediate}, {"-", QValidator::Intermediate},
-      {"", QValidator::Intermediate},        {"2e", QValidator::Intermediate},
-      {"12a", QValidator::Invalid},          {"1;5", QValidator::Invalid},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    QString text = c.text;
-    EXPECT_EQ(v.validate(text, pos), c.state);
-    EXPECT_EQ(text, QString(c.text));
-  }
-}
 
 SetupField field(const char* name, const char* label, int page = -1) {
   return {page, name, page < 0 ? "Beam" : "Element 1 (OX)", label};
@@ -69,7 +19,16 @@ TEST(SetupCheck, RulesTakeAndRefuse) {
     QStringList refused;
   } cases[] = {
       {"positive", &SetupCheck::positive, {"30", "0,5", "1e-3"}, {"0", "-1", "", "x", "1,000.5"}},
-      {"angle", &SetupCheck::angle, {"15", "89.9", "0,1"}, {"0", "90", "95", "-10", ""}},
+      {"angle",
+       &SetupCheck::angle,
+       {"15", "89.9", "0,1", "0.01"},
+       {"0", "90", "95", "-10", "", "0.009"}},
+      {"backscatter angle",
+       &SetupCheck::backscatterAngle,
+       {"0.01", "95", "179.9"},
+       {"0", "180", "0.001", "-10", ""}},
+      {"ratio", &SetupCheck::ratio, {"1e-6", "1", "1e6"}, {"0", "9e-7", "1.1e6", "1e-320"}},
+      {"absorber", &SetupCheck::absorber, {"0", "1e6"}, {"-1", "1000001", "1e308", ""}},
       {"not negative", &SetupCheck::notNegative, {"0", "2"}, {"-0.5", ""}},
       {"number", &SetupCheck::number, {"-120", "0"}, {"", "1,2,3"}},
       {"name", &SetupCheck::name, {"o.spe"}, {"", "   "}},
@@ -88,6 +47,59 @@ TEST(SetupCheck, RulesTakeAndRefuse) {
       EXPECT_EQ(check.problems()[0].text, t);
     }
   }
+}
+
+// Beyond the checks of a number, the ranges give their bounds: the deck's
+// smallest angle, masses, ratios, absorbers, and zero offsets within 1000
+// times the beam energy, unbounded while the energy is no number.
+TEST(SetupCheck, RangesNameTheirBounds) {
+  SetupCheck check;
+  check.angle(field("angle", "angle (deg)", 0), "0.005");
+  check.backscatterAngle(field("angle", "angle (deg)", 0), "0.005");
+  check.mass(field("mass", "mass (u)", 0), "1e308", AtomEntry{});  // no isotopes listed
+  check.ratio(field("ratio", "ratio", 0), "1e-320");
+  check.absorber(field("thickness", "absorber thickness dx", 0), "2e6");
+  check.zeroOffset(field("zero", "zero (keV)", 0), "-30001", " 30 ");
+  check.zeroOffset(field("zero", "zero (keV)", 0), "30000", "30");
+  check.zeroOffset(field("zero", "zero (keV)", 0), "1e308", "");
+  check.zeroOffset(field("zero", "zero (keV)", 0), "x", "30");
+  QStringList allowed;
+  for (const SetupProblem& p : check.problems()) allowed << p.allowed;
+  EXPECT_EQ(
+      allowed,
+      (QStringList{"a number of degrees from 0.01 and less than 90",
+                   "a number of degrees from 0.01 and less than 180", "a number from 0.5 to 300",
+                   "a number from 0.000001 to 1000000", "a number from 0 to 1000000",
+                   "a number from -30000 to 30000, 1000 times the beam energy (30)", "a number"}));
+}
+
+// A mass inside the deck's range before it is compared with the isotopes:
+// near hydrogen's isotopes, 0.3 u is still no atom's mass.
+TEST(SetupCheck, MassesInsideTheDecksRange) {
+  AtomEntry hydrogen;
+  hydrogen.symbol = "H";
+  hydrogen.Z = 1;
+  hydrogen.isotopes = {1.007825, 2.014102};
+  for (const char* taken : {"0.5", "1.008", "2"}) {
+    SetupCheck check;
+    check.mass(field("mass", "mass (u)", 0), taken, hydrogen);
+    EXPECT_TRUE(check.ok()) << taken;
+  }
+  for (const char* taken : {"0.5", "300"}) {
+    SetupCheck check;
+    check.mass(field("mass", "mass (u)", 0), taken, AtomEntry{});
+    EXPECT_TRUE(check.ok()) << taken;
+  }
+  for (const char* refused : {"0.3", "0.49"}) {
+    SetupCheck check;
+    check.mass(field("mass", "mass (u)", 0), refused, hydrogen);
+    ASSERT_EQ(check.problems().size(), 1) << refused;
+    EXPECT_EQ(check.problems()[0].allowed, "a number from 0.5 to 300") << refused;
+  }
+  SetupCheck check;
+  check.mass(field("mass", "mass (u)", 0), "300.1", AtomEntry{});
+  ASSERT_EQ(check.problems().size(), 1);
+  EXPECT_EQ(check.problems()[0].allowed, "a number from 0.5 to 300");
 }
 
 // Channels 1 ... 1024 with lower <= upper; iterations 0 ... 9.

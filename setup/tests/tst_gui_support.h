@@ -142,4 +142,13 @@ inline QByteArray parTable(const QMap<int, QByteArray>& overrides = {}) {
   return out;
 }
 
+// What OK says after saving a deck whose working directory is not there.
+inline QString missingWorkingDir(const QString& dir) {
+  return QStringLiteral(
+             "The working directory %1 does not exist.\n"
+             "The parameters are saved; the conversion cannot start until the folder exists.")
+      .arg(dir);
+}
+inline const QString kRun12Missing = missingWorkingDir(QStringLiteral("/data/run12/"));
+
 }  // namespace gui

@@ -101,9 +101,25 @@ class TestSetupChecks : public QObject {
         "Conversion parameters, step size (x1E16 at/cm\u00B2): \"-10\"; allowed: a number greater "
         "than 0");
     row("lowest energy above the beam's", -1, "MinEnergyEdit", "31",
-        "Conversion parameters, minimum energy (MeV): \"31\"; allowed: a number of 0 or more, "
-        "below "
-        "the beam energy (30)");
+        "Conversion parameters, minimum energy (MeV): \"31\"; allowed: a number greater than 0, "
+        "below the beam energy (30)");
+    row("lowest energy 0", -1, "MinEnergyEdit", "0",
+        "Conversion parameters, minimum energy (MeV): \"0\"; allowed: a number greater than 0, "
+        "below the beam energy (30)");
+    row("beam mass beyond any atom's", -1, "BeamMassComboBox", "1e308",
+        "Beam, mass (u): \"1e308\"; allowed: a number from 0.5 to 300");
+    row("grazing beam", -1, "BeamAngleEdit", "0.001",
+        "Beam, beam angle (deg): \"0.001\"; allowed: a number of degrees from 0.01 and less "
+        "than 90");
+    row("ratio beyond any detector's", 1, "ratio", "1e308",
+        "Element 2 (O), ratio: \"1e308\"; allowed: a number from 0.000001 to 1000000");
+    row("absorber beyond any foil's", 1, "thickness", "1e308",
+        "Element 2 (O), absorber thickness dx: \"1e308\"; allowed: a number from 0 to 1000000");
+    row("zero offset beyond the beam energy", 1, "zero", "1e308",
+        "Element 2 (O), zero (keV): \"1e308\"; allowed: a number from -30000 to 30000, 1000 "
+        "times the beam energy (30)");
+    row("negative Arho", 1, "Arho", "-0.1",
+        "Element 2 (O), Arho: \"-0.1\"; allowed: a number of 0 or more");
     row("empty log name", -1, "LogFileNameEdit", "",
         "Sample, log file name: \"\" (empty); allowed: a file name");
     row("emptied slope", 0, "slope", "",
@@ -195,7 +211,7 @@ class TestSetupChecks : public QObject {
       QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
-    QCOMPARE(quiet.messages(), QStringList());
+    QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
 
@@ -251,7 +267,7 @@ class TestSetupChecks : public QObject {
         QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
       });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
-      QCOMPARE(quiet.messages(), QStringList());
+      QCOMPARE(quiet.messages(), QStringList{gui::missingWorkingDir(QStringLiteral("wd/"))});
       QCOMPARE(energy->text(), QStringLiteral("30.5"));
       QByteArray expected = kDeck;
       expected.replace("/data/run12/\n", "wd/\n");
@@ -289,7 +305,7 @@ class TestSetupChecks : public QObject {
         QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
       });
       QCOMPARE(d.exec(), int(QDialog::Accepted));
-      QCOMPARE(quiet.messages(), QStringList());
+      QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
       QCOMPARE(d.sampleDensity(), c.taken);
       QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
     }
@@ -323,7 +339,7 @@ class TestSetupChecks : public QObject {
       QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
-    QCOMPARE(quiet.messages(), QStringList());
+    QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), kDeck);
   }
 };

@@ -121,7 +121,7 @@ class TestSetupDialog : public QObject {
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->minimumHeight(), 245);
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->maximumHeight(), 245);
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabWidget")),
-             (QStringList{"&Sample", "&Beam/Conversion", "&Elements"}));
+             (QStringList{"&Sample", "&Beam/Conversion", "&Elements", "&Physics"}));
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->currentIndex(), 0);
     QCOMPARE(ExperimentalSetupImpl(nullptr, "other").objectName(), QStringLiteral("other"));
 
@@ -571,6 +571,7 @@ class TestSetupDialog : public QObject {
   void typedWorkingDirectory_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("line");
+    // The folders wd and "my wd" exist; /data/run13/ does not, which OK reports.
     QTest::newRow("separator added") << "wd" << QByteArray("wd/");
     QTest::newRow("separator kept") << "/data/run13/" << QByteArray("/data/run13/");
     QTest::newRow("trailing blanks") << "wd/  " << QByteArray("wd/");
@@ -584,10 +585,13 @@ class TestSetupDialog : public QObject {
     QFETCH(QString, typed);
     QFETCH(QByteArray, line);
     auto cwd = folder(kExampleDeck);
+    QVERIFY(QDir(cwd->dir()).mkpath("wd") && QDir(cwd->dir()).mkpath("my wd"));
     ExperimentalSetupImpl d;
     gui::child<QLineEdit>(&d, "WorkingDirEdit")->setText(typed);
     QVERIFY(d.saveParameterFiles());
-    QCOMPARE(quiet.calls.size(), 0);
+    QCOMPARE(quiet.messages(), line.startsWith("/data/")
+                                   ? QStringList{gui::missingWorkingDir(QString::fromLatin1(line))}
+                                   : QStringList());
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")).split('\n').first(), line);
   }
 
@@ -650,30 +654,34 @@ class TestSetupDialog : public QObject {
                         "run12.log\n"
                         "SiO2 on Si\n"
                         "CL 34.9689 17 15 35.4527 1 10 5.2 1\n"
-                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD 100 200 SI.SPE\n"
+                        "SI 28.0855 14 30 1 CX 0 1.5 10 0.01 ERD 100 200 SI.SPE\n"
                         "3\n"
                         "HX 1.00794 1 30 1 AL 0 1.5 10 0.01 ERD Z1.SPE\n"
                         "OX 15.9994 8 30 1 AL 0 17.5 170 0.17 RBS Z8.SPE\n"
-                        "SI 28.0855 14 30 1 CX 0 14.5 140 0.14 ERD SI.SPE\n"
+                        "SI 28.0855 14 30 1 CX 0 1.5 10 0.01 ERD SI.SPE\n"
                         "5 XXXXX   0   0\n"));
     const QList<QByteArray> par = lines(gui::readText(cwd->path("ombrel.par")));
     QCOMPARE(par.size(), 111);  // header, 109 rows, nothing after the last line feed
     QCOMPARE(par[0], QByteArray("Z angle ratio absorber thickness slope zero Arho detec file"));
     QCOMPARE(par[1], QByteArray("1 30 1 AL 0 1.5 10 0.01 ERD Z1.SPE"));
     QCOMPARE(par[2], QByteArray("2 30 1 AL 0 2.5 20 0.02 ERD Z2.SPE"));
-    QCOMPARE(par[8], QByteArray("8 30 1 AL 0 8.5 80 0.08 RBS Z8.SPE"));  // its own calibration
-    QCOMPARE(par[14], QByteArray("14 30 1 C 0 14.5 140 0.14 ERD SI.SPE"));
+    // O and Si took the detector of the H page before them (an RBS page keeps
+    // the calibration it had as ERD as its own).
+    QCOMPARE(par[8], QByteArray("8 30 1 AL 0 1.5 10 0.01 RBS Z8.SPE"));
+    QCOMPARE(par[14], QByteArray("14 30 1 C 0 1.5 10 0.01 ERD SI.SPE"));
     QCOMPARE(par[17], QByteArray("17 30 1 AL 0 17.5 170 0.17 ERD Z17.SPE"));
     QCOMPARE(par[110], QByteArray());
 
-    // One RBS notice, shown before the dialog closes.
+    // One RBS notice and the missing working directory, shown before the dialog closes.
     QCOMPARE(
         quiet.messages(),
-        QStringList{
-            "Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17"});
+        (QStringList{
+            "Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17",
+            gui::kRun12Missing}));
     QCOMPARE(quiet.calls[0].kind, Kind::Information);
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
-    QCOMPARE(quiet.visibleAtMessage, QList<bool>{true});
+    QCOMPARE(quiet.calls[1].kind, Kind::Warning);
+    QCOMPARE(quiet.visibleAtMessage, (QList<bool>{true, true}));
   }
 
   void okWithoutMonitorPage() {
@@ -717,7 +725,7 @@ class TestSetupDialog : public QObject {
     });
     QCOMPARE(d.exec(), int(QDialog::Accepted));
     QCOMPARE(gui::readText(cwd->path("Ombrel.exp")), deck);
-    QCOMPARE(quiet.calls.size(), 0);
+    QCOMPARE(quiet.messages(), QStringList{gui::kRun12Missing});
     // Another deck read in gives the box back.
     gui::writeText(cwd->path("other.exp"), kExampleDeck);
     QVERIFY(d.readDeck(cwd->path("other.exp")));
@@ -858,7 +866,7 @@ class TestSetupDialog : public QObject {
       gui::child<QLineEdit>(dialog.page(0), "file")->setText(QStringLiteral("my file.spe"));
       dialog.saveParameterFiles();
     }
-    QCOMPARE(quiet.RecordingPrompt::messages(), QStringList());
+    QCOMPARE(quiet.RecordingPrompt::messages(), QStringList{gui::kRun12Missing});
     QCOMPARE(gui::readText(cwd.path("Ombrel.exp")),
              QByteArray("/data/run12/\nrun12.log\nSiO2 on Si\n"
                         "CL 35 17 15 30 1 10 5.2 1\n"

@@ -218,6 +218,8 @@ TEST(DeckScan, RefusalInTheEnginesWords) {
             QStringLiteral("Tarvex rejects the input deck Ombrel.exp:\n"
                            "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
                            "  DECK REJECTED\n"
+                           "In the experimental parameters:\n"
+                           "  \"NIT= 10\" is the iterations on the Beam/Conversion page\n"
                            "The conversion is not started."));
   EXPECT_EQ(deckRefusal(scanDeckText(QStringLiteral("wd/\nlog\n")), QStringLiteral("Ombrel.exp")),
             QStringLiteral("Tarvex cannot read the input deck Ombrel.exp:\n"

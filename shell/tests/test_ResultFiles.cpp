@@ -20,7 +20,7 @@
 namespace {
 
 ExportColumn column(const char* name, QVector<double> x, QVector<double> y) {
-  return ExportColumn{QString::fromLatin1(name), std::move(x), std::move(y), {}};
+  return ExportColumn{QString::fromLatin1(name), std::move(x), std::move(y), {}, {}};
 }
 
 TEST(MultiColumnExport, OneDataSetGivesTwoNumbersPerLine) {

@@ -213,7 +213,7 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
   QCOMPARE(fake.callsOf(RecordingPrompt::Kind::SaveFile).value(0).filter,
            QStringLiteral("CSV files (*.csv);;All files (*)"));
   const QList<QByteArray> lines = readTextFile(s.file("p.csv")).split('\n');
-  QCOMPARE(lines.size(), 13);
+  QCOMPARE(lines.size(), 15);
   QCOMPARE(lines[0], QByteArray("# Ombrel 1.0, depth profiles"));
   QVERIFY(lines[1].startsWith("# exported 20"));
   QCOMPARE(lines[2], "# deck " + QFileInfo(s.file("Ombrel.exp")).absoluteFilePath().toLocal8Bit());
@@ -225,24 +225,38 @@ void TestResults::csvExportNamesUnitsAndProvenance() {
           .toOffsetFromUtc(QFileInfo(s.file("wd/O.SPE")).lastModified().offsetFromUtc())
           .toString(Qt::ISODate)
           .toLatin1();
-  QCOMPARE(lines[4], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
-  QCOMPARE(lines[5], QByteArray("# spectrum SI.SPE, missing"));
+  // No physics choice: the default, in the words of the engine's log.
+  QCOMPARE(lines[4], QByteArray("# electronic stopping: SRIM-95 coefficients"));
+  QCOMPARE(lines[5], QByteArray("# nuclear stopping: off"));
+  QCOMPARE(lines[6], "# spectrum O.SPE, 3 lines, 12 bytes, modified " + modified);
+  QCOMPARE(lines[7], QByteArray("# spectrum SI.SPE, missing"));
   // How the view made the numbers.
-  QCOMPARE(lines[6], QByteArray("# depth in the deck's unit, as the engine writes it"));
-  QCOMPARE(lines[7], QByteArray("# concentration relative to the monitor element (atomic "
+  QCOMPARE(lines[8], QByteArray("# depth in the deck's unit, as the engine writes it"));
+  QCOMPARE(lines[9], QByteArray("# concentration relative to the monitor element (atomic "
                                 "fraction), as the engine writes it"));
-  QCOMPARE(lines[8], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
-  QCOMPARE(lines[9], QByteArray("-5,0"));
-  QCOMPARE(lines[10], QByteArray("0,0.6"));
-  QCOMPARE(lines[11], QByteArray("5,0.3333333333333333"));
+  QCOMPARE(lines[10], QByteArray("Depth (E16 at/cm2),OX (at. fraction)"));
+  QCOMPARE(lines[11], QByteArray("-5,0"));
+  QCOMPARE(lines[12], QByteArray("0,0.6"));
+  QCOMPARE(lines[13], QByteArray("5,0.3333333333333333"));
 
   w.spectrumPlot()->addDataSet(dataSet("OX", {1, 2}, {5, 6}));
   fake.fileAnswers << s.file("e.csv");
   w.writeEnergySpectraCsv();
   const QList<QByteArray> e = readTextFile(s.file("e.csv")).split('\n');
   QCOMPARE(e[0], QByteArray("# Ombrel 1.0, energy spectra"));
-  QCOMPARE(e[6], QByteArray("Energy (channel),OX (counts)"));
-  QCOMPARE(e[7], QByteArray("1,5"));
+  QCOMPARE(e[8], QByteArray("Energy (channel),OX (counts)"));
+  QCOMPARE(e[9], QByteArray("1,5"));
+
+  // The experiment's choice, its table's source= as the engine quotes it.
+  const QString table = sharedData(QStringLiteral("SRIM2013.gsto"));
+  QVERIFY(writeTextFile(s.file("ombrel.physics"),
+                        "stopping-table=" + table.toUtf8() + "\nnuclear-stopping=on\n"));
+  fake.fileAnswers << s.file("p2.csv");
+  w.writeDepthProfilesCsv();
+  const QList<QByteArray> p = readTextFile(s.file("p2.csv")).split('\n');
+  QCOMPARE(p[4], "# electronic stopping: table " + table.toUtf8() +
+                     ", source=SRIM-2013 (SR_module tables compiled by libdedx)");
+  QCOMPARE(p[5], QByteArray("# nuclear stopping: on (universal potential)"));
 }
 
 // The print dialog as the user leaves it: printing to the file it offers.

@@ -28,6 +28,7 @@
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
+#include "RunCheck.h"
 #include "ShellTestSupport.h"
 
 #ifndef OMBREL_TARVEX
@@ -55,7 +56,12 @@ const QString kThreeElements = QStringLiteral(
     "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
     "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n");
 
-const QByteArray kSpectrum = "1 10\n2 20\n3 30\n";
+// The 1024 lines the engine reads, counts in the first three channels.
+const QByteArray kSpectrum = [] {
+  QByteArray b = "1 10\n2 20\n3 30\n";
+  for (int k = 4; k <= 1024; ++k) b += QByteArray::number(k) + " 0\n";
+  return b;
+}();
 const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
 // Go looks for the stopping tables the engine reads; an engine that reads
@@ -152,6 +158,10 @@ class TestRunSequence : public QObject {
   void simPlaceThatIsNoFileIsRefused_data();
   void simPlaceThatIsNoFileIsRefused();
   void residualPlotFollowsTheSpectrumZoom();
+  void physicsChoiceGoesToTheEngine();
+  void physicsRefusedBeforeTheEngine_data();
+  void physicsRefusedBeforeTheEngine();
+  void checkGetsTheRunsStopping();
 
  private:
   RecordingPrompt fake;
@@ -290,7 +300,8 @@ void TestRunSequence::bundledExampleRun() {
   // each in its name, and the residuals of the compared channels below.
   const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot());
   QCOMPARE(spectra.size(), 6);
-  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
+  const QRegularExpression simulated(
+      QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
   QVERIFY(w.residualPlot());
   QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
   QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
@@ -372,7 +383,7 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   }
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\n"));
+           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\nspectra channel\n"));
   fake.calls.clear();
   w.setDepthUnit(DepthUnit::Nm);  // no density given
   QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
@@ -389,7 +400,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 4) < 1e-9);
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\nspectra channel\n"));
   // The CSV of that view in at.% with its uncertainty: each unit once, one
   // sigma column per element (the band's curves are left out), and the
   // density and the normalisation in the comment block.
@@ -448,7 +459,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 2) < 1e-9);
   QCOMPARE(density->text(), QStringLiteral("5"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\nspectra channel\n"));
   QCOMPARE(typeDensityAndOk(QString()), QStringLiteral("5"));
   QCOMPARE(w.profileView().density, 0.0);
   QCOMPARE(w.profileView().unit, DepthUnit::Deck);
@@ -485,12 +496,29 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(w.readDepthProfiles());
   const QList<LvDataSet*> all = dataSetsOf(w.profilePlot());
   QCOMPARE(all.size(), 4);
-  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO"));
+  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO (E16 at/cm2)"));  // read in the deck's unit
   QCOMPARE(all[3]->count(), all[1]->count());
   for (int i = 0; i < all[1]->count(); ++i) {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+  // In another depth unit it goes on the run's scale with the run's curves,
+  // and back.
+  fake.clear();
+  for (DepthUnit unit : {DepthUnit::UgCm2, DepthUnit::E15AtCm2, DepthUnit::Deck}) {
+    w.setDepthUnit(unit);
+    const QList<LvDataSet*> now = dataSetsOf(w.profilePlot());
+    const LvDataSet* o = nullptr;
+    const LvDataSet* read = nullptr;
+    for (const LvDataSet* d : now) {
+      if (d->name() == QStringLiteral("OX")) o = d;
+      if (d->name() == QStringLiteral("3O.PRO (E16 at/cm2)")) read = d;
+    }
+    QVERIFY(o && read);
+    QCOMPARE(read->count(), o->count());
+    for (int i = 0; i < o->count(); ++i) QVERIFY(qAbs(read->x(i) - o->x(i)) < 1e-9);
+  }
+  QCOMPARE(fake.messages(), QStringList());
 
   // A run that fails: the residuals of the last check say they are the
   // previous run's, like every other curve.
@@ -652,6 +680,8 @@ void TestRunSequence::malformedDeckIsReported() {
           {"Tarvex cannot read the input deck Ombrel.exp:\n"
            "  tarvex: input deck record 7 (detected element 2), item 1 (recdet): the deck ends "
            "before this item\n"
+           "In the experimental parameters:\n"
+           "  \"item 1 (recdet)\" is the element on page 2 of the Elements page\n"
            "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -669,6 +699,9 @@ void TestRunSequence::tooManyIterationsAreRefused() {
   QCOMPARE(fake.messages(), QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                                          "  MODE NIT= 10: AT MOST 9 ITERATIONS\n"
                                          "  DECK REJECTED\n"
+                                         "In the experimental parameters:\n"
+                                         "  \"NIT= 10\" is the iterations on the "
+                                         "Beam/Conversion page\n"
                                          "The conversion is not started."}));
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
   QVERIFY(!QFile::exists(s.file("deck.seen")));
@@ -760,6 +793,8 @@ void TestRunSequence::zeroElementsAreRefusedAsByTheEngine() {
            QStringList({"Tarvex rejects the input deck Ombrel.exp:\n"
                         "  NUMBER OF DETECTED ELEMENTS NELE= 0 IS OUTSIDE 1 TO 30\n"
                         "  DECK REJECTED\n"
+                        "In the experimental parameters:\n"
+                        "  \"NELE= 0\" is the number of element pages on the Elements page\n"
                         "The conversion is not started."}));
   QVERIFY(!QFile::exists(s.file("deck.seen")));
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"old"}));  // nothing of this run, nothing marked
@@ -984,8 +1019,16 @@ void TestRunSequence::engineWordsShownOnFailure() {
   w.setEngineProgram(kTarvex);
   w.profilePlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
+  // An empty spectrum is named before Go; going on, the engine says it too.
+  if (from == "empty") fake.questionAnswers << true;
   QVERIFY(!runToEnd(w));
-  const QStringList m = fake.messages();
+  QStringList m = fake.messages();
+  if (from == "empty") {
+    QCOMPARE(m.value(0), QStringLiteral("The spectrum H.SPE has 0 lines: Tarvex reads 1024, "
+                                        "channels 1 to 1024 stay empty.\n\n"
+                                        "Go on with the conversion?"));
+    m.removeFirst();
+  }
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith("An error occurred in Tarvex: " + reason + ".\n"), qPrintable(m[0]));
   if (from == "empty")
@@ -998,7 +1041,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
     QVERIFY(!m[0].contains("HAS BEEN WRITTEN"));
     QCOMPARE(fake.calls[0].objectName, QString());  // no button to an earlier run's log
   } else {
-    QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+    QCOMPARE(fake.calls.last().objectName, QStringLiteral("Show log"));
   }
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI (previous run)"}));
   QVERIFY(w.lastLogViewer() == nullptr);  // the log only on the button
@@ -1083,7 +1126,8 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
       << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
          "not started.";
   QTest::newRow("spectrum missing")
-      << "no spectrum" << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
+      << "no spectrum"
+      << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
   QTest::newRow("stopping table missing")
       << "no scoef"
       << "The stopping coefficient file SCOEF.95B does not exist in " + here +
@@ -1669,6 +1713,89 @@ void TestRunSequence::residualPlotFollowsTheSpectrumZoom() {
   QCOMPARE(unzoomed.hi, full.hi);
   QCOMPARE(unzoomedResiduals.lo, full.lo);
   QCOMPARE(unzoomedResiduals.hi, full.hi);
+}
+
+// The experiment's stopping (ombrel.physics beside the deck) reaches the
+// engine as its options and the working directory with the deck.
+void TestRunSequence::physicsChoiceGoesToTheEngine() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "0 XXXXX   0   0")));
+  const QString table = sharedData(QStringLiteral("SRIM2013.gsto"));
+  const QByteArray physics = "stopping-table=" + table.toUtf8() + "\nnuclear-stopping=on\n";
+  QVERIFY(writeTextFile(s.file("ombrel.physics"), physics));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QStringLiteral("printf '%s\\n' \"$@\" > args.seen")));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(readTextFile(s.file("args.seen")),
+           "--csv\n--stopping\n" + table.toUtf8() + "\n--nuclear\n");
+  QCOMPARE(readTextFile(s.file("wd/ombrel.physics")),
+           "# Ombrel physics of the experiment\nstopping-table=" + table.toUtf8() +
+               "\nnuclear-stopping=on\n");
+
+  // Without a choice, the engine's options are those of always.
+  QVERIFY(QFile::remove(s.file("ombrel.physics")));
+  fake.clear();
+  QVERIFY(runToEnd(w));
+  QCOMPARE(readTextFile(s.file("args.seen")), QByteArray("--csv\n"));
+}
+
+void TestRunSequence::physicsRefusedBeforeTheEngine_data() {
+  QTest::addColumn<QByteArray>("physics");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("table missing")
+      << QByteArray("stopping-table=gone.gsto\n")
+      << "The stopping table cannot be used: cannot open stopping table gone.gsto.\n"
+         "The conversion is not started.";
+  QTest::newRow("no table") << QByteArray("stopping-table=Ombrel.exp\n")
+                            << "The stopping table cannot be used: line 1 of stopping table "
+                               "Ombrel.exp is no key=value line of a GSTO header: not a "
+                               "stopping table.\nThe conversion is not started.";
+  QTest::newRow("choice unreadable")
+      << QByteArray("nuclear=on\n")
+      << "The physics choice of the experiment cannot be read: line 1 of ombrel.physics has the "
+         "unknown key \"nuclear\".\nThe conversion is not started.";
+}
+
+void TestRunSequence::physicsRefusedBeforeTheEngine() {
+  QFETCH(QByteArray, physics);
+  QFETCH(QString, message);
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "0 XXXXX   0   0")));
+  QVERIFY(writeTextFile(s.file("ombrel.physics"), physics));
+  QVERIFY(writeTextFile(s.file("PROGRESS.ERD"), " 101\n"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QVERIFY(!w.go());
+  QCOMPARE(fake.messages(), QStringList({message}));
+  QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
+  QVERIFY(!QFile::exists(s.file("deck.seen")));
+  QCOMPARE(readTextFile(s.file("PROGRESS.ERD")), QByteArray(" 101\n"));  // nothing changed
+  QVERIFY(!QFile::exists(s.file("wd/Ombrel.exp")));
+}
+
+// The check of a run simulates with the run's stopping.
+void TestRunSequence::checkGetsTheRunsStopping() {
+  ScratchDir s;
+  const QString program = s.file(QStringLiteral("fake-erdsim"));
+  QVERIFY(writeTextFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.seen\n"));
+  QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+  SimulatorCheck check(nullptr);
+  QSignalSpy done(&check, &SimulatorCheck::finished);
+  PhysicsChoice physics;
+  physics.stoppingTable = QStringLiteral("/data/SRIM2013.gsto");
+  physics.nuclear = true;
+  check.start(program, s.file("Ombrel.exp"), s.path(), physics.engineArguments());
+  QVERIFY(done.wait(20000));
+  QCOMPARE(done.first().first().toBool(), true);
+  QCOMPARE(readTextFile(s.file("args.seen")),
+           "--profiles\n--quiet\n--stopping\n/data/SRIM2013.gsto\n--nuclear\n" +
+               s.file("Ombrel.exp").toUtf8() + "\n");
 }
 
 QTEST_MAIN(TestRunSequence)
