@@ -20,6 +20,7 @@
 
 namespace erd {
 
+class FolderLock;      // folderlock.h
 struct ResultsTable;   // resultstable.h
 struct StopPairs;      // stopping.h
 struct StoppingModel;  // stoppingmodel.h
@@ -147,6 +148,9 @@ struct Io {
   std::string surfenerPath = "SURFENER.ERD";
   std::string coefDir;  // folder of SCOEF.95A/B ("" = current)
   int threads = 0;      // threads converting the elements of a pass (0 = one)
+  // The lock the program holds on the run's folders: the working directory
+  // is added to it once the deck names it (none: the folders are not held).
+  FolderLock* folders = nullptr;
 };
 
 // How a run ends before its last phase. The first end met stands; every

@@ -30,6 +30,7 @@
 #include "RunFailure.h"
 #include "RunPhysics.h"
 #include "SpectraPreflight.h"
+#include "folderlock.h"
 
 namespace {
 
@@ -178,6 +179,17 @@ bool OmbrelWindow::go() {
   const QString tables = stoppingTablesMessage(here);
   if (!tables.isEmpty()) {
     prompt().warning(this, kCaption, tables);
+    return false;
+  }
+
+  // A folder another run uses (a Tarvex started by hand, another window) is
+  // left to it: its status file and profiles stay as that run has them. The
+  // engine would refuse it all the same, with status 2.
+  for (const QString& folder : {here, dir}) {
+    if (!erd::folderInUse(QFile::encodeName(folder).toStdString())) continue;
+    prompt().warning(this, kCaption,
+                     QStringLiteral("Another run is using %1.\nThe conversion is not started.")
+                         .arg(folder == here ? QDir::toNativeSeparators(here) : folder));
     return false;
   }
 

@@ -30,6 +30,7 @@
 #include "Prompt.h"
 #include "RunCheck.h"
 #include "ShellTestSupport.h"
+#include "folderlock.h"
 
 #ifndef OMBREL_TARVEX
 #define OMBREL_TARVEX ""
@@ -1068,6 +1069,11 @@ void TestRunSequence::failureWhateverTheFilesSay_data() {
       << ""
       << "An error occurred in Tarvex: it left no status file PROGRESS.ERD.\n\n"
          "End of the log wd/run.log:\n  end of run";
+  QTest::newRow("another run in the folder: exit status 2")
+      << "echo 'tarvex: another run is using wd/' >&2\nexit 2"
+      << ""
+      << "An error occurred in Tarvex: it ended with exit status 2.\n\n"
+         "Error output:\n  tarvex: another run is using wd/\n\nThe log wd/run.log cannot be read.";
   QTest::newRow("status not a number")
       << ""
       << "x"
@@ -1121,6 +1127,12 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
   QTest::newRow("deck that is a pipe")
       << "deck fifo"
       << "Can't read the input deck Ombrel.exp in " + here + ": it is not a readable file.";
+  QTest::newRow("current folder in use by another run")
+      << "here in use"
+      << "Another run is using " + here + ".\nThe conversion is not started.";
+  QTest::newRow("working directory in use by another run")
+      << "wd in use"
+      << "Another run is using wd/.\nThe conversion is not started.";
   QTest::newRow("working directory missing")
       << "no wd"
       << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
@@ -1170,6 +1182,10 @@ void TestRunSequence::refusedBeforeTheEngine() {
     QVERIFY(QFile::remove(s.file("Ombrel.exp")));
     QCOMPARE(::mkfifo(QFile::encodeName(s.file("Ombrel.exp")).constData(), 0600), 0);
   }
+  // Another run (a tarvex started by hand) holds the folder.
+  erd::FolderLock otherRun;
+  if (mistake == "here in use") QVERIFY(otherRun.hold(QFile::encodeName(s.path()).toStdString()));
+  if (mistake == "wd in use") QVERIFY(otherRun.hold(QFile::encodeName(s.file("wd")).toStdString()));
   message.replace("%HERE%", QDir::toNativeSeparators(QDir::currentPath()));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
