@@ -1,6 +1,8 @@
 // Temporary file, checked writes and rename into place.
 #include "atomicfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -8,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 namespace erd {
 
@@ -74,97 +75,112 @@ void releaseSlot(int& slot) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status target = fs::status(path_, ec);
-  if (!ec && fs::exists(target) && !fs::is_regular_file(target)) {
-    // A device or a FIFO (/dev/null) is written as it is: renaming a file
-    // over it would replace it.
-    direct_ = true;
-    return;
+const char* const kNotRegularFile = "not a regular file";
+
+bool DescriptorBuf::drain() {
+  const char* p = pbase();
+  while (p < pptr()) {
+    const ssize_t n = ::write(fd_, p, static_cast<std::size_t>(pptr() - p));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (error_ == 0) error_ = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
   }
-  // A symbolic link keeps pointing at the file, which is replaced beside it.
-  if (fs::is_symlink(fs::symlink_status(path_, ec))) {
-    const fs::path real = fs::canonical(path_, ec);
-    if (!ec) path_ = real.string();
-  }
-  temp_ = path_ + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp";
+  setp(buf_, buf_ + sizeof buf_);
+  return error_ == 0;
 }
+
+DescriptorBuf::int_type DescriptorBuf::overflow(int_type c) {
+  if (fd_ < 0 || !drain()) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int DescriptorBuf::sync() { return fd_ >= 0 && drain() ? 0 : -1; }
+
+bool DescriptorBuf::close() {
+  if (fd_ < 0) return error_ == 0;
+  drain();
+  if (::close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  return error_ == 0;
+}
+
+AtomicFile::AtomicFile(std::string path)
+    : path_(std::move(path)),
+      temp_(path_ + "." + std::to_string(static_cast<long>(::getpid())) + ".tmp") {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
-void AtomicFile::fail(const char* what) {
-  if (error_.empty()) {
-    const int e = errno;
+void AtomicFile::fail(const char* what, int error) {
+  if (error_.empty())
     error_ = std::string("cannot ") + what + " " + path_ +
-             (e ? std::string(": ") + std::strerror(e) : "");
-  }
+             (error ? std::string(": ") + std::strerror(error) : "");
 }
 
 bool AtomicFile::open() {
   installTempCleanup();
-  errno = 0;
-  if (direct_) {
-    out_.open(path_, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out_) {
-      fail("create");
-      return false;
-    }
-    open_ = true;
-    return true;
-  }
-  slot_ = claimSlot(temp_);
-  out_.open(temp_, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out_) {
-    releaseSlot(slot_);
-    fail("create");
+  // The target as it is, a link not followed: a link is replaced by the
+  // rename, anything else that is no regular file is refused.
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    if (error_.empty()) error_ = "cannot create " + path_ + ": " + kNotRegularFile;
     return false;
   }
+  slot_ = claimSlot(temp_);
+  // A new file of its own: never one that is there (a temporary file left by
+  // a killed process of the same number goes first), never through a link.
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp_.c_str(), flags, 0666);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp_.c_str()) == 0)
+    fd = ::open(temp_.c_str(), flags, 0666);
+  if (fd < 0) {
+    const int e = errno;
+    releaseSlot(slot_);
+    fail("create", e);
+    return false;
+  }
+  buf_.attach(fd);
+  out_.clear();
   open_ = true;
   return true;
 }
 
 bool AtomicFile::write(std::string_view text) {
   if (!open_) return false;
-  errno = 0;
   out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!out_) fail("write");
+  if (!out_) fail("write", buf_.error());
   return static_cast<bool>(out_);
 }
 
 bool AtomicFile::flush() {
   if (!open_) return false;
-  errno = 0;
   out_.flush();
-  if (!out_) fail("write");
+  if (!out_) fail("write", buf_.error());
   return static_cast<bool>(out_);
 }
 
 bool AtomicFile::commit() {
   if (!open_) return false;
-  errno = 0;
-  out_.flush();
-  if (!out_) fail("write");
-  out_.close();
-  if (!out_) fail("write");
+  if (!out_) fail("write", buf_.error());
+  if (!buf_.close()) fail("write", buf_.error());
   open_ = false;
-  if (direct_) return error_.empty();
-  if (error_.empty()) {
-    errno = 0;
-    if (std::rename(temp_.c_str(), path_.c_str()) != 0) fail("write");
-  }
-  if (!error_.empty()) std::remove(temp_.c_str());
+  if (error_.empty() && std::rename(temp_.c_str(), path_.c_str()) != 0) fail("write", errno);
+  if (!error_.empty()) ::unlink(temp_.c_str());
   releaseSlot(slot_);
   return error_.empty();
 }
 
 void AtomicFile::discard() {
   if (!open_) return;
-  out_.close();
+  buf_.close();
   open_ = false;
-  if (direct_) return;
-  std::remove(temp_.c_str());
+  ::unlink(temp_.c_str());
   releaseSlot(slot_);
 }
 

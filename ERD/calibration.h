@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "channelenergy.h"
 #include "state.h"
 #include "stoptable.h"
 
@@ -68,11 +69,5 @@ CalibrationTable calibrationTable(const Scoef96& stopping, const StopEntry& abso
 // The table put into the run: its count, its log records, its stop, the
 // column and its surface-edge channel.
 void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan);
-
-// Energy width (MeV) of the channel at energy e.
-double deltae(double e, double alpha_slope, double a_rho, double k_lss);
-
-// Thomas-Fermi screening length (cm) of the pair iz1, iz2.
-double th_fermi(int iz1, int iz2);
 
 }  // namespace erd

@@ -4,6 +4,7 @@
 // the profile files a run leaves. No Qt here.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ constexpr int kMaxIterations = 9;         // refinement iterations of modes 1..9
 constexpr int kMaxDetectedElements = 30;  // detected elements of a deck (mode 0)
 constexpr int kMaxElementsInRun = 20;     // all elements, modes other than 0
 constexpr int kMaxStrata = 15;            // strata of mode -3
+constexpr int kChannels = 1024;           // spectrum channels 1..1024
+
+template <typename T, int N>
+using Arr1 = std::array<T, N + 1>;  // 1-based array of N elements
 
 // The physical ranges of the deck's values: a value outside describes no
 // experiment, and the deck is rejected (deckvalues.h).

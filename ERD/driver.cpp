@@ -12,6 +12,7 @@
 #include "disque.h"
 #include "elementpass.h"
 #include "elements.h"
+#include "folderlock.h"
 #include "kinematics.h"
 #include "profiling.h"
 #include "refinement.h"
@@ -227,15 +228,28 @@ int progressValue(int itt, int iele, int nele, int nit) {
 
 namespace {
 
-// Phases 3 to 8: the deck read into `input`, each record echoed after its
-// read; false at the first end of the run (s.outcome).
-bool readInput(State& s, FreeReader& rd, RunInput& input) {
-  // 3. Header records; the log.
+// The deck's header records (working directory, log, sample) into `input`;
+// then the working directory held for the run (folderlock.h): a folder
+// another run uses ends this one before it writes anything.
+bool readHeader(State& s, FreeReader& rd, RunInput& input) {
   const DeckOutcome header = readHeaderRecords(input, rd);
   if (!header.ok()) {
     abortRun(s, header.message);
     return false;
   }
+  const std::string wdir = rtrim(input.header.wdir);
+  if (s.io.folders && !s.io.folders->hold(wdir)) {
+    abortRun(s, "tarvex: " + folderInUseMessage(wdir));
+    return false;
+  }
+  return true;
+}
+
+// Phases 3 to 8 after the header: the log opened, the rest of the deck read
+// into `input`, each record echoed after its read; false at the first end of
+// the run (s.outcome).
+bool readInput(State& s, FreeReader& rd, RunInput& input) {
+  // 3. The log.
   const std::string logPath = rtrim(input.header.wdir) + rtrim(input.header.logname);
   std::string logError;
   if (!openRunLog(s, logPath, logError)) {
@@ -300,6 +314,13 @@ bool readInput(State& s, FreeReader& rd, RunInput& input) {
 
 // Phases 1 to 17; returns at the first end of the run (s.outcome).
 void runPhases(State& s, std::istream& deck) {
+  // The deck's header first: its working directory must be free before the
+  // run changes anything.
+  FreeReader rd(deck);
+  rd.setMaxBytes(kMaxDeckBytes);
+  RunInput input;
+  if (!readHeader(s, rd, input)) return;
+
   // 1. Status.
   if (!writeProgress(s, 0)) return;
 
@@ -320,9 +341,6 @@ void runPhases(State& s, std::istream& deck) {
     }
 
   // 3-8. The deck, read once; nothing changes it afterwards.
-  FreeReader rd(deck);
-  rd.setMaxBytes(kMaxDeckBytes);
-  RunInput input;
   if (!readInput(s, rd, input)) return;
   const RunInput& in = input;
   const int nele = in.nele;

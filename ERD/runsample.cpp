@@ -24,10 +24,11 @@ namespace erd::sim {
 
 namespace {
 
-// A profile file read with the engine's reader (disque.h), its values when
-// all 1024 records are there, else the message of what was found.
-bool readProfile(const std::string& wdir, const std::string& name, Channels& values,
-                 std::string& error) {
+// A channel file (a profile, the monitor spectrum) read with the engine's
+// reader (disque.h), its values when all 1024 records are there, else the
+// message of what was found.
+bool readChannels(const std::string& wdir, const std::string& name, Channels& values,
+                  std::string& error) {
   const ChannelFile f = readChannelFile(wdir, name);
   const std::string path = channelFilePath(wdir, name);
   values = f.values;
@@ -68,13 +69,17 @@ bool filledChannels(const std::string& wdir, const std::string& profile, int& lc
                     std::string& error) {
   const std::string path = resultsTablePath(channelFilePath(wdir, profile));
   const ResultsTableRows table = readResultsTableRows(path);
+  const std::string needed =
+      ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
   switch (table.status) {
     case ResultsTableRows::Status::Read:
-      break;
+      if (table.rows > 0) break;
+      // A table without rows (empty, or its header alone) tells no depth:
+      // refused as a missing one is.
+      error = path + " holds no rows" + needed;
+      return false;
     case ResultsTableRows::Status::Missing:
-      error =
-          "cannot read " + path +
-          ": the check of an iterated run needs the results tables of its passes (tarvex --csv)";
+      error = "cannot read " + path + needed;
       return false;
     case ResultsTableRows::Status::TooLong:
       error = path + ": a line longer than " + std::to_string(kMaxLineLength) + " characters";
@@ -153,13 +158,10 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
   monitorTableEntries(s, in, setup);
 
   // The monitor normalisation, in the pure monitor matrix.
-  const ChannelFile monitor = readChannelFile(in.header.wdir, in.monitor.specm);
-  if (monitor.status != ChannelStatus::Read) {
-    error = kMonitorFails;
-    return false;
-  }
+  Channels monitor{};
+  if (!readChannels(in.header.wdir, in.monitor.specm, monitor, error)) return false;
   const MonitorResult norm =
-      monitorNormalisation(monitorSetup(in, setup, table), monitor.values, stopping);
+      monitorNormalisation(monitorSetup(in, setup, table), monitor, stopping);
   if (norm.stop != MonitorStop::None) {
     // The calibration's stop comes first; the normalisation goes no further.
     error = negativeEnergy(norm.calibration.fault ? norm.calibration.fault : norm.fault)
@@ -177,9 +179,9 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
   Channels values{};
   const char mark = finalPassMark(nit);
   for (int i = 1; i <= nele; ++i) {
-    if (!readProfile(in.header.wdir,
-                     profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
-                     error))
+    if (!readChannels(in.header.wdir,
+                      profileName(mark, in.element[static_cast<std::size_t>(i)].ider), values,
+                      error))
       return false;
     out.elements.push_back(
         {deckSymbol(rtrim(in.element[static_cast<std::size_t>(i)].recdet)), setup.amass[i]});
@@ -209,7 +211,7 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
       Arr1<int, kMaxElements> lconv{};
       for (int i = 1; i <= nele; ++i) {
         const std::string name = profileName(before, in.element[static_cast<std::size_t>(i)].ider);
-        if (!readProfile(in.header.wdir, name, values, error) ||
+        if (!readChannels(in.header.wdir, name, values, error) ||
             !filledChannels(in.header.wdir, name, lconv[i], error))
           return false;
         channelsToColumn(s.ide.conc, i, values);

@@ -17,6 +17,7 @@
 #include "energydepth.h"
 #include "eventsim.h"
 #include "filecase.h"
+#include "folderlock.h"
 #include "kinematics.h"
 #include "runsample.h"
 #include "spectrumcheck.h"
@@ -937,15 +938,18 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
   return true;
 }
 
-bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts) {
+bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts,
+                   std::string* error) {
   std::string text;
   char line[48];
   for (int k = 1; k <= kChannels; ++k) {
     std::snprintf(line, sizeof line, "%d %ld\n", k, counts[k]);
     text += line;
   }
-  std::string error;  // replaced whole: an interrupted simulation leaves no half spectrum
-  return writeFileAtomically(path, text, error);
+  std::string reason;  // replaced whole: an interrupted simulation leaves no half spectrum
+  if (writeFileAtomically(path, text, reason)) return true;
+  if (error) *error = reason;
+  return false;
 }
 
 }  // namespace erd::sim
@@ -998,14 +1002,22 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
   ChannelSample sample;
   Result result;
   std::string error;
-  if (!readDeckFile(deckPath, deck, error) ||
-      !runSample(deckPath, options.coefDir, options.stopping, sample, error) ||
-      !simulateChannels(deck, sample, options, result, error)) {
+  if (!readDeckFile(deckPath, deck, error)) {
     err << "erdsim: " << error << "\n";
     return 1;
   }
   const std::string deckDir = rtrim(deck.header.wdir);
   const std::string dir = haveWdir ? wdir : deckDir;
+  FolderLock folder;
+  if (!folder.hold(dir)) {
+    err << "erdsim: " << folderInUseMessage(dir) << "\n";
+    return 2;
+  }
+  if (!runSample(deckPath, options.coefDir, options.stopping, sample, error) ||
+      !simulateChannels(deck, sample, options, result, error)) {
+    err << "erdsim: " << error << "\n";
+    return 1;
+  }
   for (std::size_t i = 0; i < result.spectra.size() && i < static_cast<std::size_t>(deck.nele);
        ++i) {
     const Spectrum& spec = result.spectra[i];
@@ -1018,7 +1030,7 @@ int checkRun(const std::string& deckPath, const Options& options, const std::str
     const std::string simPath = dir + spec.file + ".sim";
     if (!writeFileAtomically(simPath, simulatedSpectrumText(expected, compared), error)) {
       err << "erdsim: " << error << "\n";
-      return 1;
+      return 2;
     }
     // The measured spectrum read as the run read it (a FIFO or a device is
     // refused before it is opened).
@@ -1192,16 +1204,24 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   Sample sample;
   Result result;
   std::string error;
-  if (!readDeckFile(files[0], deck, error) || !readSampleFile(files[1], sample, error) ||
-      !simulate(deck, sample, options, result, error)) {
+  if (!readDeckFile(files[0], deck, error)) {
     err << "erdsim: " << error << "\n";
     return 1;
   }
   const std::string dir = haveWdir ? wdir : rtrim(deck.header.wdir);
+  FolderLock folder;  // held until the spectra are in place
+  if (!folder.hold(dir)) {
+    err << "erdsim: " << folderInUseMessage(dir) << "\n";
+    return 2;
+  }
+  if (!readSampleFile(files[1], sample, error) || !simulate(deck, sample, options, result, error)) {
+    err << "erdsim: " << error << "\n";
+    return 1;
+  }
   for (const Spectrum& spec : result.spectra) {
-    if (!writeSpectrum(dir + spec.file, spec.counts)) {
-      err << "erdsim: cannot write " << dir + spec.file << "\n";
-      return 1;
+    if (!writeSpectrum(dir + spec.file, spec.counts, &error)) {
+      err << "erdsim: " << error << "\n";
+      return 2;
     }
     if (!quiet) {
       long total = 0;

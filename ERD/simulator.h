@@ -196,8 +196,10 @@ struct ChannelSample {
 bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const Options& options,
                       Result& out, std::string& error);
 
-// Writes 1024 lines "k count"; false when the file cannot be written.
-bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts);
+// Writes 1024 lines "k count"; false when the file cannot be written (the
+// reason in *error when given).
+bool writeSpectrum(const std::string& path, const Arr1<long, kChannels>& counts,
+                   std::string* error = nullptr);
 
 // Poisson variate of mean mu from the generator state (portable: the same
 // sequence on every platform for the same seed).

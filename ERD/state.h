@@ -20,17 +20,14 @@
 
 namespace erd {
 
+class FolderLock;      // folderlock.h
 struct ResultsTable;   // resultstable.h
 struct StopPairs;      // stopping.h
 struct StoppingModel;  // stoppingmodel.h
 
 constexpr int kMaxElements = kMaxDetectedElements;  // element indices 1..30
-constexpr int kChannels = 1024;                     // channels 1..1024
 constexpr int kTableSize = 500;                     // energy-depth table entries 1..500
 constexpr int kIonTypes = 5;                        // stopping-table ion types 1..5
-
-template <typename T, int N>
-using Arr1 = std::array<T, N + 1>;  // 1-based array of N elements
 
 // The monitor normalisation (record block m).
 struct Normalisation {
@@ -151,6 +148,9 @@ struct Io {
   std::string surfenerPath = "SURFENER.ERD";
   std::string coefDir;  // folder of SCOEF.95A/B ("" = current)
   int threads = 0;      // threads converting the elements of a pass (0 = one)
+  // The lock the program holds on the run's folders: the working directory
+  // is added to it once the deck names it (none: the folders are not held).
+  FolderLock* folders = nullptr;
 };
 
 // How a run ends before its last phase. The first end met stands; every

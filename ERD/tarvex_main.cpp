@@ -10,6 +10,7 @@
 
 #include "deck.h"
 #include "driver.h"
+#include "folderlock.h"
 #include "resultstable.h"
 #include "runio.h"
 #include "state.h"
@@ -74,7 +75,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The current folder (PROGRESS.ERD, SURFENER.ERD) is held for the whole
+  // run, the working directory once the deck names it: a second run there
+  // ends at once, with every file as the first one leaves it.
+  erd::FolderLock folders;
+  if (!folders.hold("")) {
+    std::cerr << "tarvex: " << erd::folderInUseMessage("") << "\n";
+    return 2;
+  }
   auto s = std::make_unique<erd::State>();
+  s->io.folders = &folders;
   s->io.screen = &std::cout;
   s->io.threads = erd::threadsFromEnvironment();
   if (!csv && !stopping.any()) return erd::finishRun(*s, erd::tarvex(*s, std::cin), std::cerr);

@@ -18,7 +18,7 @@ work=$(mktemp -d /tmp/erd_fuzz_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 # Each seed: the reader's selector byte, then the text.
-run=$shared/golden-next/realistic_cl_sio2_h_example
+run=$shared/golden/realistic_cl_sio2_h_example
 { printf '\0'; cat ERD/tests/fixtures/mode3_strata.deck; } >"$work/seeds/deck-strata"
 { printf '\0'; cat "$run/deck"; } >"$work/seeds/deck-iterations"
 { printf '\1'; cat "$run/wd/SI.SPE"; } >"$work/seeds/spectrum"

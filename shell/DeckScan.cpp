@@ -58,7 +58,10 @@ DeckScan scanDeckBytes(const QByteArray& bytes) {
   if (o.ok()) {
     o = erd::readBeamRecord(in, rd);
     d.unitRead = itemsRead(o);
-    if (d.unitRead) d.atomUnits = in.beam.iunit != 0;
+    if (d.unitRead) {
+      d.atomUnits = in.beam.iunit != 0;
+      d.alphaSlope = in.beam.alpha_slope;
+    }
   }
   if (o.ok()) o = erd::readMonitorRecord(in, rd);
   if (o.ok()) {
@@ -69,7 +72,9 @@ DeckScan scanDeckBytes(const QByteArray& bytes) {
     o = erd::readElementRecord(in, rd, ik);
     if (!itemsRead(o)) break;
     const erd::ElementRecord& e = in.element[static_cast<std::size_t>(ik)];
-    d.elements.append({local(erd::rtrim(e.recdet)), local(e.ider), e.slope, e.zero});
+    const erd::DetectedParticle particle = erd::detectedParticle(in, ik);
+    d.elements.append({local(erd::rtrim(e.recdet)), local(e.ider), e.slope, e.zero, e.arho,
+                       particle.z, particle.mass});
   }
   d.elementsRead = o.ok();
   if (o.ok()) {

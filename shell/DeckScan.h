@@ -10,10 +10,13 @@
 #include <QString>
 
 struct ScannedElement {
-  QString label;         // record 7 item 1, the element symbol (e.g. SI, HX)
-  QString spectrumFile;  // record 7 item 12, the spectrum file name
-  double slope = 0.0;    // record 7 item 8, calibration slope (keV per channel)
-  double zero = 0.0;     // record 7 item 9, calibration zero offset (keV)
+  QString label;              // record 7 item 1, the element symbol (e.g. SI, HX)
+  QString spectrumFile;       // record 7 item 12, the spectrum file name
+  double slope = 0.0;         // record 7 item 8, calibration slope (keV per channel)
+  double zero = 0.0;          // record 7 item 9, calibration zero offset (keV)
+  double arho = 0.0;          // record 7 item 10, pulse-height-defect parameter (0: linear)
+  int particleZ = 0;          // the detected particle (the recoil, or the projectile for RBS)
+  double particleMass = 0.0;  // amu
 };
 
 struct DeckScan {
@@ -31,6 +34,7 @@ struct DeckScan {
   QString logName;     // record 2, trailing blanks dropped
   QString sampleDescription;       // record 3, blanks around it dropped
   bool atomUnits = false;          // record 4 item 9: depths in 1E16 at/cm2 (else ug/cm2)
+  double alphaSlope = 0;           // record 4 item 8: the detectors' alpha gain, keV per channel
   int elementCount = 0;            // record 6, when the engine takes it
   QList<ScannedElement> elements;  // the element records read
   int mode = 0;                    // record 8 item 1: iterations (0..9) or -1, -2, -3

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 SameX checkSameXValues(const QList<ExportColumn>& columns) {
   if (columns.isEmpty()) return SameX::NoData;
@@ -121,6 +122,8 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
   for (const ExportGroup& g : groups) {
     header << csvField(xHeader);
     for (int m : g.members) {
+      if (!columns.at(m).energyKeV.isEmpty())
+        header << csvField(QStringLiteral("%1 energy (keV)").arg(columns.at(m).name));
       header << csvField(csvColumnName(columns.at(m).name, yUnit));
       if (hasSigma(columns.at(m))) header << csvField(csvSigmaName(columns.at(m).name, yUnit));
     }
@@ -134,6 +137,10 @@ QString formatCsv(const QString& xHeader, const QString& yUnit, const QList<Expo
       row << (has ? exactNumber(g.x.at(j)) : QString());
       for (int m : g.members) {
         const ExportColumn& c = columns.at(m);
+        if (!c.energyKeV.isEmpty())
+          row << (has && j < c.energyKeV.size() && std::isfinite(c.energyKeV.at(j))
+                      ? exactNumber(c.energyKeV.at(j))
+                      : QString());
         row << (has && j < c.y.size() ? exactNumber(c.y.at(j)) : QString());
         if (hasSigma(c))
           row << (has && j < c.sigma.size() ? exactNumber(c.sigma.at(j)) : QString());

@@ -15,6 +15,9 @@ struct ExportColumn {
   QVector<double> x;
   QVector<double> y;
   QVector<double> sigma;  // the standard deviation of each y; empty: none
+  // The detector energy of each point, keV (a spectrum with a calibration);
+  // the CSV writes it in a column before y. Empty: none.
+  QVector<double> energyKeV;
 };
 
 // Whether all columns can share one x column.
@@ -46,7 +49,8 @@ QString formatMultiColumn(const QString& headerWord, const QList<ExportColumn>& 
 
 // The same table as CSV: first the comment lines, each as "# " and the line;
 // then the header, for every group xHeader and a column per member named
-// csvColumnName(name, yUnit), followed by its sigma column when it has one
+// csvColumnName(name, yUnit), preceded by "<name> energy (keV)" for a column
+// with energies and followed by its sigma column when it has one
 // (csvSigmaName); then the rows, fields separated by commas, numbers in the
 // shortest form that reads back to the same double, missing values empty.
 // Fields holding a comma or a quote are quoted (a quote doubled).

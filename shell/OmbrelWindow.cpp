@@ -282,6 +282,11 @@ void OmbrelWindow::buildMenus() {
       });
   logCountsAction->setCheckable(true);
   logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  // The spectra over the detector energy of each element's calibration.
+  energyAction = viewMenu->addAction(QStringLiteral("Energy (keV)"));
+  energyAction->setCheckable(true);
+  energyAction->setChecked(view.spectraInEnergy);
+  connect(energyAction, &QAction::toggled, this, &OmbrelWindow::setSpectraInEnergy);
   viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
     spectrumGraph->unZoom();
     profileGraph->unZoom();
@@ -387,6 +392,14 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // Quitting: the run ends now, not only when the window is destroyed, and
+  // no log viewer keeps the program going without its window.
+  if (running) {
+    stopRun();
+    setRunning(false);
+  }
+  for (const QPointer<QTextBrowser>& v : logViewers)
+    if (v) v->close();
 }
 
 void OmbrelWindow::experimentalSetup() {

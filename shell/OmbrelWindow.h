@@ -9,8 +9,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <cmath>
+#include <map>
 #include <vector>
 
+#include "DeckScan.h"
+#include "MultiColumnExport.h"
 #include "PhysicsChoice.h"
 #include "ProfileResults.h"
 
@@ -73,6 +77,9 @@ class OmbrelWindow : public QMainWindow {
   void setUncertaintyShown(bool on);
   // g/cm3; 0 = none (no depth in nm).
   void setSampleDensity(double gPerCm3);
+  // The spectra over channels or over the detector energy of each element's
+  // calibration, keV (remembered in ombrel.view).
+  void setSpectraInEnergy(bool on);
   // Reads the View menu's density field as typed numbers are read: empty is
   // no density; a text that is not a number of 0 or more is refused with a
   // message and the field shows the density in use again.
@@ -96,9 +103,10 @@ class OmbrelWindow : public QMainWindow {
   // empty when cancelled or not to be replaced.
   QString chooseExportFile(const QString& filter);
   void writeMultiColumn(LvGraph* graph, const QString& headerWord);
-  // view: the profile view's lines for the provenance block (empty for spectra).
+  // view: the profile view's lines for the provenance block (empty for
+  // spectra); columns: the columns to write instead of the plot's.
   void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit,
-                const QStringList& view = {});
+                const QStringList& view = {}, const QList<ExportColumn>* columns = nullptr);
   void buildMenus();
   // The plot Undo (Redo) works on: the active one when it can, else the other.
   LvGraph* editedPlot(bool forUndo) const;
@@ -122,6 +130,39 @@ class OmbrelWindow : public QMainWindow {
   void finishCheck(bool ok, const QString& error);
   void showCheck();
   void syncViewActions();
+  // Profiles read from files: their depths, in the deck's unit, put on the
+  // view's scale (false when it cannot be made: the curves stay as they are).
+  bool showImportedProfiles();
+  bool convertImported(std::vector<double>& depths) const;
+  QString importedProfileRefusal() const;
+  // The deck's depth unit as the results tables name it; empty when unknown.
+  QString deckDepthUnit() const;
+  // The spectrum plot's x in channels or keV (view.spectraInEnergy); false,
+  // after saying why unless quiet, when a spectrum has no energies (then all
+  // stay as they were: a run's surface energies may yet come).
+  bool showSpectraAxis(bool quiet = false);
+  // The run's spectra, with their deck records, for showSpectraAxis().
+  void trackRunSpectra(const QList<ScannedElement>& elements, double alphaSlope);
+  // The spectrum plot's columns over channels, with each run spectrum's
+  // energies (the CSV's keV column).
+  QList<ExportColumn> spectrumColumns() const;
+  struct ChannelSet {
+    quint64 serial = 0;
+    int index = 0;  // the element's index in its deck
+    ScannedElement element;
+    double alphaSlope = 0;
+    double surfaceKeV = std::nan("");
+    std::vector<double> channels;  // the channel of each point
+    bool run = true;
+  };
+  std::vector<ChannelSet> channelSets;
+  std::map<quint64, std::vector<double>> simulatedChannels;
+  QAction* energyAction = nullptr;
+  struct ImportedProfile {
+    quint64 serial = 0;
+    std::vector<double> deckDepth;
+  };
+  std::vector<ImportedProfile> importedProfiles;
 
   struct ResultElement {
     int colour = 0;

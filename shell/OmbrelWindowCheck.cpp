@@ -89,6 +89,7 @@ void OmbrelWindow::showProfiles() {
     profileGraph->xAxis()->setTitle(curves.xTitle);
   if (isDefaultTitle(profileGraph->yAxis()->title()))
     profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
+  showImportedProfiles();  // on this run's depth scale
   profileGraph->redraw();
 }
 
@@ -157,6 +158,7 @@ void OmbrelWindow::finishCheck(bool ok, const QString& error) {
                      QStringLiteral("The check of the run with erdsim failed: %1").arg(error));
   } else {
     showCheck();
+    if (view.spectraInEnergy) showSpectraAxis();  // the simulated spectra too
   }
   setRunning(false);
   emit runFinished(true);
@@ -228,6 +230,16 @@ void OmbrelWindow::setDepthUnit(DepthUnit unit) {
     syncViewActions();
     return;
   }
+  // Profiles read from files go with the view, or the view stays.
+  if (!showImportedProfiles()) {
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("The profiles read from files hold depths in the deck's unit; ") +
+            importedProfileRefusal());
+    view = before;
+    syncViewActions();
+    return;
+  }
   writeProfileView(viewPath, view);
   syncViewActions();
   showProfiles();
@@ -250,6 +262,7 @@ void OmbrelWindow::setUncertaintyShown(bool on) {
 void OmbrelWindow::setSampleDensity(double gPerCm3) {
   view.density = gPerCm3 > 0 && std::isfinite(gPerCm3) ? gPerCm3 : 0;
   if (view.unit == DepthUnit::Nm && view.density == 0) view.unit = DepthUnit::Deck;
+  showImportedProfiles();
   writeProfileView(viewPath, view);
   syncViewActions();
   showProfiles();
@@ -273,5 +286,9 @@ void OmbrelWindow::syncViewActions() {
   if (uncertaintyAction) {
     const QSignalBlocker block(uncertaintyAction);
     uncertaintyAction->setChecked(view.uncertainty);
+  }
+  if (energyAction) {
+    const QSignalBlocker block(energyAction);
+    energyAction->setChecked(view.spectraInEnergy);
   }
 }

@@ -84,14 +84,72 @@ bool OmbrelWindow::readDepthProfiles(const QString& fileName, const QPen& pen, d
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return false;
   const ProfilePoints points = parseProfileText(QString::fromLocal8Bit(f.readAll()), depthFactor);
-  // Named after the file without its directory (3si.PRO).
-  auto profile = std::make_unique<LvDataSet>(
-      profileGraph->uniqueName(QFileInfo(fileName).fileName()), pen, 0, 1, QPen());
-  profile->assign(std::vector<double>(points.depth.begin(), points.depth.end()),
+  // A profile file holds its depths in the deck's unit, the engine's; the
+  // curve says so and is put on the view's depth scale as the run's own
+  // curves are, or not read when the view's unit cannot be made.
+  ImportedProfile imported;
+  imported.deckDepth.assign(points.depth.begin(), points.depth.end());
+  std::vector<double> x = imported.deckDepth;
+  if (view.unit != DepthUnit::Deck && !convertImported(x)) {
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The profile %1 holds depths in the deck's unit; %2")
+                         .arg(QFileInfo(fileName).fileName(), importedProfileRefusal()));
+    return false;
+  }
+  // Named after the file without its directory (3si.PRO), with the unit its
+  // depths are read in when the deck tells it.
+  const QString unit = deckDepthUnit();
+  const QString name = QFileInfo(fileName).fileName() +
+                       (unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(unit));
+  auto profile = std::make_unique<LvDataSet>(profileGraph->uniqueName(name), pen, 0, 1, QPen());
+  profile->assign(std::move(x),
                   std::vector<double>(points.concentration.begin(), points.concentration.end()));
   profileGraph->recordEdit(
       QStringLiteral("Read profile"));  // undoable like a file loaded in the plot
-  profileGraph->addDataSet(std::move(profile));
+  imported.serial = profileGraph->addDataSet(std::move(profile))->serial();
+  importedProfiles.push_back(std::move(imported));
+  profileGraph->redraw();
+  return true;
+}
+
+QString OmbrelWindow::deckDepthUnit() const {
+  for (const ResultElement& r : runResults)
+    if (r.results.haveTable && !r.results.table.depthUnit.isEmpty())
+      return r.results.table.depthUnit;
+  const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
+  if (!deck.unitRead) return QString();
+  return deck.atomUnits ? QStringLiteral("E16 at/cm2") : QStringLiteral("ug/cm2");
+}
+
+bool OmbrelWindow::convertImported(std::vector<double>& depths) const {
+  if (view.unit == DepthUnit::Deck) return true;
+  std::vector<ElementResults> elements;
+  for (const ResultElement& r : runResults) elements.push_back(r.results);
+  return convertDeckDepths(profileDepths(elements, view), depths);
+}
+
+QString OmbrelWindow::importedProfileRefusal() const {
+  return QStringLiteral(
+      "they are converted into the view's unit with the depth scale of the last run "
+      "(Tarvex with --csv), which is not there. Choose View > Depth in the deck's unit.");
+}
+
+bool OmbrelWindow::showImportedProfiles() {
+  std::vector<std::pair<LvDataSet*, std::vector<double>>> moved;
+  for (auto it = importedProfiles.begin(); it != importedProfiles.end();) {
+    LvDataSet* d = nullptr;
+    for (int i = 0; i < profileGraph->dataSetCount() && !d; ++i)
+      if (profileGraph->dataSet(i)->serial() == it->serial) d = profileGraph->dataSet(i);
+    if (!d || d->count() != int(it->deckDepth.size())) {  // deleted or changed in the plot
+      it = importedProfiles.erase(it);
+      continue;
+    }
+    std::vector<double> x = it->deckDepth;
+    if (!convertImported(x)) return false;
+    moved.emplace_back(d, std::move(x));
+    ++it;
+  }
+  for (auto& [d, x] : moved) d->assign(std::move(x), d->yValues());
   profileGraph->redraw();
   return true;
 }
@@ -127,7 +185,8 @@ void OmbrelWindow::writeDepthProfilesMultiColumn() {
 }
 
 void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& xHeader,
-                            const QString& yUnit, const QStringList& view) {
+                            const QString& yUnit, const QStringList& view,
+                            const QList<ExportColumn>* given) {
   if (!checkHasData(graph)) return;
   const QString file = chooseExportFile(QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (file.isEmpty()) return;
@@ -136,7 +195,7 @@ void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& 
   comments += view;
   // The band's curves are y -+ sigma: the sigma column says it once.
   const QList<ExportColumn> columns =
-      columnsOf(graph, graph == profileGraph ? bandSets : std::vector<quint64>());
+      given ? *given : columnsOf(graph, graph == profileGraph ? bandSets : std::vector<quint64>());
   if (!writeText(file, formatCsv(xHeader, yUnit, columns, comments)))
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
   else
@@ -144,8 +203,10 @@ void OmbrelWindow::writeCsv(LvGraph* graph, const QString& what, const QString& 
 }
 
 void OmbrelWindow::writeEnergySpectraCsv() {
+  // Over channels whatever the view, each run spectrum with its energies.
+  const QList<ExportColumn> spectra = spectrumColumns();
   writeCsv(spectrumGraph, QStringLiteral("energy spectra"), QStringLiteral("Energy (channel)"),
-           QStringLiteral("counts"));
+           QStringLiteral("counts"), {}, &spectra);
 }
 
 void OmbrelWindow::writeDepthProfilesCsv() {
@@ -212,7 +273,8 @@ void OmbrelWindow::showERDoutput() {
   viewer->resize(fm.horizontalAdvance(QLatin1Char('M')) * 124 + 40, fm.lineSpacing() * 50 + 20);
   // No larger than the screen it opens on.
   if (const QScreen* screen = QGuiApplication::primaryScreen())
-    viewer->setGeometry(fitIntoScreen(QRect(viewer->pos(), viewer->size()), screen->availableGeometry()));
+    viewer->setGeometry(
+        fitIntoScreen(QRect(viewer->pos(), viewer->size()), screen->availableGeometry()));
   viewer->setPlainText(text);
   // An empty viewer says why it is empty.
   viewer->setPlaceholderText(

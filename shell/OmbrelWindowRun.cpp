@@ -29,6 +29,8 @@
 #include "Prompt.h"
 #include "RunFailure.h"
 #include "RunPhysics.h"
+#include "SpectraPreflight.h"
+#include "folderlock.h"
 
 namespace {
 
@@ -92,8 +94,11 @@ bool OmbrelWindow::go() {
   }
   // The bytes read here are what the engine gets and what the working
   // directory keeps.
-  const QByteArray deckBytes = in.readAll();
+  QByteArray deckBytes = in.readAll();
   in.close();
+  // Spectra the engine would read without a word (too long, too short, no
+  // channel column): said here, a long one offered to be rebinned.
+  if (!checkSpectraBeforeGo(this, deckFile, deckBytes)) return false;
   // Read as the engine will read them: a deck it would stop at is refused
   // here, in its words, before anything changes.
   const DeckScan deck = scanDeckBytes(deckBytes);
@@ -174,6 +179,17 @@ bool OmbrelWindow::go() {
   const QString tables = stoppingTablesMessage(here);
   if (!tables.isEmpty()) {
     prompt().warning(this, kCaption, tables);
+    return false;
+  }
+
+  // A folder another run uses (a Tarvex started by hand, another window) is
+  // left to it: its status file and profiles stay as that run has them. The
+  // engine would refuse it all the same, with status 2.
+  for (const QString& folder : {here, dir}) {
+    if (!erd::folderInUse(QFile::encodeName(folder).toStdString())) continue;
+    prompt().warning(this, kCaption,
+                     QStringLiteral("Another run is using %1.\nThe conversion is not started.")
+                         .arg(folder == here ? QDir::toNativeSeparators(here) : folder));
     return false;
   }
 
@@ -266,6 +282,8 @@ bool OmbrelWindow::go() {
     runElements.append({deck.elements.at(i).label, deck.elements.at(i).spectrumFile,
                         i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
   runMode = deck.mode;
+  trackRunSpectra(deck.elements, deck.alphaSlope);
+  if (view.spectraInEnergy) showSpectraAxis(true);  // a table's energies come with the run
   // The log as it stands before the run: on failure, a log the engine did
   // not write is not shown as this run's.
   const QFileInfo logBefore(resolveFileCase(logFile));
@@ -284,6 +302,7 @@ void OmbrelWindow::finishRun(EngineRun* run) {
   run->deleteLater();
   engine = nullptr;
   const bool ok = loadRunResults(run);
+  if (view.spectraInEnergy) showSpectraAxis(!ok);  // with the run's surface energies
   // The check of a successful run ends it in its turn (finishCheck).
   if (ok && startCheck(resolveFileCase(kDeck))) return;
   setRunning(false);

@@ -20,8 +20,9 @@ bool isDefaultTitle(const QString& title) {
   for (const char* d : depths)
     if (title == QLatin1String(d)) return true;
   return title.isEmpty() || title == QLatin1String("X") || title == QLatin1String("Y") ||
-         title == spectrumEnergyTitle() || title == spectrumCountsTitle() ||
-         title == profileConcentrationTitle(false) || title == profileConcentrationTitle(true);
+         title == spectrumEnergyTitle() || title == QLatin1String("Energy (keV)") ||
+         title == spectrumCountsTitle() || title == profileConcentrationTitle(false) ||
+         title == profileConcentrationTitle(true);
 }
 
 namespace {

@@ -36,18 +36,19 @@ enum class DepthUnit { Deck, E15AtCm2, UgCm2, Nm };
 
 struct ProfileView {
   DepthUnit unit = DepthUnit::Deck;
-  bool atomicPercent = false;  // normalised to 100 at.% of the detected elements
-  bool uncertainty = false;    // the band of one standard deviation
-  double density = 0;          // g/cm3 of the sample, for nm; 0 = none
+  bool atomicPercent = false;    // normalised to 100 at.% of the detected elements
+  bool uncertainty = false;      // the band of one standard deviation
+  double density = 0;            // g/cm3 of the sample, for nm; 0 = none
+  bool spectraInEnergy = false;  // the spectrum plot over keV, not channels
 
   bool operator==(const ProfileView& o) const {
     return unit == o.unit && atomicPercent == o.atomicPercent && uncertainty == o.uncertainty &&
-           density == o.density;
+           density == o.density && spectraInEnergy == o.spectraInEnergy;
   }
 };
 
 // "ombrel.view": lines "depth deck|1e15|ug|nm", "at-percent 0|1",
-// "uncertainty 0|1", "density <g/cm3>". Unknown or missing lines keep the
+// "uncertainty 0|1", "density <g/cm3>", "spectra channel|keV". Unknown or missing lines keep the
 // defaults.
 ProfileView readProfileView(const QString& path);
 bool writeProfileView(const QString& path, const ProfileView& view);
@@ -74,14 +75,46 @@ struct ProfileCurves {
   QString error;                     // why the view cannot be made (then no curves)
 };
 
+// The depth of every profile record: in the deck's unit (the profile files'
+// first column) and in the unit of the view (from the results tables of the
+// last pass beyond the deck's unit, continued beyond the deepest converted
+// channel with the last step). error says why the view's unit cannot be made.
+struct ProfileDepths {
+  std::vector<double> deck, shown;
+  QString deckUnit;  // as the results tables name it; empty without them
+  QString xTitle;
+  QString error;
+};
+ProfileDepths profileDepths(const std::vector<ElementResults>& elements, const ProfileView& view);
+
+// Depths in the deck's unit (a profile read from a file) put on the run's
+// scale of the view: linear between the records' depths, beyond them with
+// the first or last step. False, with the depths unchanged, when the scale
+// has an error or no increasing depths.
+bool convertDeckDepths(const ProfileDepths& scale, std::vector<double>& depths);
+
 // The curves of a view. Concentrations are the profile files' (value /
 // 10000, as the plot has always shown them; the tables hold them with full
 // precision), uncertainties the results tables' (none without them). Depths
 // other than the
 // deck's unit come from the tables (the matrix of the last pass), shared by
 // every element, and continue beyond the deepest converted channel with the
-// last step.
+// last step. Normalised to at.%, the curves and their band have gaps where
+// atomicPercentShown() is false, and the band stays inside 0 to 100 %.
 ProfileCurves profileCurves(const std::vector<ElementResults>& elements, const ProfileView& view);
+
+// The normalisation to 100 at.% of the detected elements is made only where
+// their counts support it: at depths at or below the surface (the top of
+// the record's depth channel not above it, in the deck's unit) and where the
+// counts of the detected elements that have a results table sum to at least
+// kAtomicPercentMinCounts in the record. Fewer counts make the sum, and with
+// it every fraction, a matter of a few counts (16 H counts alone read as
+// 100 at.% H); the curves have a gap there (NaN). Without any results table
+// the counts are unknown and only the surface bounds the normalisation.
+// Fifty counts hold the sum to a counting uncertainty of about 14 %.
+constexpr double kAtomicPercentMinCounts = 50;
+std::vector<bool> atomicPercentShown(const std::vector<ElementResults>& elements,
+                                     std::size_t records);
 
 // The legend name of an element's curve: the label for concentrations
 // relative to the monitor, "label (at.%)" when normalised.

@@ -139,3 +139,29 @@ TEST_F(CalFixture, AbsorberWalkLogsTenProgressRecords) {
 }
 
 }  // namespace
+
+// The energy of a channel, the one rule for the conversion and for spectra
+// shown over energy: the linear calibration centres channel k at
+// zero + (k - 1) x slope; a table's channel lies between its upper edge and
+// the one below, the table the engine's own from the same surface energy.
+TEST_F(CalFixture, ChannelEnergyOfEitherCalibration) {
+  const erd::ChannelCalibration linear =
+      erd::channelCalibration(0.0075, 0.12, 0, 0, 0.0052, 14, 28);
+  EXPECT_FALSE(linear.table);
+  EXPECT_DOUBLE_EQ(erd::channelEnergy(linear, 1), 0.12);
+  EXPECT_DOUBLE_EQ(erd::channelEnergy(linear, 651), 0.12 + 650 * 0.0075);
+  EXPECT_TRUE(std::isnan(erd::channelEnergy(linear, 0)));
+  EXPECT_TRUE(std::isnan(erd::channelEnergy(linear, 1025)));
+
+  int ichan = 0;
+  energyCal(0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 0, 4, 0.1, table(), ichan);
+  const erd::ChannelCalibration phd =
+      erd::channelCalibration(0.0075, 0.12, 0.1, 5.0, 0.0052, 14, 28);
+  EXPECT_TRUE(phd.table);
+  EXPECT_EQ(phd.ichan, ichan);
+  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(phd.ecal[k], table()[k]) << k;
+  EXPECT_DOUBLE_EQ(erd::channelEnergy(phd, 651), (table()[650] + table()[651]) / 2);
+  EXPECT_TRUE(std::isnan(erd::channelEnergy(phd, 672)));  // past the table's top
+  EXPECT_TRUE(std::isnan(erd::channelEnergy(phd, 1)));
+  EXPECT_GT(erd::channelEnergy(phd, 652), erd::channelEnergy(phd, 651));
+}

@@ -199,7 +199,7 @@ std::map<std::string, std::string> runWithThreads(const std::string& deck, int t
   const fs::path shared = OMBREL_SHARED_DATA;
   const fs::path work = fs::path(erd_test::scratchDir()) / ("t" + std::to_string(threads));
   fs::create_directories(work);
-  fs::copy(shared / "golden-next" / "realistic_cl_sio2_h_example" / "wd", work / "wd",
+  fs::copy(shared / "golden" / "realistic_cl_sio2_h_example" / "wd", work / "wd",
            fs::copy_options::recursive);
   fs::copy_file(shared / "SCOEF.95A", work / "SCOEF.95A");
   fs::copy_file(shared / "SCOEF.95B", work / "SCOEF.95B");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "scratch_dir.h"
+#include "tarvex_child.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -83,20 +84,66 @@ TEST(AtomicFiles, CommitReplacesAndAFailedWriteKeepsTheTarget) {
   EXPECT_EQ(readFile(target), "first\n");
   EXPECT_EQ(tree(dir).size(), 1u);  // no temporary file left
 
-  // A link keeps pointing at the replaced file; a FIFO is written, not replaced.
-  fs::create_symlink(target, dir + "link");
+  // A link in the target's place is replaced itself: the file it points at
+  // (here outside the folder) stays as it was.
+  const std::string outside = erd_test::scratchDir() + "outside.txt";
+  std::ofstream(outside) << "elsewhere\n";
+  fs::create_symlink(outside, dir + "link");
   ASSERT_TRUE(writeFileAtomically(dir + "link", "third\n", error)) << error;
-  EXPECT_TRUE(fs::is_symlink(dir + "link"));
-  EXPECT_EQ(readFile(target), "third\n");
+  EXPECT_FALSE(fs::is_symlink(dir + "link"));
+  EXPECT_EQ(readFile(dir + "link"), "third\n");
+  EXPECT_EQ(readFile(outside), "elsewhere\n");
   fs::remove(dir + "link");
+  // A dangling link and one to a folder are replaced all the same.
+  fs::create_symlink(dir + "nowhere", dir + "dangling");
+  fs::create_directory_symlink(fs::path(outside).parent_path(), dir + "folderlink");
+  for (const char* link : {"dangling", "folderlink"}) {
+    ASSERT_TRUE(writeFileAtomically(dir + link, "fourth\n", error)) << link << ": " << error;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir + link))) << link;
+    EXPECT_EQ(readFile(dir + link), "fourth\n") << link;
+    fs::remove(dir + link);
+  }
+  EXPECT_FALSE(fs::exists(dir + "nowhere"));
+  EXPECT_EQ(readFile(outside), "elsewhere\n");
+
+  // Anything else that is no regular file is refused before anything is
+  // created: a FIFO (writing into it would wait for a reader for ever), a
+  // folder, a device.
   ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0644), 0);
-  std::string fromFifo;
-  std::thread reader([&] { fromFifo = readFile(dir + "fifo"); });
-  EXPECT_TRUE(writeFileAtomically(dir + "fifo", "through\n", error)) << error;
-  reader.join();
-  EXPECT_EQ(fromFifo, "through\n");
+  // In a child with an alarm: a writer that opened the FIFO would wait there.
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        std::string e;
+        const bool ok = writeFileAtomically(dir + "fifo", "refused\n", e);
+        std::fprintf(stderr, "%d %s\n", ok, e.c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^0 cannot create " + dir + "fifo: not a regular file\n");
+  fs::create_directory(dir + "folder");
+  for (const std::string& target : {dir + "folder", std::string("/dev/null")}) {
+    EXPECT_FALSE(writeFileAtomically(target, "refused\n", error)) << target;
+    EXPECT_EQ(error, "cannot create " + target + ": not a regular file");
+  }
   EXPECT_TRUE(fs::is_fifo(dir + "fifo"));
+  EXPECT_TRUE(fs::is_empty(dir + "folder"));
   fs::remove(dir + "fifo");
+  fs::remove(dir + "folder");
+  EXPECT_EQ(tree(dir).size(), 1u);  // no temporary file left
+
+  // A temporary file left by a killed process of the same number, or a link
+  // in its place, is replaced, never written through.
+  std::ofstream(outside) << "elsewhere\n";
+  {
+    AtomicFile f(target);
+    fs::create_symlink(outside, f.tempPath());
+    ASSERT_TRUE(f.open()) << f.error();
+    ASSERT_TRUE(f.write("fifth\n"));
+    ASSERT_TRUE(f.commit()) << f.error();
+  }
+  EXPECT_EQ(readFile(target), "fifth\n");
+  EXPECT_EQ(readFile(outside), "elsewhere\n");
+  EXPECT_EQ(tree(dir).size(), 1u);
 
   EXPECT_FALSE(writeFileAtomically(dir + "no/such/folder", "x", error));
   EXPECT_EQ(error, "cannot create " + dir + "no/such/folder: No such file or directory");
@@ -108,7 +155,7 @@ TEST(AtomicFiles, CommitReplacesAndAFailedWriteKeepsTheTarget) {
 class EngineRun : public ::testing::Test {
  protected:
   const fs::path shared = OMBREL_SHARED_DATA;
-  const fs::path golden = shared / "golden-next" / "realistic_cl_sio2_h_example";
+  const fs::path golden = shared / "golden" / "realistic_cl_sio2_h_example";
   std::string dir = erd_test::scratchDir();
 
   void SetUp() override {
@@ -204,6 +251,83 @@ TEST_F(EngineRun, FullDiskEndsWithStatusTwoAndNoTruncatedFile) {
       }
     }
   }
+}
+
+// An output whose place holds a FIFO, a folder or a device would keep the
+// run waiting or fail at its end: the run is refused with status 2 naming the
+// file, leaves the special file as it was, and reports no success. (The
+// child's alarm ends a run that waits all the same.)
+TEST_F(EngineRun, OutputsThatAreNoRegularFileAreRefused) {
+  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", nullptr, 30, {"--csv"}), 0);
+  const std::map<std::string, std::string> complete = outputs();
+  struct Case {
+    const char* file;
+    bool folder;  // else a FIFO
+    const char* message;
+  } cases[] = {
+      {"PROGRESS.ERD", false, "tarvex: cannot create PROGRESS.ERD: not a regular file\n"},
+      {"SURFENER.ERD", false, "tarvex: cannot create SURFENER.ERD: not a regular file\n"},
+      {"wd/run12.log", false,
+       "tarvex: cannot create the log file wd/run12.log: not a regular file\n"},
+      {"wd/0O.PRO", true, "tarvex: cannot create wd/0O.PRO: not a regular file\n"},
+      {"wd/2SI.PRO", false, "tarvex: cannot create wd/2SI.PRO: not a regular file\n"},
+      {"wd/1H.PRO.csv", false, "tarvex: cannot create wd/1H.PRO.csv: not a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const auto& [name, text] : complete) fs::remove(dir + name);
+    std::ofstream(dir + "PROGRESS.ERD") << " -1\n";
+    if (c.folder) {
+      fs::create_directory(dir + c.file);
+    } else {
+      fs::remove(dir + c.file);
+      ASSERT_EQ(mkfifo((dir + c.file).c_str(), 0644), 0);
+    }
+    std::string err;
+    EXPECT_EQ(erd_test::runTarvexIn(dir, "deck", &err, 30, {"--csv"}), 2);
+    EXPECT_EQ(err, c.message);
+    EXPECT_EQ(c.folder ? fs::is_directory(dir + c.file) : fs::is_fifo(dir + c.file), true);
+    const std::map<std::string, std::string> left = outputs();
+    if (std::string(c.file) != "PROGRESS.ERD") {
+      EXPECT_NE(left.at("PROGRESS.ERD"), " 101\n");
+    }
+    for (const auto& [name, text] : left) {
+      EXPECT_TRUE(complete.count(name)) << name;  // no temporary file left
+      // Every file written before the refusal is complete; the log and the
+      // surface energies of a run stopped in its first conversion hold what
+      // came before the stop.
+      if (name == "PROGRESS.ERD" || !complete.count(name)) continue;
+      if (name == "wd/run12.log" || name == "SURFENER.ERD") {
+        EXPECT_EQ(text, complete.at(name).substr(0, text.size())) << name;
+      } else {
+        EXPECT_EQ(text, complete.at(name)) << name;
+      }
+    }
+    fs::remove_all(dir + c.file);
+  }
+}
+
+// A symbolic link in an output's place is replaced by the output; the file
+// it points at, outside the run's folders, is never written.
+TEST_F(EngineRun, LinksInTheOutputsPlaceAreReplacedNotFollowed) {
+  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", nullptr, 30, {"--csv"}), 0);
+  const std::map<std::string, std::string> complete = outputs();
+  const std::string outside = erd_test::scratchDir();
+  const char* const links[] = {"PROGRESS.ERD", "SURFENER.ERD", "wd/run12.log", "wd/3H.PRO",
+                               "wd/3H.PRO.csv"};
+  for (const char* f : links) {
+    const std::string target = outside + fs::path(f).filename().string();
+    std::ofstream(target) << "of another run\n";
+    fs::remove(dir + f);
+    fs::create_symlink(target, dir + f);
+  }
+  std::string err;
+  ASSERT_EQ(erd_test::runTarvexIn(dir, "deck", &err, 30, {"--csv"}), 0) << err;
+  for (const char* f : links) {
+    EXPECT_FALSE(fs::is_symlink(dir + f)) << f;
+    EXPECT_EQ(readFile(outside + fs::path(f).filename().string()), "of another run\n") << f;
+  }
+  EXPECT_EQ(outputs(), complete);
 }
 
 TEST_F(EngineRun, KilledRunsLeaveEveryFileComplete) {

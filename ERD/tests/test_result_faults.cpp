@@ -40,7 +40,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 class ResultFaults : public ::testing::Test {
  protected:
   const fs::path shared = OMBREL_SHARED_DATA;
-  const fs::path golden = shared / "golden-next" / "mode0_sio2_si";
+  const fs::path golden = shared / "golden" / "mode0_sio2_si";
   std::string dir = erd_test::scratchDir();
   std::string deck;
 

@@ -184,12 +184,27 @@ TEST(RunCheck, ProfilesOfAKnownSampleReproduceItsSpectra) {
   EXPECT_LT(off.perChannel[0], 1.5);
   EXPECT_LT(off.perChannel[2], 1.5);
 
+  // A simulated spectrum's place that holds a FIFO is refused, not written
+  // into (which would wait for a reader for ever: `timeout` ends a check
+  // that does).
+  const std::string timed = std::string("timeout 30 '") + ERDSIM_BIN + "' ";
+  fs::remove(dir / "wd/O.SPE.sim");
+  ASSERT_EQ(mkfifo((dir / "wd/O.SPE.sim").c_str(), 0644), 0);
+  EXPECT_EQ(run(dir, timed + "--profiles --coef . deck3"), 2);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot create wd/O.SPE.sim: not a regular file\n");
+  EXPECT_TRUE(fs::is_fifo(dir / "wd/O.SPE.sim"));
+  fs::remove(dir / "wd/O.SPE.sim");
+
   // A measured spectrum that is no regular file is not opened (a FIFO would
   // keep the check waiting).
   fs::remove(dir / "wd/O.SPE");
   ASSERT_EQ(mkfifo((dir / "wd/O.SPE").c_str(), 0644), 0);
   EXPECT_EQ(run(dir, std::string("'") + ERDSIM_BIN + "' --profiles --coef . deck3"), 1);
   EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot read the measured spectrum wd/O.SPE\n");
+  // Nor is it written into by the simulation of the spectra.
+  EXPECT_EQ(run(dir, timed + "--coef . --quiet deck3 sample.txt"), 2);
+  EXPECT_EQ(readFile(dir / "stderr"), "erdsim: cannot create wd/O.SPE: not a regular file\n");
+  EXPECT_TRUE(fs::is_fifo(dir / "wd/O.SPE"));
   fs::remove_all(dir);
 }
 
@@ -303,6 +318,15 @@ TEST(RunCheck, NamesTheProfileFileThatCannotBeReadAndWhy) {
   EXPECT_EQ(readFile(dir / "stderr"),
             "erdsim: cannot read wd/2H.PRO.csv: the check of an iterated run needs the results "
             "tables of its passes (tarvex --csv)\n");
+  // A table without rows gives no depth: empty, or its comments and header
+  // alone, it is refused as a missing one is.
+  for (const char* text : {"", "# tarvex\n\ndepth [E16 at/cm2],conc\n"}) {
+    std::ofstream(dir / "wd/2H.PRO.csv", std::ios::binary) << text;
+    EXPECT_EQ(run(dir, erdsim), 1);
+    EXPECT_EQ(readFile(dir / "stderr"),
+              "erdsim: wd/2H.PRO.csv holds no rows: the check of an iterated run needs the results "
+              "tables of its passes (tarvex --csv)\n");
+  }
   std::ofstream(dir / "wd/2H.PRO.csv", std::ios::binary) << "h\n" << std::string(5000, '1');
   EXPECT_EQ(run(dir, erdsim), 1);
   EXPECT_EQ(readFile(dir / "stderr"),
@@ -310,9 +334,10 @@ TEST(RunCheck, NamesTheProfileFileThatCannotBeReadAndWhy) {
   fs::remove_all(dir);
 }
 
-// The run's monitor normalisation repeated: a spectrum that is missing or
-// without counts in the window, and a particle that loses all its energy
-// in the monitor's absorber, stop the check before any profile is read.
+// The run's monitor normalisation repeated: a spectrum that is missing (it
+// is named, also when the whole working folder is gone) or without counts in
+// the window, and a particle that loses all its energy in the monitor's
+// absorber, stop the check before any profile is read.
 TEST(RunCheck, SaysWhatStopsTheMonitorNormalisation) {
   const fs::path dir = exampleBeforeItsRun();
   const std::string deck = readFile(dir / "deck");
@@ -332,13 +357,16 @@ TEST(RunCheck, SaysWhatStopsTheMonitorNormalisation) {
       {"absorber", [] {}, "thick",
        "erdsim: a particle loses all its energy on the monitor's way (negative energy in the "
        "stopping table)\n"},
-      {"no spectrum", [&] { fs::remove(dir / "wd/SI.SPE"); }, "deck", fails},
+      {"no spectrum", [&] { fs::remove(dir / "wd/SI.SPE"); }, "deck",
+       "erdsim: cannot read the 1024 channels of wd/SI.SPE\n"},
       {"no counts",
        [&] {
          std::ofstream spectrum(dir / "wd/SI.SPE");
          for (int k = 1; k <= 1024; ++k) spectrum << k << " " << (k < 300 || k > 500) << "\n";
        },
        "deck", fails},
+      {"no working folder", [&] { fs::remove_all(dir / "wd"); }, "deck",
+       "erdsim: cannot read the 1024 channels of wd/SI.SPE\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -149,7 +149,7 @@ std::string repeated(const std::string& line, int n) {
   return out;
 }
 
-const fs::path kRun = kShared / "golden-next" / "realistic_cl_sio2_h_example";
+const fs::path kRun = kShared / "golden" / "realistic_cl_sio2_h_example";
 
 // A folder with the golden run's spectra, deck and coefficients.
 fs::path runFolder() {

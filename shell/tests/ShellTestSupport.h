@@ -63,7 +63,7 @@ inline QString sharedData(const QString& rel) {
 // Puts a golden run's experiment into folder: its deck as Ombrel.exp, its
 // spectra under wd/, and the two stopping-coefficient tables.
 inline bool copyGoldenExperiment(const QString& run, const QString& folder) {
-  const QDir g(sharedData(QStringLiteral("golden-next/") + run));
+  const QDir g(sharedData(QStringLiteral("golden/") + run));
   const QDir f(folder);
   if (!f.mkpath(QStringLiteral("wd"))) return false;
   if (!copyWritable(g.filePath(QStringLiteral("deck")), f.filePath(QStringLiteral("Ombrel.exp"))))

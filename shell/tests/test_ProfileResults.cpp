@@ -200,15 +200,120 @@ TEST(ProfileResults, CurvesInEveryView) {
   EXPECT_TRUE(p.error.contains(QStringLiteral("--csv")));
 }
 
+// At.% only where the detected elements' counts carry it: not above the
+// surface, not below the stated number of counts; a gap (NaN) there, and the
+// band inside 0 to 100 %.
+TEST(ProfileResults, AtomicPercentOnlyWhereCountsSupportIt) {
+  QTemporaryDir dir;
+  // Record 4 (above the surface) and record 7 (40 counts in all) hold one
+  // element alone; records 6 and 8 have 50 and 500 counts.
+  write(dir.filePath("h.csv"),
+        "depth [E16 at/cm2],a,u,c,n,s\n"
+        "-50,,,0,0,0\n-40,,,0,0,0\n-30,,,0,0,0\n-20,,,0.2,16,0.25\n-10,,,0,0,0\n"
+        "0,,,0.1,20,0.02\n10,,,0.3,40,0.5\n20,,,0.1,250,0.01\n");
+  write(dir.filePath("o.csv"),
+        "depth [E16 at/cm2],a,u,c,n,s\n"
+        "-50,,,0,0,0\n-40,,,0,0,0\n-30,,,0,0,0\n-20,,,0,0,0\n-10,,,0,0,0\n"
+        "0,,,0.3,30,0.01\n10,,,0,0,0\n20,,,0.1,250,0.01\n");
+  std::vector<ElementResults> run(2);
+  const char* files[] = {"h.csv", "o.csv"};
+  const double values[2][8] = {{0, 0, 0, 2000, 0, 1000, 3000, 1000},
+                               {0, 0, 0, 0, 0, 3000, 0, 1000}};
+  for (int i = 0; i < 2; ++i) {
+    run[i].label = i ? "OX" : "HX";
+    for (int k = 0; k < 8; ++k) {
+      run[i].depth.push_back((k - 5) * 10.0);
+      run[i].value.push_back(values[i][k]);
+    }
+    run[i].haveTable = readResultsTable(dir.filePath(files[i]), run[i].table);
+    ASSERT_TRUE(run[i].haveTable);
+  }
+  const std::vector<bool> shown = atomicPercentShown(run, 8);
+  const std::vector<bool> expected = {false, false, false, false, false, true, false, true};
+  EXPECT_EQ(shown, expected);
+
+  const ProfileCurves p = profileCurves(run, {DepthUnit::Deck, true, true, 0});
+  ASSERT_EQ(p.curves.size(), 2u);
+  struct Row {
+    int record;
+    double h, hLower, hUpper;  // NaN: a gap
+  } rows[] = {
+      {3, NAN, NAN, NAN},  // 16 H counts above the surface
+      {5, 25, 20, 30},     // 0.1 of 0.4 with sigma 0.02 of 0.4
+      {6, NAN, NAN, NAN},  // 40 counts
+      {7, 50, 45, 55},     // 0.1 of 0.2
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.record);
+    const ProfileCurve& h = p.curves[0];
+    if (std::isnan(r.h)) {
+      EXPECT_TRUE(std::isnan(h.y[r.record]));
+      EXPECT_TRUE(std::isnan(h.lower[r.record]));
+      EXPECT_TRUE(std::isnan(h.upper[r.record]));
+      EXPECT_TRUE(std::isnan(p.curves[1].y[r.record]));
+    } else {
+      EXPECT_NEAR(h.y[r.record], r.h, 1e-9);
+      EXPECT_NEAR(h.lower[r.record], r.hLower, 1e-9);
+      EXPECT_NEAR(h.upper[r.record], r.hUpper, 1e-9);
+    }
+  }
+  // OX at record 5: 75 % with a sigma of 2.5 %; a band wider than the
+  // range is cut at 0 and 100 %.
+  EXPECT_NEAR(p.curves[1].y[5], 75, 1e-9);
+  run[1].table.rows[5].sigma = 0.5;
+  const ProfileCurves wide = profileCurves(run, {DepthUnit::Deck, true, true, 0});
+  EXPECT_EQ(wide.curves[1].lower[5], 0.0);
+  EXPECT_EQ(wide.curves[1].upper[5], 100.0);
+  // Without results tables only the surface bounds it.
+  for (ElementResults& e : run) e.haveTable = false;
+  const std::vector<bool> untabled = atomicPercentShown(run, 8);
+  EXPECT_EQ(untabled, (std::vector<bool>{false, false, false, false, false, true, true, true}));
+}
+
+// A profile read from a file, its depths in the deck's unit, on the run's
+// scale of the view: between the records, beyond them, and no scale at all.
+TEST(ProfileResults, DeckDepthsOnTheViewsScale) {
+  QTemporaryDir dir;
+  const std::vector<ElementResults> run = {element("OX", 1, true, dir.path())};
+  struct Case {
+    const char* name;
+    ProfileView view;
+    std::vector<double> in, out;
+  } cases[] = {
+      {"deck unit", {DepthUnit::Deck, false, false, 0}, {-5, 15, 100}, {-5, 15, 100}},
+      {"1E15 at/cm2", {DepthUnit::E15AtCm2, false, false, 0}, {-5, 15, 25}, {-50, 150, 250}},
+      // Halfway between the records 3.32 and 7.97; beyond the table the last
+      // step 4.65 goes on (records 9 to 12 continue it).
+      {"ug/cm2",
+       {DepthUnit::UgCm2, false, false, 0},
+       {15, 60, 70, -60},
+       {(3.32 + 7.97) / 2, 7.97 + 4 * 4.65, 7.97 + 5 * 4.65, -16.6 - 3.32}},
+      {"nm at 2 g/cm3", {DepthUnit::Nm, false, false, 2}, {10}, {16.6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> d = c.in;
+    ASSERT_TRUE(convertDeckDepths(profileDepths(run, c.view), d));
+    ASSERT_EQ(d.size(), c.out.size());
+    for (std::size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], c.out[i], 1e-9) << i;
+  }
+  const std::vector<ElementResults> noTables = {element("OX", 1, false, dir.path())};
+  std::vector<double> d = {10};
+  EXPECT_FALSE(convertDeckDepths(profileDepths(noTables, {DepthUnit::UgCm2, false, false, 0}), d));
+  EXPECT_FALSE(convertDeckDepths(profileDepths({}, {DepthUnit::Deck, false, false, 0}), d));
+  EXPECT_EQ(d, std::vector<double>{10});
+}
+
 TEST(ProfileResults, ViewIsRemembered) {
   QTemporaryDir dir;
   const QString path = dir.filePath("ombrel.view");
   EXPECT_TRUE(readProfileView(path) == ProfileView());
-  const ProfileView v{DepthUnit::Nm, true, true, 2.2};
+  const ProfileView v{DepthUnit::Nm, true, true, 2.2, true};
   ASSERT_TRUE(writeProfileView(path, v));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), QByteArray("depth nm\nat-percent 1\nuncertainty 1\ndensity 2.2\n"));
+  EXPECT_EQ(f.readAll(),
+            QByteArray("depth nm\nat-percent 1\nuncertainty 1\ndensity 2.2\nspectra keV\n"));
   EXPECT_TRUE(readProfileView(path) == v);
   write(path, "depth parsec\nat-percent yes\ndensity -3\nnoise\n");
   EXPECT_TRUE(readProfileView(path) == ProfileView());

@@ -89,6 +89,7 @@ void TestOmbrelWindow::menus() {
         {"&Uncertainty band", {}},
         {"", {}},
         {"&Logarithmic counts", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {"Energy (keV)", {}},
         {"&Unzoom both plots", {}}}},
       {"&Window",
        {{"&Tile", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},

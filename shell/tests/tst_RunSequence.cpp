@@ -3,7 +3,11 @@
 // start the real tarvex; stand-in engines (small shell scripts started as
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -11,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -18,12 +23,14 @@
 
 #include "DataSetColor.h"
 #include "DeckScan.h"
+#include "EngineRun.h"
 #include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 #include "RunCheck.h"
 #include "ShellTestSupport.h"
+#include "folderlock.h"
 
 #ifndef OMBREL_TARVEX
 #define OMBREL_TARVEX ""
@@ -50,7 +57,12 @@ const QString kThreeElements = QStringLiteral(
     "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n"
     "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD SI.SPE\n");
 
-const QByteArray kSpectrum = "1 10\n2 20\n3 30\n";
+// The 1024 lines the engine reads, counts in the first three channels.
+const QByteArray kSpectrum = [] {
+  QByteArray b = "1 10\n2 20\n3 30\n";
+  for (int k = 4; k <= 1024; ++k) b += QByteArray::number(k) + " 0\n";
+  return b;
+}();
 const QByteArray kProfile = "-50. 0\n-40. 5000\n-30. 10000\n";
 
 // Go looks for the stopping tables the engine reads; an engine that reads
@@ -137,6 +149,16 @@ class TestRunSequence : public QObject {
   void archiveIsTheDeckTheEngineRead();
   void roadFromSetupToResults();
   void windowClosedDuringARunEndsTheEngine();
+  void cancelLeavesNoTemporaryFiles();
+  void engineDeafToTheStopIsKilled();
+  void enterDoesNotPressCancel_data();
+  void enterDoesNotPressCancel();
+  void closingDuringARunAsksFirst();
+  void quitDuringTheCheck_data();
+  void quitDuringTheCheck();
+  void simPlaceThatIsNoFileIsRefused_data();
+  void simPlaceThatIsNoFileIsRefused();
+  void residualPlotFollowsTheSpectrumZoom();
   void physicsChoiceGoesToTheEngine();
   void physicsRefusedBeforeTheEngine_data();
   void physicsRefusedBeforeTheEngine();
@@ -279,7 +301,8 @@ void TestRunSequence::bundledExampleRun() {
   // each in its name, and the residuals of the compared channels below.
   const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot());
   QCOMPARE(spectra.size(), 6);
-  const QRegularExpression simulated(QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
+  const QRegularExpression simulated(
+      QStringLiteral("^(HX|OX|SI) simulated, chi2/N ([0-9.]+) over ([0-9]+) channels$"));
   QVERIFY(w.residualPlot());
   QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
   QCOMPARE(w.residualPlot()->yAxis()->title(), QStringLiteral("Residual (\u03c3)"));
@@ -361,7 +384,7 @@ void TestRunSequence::bundledExampleRun() {
     QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   }
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\n"));
+           QByteArray("depth ug\nat-percent 0\nuncertainty 0\ndensity 0\nspectra channel\n"));
   fake.calls.clear();
   w.setDepthUnit(DepthUnit::Nm);  // no density given
   QCOMPARE(fake.messages(), QStringList({"A depth in nm needs the density of the sample."}));
@@ -378,7 +401,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 4) < 1e-9);
   QCOMPARE(w.profilePlot()->xAxis()->title(), QStringLiteral("Depth (nm)"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 2.5\nspectra channel\n"));
   // The CSV of that view in at.% with its uncertainty: each unit once, one
   // sigma column per element (the band's curves are left out), and the
   // density and the normalisation in the comment block.
@@ -437,7 +460,7 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(qAbs(dataSetsOf(w.profilePlot())[0]->x(6) - ug6 * 2) < 1e-9);
   QCOMPARE(density->text(), QStringLiteral("5"));
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\n"));
+           QByteArray("depth nm\nat-percent 0\nuncertainty 0\ndensity 5\nspectra channel\n"));
   QCOMPARE(typeDensityAndOk(QString()), QStringLiteral("5"));
   QCOMPARE(w.profileView().density, 0.0);
   QCOMPARE(w.profileView().unit, DepthUnit::Deck);
@@ -474,12 +497,29 @@ void TestRunSequence::bundledExampleRun() {
   QVERIFY(w.readDepthProfiles());
   const QList<LvDataSet*> all = dataSetsOf(w.profilePlot());
   QCOMPARE(all.size(), 4);
-  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO"));
+  QCOMPARE(all[3]->name(), QStringLiteral("3O.PRO (E16 at/cm2)"));  // read in the deck's unit
   QCOMPARE(all[3]->count(), all[1]->count());
   for (int i = 0; i < all[1]->count(); ++i) {
     QCOMPARE(all[3]->x(i), all[1]->x(i));
     QCOMPARE(all[3]->y(i), all[1]->y(i));
   }
+  // In another depth unit it goes on the run's scale with the run's curves,
+  // and back.
+  fake.clear();
+  for (DepthUnit unit : {DepthUnit::UgCm2, DepthUnit::E15AtCm2, DepthUnit::Deck}) {
+    w.setDepthUnit(unit);
+    const QList<LvDataSet*> now = dataSetsOf(w.profilePlot());
+    const LvDataSet* o = nullptr;
+    const LvDataSet* read = nullptr;
+    for (const LvDataSet* d : now) {
+      if (d->name() == QStringLiteral("OX")) o = d;
+      if (d->name() == QStringLiteral("3O.PRO (E16 at/cm2)")) read = d;
+    }
+    QVERIFY(o && read);
+    QCOMPARE(read->count(), o->count());
+    for (int i = 0; i < o->count(); ++i) QVERIFY(qAbs(read->x(i) - o->x(i)) < 1e-9);
+  }
+  QCOMPARE(fake.messages(), QStringList());
 
   // A run that fails: the residuals of the last check say they are the
   // previous run's, like every other curve.
@@ -980,8 +1020,16 @@ void TestRunSequence::engineWordsShownOnFailure() {
   w.setEngineProgram(kTarvex);
   w.profilePlot()->addDataSet(
       std::make_unique<LvDataSet>(QStringLiteral("SI"), QPen(), 0, 1, QPen()));
+  // An empty spectrum is named before Go; going on, the engine says it too.
+  if (from == "empty") fake.questionAnswers << true;
   QVERIFY(!runToEnd(w));
-  const QStringList m = fake.messages();
+  QStringList m = fake.messages();
+  if (from == "empty") {
+    QCOMPARE(m.value(0), QStringLiteral("The spectrum H.SPE has 0 lines: Tarvex reads 1024, "
+                                        "channels 1 to 1024 stay empty.\n\n"
+                                        "Go on with the conversion?"));
+    m.removeFirst();
+  }
   QCOMPARE(m.size(), 1);
   QVERIFY2(m[0].startsWith("An error occurred in Tarvex: " + reason + ".\n"), qPrintable(m[0]));
   if (from == "empty")
@@ -994,7 +1042,7 @@ void TestRunSequence::engineWordsShownOnFailure() {
     QVERIFY(!m[0].contains("HAS BEEN WRITTEN"));
     QCOMPARE(fake.calls[0].objectName, QString());  // no button to an earlier run's log
   } else {
-    QCOMPARE(fake.calls[0].objectName, QStringLiteral("Show log"));
+    QCOMPARE(fake.calls.last().objectName, QStringLiteral("Show log"));
   }
   QCOMPARE(namesOf(w.profilePlot()), QStringList({"SI (previous run)"}));
   QVERIFY(w.lastLogViewer() == nullptr);  // the log only on the button
@@ -1021,6 +1069,11 @@ void TestRunSequence::failureWhateverTheFilesSay_data() {
       << ""
       << "An error occurred in Tarvex: it left no status file PROGRESS.ERD.\n\n"
          "End of the log wd/run.log:\n  end of run";
+  QTest::newRow("another run in the folder: exit status 2")
+      << "echo 'tarvex: another run is using wd/' >&2\nexit 2"
+      << ""
+      << "An error occurred in Tarvex: it ended with exit status 2.\n\n"
+         "Error output:\n  tarvex: another run is using wd/\n\nThe log wd/run.log cannot be read.";
   QTest::newRow("status not a number")
       << ""
       << "x"
@@ -1074,12 +1127,19 @@ void TestRunSequence::refusedBeforeTheEngine_data() {
   QTest::newRow("deck that is a pipe")
       << "deck fifo"
       << "Can't read the input deck Ombrel.exp in " + here + ": it is not a readable file.";
+  QTest::newRow("current folder in use by another run")
+      << "here in use"
+      << "Another run is using " + here + ".\nThe conversion is not started.";
+  QTest::newRow("working directory in use by another run")
+      << "wd in use"
+      << "Another run is using wd/.\nThe conversion is not started.";
   QTest::newRow("working directory missing")
       << "no wd"
       << "The working directory nowhere/ named in Ombrel.exp does not exist.\nThe conversion is "
          "not started.";
   QTest::newRow("spectrum missing")
-      << "no spectrum" << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
+      << "no spectrum"
+      << "The spectrum file wd/O.SPE does not exist.\nThe conversion is not started.";
   QTest::newRow("stopping table missing")
       << "no scoef"
       << "The stopping coefficient file SCOEF.95B does not exist in " + here +
@@ -1122,6 +1182,10 @@ void TestRunSequence::refusedBeforeTheEngine() {
     QVERIFY(QFile::remove(s.file("Ombrel.exp")));
     QCOMPARE(::mkfifo(QFile::encodeName(s.file("Ombrel.exp")).constData(), 0600), 0);
   }
+  // Another run (a tarvex started by hand) holds the folder.
+  erd::FolderLock otherRun;
+  if (mistake == "here in use") QVERIFY(otherRun.hold(QFile::encodeName(s.path()).toStdString()));
+  if (mistake == "wd in use") QVERIFY(otherRun.hold(QFile::encodeName(s.file("wd")).toStdString()));
   message.replace("%HERE%", QDir::toNativeSeparators(QDir::currentPath()));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
@@ -1245,6 +1309,426 @@ void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
       !QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
       readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
   QCOMPARE(fake.messages(), QStringList());
+}
+
+namespace {
+
+// A process that is gone (or a zombie waiting for its parent).
+bool processGone(const QByteArray& pid) {
+  const QString proc = QStringLiteral("/proc/") + QString::fromLatin1(pid);
+  return !QFileInfo::exists(proc + "/cmdline") || readTextFile(proc + "/stat").contains(" Z ");
+}
+
+// The temporary files the engine writes beside its outputs (<name>.<pid>.tmp).
+QStringList temporaryFiles(const ScratchDir& s) {
+  QStringList found;
+  for (const QString& dir : {QStringLiteral("."), QStringLiteral("wd")})
+    for (const QString& f : QDir(s.file(dir)).entryList({QStringLiteral("*.tmp")}, QDir::Files))
+      found << dir + QLatin1Char('/') + f;
+  return found;
+}
+
+// The erdsim processes running in folder, by their pids.
+QList<QByteArray> simulatorsIn(const QString& folder) {
+  QList<QByteArray> pids;
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    if (pid.toInt() <= 0) continue;
+    const QString proc = QStringLiteral("/proc/") + pid;
+    if (readTextFile(proc + "/comm").trimmed() == "erdsim" && !processGone(pid.toLatin1()) &&
+        QFileInfo(proc + "/cwd").canonicalFilePath() == canonical)
+      pids << pid.toLatin1();
+  }
+  return pids;
+}
+
+// The visible progress dialog of the window, if any.
+QProgressDialog* shownProgress(const QWidget& w) {
+  for (QProgressDialog* p : w.findChildren<QProgressDialog*>())
+    if (p->isVisible()) return p;
+  return nullptr;
+}
+
+// Sets an environment variable while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// A window that notes when its destruction begins: nothing of a run may
+// reach it from then on.
+class DyingWindow : public OmbrelWindow {
+ public:
+  ~DyingWindow() override { *dying_ = true; }
+  void watch(bool* dying) { dying_ = dying; }
+
+ private:
+  bool* dying_ = nullptr;
+};
+
+}  // namespace
+
+// Cancel during a real run: the engine is asked to stop, removes its
+// temporary files (the log it is writing among them) and ends.
+void TestRunSequence::cancelLeavesNoTemporaryFiles() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  // Nine iterations over a fine depth step on one thread: seconds of work.
+  QByteArray deck = readTextFile(s.file("Ombrel.exp"));
+  QVERIFY(deck.contains("\nCL 35 17 15 30 1 10 5.2 1\n") && deck.contains("\n3 XXXXX"));
+  deck.replace("\nCL 35 17 15 30 1 10 5.2 1\n", "\nCL 35 17 15 30 1 0.8 5.2 1\n");
+  deck.replace("\n3 XXXXX", "\n9 XXXXX");
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
+  const ScopedEnv oneThread("TARVEX_THREADS", "1");
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  QStringList whileRunning;
+  QTimer watch;
+  watch.setInterval(10);
+  connect(&watch, &QTimer::timeout, &w, [&]() {
+    QProgressDialog* p = shownProgress(w);
+    whileRunning = temporaryFiles(s);
+    if (!p || whileRunning.isEmpty()) return;
+    watch.stop();
+    p->findChild<QPushButton*>()->click();
+  });
+  watch.start();
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());
+  QVERIFY(done.wait(60000));
+  watch.stop();
+  QCOMPARE(fake.messages(), QStringList({"The Tarvex run was stopped."}));
+  // The log was being written when Cancel was pressed...
+  QVERIFY2(whileRunning.filter(QRegularExpression("^wd/run12\\.log\\.[0-9]+\\.tmp$")).size() == 1,
+           qPrintable(whileRunning.join(' ')));
+  // ...and nothing of it is left.
+  QCOMPARE(temporaryFiles(s), QStringList());
+  QVERIFY(!QFileInfo::exists(s.file("wd/run12.log")));
+  QVERIFY(!w.runInProgress());
+}
+
+// An engine that does not end when asked is killed after the grace period.
+void TestRunSequence::engineDeafToTheStopIsKilled() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  const QString engine = fakeEngine(
+      s, QStringLiteral("trap '' TERM\necho $$ > engine.pid\nexec sleep 60"), QString());
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(engine);
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());
+  QTRY_VERIFY(QFile::exists(s.file("engine.pid")) && shownProgress(w));
+  shownProgress(w)->findChild<QPushButton*>()->click();
+  QVERIFY(done.wait(30000));
+  QCOMPARE(fake.messages(), QStringList({"The Tarvex run was stopped."}));
+  QVERIFY(processGone(readTextFile(s.file("engine.pid")).trimmed()));
+}
+
+// Enter, meant for another question, does not stop the run: neither the
+// engine's progress dialog nor the check's presses Cancel for it; Cancel
+// itself still does.
+void TestRunSequence::enterDoesNotPressCancel_data() {
+  QTest::addColumn<bool>("duringCheck");
+  QTest::newRow("engine") << false;
+  QTest::newRow("check") << true;
+}
+
+void TestRunSequence::enterDoesNotPressCancel() {
+  QFETCH(bool, duringCheck);
+  if (duringCheck && kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  if (duringCheck) {
+    QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  } else {
+    writeSmallSpectra(s);
+    QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                          smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  }
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(duringCheck ? kTarvex : fakeEngine(s, QStringLiteral("exec sleep 60"), {}));
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  bool pressed = false, keptOn = false, cancelled = false;
+  QString label;
+  auto enterThenCancel = [&]() {
+    QProgressDialog* p = shownProgress(w);
+    if (!p) return;
+    label = p->labelText();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(p, key);
+      if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, key);
+    }
+    pressed = true;
+    keptOn = p->isVisible() && !p->wasCanceled() && w.runInProgress();
+    QPushButton* cancel = p->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    cancelled = !p->isVisible();
+  };
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QTimer watch;
+  if (duringCheck) {
+    QVERIFY(w.go());
+    // The check starts as the engine's end is handled; its dialog is then up.
+    EngineRun* run = w.findChild<EngineRun*>();
+    QVERIFY(run);
+    connect(run, &EngineRun::finished, &w, enterThenCancel);
+  } else {
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, &w, [&]() {
+      if (!pressed && shownProgress(w)) enterThenCancel();
+    });
+    watch.start();
+    QVERIFY(w.go());
+  }
+  QVERIFY(done.wait(60000));
+  QVERIFY(pressed);
+  QVERIFY(keptOn);
+  QVERIFY(cancelled);
+  if (duringCheck) {
+    QCOMPARE(label, QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
+    QCOMPARE(done.first().first().toBool(), true);  // the run succeeded; only its check was cancelled
+    QCOMPARE(fake.messages(), QStringList());
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("The check of the run was cancelled."));
+    QVERIFY(!w.residualPlot());
+    QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
+  } else {
+    QCOMPARE(label, QStringLiteral("Tarvex is converting the spectra..."));
+    QCOMPARE(fake.messages(), QStringList({"The Tarvex run was stopped."}));
+  }
+  QVERIFY(!w.runInProgress());
+}
+
+// Closing the window during a run asks first: No keeps the window and the
+// run, Yes stops the engine (asked to end, not killed) before the window
+// goes.
+void TestRunSequence::closingDuringARunAsksFirst() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  const QString engine = fakeEngine(s,
+                                    QStringLiteral("trap 'echo stopped > engine.term; exit 143' "
+                                                   "TERM\necho $$ > engine.pid\n"
+                                                   "while :; do sleep 0.05; done"),
+                                    QString());
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(engine);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());
+  QTRY_VERIFY(QFile::exists(s.file("engine.pid")));
+  const QByteArray pid = readTextFile(s.file("engine.pid")).trimmed();
+  const QString asked = QStringLiteral("A run is in progress.\nStop it and quit?");
+
+  fake.questionAnswers = {false};
+  QVERIFY(!w.close());
+  QCOMPARE(fake.messages(), QStringList({asked}));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Question).size(), 1);
+  QVERIFY(w.isVisible());
+  QVERIFY(w.runInProgress());
+  QTest::qWait(200);
+  QVERIFY(!processGone(pid));
+  QVERIFY(!QFile::exists(s.file("engine.term")));
+  QVERIFY(shownProgress(w));
+
+  // Yes quits: the engine is stopped at once, not only when the window is
+  // destroyed, and a log viewer open meanwhile does not keep the program going.
+  w.showERDoutput();
+  QVERIFY(w.lastLogViewer() && w.lastLogViewer()->isVisible());
+  fake.clear();
+  fake.questionAnswers = {true};
+  QVERIFY(w.close());
+  QCOMPARE(fake.messages(), QStringList({asked}));
+  QVERIFY(!w.lastLogViewer()->isVisible());
+  QVERIFY(!shownProgress(w));
+  QVERIFY(processGone(pid));
+  QCOMPARE(readTextFile(s.file("engine.term")), QByteArray("stopped\n"));
+  QTest::qWait(100);
+  QCOMPARE(done.size(), 0);  // nothing of the stopped run reaches the window
+  QCOMPARE(fake.messages(), QStringList({asked}));
+}
+
+// Quitting while erdsim checks the run: the check is stopped and nothing of
+// its end reaches the window being destroyed.
+void TestRunSequence::quitDuringTheCheck_data() {
+  QTest::addColumn<bool>("closedFirst");
+  QTest::newRow("window closed, then destroyed") << true;
+  QTest::newRow("window destroyed") << false;
+}
+
+void TestRunSequence::quitDuringTheCheck() {
+  QFETCH(bool, closedFirst);
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  ScopedPrompt use(&fake);
+  fake.questionAnswers = {true};
+  bool dying = false, reachedDyingWindow = false, closed = false;
+  int callsBefore = -1;
+  QList<QByteArray> checking;
+  QObject outside;
+  auto* w = new DyingWindow;
+  w->watch(&dying);
+  w->setEngineProgram(kTarvex);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  connect(w, &OmbrelWindow::runFinished, &outside, [&]() { reachedDyingWindow = dying; });
+  connect(w->statusBar(), &QStatusBar::messageChanged, &outside,
+          [&]() { reachedDyingWindow = reachedDyingWindow || dying; });
+  QVERIFY(w->go());
+  EngineRun* run = w->findChild<EngineRun*>();
+  QVERIFY(run);
+  connect(run, &EngineRun::finished, &outside, [&]() {
+    // The check has just started: the window goes while erdsim runs.
+    QTimer::singleShot(0, &outside, [&]() {
+      checking = simulatorsIn(s.path());
+      QVERIFY(w->runInProgress());
+      QVERIFY(shownProgress(*w));
+      if (closedFirst) closed = w->close();
+      callsBefore = fake.calls.size();
+      delete w;
+      w = nullptr;
+    });
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(!w, 60000);
+  QCOMPARE(checking.size(), 1);  // erdsim was running when the window went
+  if (closedFirst) {
+    QVERIFY(closed);
+    QCOMPARE(fake.messages(), QStringList({"A run is in progress.\nStop it and quit?"}));
+  }
+  QCOMPARE(callsBefore, int(fake.calls.size()));
+  QTest::qWait(300);  // any late signal of the check would arrive now
+  QVERIFY(!reachedDyingWindow);
+  QCOMPARE(callsBefore, int(fake.calls.size()));
+  QVERIFY(processGone(checking.value(0)));
+  QCOMPARE(simulatorsIn(s.path()), QList<QByteArray>());
+}
+
+// A FIFO or a folder where erdsim would write a simulated spectrum would
+// keep the check, and Go with it, waiting: the check is refused with a
+// message, the run ends and Go can start the next one.
+void TestRunSequence::simPlaceThatIsNoFileIsRefused_data() {
+  QTest::addColumn<bool>("fifo");
+  QTest::newRow("FIFO") << true;
+  QTest::newRow("folder") << false;
+}
+
+void TestRunSequence::simPlaceThatIsNoFileIsRefused() {
+  QFETCH(bool, fifo);
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"),
+                    smallDeck("wd/", 1, "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n",
+                              "0 XXXXX   0   0", "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE")));
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO"), kProfile));
+  // A results table makes the run one to check.
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO.csv"), "depth [ug/cm2],a,b,c,d,e\n-50,,,0,0,0.1\n"));
+  if (fifo)
+    QCOMPARE(::mkfifo(QFile::encodeName(s.file("wd/O.SPE.sim")).constData(), 0600), 0);
+  else
+    QVERIFY(QDir(s.path()).mkpath("wd/O.SPE.sim"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(runToEnd(w, 20000));
+  QVERIFY(clock.elapsed() < 20000);  // nothing waited on the FIFO
+  QCOMPARE(fake.messages(),
+           QStringList({"The run is not checked: wd/O.SPE.sim, where erdsim writes the simulated "
+                        "spectrum, is not a regular file."}));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX"}));
+  QVERIFY(!w.runInProgress());
+  QVERIFY(!w.residualPlot());
+  int goActions = 0;
+  for (QAction* a : w.findChildren<QAction*>())
+    if (a->text() == QLatin1String("&Go") || a->text() == QLatin1String("Start conversion")) {
+      QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+      ++goActions;
+    }
+  QCOMPARE(goActions, 2);
+  // Go starts the next run.
+  fake.clear();
+  fake.questionAnswers = {false, false};  // keep the plots
+  QVERIFY(runToEnd(w, 20000));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Warning).size(), 1);
+}
+
+// The residuals below the spectra show the channels the spectrum plot
+// shows: its range after the run, after a zoom, after Unzoom.
+void TestRunSequence::residualPlotFollowsTheSpectrumZoom() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList());
+  LvGraph* spectra = w.spectrumPlot();
+  LvGraph* residuals = w.residualPlot();
+  QVERIFY(residuals);
+  struct Range {
+    double lo, hi;
+  };
+  // Drawn as the screen draws them: the spectra, then the residuals.
+  auto drawn = [&]() {
+    spectra->grab();
+    residuals->grab();
+    return std::pair<Range, Range>{{spectra->xAxis()->tickStart(), spectra->xAxis()->tickEnd()},
+                                   {residuals->xAxis()->min(), residuals->xAxis()->max()}};
+  };
+  auto [full, fullResiduals] = drawn();
+  QCOMPARE(fullResiduals.lo, full.lo);
+  QCOMPARE(fullResiduals.hi, full.hi);
+
+  const QRect area = spectra->rect();
+  const QPoint from(area.width() * 4 / 10, area.height() / 4),
+      to(area.width() * 6 / 10, area.height() * 3 / 4);
+  QTest::mousePress(spectra, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(spectra, to);
+  QTest::mouseRelease(spectra, Qt::LeftButton, Qt::NoModifier, to);
+  QVERIFY(spectra->isZoomed());
+  auto [zoomed, zoomedResiduals] = drawn();
+  QVERIFY(zoomed.lo > full.lo && zoomed.hi < full.hi);
+  QCOMPARE(zoomedResiduals.lo, zoomed.lo);
+  QCOMPARE(zoomedResiduals.hi, zoomed.hi);
+
+  QTest::keyClick(spectra, Qt::Key_U);
+  QVERIFY(!spectra->isZoomed());
+  auto [unzoomed, unzoomedResiduals] = drawn();
+  QCOMPARE(unzoomed.lo, full.lo);
+  QCOMPARE(unzoomed.hi, full.hi);
+  QCOMPARE(unzoomedResiduals.lo, full.lo);
+  QCOMPARE(unzoomedResiduals.hi, full.hi);
 }
 
 // The experiment's stopping (ombrel.physics beside the deck) reaches the

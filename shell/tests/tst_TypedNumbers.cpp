@@ -33,7 +33,7 @@ void TestTypedNumbers::sampleDensityReadsADecimalComma() {
   QCOMPARE(w.profileView().density, 2.2);
   QCOMPARE(fake.messages(), QStringList());
   QCOMPARE(readTextFile(s.file("ombrel.view")),
-           QByteArray("depth deck\nat-percent 0\nuncertainty 0\ndensity 2.2\n"));
+           QByteArray("depth deck\nat-percent 0\nuncertainty 0\ndensity 2.2\nspectra channel\n"));
 
   // A thousands separator is no number: the density in use stays and is shown again.
   type(QStringLiteral("1,000.5"));
