@@ -48,6 +48,8 @@ EngineRun::~EngineRun() {
     process_.disconnect(this);
     stopProcess(process_);
   }
+  // Its progress dialog goes with it (the window it is modal to may stay).
+  delete progress_.data();
 }
 
 void EngineRun::start(const QString& program, const QByteArray& deck, const QString& folder,

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -61,7 +62,7 @@ class EngineRun : public QObject {
   QWidget* parent_;
   QProcess process_;
   QTimer timer_;
-  QProgressDialog* progress_ = nullptr;
+  QPointer<QProgressDialog> progress_;
   QString progressFile_;
   QByteArray deck_;
   Outcome outcome_ = Outcome::Running;

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window, its menus, tool bar and plots.
 #include "OmbrelWindow.h"
+#include "TofeWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -184,6 +185,8 @@ void OmbrelWindow::showEvent(QShowEvent* event) {
 
 void OmbrelWindow::buildMenus() {
   auto* file = new QMenu(QStringLiteral("&File"), this);
+  file->addAction(QStringLiteral("Open &list-mode events..."), this, [this]() { openTofeWindow(this); });
+  file->addSeparator();
   file->addAction(QStringLiteral("Save selected &energy spectrum as integer"), this,
                   &OmbrelWindow::saveEnergySpectrumAsInt);
   file->addAction(QStringLiteral("Write energy &spectra in a single file"), this,
@@ -389,6 +392,14 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  // Quitting: the run ends now, not only when the window is destroyed, and
+  // no log viewer keeps the program going without its window.
+  if (running) {
+    stopRun();
+    setRunning(false);
+  }
+  for (const QPointer<QTextBrowser>& v : logViewers)
+    if (v) v->close();
 }
 
 void OmbrelWindow::experimentalSetup() {

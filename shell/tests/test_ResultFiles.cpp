@@ -345,6 +345,53 @@ TEST(WindowSettings, ParseAndFormat) {
             999);
 }
 
+// A geometry saved on another screen, brought into the available area of
+// this one: no larger than it, wholly inside it; one that fits is kept.
+TEST(WindowSettings, FitIntoScreen) {
+  struct Case {
+    const char* name;
+    QRect wanted, available, fitted;
+  };
+  const QRect laptop(0, 0, 1280, 800);
+  const QRect panel(0, 30, 1280, 770);  // a panel along the top edge
+  const Case cases[] = {
+      {"fits: kept", QRect(100, 50, 800, 600), laptop, QRect(100, 50, 800, 600)},
+      {"exactly the screen", laptop, laptop, laptop},
+      {"larger than the screen", QRect(0, 0, 1600, 1000), laptop, laptop},
+      {"larger, saved off to the right", QRect(400, 300, 1600, 1000), laptop, laptop},
+      {"larger, under a panel", QRect(0, 0, 1600, 1000), panel, panel},
+      {"right of the screen", QRect(1500, 100, 800, 600), laptop, QRect(480, 100, 800, 600)},
+      {"below the screen", QRect(100, 900, 800, 600), laptop, QRect(100, 200, 800, 600)},
+      {"left of and above the screen", QRect(-2000, -700, 800, 600), laptop,
+       QRect(0, 0, 800, 600)},
+      {"above a panel", QRect(200, 0, 800, 600), panel, QRect(200, 30, 800, 600)},
+      {"taller than the screen, off the bottom", QRect(100, 500, 800, 1000), laptop,
+       QRect(100, 0, 800, 800)},
+      {"second screen to the right", QRect(1400, 100, 800, 600), QRect(1280, 0, 1920, 1080),
+       QRect(1400, 100, 800, 600)},
+      {"from a second screen onto the first", QRect(1400, 100, 800, 600), laptop,
+       QRect(480, 100, 800, 600)},
+      {"no screen: kept", QRect(1400, 100, 1600, 1000), QRect(), QRect(1400, 100, 1600, 1000)},
+  };
+  auto shown = [](const QRect& r) {
+    return QStringLiteral("%1x%2%3%4%5%6")
+        .arg(r.width())
+        .arg(r.height())
+        .arg(r.x() < 0 ? "" : "+")
+        .arg(r.x())
+        .arg(r.y() < 0 ? "" : "+")
+        .arg(r.y())
+        .toStdString();
+  };
+  for (const Case& c : cases) {
+    const QRect r = fitIntoScreen(c.wanted, c.available);
+    EXPECT_EQ(shown(r), shown(c.fitted)) << c.name;
+    if (!c.available.isEmpty()) {
+      EXPECT_TRUE(c.available.contains(r)) << c.name;
+    }
+  }
+}
+
 // CIE 1976 colour difference of two colours on a white screen (sRGB, D65).
 double labDistance(const QColor& a, const QColor& b) {
   auto lab = [](const QColor& c, double out[3]) {

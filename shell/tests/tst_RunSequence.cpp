@@ -3,7 +3,11 @@
 // start the real tarvex; stand-in engines (small shell scripts started as
 // programs) cover the outcomes the real one gives only with effort: missing
 // profiles, a long run that is cancelled, stale status files.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -11,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -18,6 +23,7 @@
 
 #include "DataSetColor.h"
 #include "DeckScan.h"
+#include "EngineRun.h"
 #include "ExperimentalSetupImpl.h"
 #include "LvAxis.h"
 #include "OmbrelWindow.h"
@@ -143,6 +149,16 @@ class TestRunSequence : public QObject {
   void archiveIsTheDeckTheEngineRead();
   void roadFromSetupToResults();
   void windowClosedDuringARunEndsTheEngine();
+  void cancelLeavesNoTemporaryFiles();
+  void engineDeafToTheStopIsKilled();
+  void enterDoesNotPressCancel_data();
+  void enterDoesNotPressCancel();
+  void closingDuringARunAsksFirst();
+  void quitDuringTheCheck_data();
+  void quitDuringTheCheck();
+  void simPlaceThatIsNoFileIsRefused_data();
+  void simPlaceThatIsNoFileIsRefused();
+  void residualPlotFollowsTheSpectrumZoom();
   void physicsChoiceGoesToTheEngine();
   void physicsRefusedBeforeTheEngine_data();
   void physicsRefusedBeforeTheEngine();
@@ -1293,6 +1309,426 @@ void TestRunSequence::windowClosedDuringARunEndsTheEngine() {
       !QFile::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/cmdline") ||
       readTextFile(QStringLiteral("/proc/") + QString::fromLatin1(pid) + "/stat").contains(" Z "));
   QCOMPARE(fake.messages(), QStringList());
+}
+
+namespace {
+
+// A process that is gone (or a zombie waiting for its parent).
+bool processGone(const QByteArray& pid) {
+  const QString proc = QStringLiteral("/proc/") + QString::fromLatin1(pid);
+  return !QFileInfo::exists(proc + "/cmdline") || readTextFile(proc + "/stat").contains(" Z ");
+}
+
+// The temporary files the engine writes beside its outputs (<name>.<pid>.tmp).
+QStringList temporaryFiles(const ScratchDir& s) {
+  QStringList found;
+  for (const QString& dir : {QStringLiteral("."), QStringLiteral("wd")})
+    for (const QString& f : QDir(s.file(dir)).entryList({QStringLiteral("*.tmp")}, QDir::Files))
+      found << dir + QLatin1Char('/') + f;
+  return found;
+}
+
+// The erdsim processes running in folder, by their pids.
+QList<QByteArray> simulatorsIn(const QString& folder) {
+  QList<QByteArray> pids;
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    if (pid.toInt() <= 0) continue;
+    const QString proc = QStringLiteral("/proc/") + pid;
+    if (readTextFile(proc + "/comm").trimmed() == "erdsim" && !processGone(pid.toLatin1()) &&
+        QFileInfo(proc + "/cwd").canonicalFilePath() == canonical)
+      pids << pid.toLatin1();
+  }
+  return pids;
+}
+
+// The visible progress dialog of the window, if any.
+QProgressDialog* shownProgress(const QWidget& w) {
+  for (QProgressDialog* p : w.findChildren<QProgressDialog*>())
+    if (p->isVisible()) return p;
+  return nullptr;
+}
+
+// Sets an environment variable while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// A window that notes when its destruction begins: nothing of a run may
+// reach it from then on.
+class DyingWindow : public OmbrelWindow {
+ public:
+  ~DyingWindow() override { *dying_ = true; }
+  void watch(bool* dying) { dying_ = dying; }
+
+ private:
+  bool* dying_ = nullptr;
+};
+
+}  // namespace
+
+// Cancel during a real run: the engine is asked to stop, removes its
+// temporary files (the log it is writing among them) and ends.
+void TestRunSequence::cancelLeavesNoTemporaryFiles() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  // Nine iterations over a fine depth step on one thread: seconds of work.
+  QByteArray deck = readTextFile(s.file("Ombrel.exp"));
+  QVERIFY(deck.contains("\nCL 35 17 15 30 1 10 5.2 1\n") && deck.contains("\n3 XXXXX"));
+  deck.replace("\nCL 35 17 15 30 1 10 5.2 1\n", "\nCL 35 17 15 30 1 0.8 5.2 1\n");
+  deck.replace("\n3 XXXXX", "\n9 XXXXX");
+  QVERIFY(writeTextFile(s.file("Ombrel.exp"), deck));
+  const ScopedEnv oneThread("TARVEX_THREADS", "1");
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  QStringList whileRunning;
+  QTimer watch;
+  watch.setInterval(10);
+  connect(&watch, &QTimer::timeout, &w, [&]() {
+    QProgressDialog* p = shownProgress(w);
+    whileRunning = temporaryFiles(s);
+    if (!p || whileRunning.isEmpty()) return;
+    watch.stop();
+    p->findChild<QPushButton*>()->click();
+  });
+  watch.start();
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());
+  QVERIFY(done.wait(60000));
+  watch.stop();
+  QCOMPARE(fake.messages(), QStringList({"The Tarvex run was stopped."}));
+  // The log was being written when Cancel was pressed...
+  QVERIFY2(whileRunning.filter(QRegularExpression("^wd/run12\\.log\\.[0-9]+\\.tmp$")).size() == 1,
+           qPrintable(whileRunning.join(' ')));
+  // ...and nothing of it is left.
+  QCOMPARE(temporaryFiles(s), QStringList());
+  QVERIFY(!QFileInfo::exists(s.file("wd/run12.log")));
+  QVERIFY(!w.runInProgress());
+}
+
+// An engine that does not end when asked is killed after the grace period.
+void TestRunSequence::engineDeafToTheStopIsKilled() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  const QString engine = fakeEngine(
+      s, QStringLiteral("trap '' TERM\necho $$ > engine.pid\nexec sleep 60"), QString());
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(engine);
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());
+  QTRY_VERIFY(QFile::exists(s.file("engine.pid")) && shownProgress(w));
+  shownProgress(w)->findChild<QPushButton*>()->click();
+  QVERIFY(done.wait(30000));
+  QCOMPARE(fake.messages(), QStringList({"The Tarvex run was stopped."}));
+  QVERIFY(processGone(readTextFile(s.file("engine.pid")).trimmed()));
+}
+
+// Enter, meant for another question, does not stop the run: neither the
+// engine's progress dialog nor the check's presses Cancel for it; Cancel
+// itself still does.
+void TestRunSequence::enterDoesNotPressCancel_data() {
+  QTest::addColumn<bool>("duringCheck");
+  QTest::newRow("engine") << false;
+  QTest::newRow("check") << true;
+}
+
+void TestRunSequence::enterDoesNotPressCancel() {
+  QFETCH(bool, duringCheck);
+  if (duringCheck && kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  if (duringCheck) {
+    QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  } else {
+    writeSmallSpectra(s);
+    QVERIFY(writeTextFile(s.file("Ombrel.exp"),
+                          smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  }
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(duringCheck ? kTarvex : fakeEngine(s, QStringLiteral("exec sleep 60"), {}));
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  bool pressed = false, keptOn = false, cancelled = false;
+  QString label;
+  auto enterThenCancel = [&]() {
+    QProgressDialog* p = shownProgress(w);
+    if (!p) return;
+    label = p->labelText();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(p, key);
+      if (QWidget* focus = QApplication::focusWidget()) QTest::keyClick(focus, key);
+    }
+    pressed = true;
+    keptOn = p->isVisible() && !p->wasCanceled() && w.runInProgress();
+    QPushButton* cancel = p->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    cancelled = !p->isVisible();
+  };
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QTimer watch;
+  if (duringCheck) {
+    QVERIFY(w.go());
+    // The check starts as the engine's end is handled; its dialog is then up.
+    EngineRun* run = w.findChild<EngineRun*>();
+    QVERIFY(run);
+    connect(run, &EngineRun::finished, &w, enterThenCancel);
+  } else {
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, &w, [&]() {
+      if (!pressed && shownProgress(w)) enterThenCancel();
+    });
+    watch.start();
+    QVERIFY(w.go());
+  }
+  QVERIFY(done.wait(60000));
+  QVERIFY(pressed);
+  QVERIFY(keptOn);
+  QVERIFY(cancelled);
+  if (duringCheck) {
+    QCOMPARE(label, QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
+    QCOMPARE(done.first().first().toBool(), true);  // the run succeeded; only its check was cancelled
+    QCOMPARE(fake.messages(), QStringList());
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("The check of the run was cancelled."));
+    QVERIFY(!w.residualPlot());
+    QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
+  } else {
+    QCOMPARE(label, QStringLiteral("Tarvex is converting the spectra..."));
+    QCOMPARE(fake.messages(), QStringList({"The Tarvex run was stopped."}));
+  }
+  QVERIFY(!w.runInProgress());
+}
+
+// Closing the window during a run asks first: No keeps the window and the
+// run, Yes stops the engine (asked to end, not killed) before the window
+// goes.
+void TestRunSequence::closingDuringARunAsksFirst() {
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
+  const QString engine = fakeEngine(s,
+                                    QStringLiteral("trap 'echo stopped > engine.term; exit 143' "
+                                                   "TERM\necho $$ > engine.pid\n"
+                                                   "while :; do sleep 0.05; done"),
+                                    QString());
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(engine);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QSignalSpy done(&w, &OmbrelWindow::runFinished);
+  QVERIFY(w.go());
+  QTRY_VERIFY(QFile::exists(s.file("engine.pid")));
+  const QByteArray pid = readTextFile(s.file("engine.pid")).trimmed();
+  const QString asked = QStringLiteral("A run is in progress.\nStop it and quit?");
+
+  fake.questionAnswers = {false};
+  QVERIFY(!w.close());
+  QCOMPARE(fake.messages(), QStringList({asked}));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Question).size(), 1);
+  QVERIFY(w.isVisible());
+  QVERIFY(w.runInProgress());
+  QTest::qWait(200);
+  QVERIFY(!processGone(pid));
+  QVERIFY(!QFile::exists(s.file("engine.term")));
+  QVERIFY(shownProgress(w));
+
+  // Yes quits: the engine is stopped at once, not only when the window is
+  // destroyed, and a log viewer open meanwhile does not keep the program going.
+  w.showERDoutput();
+  QVERIFY(w.lastLogViewer() && w.lastLogViewer()->isVisible());
+  fake.clear();
+  fake.questionAnswers = {true};
+  QVERIFY(w.close());
+  QCOMPARE(fake.messages(), QStringList({asked}));
+  QVERIFY(!w.lastLogViewer()->isVisible());
+  QVERIFY(!shownProgress(w));
+  QVERIFY(processGone(pid));
+  QCOMPARE(readTextFile(s.file("engine.term")), QByteArray("stopped\n"));
+  QTest::qWait(100);
+  QCOMPARE(done.size(), 0);  // nothing of the stopped run reaches the window
+  QCOMPARE(fake.messages(), QStringList({asked}));
+}
+
+// Quitting while erdsim checks the run: the check is stopped and nothing of
+// its end reaches the window being destroyed.
+void TestRunSequence::quitDuringTheCheck_data() {
+  QTest::addColumn<bool>("closedFirst");
+  QTest::newRow("window closed, then destroyed") << true;
+  QTest::newRow("window destroyed") << false;
+}
+
+void TestRunSequence::quitDuringTheCheck() {
+  QFETCH(bool, closedFirst);
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  ScopedPrompt use(&fake);
+  fake.questionAnswers = {true};
+  bool dying = false, reachedDyingWindow = false, closed = false;
+  int callsBefore = -1;
+  QList<QByteArray> checking;
+  QObject outside;
+  auto* w = new DyingWindow;
+  w->watch(&dying);
+  w->setEngineProgram(kTarvex);
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w));
+  connect(w, &OmbrelWindow::runFinished, &outside, [&]() { reachedDyingWindow = dying; });
+  connect(w->statusBar(), &QStatusBar::messageChanged, &outside,
+          [&]() { reachedDyingWindow = reachedDyingWindow || dying; });
+  QVERIFY(w->go());
+  EngineRun* run = w->findChild<EngineRun*>();
+  QVERIFY(run);
+  connect(run, &EngineRun::finished, &outside, [&]() {
+    // The check has just started: the window goes while erdsim runs.
+    QTimer::singleShot(0, &outside, [&]() {
+      checking = simulatorsIn(s.path());
+      QVERIFY(w->runInProgress());
+      QVERIFY(shownProgress(*w));
+      if (closedFirst) closed = w->close();
+      callsBefore = fake.calls.size();
+      delete w;
+      w = nullptr;
+    });
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(!w, 60000);
+  QCOMPARE(checking.size(), 1);  // erdsim was running when the window went
+  if (closedFirst) {
+    QVERIFY(closed);
+    QCOMPARE(fake.messages(), QStringList({"A run is in progress.\nStop it and quit?"}));
+  }
+  QCOMPARE(callsBefore, int(fake.calls.size()));
+  QTest::qWait(300);  // any late signal of the check would arrive now
+  QVERIFY(!reachedDyingWindow);
+  QCOMPARE(callsBefore, int(fake.calls.size()));
+  QVERIFY(processGone(checking.value(0)));
+  QCOMPARE(simulatorsIn(s.path()), QList<QByteArray>());
+}
+
+// A FIFO or a folder where erdsim would write a simulated spectrum would
+// keep the check, and Go with it, waiting: the check is refused with a
+// message, the run ends and Go can start the next one.
+void TestRunSequence::simPlaceThatIsNoFileIsRefused_data() {
+  QTest::addColumn<bool>("fifo");
+  QTest::newRow("FIFO") << true;
+  QTest::newRow("folder") << false;
+}
+
+void TestRunSequence::simPlaceThatIsNoFileIsRefused() {
+  QFETCH(bool, fifo);
+  ScratchDir s;
+  writeSmallSpectra(s);
+  QVERIFY(
+      writeTextFile(s.file("Ombrel.exp"),
+                    smallDeck("wd/", 1, "OX 16 8 45 1 AL 0 7.5 120 0.1 ERD O.SPE\n",
+                              "0 XXXXX   0   0", "SI 28 14 45 1 AL 0 7.5 120 0.1 ERD 1 2 SI.SPE")));
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO"), kProfile));
+  // A results table makes the run one to check.
+  QVERIFY(writeTextFile(s.file("wd/0O.PRO.csv"), "depth [ug/cm2],a,b,c,d,e\n-50,,,0,0,0.1\n"));
+  if (fifo)
+    QCOMPARE(::mkfifo(QFile::encodeName(s.file("wd/O.SPE.sim")).constData(), 0600), 0);
+  else
+    QVERIFY(QDir(s.path()).mkpath("wd/O.SPE.sim"));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(fakeEngine(s, QString()));
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(runToEnd(w, 20000));
+  QVERIFY(clock.elapsed() < 20000);  // nothing waited on the FIFO
+  QCOMPARE(fake.messages(),
+           QStringList({"The run is not checked: wd/O.SPE.sim, where erdsim writes the simulated "
+                        "spectrum, is not a regular file."}));
+  QCOMPARE(namesOf(w.profilePlot()), QStringList({"OX"}));
+  QVERIFY(!w.runInProgress());
+  QVERIFY(!w.residualPlot());
+  int goActions = 0;
+  for (QAction* a : w.findChildren<QAction*>())
+    if (a->text() == QLatin1String("&Go") || a->text() == QLatin1String("Start conversion")) {
+      QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+      ++goActions;
+    }
+  QCOMPARE(goActions, 2);
+  // Go starts the next run.
+  fake.clear();
+  fake.questionAnswers = {false, false};  // keep the plots
+  QVERIFY(runToEnd(w, 20000));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Warning).size(), 1);
+}
+
+// The residuals below the spectra show the channels the spectrum plot
+// shows: its range after the run, after a zoom, after Unzoom.
+void TestRunSequence::residualPlotFollowsTheSpectrumZoom() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(runToEnd(w));
+  QCOMPARE(fake.messages(), QStringList());
+  LvGraph* spectra = w.spectrumPlot();
+  LvGraph* residuals = w.residualPlot();
+  QVERIFY(residuals);
+  struct Range {
+    double lo, hi;
+  };
+  // Drawn as the screen draws them: the spectra, then the residuals.
+  auto drawn = [&]() {
+    spectra->grab();
+    residuals->grab();
+    return std::pair<Range, Range>{{spectra->xAxis()->tickStart(), spectra->xAxis()->tickEnd()},
+                                   {residuals->xAxis()->min(), residuals->xAxis()->max()}};
+  };
+  auto [full, fullResiduals] = drawn();
+  QCOMPARE(fullResiduals.lo, full.lo);
+  QCOMPARE(fullResiduals.hi, full.hi);
+
+  const QRect area = spectra->rect();
+  const QPoint from(area.width() * 4 / 10, area.height() / 4),
+      to(area.width() * 6 / 10, area.height() * 3 / 4);
+  QTest::mousePress(spectra, Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(spectra, to);
+  QTest::mouseRelease(spectra, Qt::LeftButton, Qt::NoModifier, to);
+  QVERIFY(spectra->isZoomed());
+  auto [zoomed, zoomedResiduals] = drawn();
+  QVERIFY(zoomed.lo > full.lo && zoomed.hi < full.hi);
+  QCOMPARE(zoomedResiduals.lo, zoomed.lo);
+  QCOMPARE(zoomedResiduals.hi, zoomed.hi);
+
+  QTest::keyClick(spectra, Qt::Key_U);
+  QVERIFY(!spectra->isZoomed());
+  auto [unzoomed, unzoomedResiduals] = drawn();
+  QCOMPARE(unzoomed.lo, full.lo);
+  QCOMPARE(unzoomed.hi, full.hi);
+  QCOMPARE(unzoomedResiduals.lo, full.lo);
+  QCOMPARE(unzoomedResiduals.hi, full.hi);
 }
 
 // The experiment's stopping (ombrel.physics beside the deck) reaches the
