@@ -94,10 +94,10 @@ ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
   return f;
 }
 
-int commitChannelRead(State& s, const ChannelFile& f) {
+bool commitChannelRead(State& s, const ChannelFile& f) {
   logWrite(s, f.log);
   if (!f.abort.empty()) abortRun(s, f.abort);
-  return f.status == ChannelStatus::Read ? 1 : 0;
+  return f.status == ChannelStatus::Read;
 }
 
 std::string profileText(double dstep, const Channels& values) {
@@ -120,10 +120,10 @@ FileWrite writeProfileFile(const std::string& path, double dstep, const Channels
   return writeTextFile(path, profileText(dstep, values));
 }
 
-int commitFileWrite(State& s, const FileWrite& w) {
-  if (w.ok) return 1;
+bool commitFileWrite(State& s, const FileWrite& w) {
+  if (w.ok) return true;
   abortRun(s, w.abort);
-  return 0;
+  return false;
 }
 
 }  // namespace erd

@@ -47,8 +47,8 @@ ChannelFile readChannelFile(const std::string& wdir, const std::string& name,
                             const Channels& start = Channels{});
 
 // Puts a reading into the run: its log records, the end of the run it
-// calls for. Returns 1 when the file was read, 0 otherwise.
-int commitChannelRead(State& s, const ChannelFile& f);
+// calls for. True when the file was read.
+bool commitChannelRead(State& s, const ChannelFile& f);
 
 // The text of a profile file: record k holds the depth of the top of depth
 // channel k, (k - 6) x dstep, and values[k].
@@ -66,8 +66,8 @@ FileWrite writeTextFile(const std::string& path, const std::string& text);
 // Writes the profile file `path` (profileText).
 FileWrite writeProfileFile(const std::string& path, double dstep, const Channels& values);
 
-// Puts a write into the run: a failure ends it. Returns 1 when written.
-int commitFileWrite(State& s, const FileWrite& w);
+// Puts a write into the run: a failure ends it. True when written.
+bool commitFileWrite(State& s, const FileWrite& w);
 
 // The file opened for `name`: working directory and name, both trimmed of
 // trailing blanks, with nothing between them.

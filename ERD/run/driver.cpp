@@ -360,7 +360,7 @@ void runPhases(State& s, std::istream& deck) {
   logStoppingTable(s);
 
   // 13. Monitor normalisation.
-  if (normaliseOnMonitor(s, in, setup) == 0) {
+  if (!normaliseOnMonitor(s, in, setup)) {
     stopRun(s);
     return;
   }
@@ -392,11 +392,11 @@ void runPhases(State& s, std::istream& deck) {
     s.profiles.specp[k] = profileName('0', e.ider);
     logStoppingTable(s);
     double surfe = 0;  // MeV
-    const int isuc = convertElement(s, in, setup, iele, s.passes.fkd[k], surfe, &tables[k]);
+    const bool converted = convertElement(s, in, setup, iele, s.passes.fkd[k], surfe, &tables[k]);
     // An element that did not convert (a missing spectrum, a stop in its
     // walks, a surface energy that is not finite) has no record: the file
     // holds the elements converted before it.
-    if (s.ended() || isuc == 0) {
+    if (s.ended() || !converted) {
       surface.close(s);
       stopRun(s);
       return;
@@ -443,7 +443,7 @@ void runPhases(State& s, std::istream& deck) {
           return;
         }
       }
-      if (placeMonitorInMatrix(s, in, setup) == 0) {
+      if (!placeMonitorInMatrix(s, in, setup)) {
         stopRun(s);
         return;
       }

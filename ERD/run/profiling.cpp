@@ -347,13 +347,13 @@ void commitMonitor(State& s, const MonitorResult& r) {
   s.monitorCounts.sigmon = r.sigmon;
 }
 
-int normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup) {
+bool normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup) {
   const ChannelFile spectrum = readChannelFile(in.header.wdir, in.monitor.specm);
-  const int isuc = commitChannelRead(s, spectrum);
-  if (s.ended()) return 0;
-  if (isuc == 0) {
+  const bool read = commitChannelRead(s, spectrum);
+  if (s.ended()) return false;
+  if (!read) {
     logWrite(s, "\n" + FixedLine().x(10).lit("MONITOR UNAVAILABLE; EXITING").str());
-    return 0;
+    return false;
   }
   logWrite(s, stamped(FixedLine()
                           .x(10)
@@ -364,7 +364,7 @@ int normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup) {
   const MonitorResult r =
       monitorNormalisation(monitorSetup(in, setup, s.stoppingTable), spectrum.values, s.coefficients);
   commitMonitor(s, r);
-  return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
+  return r.stop == MonitorStop::None && !s.ended();
 }
 
 ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
@@ -398,18 +398,14 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
-            double& surfe, const ReadyTable* ready) {
-  const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
-  const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
-  const int isuc = commitChannelRead(s, spectrum);
-  if (s.ended()) return 0;
-  if (isuc == 0) {
-    logWrite(s, "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() + "\n" +
-                    FixedLine().x(10).lit("EXITING").str());
-    return 0;
-  }
-  logSpectrumRead(s, ider);
+bool convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
+                    double& surfe, const ReadyTable* ready) {
+  ChannelFile spectrum;
+  if (!readElementSpectrum(s, in, iele,
+                           "\n" + FixedLine().x(10).lit("DETECTOR SPECTRUM UNAVAILABLE;").str() +
+                               "\n" + FixedLine().x(10).lit("EXITING").str(),
+                           spectrum))
+    return false;
   const ElementSetup e = elementSetup(in, setup, s.calibration, s.normalisation, iele);
   fkd = kinematicFactor(e.mp, e.mc, e.md, e.reta1, e.reta2);
   PassMatrix monitor;  // the pure monitor matrix
@@ -424,16 +420,16 @@ int convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.
   commitTable(s, r.table);
-  if (s.ended()) return 0;
+  if (s.ended()) return false;
   surfe = r.surfe;
   if (r.normalised) s.normalisation.rnorm[iele] = r.rnorm;
   if (r.calibrated) {
     commitCalibration(s, r.calibration, CalColumn(s.calibration, iele), s.calibration.ichan[iele]);
-    if (s.ended()) return 0;
+    if (s.ended()) return false;
   }
   if (!r.profiled) {
     logWrite(s, r.fault);
-    return 0;
+    return false;
   }
   std::string& name = s.profiles.specp[iele];
   if (name.empty()) name = " ";
@@ -441,25 +437,41 @@ int convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele
   commitProfile(s, iele, r.profile);
   if (!r.fault.empty()) {
     logWrite(s, r.fault);
-    return 0;
+    return false;
   }
+  return writeElementProfile(
+      s, in, iele, 0,
+      FixedLine().x(10).lit(" PROFILE SPECTRUM ").a(a22(name), 22).lit(" HAS BEEN WRITTEN").str());
+}
+
+bool readElementSpectrum(State& s, const RunInput& in, int iele, const std::string& unavailable,
+                         ChannelFile& spectrum) {
+  const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
+  spectrum = readChannelFile(in.header.wdir, ider);
+  const bool read = commitChannelRead(s, spectrum);
+  if (s.ended()) return false;
+  if (!read) {
+    logWrite(s, unavailable);
+    return false;
+  }
+  logSpectrumRead(s, ider);
+  return true;
+}
+
+bool writeElementProfile(State& s, const RunInput& in, int iele, int itt,
+                         const std::string& written) {
   Channels prof;
   columnToChannels(s.matrix.conc, iele, prof);
-  const std::string path = channelFilePath(in.header.wdir, name);
-  commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
-  if (s.ended()) return 0;
-  if (s.results)
-    commitFileWrite(
-        s, writeResultsTable(path, resultsTableText(in, iele, resultsPass(in, iele, 0, s.monitorCounts.nmon),
-                                                    *s.results, path)));
-  if (s.ended()) return 0;
-  logWrite(s, stamped(FixedLine()
-                          .x(10)
-                          .lit(" PROFILE SPECTRUM ")
-                          .a(a22(name), 22)
-                          .lit(" HAS BEEN WRITTEN")
-                          .str()));
-  return 1;
+  const std::string path = channelFilePath(in.header.wdir, s.profiles.specp[iele]);
+  if (!commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof))) return false;
+  if (s.results &&
+      !commitFileWrite(s, writeResultsTable(
+                              path, resultsTableText(in, iele,
+                                                     resultsPass(in, iele, itt, s.monitorCounts.nmon),
+                                                     *s.results, path))))
+    return false;
+  logWrite(s, stamped(written));
+  return true;
 }
 
 }  // namespace erd

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calibration.h"
+#include "channelfile.h"
 #include "energydepth.h"
 #include "runinput.h"
 #include "runsetup.h"
@@ -96,17 +97,27 @@ void commitMonitor(State& s, const MonitorResult& r);
 
 // Reads the monitor spectrum and normalises on it (monitorNormalisation with
 // the monitor's setup as the run holds it), putting the result in place;
-// returns isuc (1 success, 0 failure or a run that has ended).
-int normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup);
+// false on a failure or a run that has ended.
+bool normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup);
 
 // Converts detected element iele into its first profile (convertInitial
 // with the element's spectrum, its setup and the monitor's scale as the run
 // holds them), puts the result in place and writes the profile file;
-// returns isuc (0 also when the run has ended). With ready, the table built
+// false on a failure or a run that has ended. With ready, the table built
 // ahead for this element (see elementpass.h).
 struct ReadyTable;
-int convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
-            double& surfe, const ReadyTable* ready = nullptr);
+bool convertElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double& fkd,
+                    double& surfe, const ReadyTable* ready = nullptr);
+
+// What the initial and the iterated conversion of element iele share: the
+// element's spectrum read into `spectrum` (false, with the pass's record
+// `unavailable` in the log, when it cannot be read, or when the run has
+// ended), and its new profile file written with its results table, when
+// asked for, and the pass's record `written` (false when the run ends).
+bool readElementSpectrum(State& s, const RunInput& in, int iele, const std::string& unavailable,
+                         ChannelFile& spectrum);
+bool writeElementProfile(State& s, const RunInput& in, int iele, int itt,
+                         const std::string& written);
 
 // What the conversion of one element reads besides its spectrum, its
 // energy-depth table and its normalisation: the collision, the detector's

@@ -25,14 +25,14 @@ namespace {
 // Reads profile file `name` of working directory wdir into column iele of
 // the matrix, in place: on a failure the values read so far stand, the rest
 // keep their old values.
-int readColumn(State& s, const std::string& wdir, const std::string& name, int iele) {
+bool readColumn(State& s, const std::string& wdir, const std::string& name, int iele) {
   Channels buf;
   columnToChannels(s.matrix.conc, iele, buf);
   const ChannelFile f = readChannelFile(wdir, name, buf);
-  const int isuc = commitChannelRead(s, f);
-  if (s.ended()) return 0;
+  const bool read = commitChannelRead(s, f);
+  if (s.ended()) return false;
   channelsToColumn(s.matrix.conc, iele, f.values);
-  return isuc;
+  return read;
 }
 
 int clampChannel(int k) { return k < 1 ? 1 : (k > kChannels ? kChannels : k); }
@@ -300,14 +300,14 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
   if (r.stop == MonitorStop::None) s.matrixMonitor = r.window;
 }
 
-int placeMonitorInMatrix(State& s, const RunInput& in, const RunSetup& setup) {
+bool placeMonitorInMatrix(State& s, const RunInput& in, const RunSetup& setup) {
   const auto weights =
       std::make_unique<const MatrixWeights>(matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit));
   const MatrixMonitor r =
       monitorInMatrix(s.monitorWindow, monitorPath(in, setup), *weights, entriesOf(s.stoppingTable, IonType::Beam),
                       entriesOf(s.stoppingTable, IonType::MonitorParticle), s.coefficients);
   commitMatrixMonitor(s, r);
-  return r.stop == MonitorStop::None && !s.ended() ? 1 : 0;
+  return r.stop == MonitorStop::None && !s.ended();
 }
 
 TableIons tableIons(const RunInput& in, MatrixComponents components, int iele) {
@@ -357,25 +357,23 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
   return r;
 }
 
-int refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
-           double sigmit, const ReadyTable* ready) {
-  const std::string& ider = in.element[static_cast<std::size_t>(iele)].ider;
-  const ChannelFile spectrum = readChannelFile(in.header.wdir, ider);
-  const int isuc = commitChannelRead(s, spectrum);
-  if (s.ended()) return 0;
-  if (isuc == 0) {
-    logWrite(s, "\n" +
-                    FixedLine()
-                        .x(10)
-                        .lit("DETECTOR SPECTRUM MISSING; ELEMENT SHOULD")
-                        .next()
-                        .x(10)
-                        .lit("HAVE BEEN DROPPED FROM LIST IN PROFILD;")
-                        .str() +
-                    "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str());
-    return 0;
-  }
-  logSpectrumRead(s, ider);
+bool refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd,
+                   int itt, double sigmit, const ReadyTable* ready) {
+  // The record still names the routine of the initial conversion, PROFILD
+  // (convertElement), that drops an element without a spectrum.
+  ChannelFile spectrum;
+  if (!readElementSpectrum(s, in, iele,
+                           "\n" +
+                               FixedLine()
+                                   .x(10)
+                                   .lit("DETECTOR SPECTRUM MISSING; ELEMENT SHOULD")
+                                   .next()
+                                   .x(10)
+                                   .lit("HAVE BEEN DROPPED FROM LIST IN PROFILD;")
+                                   .str() +
+                               "\n" + FixedLine().x(10).lit("GOING TO NEXT ELEMENT").str(),
+                           spectrum))
+    return false;
   if (s.results)
     beginResultsColumn(*s.results, matrixMeanMasses(s.matrix, s.edges, setup.amass, setup.matrix));
   const ElementResult r =
@@ -387,38 +385,30 @@ int refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele,
                       s.coefficients, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitTable(s, r.table);
-  if (s.ended()) return 0;
+  if (s.ended()) return false;
   if (r.profiled) commitProfile(s, iele, r.profile);
   if (!r.fault.empty()) {
     logWrite(s, r.fault);
     stopRun(s);
-    return 0;
+    return false;
   }
   std::string& name = s.profiles.specp[iele];
   if (name.empty()) name = " ";
   const char previous = name[0];
   name[0] = passMark(in.mode.nit, itt);
-  Channels prof;
-  columnToChannels(s.matrix.conc, iele, prof);
-  const std::string path = channelFilePath(in.header.wdir, name);
-  commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof));
-  if (s.ended()) return 0;
-  if (s.results)
-    commitFileWrite(s, writeResultsTable(
-                           path, resultsTableText(in, iele, resultsPass(in, iele, itt, s.monitorCounts.nmon),
-                                                  *s.results, path)));
-  if (s.ended()) return 0;
-  logWrite(s, stamped(FixedLine()
-                          .x(5)
-                          .lit("ITERATED PROFILE SPECTRUM ")
-                          .a(a22(name), 22)
-                          .lit(" HAS BEEN WRITTEN")
-                          .str()));
+  if (!writeElementProfile(s, in, iele, itt,
+                           FixedLine()
+                               .x(5)
+                               .lit("ITERATED PROFILE SPECTRUM ")
+                               .a(a22(name), 22)
+                               .lit(" HAS BEEN WRITTEN")
+                               .str()))
+    return false;
   if (setup.tofele == 0) {
     name[0] = previous;
     readColumn(s, in.header.wdir, name, iele);
   }
-  return 1;
+  return true;
 }
 
 PassProfiles reloadNames(const Arr1<std::string, kMaxElements>& specp, int nele, int nit, int itt) {

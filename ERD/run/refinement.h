@@ -110,8 +110,9 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r);
 
 // The monitor window in the current matrix (monitorInMatrix with the
 // window, the matrix and the table as the run holds them, the paths of
-// `in` and `setup`), put in place; returns isuc.
-int placeMonitorInMatrix(State& s, const RunInput& in, const RunSetup& setup);
+// `in` and `setup`), put in place; false when the window is not found or
+// the run has ended.
+bool placeMonitorInMatrix(State& s, const RunInput& in, const RunSetup& setup);
 
 // The ion of entries (3, first..last), the matrix components, while
 // element iele is converted: the particle detected for it.
@@ -141,12 +142,12 @@ ElementResult convertInMatrix(const ElementSetup& e, const Channels& spectrum,
 
 // One element's refinement in the current matrix (convertInMatrix with the
 // element's spectrum, its setup and the matrix as the run holds them): puts
-// the result in place and writes the profile file; returns isuc (0 when its
-// spectrum cannot be read: the element keeps its previous profile). With
-// ready, the table built ahead for this element (see elementpass.h).
+// the result in place and writes the profile file; false when its spectrum
+// cannot be read (the element keeps its previous profile) or the run ends.
+// With ready, the table built ahead for this element (see elementpass.h).
 struct ReadyTable;
-int refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd, int itt,
-           double sigmit, const ReadyTable* ready = nullptr);
+bool refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele, double fkd,
+                   int itt, double sigmit, const ReadyTable* ready = nullptr);
 
 // After the last element of pass itt: the names of every detected
 // element's new profile file (its name with the pass's mark).
