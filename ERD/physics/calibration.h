@@ -47,16 +47,13 @@ class CalColumn {
 // edge of every channel (all 0 for a linear calibration or after a stop),
 // its surface-edge channel, its log records and the stop met crossing the
 // absorber (the run ends there).
-struct CalibrationTable {
+struct CalibrationTable : Report {
   Arr1<double, kChannels> ecal{};  // MeV
   int ichan = 0;
   // The highest channel the table gives an energy (the walk up from the
   // surface edge ends there, perhaps beyond channel 1024): the channels above
   // it hold 0, though their energies lie above the surface edge's.
   long top = 0;
-  std::string log;
-  StopFault fault;
-  long calls = 0;  // stopping-power evaluations
 };
 
 // The table of a detected particle (izd, mdd amu) produced with fkd times

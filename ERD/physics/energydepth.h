@@ -62,14 +62,12 @@ struct TableInputs : WalkSetup {
   bool operator==(const TableInputs& o) const;
 };
 
-// A table as buildTable leaves it, with what it would have written to the
-// log and counted, or the stop it met (the run ends there).
-struct TableResult {
+// A table as buildTable leaves it, with its report: what it would have
+// written to the log (nothing when it met a stop) and counted, or the stop
+// it met (the run ends there).
+struct TableResult : Report {
   EdTable erd{}, eod{};
-  int end = 0;      // the entry at which the walk ended (entries from it on are 0)
-  std::string log;  // records of the table
-  StopFault fault;
-  long calls = 0;  // stopping-power evaluations
+  int end = 0;  // the entry at which the walk ended (entries from it on are 0)
 };
 
 // Inputs of the tables of element iele walked as `walks` with the entries of

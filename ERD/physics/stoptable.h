@@ -65,6 +65,16 @@ struct StopFault {
   explicit operator bool() const { return kind != Kind::None; }
 };
 
+// What a computation reports beside its result: its log records, the first
+// stop its evaluations met and their number. Every result of a computation
+// that evaluates the stopping is one; the run puts it in place in one way
+// (commitReport in tablerecords.h).
+struct Report {
+  std::string log;  // the records the computation would have written
+  StopFault fault;
+  long calls = 0;  // stopping-power evaluations
+};
+
 // Evaluations of one thread: its memo, its count and its first stop. Each
 // on a cache line of its own, as the threads write theirs all the time.
 struct alignas(64) StopWork {

@@ -338,9 +338,7 @@ void commitMonitor(State& s, const MonitorResult& r) {
   if (s.ended()) return;
   s.monitorWindow.eupm = r.window.eupm;
   s.monitorWindow.elowm = r.window.elowm;
-  s.stoppingCalls += r.calls;
-  logWrite(s, r.log);
-  if (r.fault) reportStopFault(s, r.fault);
+  commitReport(s, r);
   if (r.stop != MonitorStop::None) return;
   s.normalisation.emon = r.emon;
   s.normalisation.dmon = r.dmon;
@@ -419,7 +417,7 @@ bool convertElement(State& s, const RunInput& in, const RunSetup& setup, int iel
   // Put in place, in the order the conversion makes them: the table's count,
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.
-  commitTable(s, r.table);
+  commitReport(s, r.table);
   if (s.ended()) return false;
   surfe = r.surfe;
   if (r.normalised) s.normalisation.rnorm[iele] = r.rnorm;

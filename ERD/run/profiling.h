@@ -69,17 +69,15 @@ bool takeStop(MonitorOutcome& r, const StopWork& w) {
 
 // The monitor normalisation as it is made: the counts in the window, the
 // window's energies, the calibration table, the mean beam energy, path and
-// cross section across the window, the log records and the stop.
-struct MonitorResult {
+// cross section across the window; its report holds the records, the stop
+// and the evaluations after the calibration's.
+struct MonitorResult : Report {
   long nmon = 0;                         // counts in channels binf..bsup
   MonitorWindow window;                  // fkm and the window edges before the absorber, MeV
   CalibrationTable calibration;          // the monitor's ecalm (MeV) with its records and stop
   double emon = 0;                       // mean beam energy in the window, MeV
   double dmon = 0;                       // beam path across the window (depth unit)
   double sigmon = 0;                     // cross section at emon, mb/sr
-  std::string log;                       // records after the calibration's (a stop's message)
-  StopFault fault;                       // the stop met after the calibration
-  long calls = 0;                        // stopping-power evaluations after the calibration
   MonitorStop stop = MonitorStop::None;  // why there is no scale (None: normalised)
 };
 

@@ -294,9 +294,7 @@ MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& pa
 }
 
 void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
-  s.stoppingCalls += r.calls;
-  logWrite(s, r.log);
-  if (r.fault) reportStopFault(s, r.fault);
+  commitReport(s, r);
   if (r.stop == MonitorStop::None) s.matrixMonitor = r.window;
 }
 
@@ -384,7 +382,7 @@ bool refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele
                                  s.monitorCounts, s.normalisation, s.matrixMonitor, sigmit),
                       s.coefficients, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
-  commitTable(s, r.table);
+  commitReport(s, r.table);
   if (s.ended()) return false;
   if (r.profiled) commitProfile(s, iele, r.profile);
   if (!r.fault.empty()) {

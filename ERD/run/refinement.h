@@ -87,12 +87,9 @@ CompositionEdges findCompositionEdges(const ConcTable& conc, const Arr1<int, kMa
 void commitEdges(State& s, const CompositionEdges& edges);
 
 // The monitor window in the matrix of a pass as it is found: the mean beam
-// energy and path across it, the log records and the stop.
-struct MatrixMonitor {
+// energy and path across it; its report holds the record and the stop.
+struct MatrixMonitor : Report {
   MatrixMonitorWindow window;               // emit (MeV) and dmit (depth unit)
-  std::string log;                       // the record of a stop
-  StopFault fault;                       // the stopping table's stop
-  long calls = 0;                        // stopping-power evaluations
   MonitorStop stop = MonitorStop::None;  // None, UpperTooLow, UpperTooHigh, LowerTooLow or Stopping
 };
 

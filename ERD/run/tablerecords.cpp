@@ -83,25 +83,20 @@ void reportStopFault(State& s, const StopFault& f) {
   stopRun(s);
 }
 
+void commitReport(State& s, const Report& r) {
+  s.stoppingCalls += r.calls;
+  logWrite(s, r.log);
+  if (r.fault) reportStopFault(s, r.fault);
+}
+
 void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan) {
-  s.stoppingCalls += t.calls;
-  logWrite(s, t.log);
-  if (t.fault) reportStopFault(s, t.fault);
+  commitReport(s, t);
   for (int k = 1; k <= kChannels; ++k) ecal[k] = t.ecal[k];
   ichan = t.ichan;
 }
 
-void commitTable(State& s, const TableResult& r) {
-  s.stoppingCalls += r.calls;
-  if (r.fault) {
-    reportStopFault(s, r.fault);
-    return;
-  }
-  logWrite(s, r.log);
-}
-
 void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod) {
-  commitTable(s, r);
+  commitReport(s, r);
   if (r.fault) return;
   erd = r.erd;
   eod = r.eod;

@@ -31,10 +31,12 @@ void reportStopFault(State& s, const StopFault& f);
 // column and its surface-edge channel.
 void commitCalibration(State& s, const CalibrationTable& t, CalColumn ecal, int& ichan);
 
-// Puts a table into the run: its count, its log records, its stop.
-void commitTable(State& s, const TableResult& r);
+// Puts a computation's report into the run: its count, its log records,
+// then its stop, which ends the run.
+void commitReport(State& s, const Report& r);
 
-// The same, and the table's entries into erd, eod (when it met no stop).
+// A table's report put into the run, and its entries into erd, eod (when it
+// met no stop).
 void commitTable(State& s, const TableResult& r, EdTable& erd, EdTable& eod);
 
 }  // namespace erd
