@@ -10,8 +10,8 @@
 
 namespace erd {
 
-CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const StopEntry& absorber, double ein,
-                                  double alpha_slope, int izd, double mdd, double slope,
+CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const StopEntry& absorber,
+                                  double ein, double alpha_slope, int izd, double mdd, double slope,
                                   double zero, double fkd, double dxabs, double arho) {
   CalibrationTable r;
   r.log = FreeRecord().text("going into energy_cal").str();
@@ -64,6 +64,5 @@ CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const St
   phdTableFromSurface(esurf, alpha_slope, izd, mdd, slope, zero, arho, r.ecal, r.ichan, r.top);
   return r;
 }
-
 
 }  // namespace erd

@@ -60,9 +60,8 @@ struct CalibrationTable : Report {
 // the beam energy ein (MeV), behind an absorber dxabs (depth unit) of
 // stopping-table entry `absorber`; alpha_slope and slope in MeV/channel,
 // zero in MeV, arho = 0 for a linear calibration.
-CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const StopEntry& absorber, double ein,
-                                  double alpha_slope, int izd, double mdd, double slope,
+CalibrationTable calibrationTable(const StoppingCoefficients& stopping, const StopEntry& absorber,
+                                  double ein, double alpha_slope, int izd, double mdd, double slope,
                                   double zero, double fkd, double dxabs, double arho);
-
 
 }  // namespace erd

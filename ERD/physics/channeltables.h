@@ -11,7 +11,7 @@
 
 namespace erd {
 
-constexpr int kTableSize = 500;                     // energy-depth table entries 1..500
+constexpr int kTableSize = 500;  // energy-depth table entries 1..500
 
 // One value per channel 1..1024: a spectrum's counts by detector channel,
 // or a profile's concentrations by depth channel.
@@ -26,11 +26,11 @@ constexpr int kConcScale = 10000;
 // fraction x kConcScale.
 using ConcTable = std::array<Arr1<int, kMaxElements>, kChannels + 1>;
 
-struct SampleMatrix {         // sample matrix, conc[depth channel][element]
-  ConcTable conc{};  // atomic fraction x kConcScale
+struct SampleMatrix {  // sample matrix, conc[depth channel][element]
+  ConcTable conc{};    // atomic fraction x kConcScale
 };
 
-struct MatrixEdges {                       // composition edges
+struct MatrixEdges {                // composition edges
   Arr1<int, kMaxElements> ledge{};  // depth channel of the plateau's start
   Arr1<int, kMaxElements> cedge{};  // plateau concentration, atomic fraction x kConcScale
   Arr1<int, kMaxElements> lcut{};   // depth channel from which the element is absent

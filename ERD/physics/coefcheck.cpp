@@ -63,8 +63,8 @@ bool checkPositiveCoefficients(const StoppingCoefficients& sc, const std::string
     for (const int item : kItems) {
       const double v = sc.coef[z][item];
       if (std::isfinite(v) && v > 0) continue;
-      diagnostic = "damaged stopping coefficient file " + fileA + ": item " +
-                   std::to_string(item) + " of row " + std::to_string(z) + " is " + number(v) +
+      diagnostic = "damaged stopping coefficient file " + fileA + ": item " + std::to_string(item) +
+                   " of row " + std::to_string(z) + " is " + number(v) +
                    ", where the stopping formulas need a positive number";
       return false;
     }

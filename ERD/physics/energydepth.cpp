@@ -42,18 +42,21 @@ std::string tableFilled(double eodLast, double elim) {
 
 // Stopping of the beam at depth step i and of the detected particle at
 // depth step c, in the pure monitor matrix or in the sample matrix.
-double beamStop(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double e, int i) {
+double beamStop(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double e,
+                int i) {
   if (!in.weights) return entryStop(sc, w, in.beam, e);
   return matrixStop(sc, w, *in.weights, in.beamIn, e, i + 4);
 }
-double outStop(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double e, int c) {
+double outStop(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double e,
+               int c) {
   if (!in.weights) return entryStop(sc, w, in.out, e);
   return matrixStop(sc, w, *in.weights, in.outIn, e, c + 4);
 }
 
 // Crosses the absorber forward as absorberWalk does; false as soon as the
 // particle has stopped before a sub-step (or a stop was met).
-bool absorberOut(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in, double& energy) {
+bool absorberOut(const StoppingCoefficients& sc, StopWork& w, const TableInputs& in,
+                 double& energy) {
   int nabs;
   double pa;
   absorberSteps(in.dxabs, in.pasn, nabs, pa);
@@ -118,8 +121,8 @@ struct MatrixStops {
 // beam (erm / fkm), is no longer below the beam's; the last step is then
 // cut where the two meet. A stop met by any evaluation ends the search.
 template <typename Stops>
-ProductionDepth searchDepth(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& g, const Stops& st,
-                            double fkm, double eout) {
+ProductionDepth searchDepth(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& g,
+                            const Stops& st, double fkm, double eout) {
   ProductionDepth r;
   double eri = g.ein;
   int step = 1;
@@ -162,8 +165,8 @@ ProductionDepth searchDepth(const StoppingCoefficients& sc, StopWork& w, const M
 
 }  // namespace
 
-double absorberWalk(const StoppingCoefficients& sc, StopWork& w, const StopEntry& absorber, double energy,
-                    double t, double pasn, int sign) {
+double absorberWalk(const StoppingCoefficients& sc, StopWork& w, const StopEntry& absorber,
+                    double energy, double t, double pasn, int sign) {
   if (t == 0) return energy;
   int nabs;
   double pa;
@@ -216,8 +219,9 @@ bool TableInputs::operator==(const TableInputs& o) const {
   return !weights || weights == o.weights || *weights == *o.weights;
 }
 
-TableResult computeTable(const StoppingCoefficients& sc, const TableInputs& in, std::vector<StopWork>& works,
-                         WorkPool* pool, int thread, const TableResult* previous, int keep) {
+TableResult computeTable(const StoppingCoefficients& sc, const TableInputs& in,
+                         std::vector<StopWork>& works, WorkPool* pool, int thread,
+                         const TableResult* previous, int keep) {
   TableResult r;
   EdTable& erd = r.erd;
   EdTable& eod = r.eod;
@@ -325,8 +329,6 @@ int keptEntries(const TableResult& previous, const MatrixWeights& before,
   return std::min(changed - 5, previous.end - 1);
 }
 
-
-
 MonitorPath monitorPath(const RunInput& in, const RunSetup& setup) {
   MonitorPath p;
   p.ein = in.beam.ein;
@@ -338,14 +340,17 @@ MonitorPath monitorPath(const RunInput& in, const RunSetup& setup) {
   return p;
 }
 
-ProductionDepth productionDepthInElement(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
-                      const StopEntry& beam, const StopEntry& out, double fkm, double eout) {
+ProductionDepth productionDepthInElement(const StoppingCoefficients& sc, StopWork& w,
+                                         const MonitorPath& path, const StopEntry& beam,
+                                         const StopEntry& out, double fkm, double eout) {
   return searchDepth(sc, w, path, PureStops{beam, out}, fkm, eout);
 }
 
-ProductionDepth productionDepthInMatrix(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
-                      const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
-                      const Arr1<StopEntry, kMaxElements>& outIn, double fkm, double eout) {
+ProductionDepth productionDepthInMatrix(const StoppingCoefficients& sc, StopWork& w,
+                                        const MonitorPath& path, const MatrixWeights& mw,
+                                        const Arr1<StopEntry, kMaxElements>& beamIn,
+                                        const Arr1<StopEntry, kMaxElements>& outIn, double fkm,
+                                        double eout) {
   return searchDepth(sc, w, path, MatrixStops{mw, beamIn, outIn}, fkm, eout);
 }
 

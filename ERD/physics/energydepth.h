@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "channeltables.h"
 #include "runinput.h"
 #include "runsetup.h"
-#include "channeltables.h"
 #include "stoppingdata.h"
 #include "stoptable.h"
 
@@ -28,8 +28,8 @@ using EdTable = Arr1<double, kTableSize>;
 // sign -1 follows the particle forward (losing energy), +1 backwards
 // (regaining it). Returns the energy (MeV) behind it; a stop ends the walk
 // (recorded in w.fault).
-double absorberWalk(const StoppingCoefficients& sc, StopWork& w, const StopEntry& absorber, double energy,
-                    double t, double pasn, int sign = -1);
+double absorberWalk(const StoppingCoefficients& sc, StopWork& w, const StopEntry& absorber,
+                    double energy, double t, double pasn, int sign = -1);
 
 // What the walks of one element's energy-depth table read besides the
 // stopping-table entries: the kinematics, the paths, the absorber and the
@@ -84,15 +84,14 @@ TableInputs matrixInputs(const StoppingTable& table, const WalkSetup& walks, int
 // table of the same walks in an earlier matrix) and keep >= 2, its entries
 // 1..keep are taken as they are (the caller has checked that the matrix
 // weighs alike down to their channels) and the walk goes on from there.
-TableResult computeTable(const StoppingCoefficients& sc, const TableInputs& in, std::vector<StopWork>& works,
-                         WorkPool* pool, int thread, const TableResult* previous = nullptr,
-                         int keep = 0);
+TableResult computeTable(const StoppingCoefficients& sc, const TableInputs& in,
+                         std::vector<StopWork>& works, WorkPool* pool, int thread,
+                         const TableResult* previous = nullptr, int keep = 0);
 
 // How many leading entries of `previous` (built with the weights `before`)
 // hold in the matrix `now`: entry i reads the weights of depth channels 6 to
 // i + 4 only (the step from i - 2 to i - 1 steps lies in channel i + 4).
 int keptEntries(const TableResult& previous, const MatrixWeights& before, const MatrixWeights& now);
-
 
 // The ways of the beam and of the monitor's detected particle through the
 // sample, as the search for a production depth reads them.
@@ -123,10 +122,13 @@ struct ProductionDepth {
 // in the sample matrix `mw` (the beam's and the particle's entries of every
 // component, beamIn and outIn). A stop is recorded in w.fault (the result is
 // then of no use).
-ProductionDepth productionDepthInElement(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
-                      const StopEntry& beam, const StopEntry& out, double fkm, double eout);
-ProductionDepth productionDepthInMatrix(const StoppingCoefficients& sc, StopWork& w, const MonitorPath& path,
-                      const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
-                      const Arr1<StopEntry, kMaxElements>& outIn, double fkm, double eout);
+ProductionDepth productionDepthInElement(const StoppingCoefficients& sc, StopWork& w,
+                                         const MonitorPath& path, const StopEntry& beam,
+                                         const StopEntry& out, double fkm, double eout);
+ProductionDepth productionDepthInMatrix(const StoppingCoefficients& sc, StopWork& w,
+                                        const MonitorPath& path, const MatrixWeights& mw,
+                                        const Arr1<StopEntry, kMaxElements>& beamIn,
+                                        const Arr1<StopEntry, kMaxElements>& outIn, double fkm,
+                                        double eout);
 
 }  // namespace erd

@@ -26,8 +26,8 @@ double kinematicFactor(double mp, double mc, double md, double reta1, double ret
   return 4 * mp * mc * (c * c) / ((mp + mc) * (mp + mc));
 }
 
-double scatteringCrossSection(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2,
-           double e) {
+double scatteringCrossSection(double mp, double mc, double md, int iz1, int iz2, double reta1,
+                              double reta2, double e) {
   const double theta = reta1 + reta2;
   const double s2 = static_cast<double>(iz1) * static_cast<double>(iz2);
   const double c = std::cos(theta);

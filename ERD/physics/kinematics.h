@@ -16,6 +16,7 @@ double kinematicFactor(double mp, double mc, double md, double reta1, double ret
 
 // Cross section in millibarn per steradian at projectile energy e (MeV).
 // 0 for backscattering beyond the kinematic limit.
-double scatteringCrossSection(double mp, double mc, double md, int iz1, int iz2, double reta1, double reta2, double e);
+double scatteringCrossSection(double mp, double mc, double md, int iz1, int iz2, double reta1,
+                              double reta2, double e);
 
 }  // namespace erd

@@ -7,8 +7,8 @@
 // Arrays are 1-based by element index, as in the engine's records.
 #pragma once
 
-#include "runinput.h"
 #include "channeltables.h"
+#include "runinput.h"
 #include "stoppingdata.h"
 
 namespace erd {

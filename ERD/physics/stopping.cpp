@@ -28,8 +28,8 @@ std::string coefFilePath(const std::string& coefDir, const std::string& name) {
 }
 
 // Reads the rows of one coefficient file into columns first..first+count-1.
-bool readCoefFile(StoppingCoefficients& sc, const std::string& coefDir, const std::string& name, int first,
-                  int count, std::string& diagnostic) {
+bool readCoefFile(StoppingCoefficients& sc, const std::string& coefDir, const std::string& name,
+                  int first, int count, std::string& diagnostic) {
   const std::string path = coefFilePath(coefDir, name);
   const std::string found = resolveFileCase(path);
   if (isOtherThanRegularFile(found)) {
@@ -46,8 +46,8 @@ bool readCoefFile(StoppingCoefficients& sc, const std::string& coefDir, const st
 
 }  // namespace
 
-bool readCoefStream(StoppingCoefficients& sc, std::istream& in, const std::string& path, int first, int count,
-                    std::string& diagnostic) {
+bool readCoefStream(StoppingCoefficients& sc, std::istream& in, const std::string& path, int first,
+                    int count, std::string& diagnostic) {
   if (first < 1 || count < 0 || first + count - 1 > 54) {
     diagnostic = "columns outside the coefficient table";
     return false;
@@ -133,7 +133,8 @@ double vfCorrection(const StoppingCoefficients& sc, int z2, double eion) {
 
 }  // namespace
 
-bool loadStoppingCoefficients(const std::string& coefDir, StoppingCoefficients& sc, std::string& diagnostic) {
+bool loadStoppingCoefficients(const std::string& coefDir, StoppingCoefficients& sc,
+                              std::string& diagnostic) {
   sc.loaded = false;
   sc.pairs = nullptr;
   if (!readCoefFile(sc, coefDir, "SCOEF.95A", 1, 16, diagnostic) ||
@@ -186,7 +187,8 @@ double heliumOf(const StoppingCoefficients& sc, int z2, double e, double heliumT
 }
 
 // heavy with the pair's terms p (p.vfermi the Fermi velocity).
-double heavyOf(const StoppingCoefficients& sc, StopMemo& memo, const StopPair& p, double e, int z1, int z2) {
+double heavyOf(const StoppingCoefficients& sc, StopMemo& memo, const StopPair& p, double e, int z1,
+               int z2) {
   const double yrmin = 0.13;
   const double vfermi = p.vfermi;
   const double z23 = kZPowers.p6667[z1];
@@ -264,7 +266,8 @@ double heavyOf(const StoppingCoefficients& sc, StopMemo& memo, const StopPair& p
 
 // The terms of pair z1, z2 from the table kept with the coefficients, or
 // computed into `local` when there is none (or the pair is outside it).
-const StopPair& pairOf(const StoppingCoefficients& sc, int z1, int z2, double vfermi, StopPair& local) {
+const StopPair& pairOf(const StoppingCoefficients& sc, int z1, int z2, double vfermi,
+                       StopPair& local) {
   if (sc.pairs && stopTableCovers(z1, z2)) {
     const StopPair& p = sc.pairs->at(z1, z2);
     if (std::memcmp(&p.vfermi, &vfermi, sizeof vfermi) == 0) return p;
@@ -326,7 +329,8 @@ double heliumStopping(const StoppingCoefficients& sc, int z2, double e) {
   return heliumOf(sc, z2, e, p.heliumTarget);
 }
 
-double heavyIonStopping(const StoppingCoefficients& sc, StopMemo& memo, double vfermi, double e, int z1, int z2) {
+double heavyIonStopping(const StoppingCoefficients& sc, StopMemo& memo, double vfermi, double e,
+                        int z1, int z2) {
   StopPair local;
   return heavyOf(sc, memo, pairOf(sc, z1, z2, vfermi, local), e, z1, z2);
 }
@@ -334,8 +338,8 @@ double heavyIonStopping(const StoppingCoefficients& sc, StopMemo& memo, double v
 namespace {
 
 // stopPower with the pair's terms p.
-inline double stopPowerOf(const StoppingCoefficients& sc, StopMemo& memo, const StopPair& p, int z1, double m1,
-                          int z2, double energy_keV) {
+inline double stopPowerOf(const StoppingCoefficients& sc, StopMemo& memo, const StopPair& p, int z1,
+                          double m1, int z2, double energy_keV) {
   const auto& coef = sc.coef;
   double m = m1;
   if (m == 0) m = coef[z1][3];
@@ -353,14 +357,15 @@ inline double stopPowerOf(const StoppingCoefficients& sc, StopMemo& memo, const 
 
 // stopPower with the pair's terms computed here, for coefficients without
 // the table; kept out of line, away from the evaluations with the table.
-[[gnu::noinline]] double stopPowerComputed(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1,
-                                           int z2, double energy_keV) {
+[[gnu::noinline]] double stopPowerComputed(const StoppingCoefficients& sc, StopMemo& memo, int z1,
+                                           double m1, int z2, double energy_keV) {
   return stopPowerOf(sc, memo, stopPair(sc, z1, z2, sc.coef[z2][7]), z1, m1, z2, energy_keV);
 }
 
 }  // namespace
 
-double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV) {
+double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, int z2,
+                 double energy_keV) {
   // The table was made from these coefficients: its Fermi velocity is coef[z2][7].
   if (sc.pairs && stopTableCovers(z1, z2))
     return stopPowerOf(sc, memo, sc.pairs->at(z1, z2), z1, m1, z2, energy_keV);

@@ -21,12 +21,13 @@ namespace erd {
 // of every pair (sc.pairs), and checks the table (coefcheck.h); sc.iunit is
 // left as it is. Returns false with a diagnostic when a file is missing,
 // holds too few numbers or the table is damaged.
-bool loadStoppingCoefficients(const std::string& coefDir, StoppingCoefficients& sc, std::string& diagnostic);
+bool loadStoppingCoefficients(const std::string& coefDir, StoppingCoefficients& sc,
+                              std::string& diagnostic);
 // The rows of one coefficient file from `in` (two header lines, then 93 rows)
 // into columns first..first+count-1 of sc.coef; `path` names it in the
 // diagnostic.
-bool readCoefStream(StoppingCoefficients& sc, std::istream& in, const std::string& path, int first, int count,
-                    std::string& diagnostic);
+bool readCoefStream(StoppingCoefficients& sc, std::istream& in, const std::string& path, int first,
+                    int count, std::string& diagnostic);
 
 // Whether the coefficient table holds ion z1 and target z2 (1..92 both).
 inline bool stopTableCovers(int z1, int z2) { return z1 >= 1 && z1 <= 92 && z2 >= 1 && z2 <= 92; }
@@ -44,7 +45,8 @@ inline double perDepthUnit(const StoppingCoefficients& sc, int z2, double se) {
 // the table), in keV per microgram/cm2 (sc.iunit 0) or keV per 1E16
 // atoms/cm2 (any other iunit). m1 = 0 takes the element's default ion mass.
 // memo is the caller's (one per thread); nothing is counted or written.
-double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, int z2, double energy_keV);
+double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, int z2,
+                 double energy_keV);
 
 // The terms of ion z1 in target z2 that do not depend on the energy, each the
 // same expression of the same numbers as in the formulas, so that taking it
@@ -76,6 +78,7 @@ std::shared_ptr<const StopPairs> makeStopPairs(const StoppingCoefficients& sc);
 // Stopping cross sections at e keV/amu in element z2.
 double protonStopping(const StoppingCoefficients& sc, int z2, double e);
 double heliumStopping(const StoppingCoefficients& sc, int z2, double e);
-double heavyIonStopping(const StoppingCoefficients& sc, StopMemo& memo, double vfermi, double e, int z1, int z2);
+double heavyIonStopping(const StoppingCoefficients& sc, StopMemo& memo, double vfermi, double e,
+                        int z1, int z2);
 
 }  // namespace erd

@@ -22,7 +22,13 @@ constexpr int kIonTypes = 5;                        // stopping-table ion types 
 // dump give them: the beam, the particle detected in the monitor window, the
 // particle detected for an element, that particle in its absorber foil, and
 // the monitor's particle in its absorber foil.
-enum class IonType : int { Beam = 1, MonitorParticle = 2, Detected = 3, Absorber = 4, MonitorAbsorber = 5 };
+enum class IonType : int {
+  Beam = 1,
+  MonitorParticle = 2,
+  Detected = 3,
+  Absorber = 4,
+  MonitorAbsorber = 5
+};
 
 // The table's index of an ion type.
 constexpr int ionIndex(IonType t) { return static_cast<int>(t); }

@@ -89,8 +89,8 @@ std::vector<std::string> stoppingDescription(const StoppingModel* model) {
                       model && model->nuclear);
 }
 
-double modelStop(const StoppingModel& model, const StoppingCoefficients& sc, StopWork& w, const StopEntry& en,
-                 double e) {
+double modelStop(const StoppingModel& model, const StoppingCoefficients& sc, StopWork& w,
+                 const StopEntry& en, double e) {
   const int z1 = en.z1, z2 = en.z2;
   const double keV = 1000 * e;
   const double mass = en.m1 == 0 ? sc.coef[z1][3] : en.m1;

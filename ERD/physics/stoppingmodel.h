@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "channeltables.h"
 #include "gstotable.h"
 #include "runinput.h"
-#include "channeltables.h"
 #include "stoppingdata.h"
 #include "stoptable.h"
 
@@ -67,8 +67,8 @@ std::vector<std::string> stoppingDescription(const StoppingModel* model);
 // coefficients' path. An energy above the table or a pair it does not hold
 // is a stop recorded in w.fault (StopFault::Kind::BeyondTable); the value
 // is then 0.
-double modelStop(const StoppingModel& model, const StoppingCoefficients& sc, StopWork& w, const StopEntry& en,
-                 double e);
+double modelStop(const StoppingModel& model, const StoppingCoefficients& sc, StopWork& w,
+                 const StopEntry& en, double e);
 
 // The log record of a stop beyond the table.
 std::string beyondTableRecord(const StoppingModel* model, int z1, int z2, double e);

@@ -30,7 +30,6 @@ std::string sym2(const std::string& symbol) {
 
 }  // namespace
 
-
 double atomicFraction(int k, int conc, int ledge, int cedge, int lcut) {
   if (k >= lcut) return 0;
   if (k < ledge) return conc / static_cast<double>(kConcScale);
@@ -40,8 +39,6 @@ double atomicFraction(int k, int conc, int ledge, int cedge, int lcut) {
 double componentWeight(double fraction, double amass, int iunit) {
   return iunit == 0 ? fraction * amass : fraction;
 }
-
-
 
 void setIon(StoppingTable& table, IonType type, int j, int z, double mass,
             const std::string& symbol) {
@@ -68,7 +65,7 @@ namespace {
 // left to the checks of the results, and a stop the model met (beyond its
 // table) stands. Kept out of line, away from the evaluations.
 [[gnu::noinline, gnu::cold]] double damagedStop(StopWork& w, const StopEntry& en, double e,
-                                                 double se) {
+                                                double se) {
   if (w.fault || !(e > 0 && 1000 * e <= std::numeric_limits<double>::max())) return se;
   w.fault.kind = StopFault::Kind::Damaged;
   w.fault.e = e;
@@ -122,8 +119,8 @@ double entryStop(const StoppingCoefficients& sc, StopWork& w, const StopEntry& e
   return damagedStop(w, en, e, se);
 }
 
-MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix, const MatrixEdges& edges,
-                            int iunit) {
+MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix,
+                            const MatrixEdges& edges, int iunit) {
   MatrixWeights mw;
   const int first = setup.matrix.first, last = setup.matrix.last;
   mw.first = first;
@@ -183,6 +180,5 @@ double matrixStop(const StoppingCoefficients& sc, StopWork& w, const MatrixWeigh
   if (mw.fm[k] == 0) return entryStop(sc, w, ion[mw.fallback], e);
   return sum / mw.fm[k];
 }
-
 
 }  // namespace erd

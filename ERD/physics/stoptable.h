@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "runsetup.h"
 #include "channeltables.h"
+#include "runsetup.h"
 #include "stoppingdata.h"
 
 namespace erd {
@@ -21,8 +21,6 @@ double atomicFraction(int k, int conc, int ledge, int cedge, int lcut);
 // fraction in the matrix's stopping, in the depth unit iunit (StoppingCoefficients): the
 // atomic fraction, times the atom mass in ug/cm2.
 double componentWeight(double fraction, double amass, int iunit);
-
-
 
 // Entry set-up: ion (characters 1-2 of the name, ion atomic number and mass)
 // and target (characters 3-4, target atomic number).
@@ -110,7 +108,8 @@ struct MatrixWeights {
 // The matrix of the columns `matrix` with their composition edges `edges`:
 // the components and their masses from `setup`, in the depth unit iunit
 // (StoppingCoefficients).
-MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix, const MatrixEdges& edges, int iunit);
+MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix,
+                            const MatrixEdges& edges, int iunit);
 
 // Stopping power of the ion of entries `ion` (indexed by element) at e MeV
 // in the sample matrix at depth channel k, by Bragg's rule: the present
@@ -121,6 +120,5 @@ MatrixWeights matrixWeights(const RunSetup& setup, const SampleMatrix& matrix, c
 // entryStop.
 double matrixStop(const StoppingCoefficients& sc, StopWork& w, const MatrixWeights& mw,
                   const Arr1<StopEntry, kMaxElements>& ion, double e, int k);
-
 
 }  // namespace erd

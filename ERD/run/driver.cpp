@@ -430,7 +430,8 @@ void runPhases(State& s, std::istream& deck) {
   std::vector<ReadyTable> previous;  // the tables of the previous pass
   if (nit != 0) {
     for (;;) {
-      if (nit > 0) commitEdges(s, findCompositionEdges(s.matrix.conc, s.edges.lconv, nele, in.beam.pasn));
+      if (nit > 0)
+        commitEdges(s, findCompositionEdges(s.matrix.conc, s.edges.lconv, nele, in.beam.pasn));
       const int itt = ++s.passes.itt;
       both(s, FixedLine().next().x(10).lit("ITERATION ").i(itt, 1).lit(" STARTING").str());
       if (itt == 1) {
@@ -448,8 +449,9 @@ void runPhases(State& s, std::istream& deck) {
         return;
       }
       const double sigmit =  // monitor cross section in this pass's matrix, mb/sr
-          scatteringCrossSection(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
-              in.monitor.izmon, setup.reta1, setup.retam, s.matrixMonitor.emit);
+          scatteringCrossSection(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass,
+                                 in.beam.iz1, in.monitor.izmon, setup.reta1, setup.retam,
+                                 s.matrixMonitor.emit);
       tables = iterationTables(in, setup, s.stoppingTable,
                                std::make_shared<const MatrixWeights>(
                                    matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit)),

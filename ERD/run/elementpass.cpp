@@ -37,8 +37,8 @@ void buildAll(const StoppingCoefficients& stopping, WorkPool& pool, std::vector<
 }  // namespace
 
 std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
-                                      const StoppingTable& table, const StoppingCoefficients& stopping,
-                                      WorkPool& pool) {
+                                      const StoppingTable& table,
+                                      const StoppingCoefficients& stopping, WorkPool& pool) {
   const int nele = in.nele < kMaxElements ? in.nele : kMaxElements;
   std::vector<ReadyTable> tables(ix(nele + 1));
   for (int k = 1; k <= nele; ++k) {
@@ -87,7 +87,8 @@ std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setu
   return tables;
 }
 
-TableResult tableFor(const StoppingCoefficients& stopping, const ReadyTable* ready, const TableInputs& now) {
+TableResult tableFor(const StoppingCoefficients& stopping, const ReadyTable* ready,
+                     const TableInputs& now) {
   if (ready && ready->built && ready->inputs == now) return ready->result;
   std::vector<StopWork> works(1);
   return computeTable(stopping, now, works, nullptr, 0);

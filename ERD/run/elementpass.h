@@ -31,7 +31,8 @@ struct ReadyTable {
 // particle in the pure monitor matrix, as the run sets it up for convertElement
 // (the other entries from `table`), built with the coefficients `stopping`.
 std::vector<ReadyTable> initialTables(const RunInput& in, const RunSetup& setup,
-                                      const StoppingTable& table, const StoppingCoefficients& stopping, WorkPool& pool);
+                                      const StoppingTable& table,
+                                      const StoppingCoefficients& stopping, WorkPool& pool);
 
 // Tables of an iteration in the matrix weighed by `weights`, [1..nele], as
 // the run sets them up for refineElement (the element's detected particle in every
@@ -48,6 +49,7 @@ std::vector<ReadyTable> iterationTables(const RunInput& in, const RunSetup& setu
 
 // The table of the inputs `now`: the ready one when it was built from these
 // inputs, otherwise one built here with the stopping coefficients.
-TableResult tableFor(const StoppingCoefficients& stopping, const ReadyTable* ready, const TableInputs& now);
+TableResult tableFor(const StoppingCoefficients& stopping, const ReadyTable* ready,
+                     const TableInputs& now);
 
 }  // namespace erd

@@ -139,7 +139,8 @@ double surfaceEnergyLinear(double eo1, double eo2, const Channels& det, double e
                    static_cast<long>(std::floor(f2)));
 }
 
-double surfaceEnergyCalibrated(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1) {
+double surfaceEnergyCalibrated(double eo1, double eo2, const Channels& det, CalReading e,
+                               int& ichn1) {
   int i;
   double f1, f2;
   long i1, i2;
@@ -178,8 +179,8 @@ ElementSetup elementSetup(const RunInput& in, const RunSetup& setup, const Calib
   return e;
 }
 
-ProfileColumn concentrationProfile(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
-                     const Channels& det, ResultsTable* notes) {
+ProfileColumn concentrationProfile(const ElementSetup& e, double r, const EdTable& erd,
+                                   const EdTable& eod, const Channels& det, ResultsTable* notes) {
   ProfileColumn p;
   auto put = [&](int k, double abon) {
     const double v = abon * kConcScale + 0.5;
@@ -326,7 +327,8 @@ MonitorResult monitorNormalisation(const MonitorSetup& m, const Channels& spectr
                                             .str());
   r.emon = (upper.ereac + lower.ereac) / 2;
   r.dmon = (lower.dx - upper.dx) * m.path.p1;
-  r.sigmon = scatteringCrossSection(m.mp, m.mcmon, m.mdmon, m.iz1, m.izmon, m.path.reta1, m.path.retam, r.emon);
+  r.sigmon = scatteringCrossSection(m.mp, m.mcmon, m.mdmon, m.iz1, m.izmon, m.path.reta1,
+                                    m.path.retam, r.emon);
   return r;
 }
 
@@ -359,8 +361,8 @@ bool normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup) {
                           .a(a22(in.monitor.specm), 22)
                           .lit(" HAS BEEN READ")
                           .str()));
-  const MonitorResult r =
-      monitorNormalisation(monitorSetup(in, setup, s.stoppingTable), spectrum.values, s.coefficients);
+  const MonitorResult r = monitorNormalisation(monitorSetup(in, setup, s.stoppingTable),
+                                               spectrum.values, s.coefficients);
   commitMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended();
 }
@@ -412,8 +414,8 @@ bool convertElement(State& s, const RunInput& in, const RunSetup& setup, int iel
   monitor.dmon = monitor.dmit = s.normalisation.dmon;
   if (s.results) beginResultsColumn(*s.results, monitorMasses(in.monitor.mcmon));
   const ElementResult r = convertInitial(
-      e, spectrum.values, pureInputs(s.stoppingTable, walkSetup(in, setup, fkd, iele), iele), monitor,
-      s.coefficients, ready, s.results);
+      e, spectrum.values, pureInputs(s.stoppingTable, walkSetup(in, setup, fkd, iele), iele),
+      monitor, s.coefficients, ready, s.results);
   // Put in place, in the order the conversion makes them: the table's count,
   // records and stop, the surface energy, the normalisation, the calibration
   // table, the profile, a fault.
@@ -463,10 +465,10 @@ bool writeElementProfile(State& s, const RunInput& in, int iele, int itt,
   const std::string path = channelFilePath(in.header.wdir, s.profiles.specp[iele]);
   if (!commitFileWrite(s, writeProfileFile(path, in.beam.pasn, prof))) return false;
   if (s.results &&
-      !commitFileWrite(s, writeResultsTable(
-                              path, resultsTableText(in, iele,
-                                                     resultsPass(in, iele, itt, s.monitorCounts.nmon),
-                                                     *s.results, path))))
+      !commitFileWrite(
+          s, writeResultsTable(
+                 path, resultsTableText(in, iele, resultsPass(in, iele, itt, s.monitorCounts.nmon),
+                                        *s.results, path))))
     return false;
   logWrite(s, stamped(written));
   return true;

@@ -200,8 +200,9 @@ ElementResult convertInitial(const ElementSetup& e, const Channels& spectrum,
 // The profile of spectrum det with the energy-depth table erd/eod and
 // normalisation r. With notes, every depth channel set is noted there
 // (the caller has begun its column).
-ProfileColumn concentrationProfile(const ElementSetup& e, double r, const EdTable& erd, const EdTable& eod,
-                     const Channels& det, ResultsTable* notes = nullptr);
+ProfileColumn concentrationProfile(const ElementSetup& e, double r, const EdTable& erd,
+                                   const EdTable& eod, const Channels& det,
+                                   ResultsTable* notes = nullptr);
 
 // The profile put into the run: column iele of the matrix and lconv[iele].
 void commitProfile(State& s, int iele, const ProfileColumn& p);
@@ -211,7 +212,8 @@ void commitProfile(State& s, int iele, const ProfileColumn& p);
 // calibration table (surfaceEnergyCalibrated, searching downward from ichn1, which it moves to
 // the channel of eo1). Channels outside 1..1024 hold no counts.
 double surfaceEnergyLinear(double eo1, double eo2, const Channels& det, double ed, double bd);
-double surfaceEnergyCalibrated(double eo1, double eo2, const Channels& det, CalReading e, int& ichn1);
+double surfaceEnergyCalibrated(double eo1, double eo2, const Channels& det, CalReading e,
+                               int& ichn1);
 
 // The window of channel positions f2..f1 (integer parts i1, i2) integrated.
 double integrate(const Channels& det, double f1, double f2, long i1, long i2);

@@ -236,8 +236,8 @@ CompositionEdge findCompositionEdges(const Channels& profile, int lconv, double 
   }
 }
 
-CompositionEdges findCompositionEdges(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
-                           double pasn) {
+CompositionEdges findCompositionEdges(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv,
+                                      int nele, double pasn) {
   CompositionEdges edges;
   edges.nele = std::clamp(nele, 0, kMaxElements);
   Channels profile{};
@@ -261,7 +261,8 @@ void commitEdges(State& s, const CompositionEdges& edges) {
 
 MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& path,
                               const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
-                              const Arr1<StopEntry, kMaxElements>& outIn, const StoppingCoefficients& stopping) {
+                              const Arr1<StopEntry, kMaxElements>& outIn,
+                              const StoppingCoefficients& stopping) {
   MatrixMonitor r;
   StopWork w;
   const auto stopped = [&]() { return takeStop(r, w); };
@@ -299,11 +300,11 @@ void commitMatrixMonitor(State& s, const MatrixMonitor& r) {
 }
 
 bool placeMonitorInMatrix(State& s, const RunInput& in, const RunSetup& setup) {
-  const auto weights =
-      std::make_unique<const MatrixWeights>(matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit));
-  const MatrixMonitor r =
-      monitorInMatrix(s.monitorWindow, monitorPath(in, setup), *weights, entriesOf(s.stoppingTable, IonType::Beam),
-                      entriesOf(s.stoppingTable, IonType::MonitorParticle), s.coefficients);
+  const auto weights = std::make_unique<const MatrixWeights>(
+      matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit));
+  const MatrixMonitor r = monitorInMatrix(
+      s.monitorWindow, monitorPath(in, setup), *weights, entriesOf(s.stoppingTable, IonType::Beam),
+      entriesOf(s.stoppingTable, IonType::MonitorParticle), s.coefficients);
   commitMatrixMonitor(s, r);
   return r.stop == MonitorStop::None && !s.ended();
 }
@@ -374,13 +375,13 @@ bool refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele
     return false;
   if (s.results)
     beginResultsColumn(*s.results, matrixMeanMasses(s.matrix, s.edges, setup.amass, setup.matrix));
-  const ElementResult r =
-      convertInMatrix(elementSetup(in, setup, s.calibration, s.normalisation, iele), spectrum.values,
-                      matrixInputs(s.stoppingTable, walkSetup(in, setup, fkd, iele), iele, nullptr),
-                      passMatrix(std::make_shared<const MatrixWeights>(
-                                     matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit)),
-                                 s.monitorCounts, s.normalisation, s.matrixMonitor, sigmit),
-                      s.coefficients, ready, s.results);
+  const ElementResult r = convertInMatrix(
+      elementSetup(in, setup, s.calibration, s.normalisation, iele), spectrum.values,
+      matrixInputs(s.stoppingTable, walkSetup(in, setup, fkd, iele), iele, nullptr),
+      passMatrix(std::make_shared<const MatrixWeights>(
+                     matrixWeights(setup, s.matrix, s.edges, s.coefficients.iunit)),
+                 s.monitorCounts, s.normalisation, s.matrixMonitor, sigmit),
+      s.coefficients, ready, s.results);
   // Put in place: the table's count, records and stop, the profile, a fault.
   commitReport(s, r.table);
   if (s.ended()) return false;

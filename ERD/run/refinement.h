@@ -81,15 +81,15 @@ struct CompositionEdges {
   int nele = 0;
   Arr1<int, kMaxElements> ledge{}, cedge{}, lcut{};  // as CompositionEdge, by element
 };
-CompositionEdges findCompositionEdges(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv, int nele,
-                           double pasn);
+CompositionEdges findCompositionEdges(const ConcTable& conc, const Arr1<int, kMaxElements>& lconv,
+                                      int nele, double pasn);
 // Puts them into the run's edges (the matrix elements' edges stay).
 void commitEdges(State& s, const CompositionEdges& edges);
 
 // The monitor window in the matrix of a pass as it is found: the mean beam
 // energy and path across it; its report holds the record and the stop.
 struct MatrixMonitor : Report {
-  MatrixMonitorWindow window;               // emit (MeV) and dmit (depth unit)
+  MatrixMonitorWindow window;            // emit (MeV) and dmit (depth unit)
   MonitorStop stop = MonitorStop::None;  // None, UpperTooLow, UpperTooHigh, LowerTooLow or Stopping
 };
 
@@ -99,7 +99,8 @@ struct MatrixMonitor : Report {
 // component (beamIn, outIn). Checks the upper edge, then the lower one.
 MatrixMonitor monitorInMatrix(const MonitorWindow& window, const MonitorPath& path,
                               const MatrixWeights& mw, const Arr1<StopEntry, kMaxElements>& beamIn,
-                              const Arr1<StopEntry, kMaxElements>& outIn, const StoppingCoefficients& stopping);
+                              const Arr1<StopEntry, kMaxElements>& outIn,
+                              const StoppingCoefficients& stopping);
 
 // Puts it into the run: its count, records and stop; emit and dmit when
 // the window was found.

@@ -22,9 +22,9 @@
 
 namespace erd {
 
-class AtomicFile;      // atomicfile.h
-class FolderLock;      // folderlock.h
-struct ResultsTable;   // resultstable.h
+class AtomicFile;     // atomicfile.h
+class FolderLock;     // folderlock.h
+struct ResultsTable;  // resultstable.h
 
 // The monitor normalisation (record block m).
 struct Normalisation {

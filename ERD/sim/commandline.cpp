@@ -30,7 +30,6 @@
 
 namespace erd::sim {
 
-
 namespace {
 
 // The engine reader's failure as one line: its diagnostic without the
@@ -86,9 +85,7 @@ bool readDeckFile(const std::string& path, RunInput& out, std::string& error) {
   return true;
 }
 
-
 // ---------------------------------------------------------------- command line
-
 
 namespace {
 
@@ -384,4 +381,3 @@ int erdsimMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace erd::sim
-

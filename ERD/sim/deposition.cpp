@@ -105,7 +105,6 @@ void depositEdge(Arr1<double, kChannels>& spec, double a, double dir, double r0,
   }
 }
 
-
 }  // namespace
 
 // Deposits consecutive steps (each box's bottom the next one's top) with a

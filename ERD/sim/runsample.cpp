@@ -156,7 +156,8 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
   const StoppingTable& table = s.stoppingTable;
   const SampleMatrix& matrix = s.matrix;
   const MatrixEdges& edges = s.edges;
-  setTarget(s.stoppingTable, IonType::MonitorAbsorber, 1, atomicNumber(in.monitor.abselem), in.monitor.abselem);
+  setTarget(s.stoppingTable, IonType::MonitorAbsorber, 1, atomicNumber(in.monitor.abselem),
+            in.monitor.abselem);
   monitorTableEntries(s, in, setup);
 
   // The monitor normalisation, in the pure monitor matrix.
@@ -230,21 +231,23 @@ bool runSample(const std::string& deckPath, const std::string& coefDir,
     // The monitor window in that matrix.
     const auto weights =
         std::make_unique<const MatrixWeights>(matrixWeights(setup, matrix, edges, stopping.iunit));
-    const MatrixMonitor window =
-        monitorInMatrix(norm.window, monitorPath(in, setup), *weights, entriesOf(table, IonType::Beam),
-                        entriesOf(table, IonType::MonitorParticle), stopping);
+    const MatrixMonitor window = monitorInMatrix(
+        norm.window, monitorPath(in, setup), *weights, entriesOf(table, IonType::Beam),
+        entriesOf(table, IonType::MonitorParticle), stopping);
     if (window.stop != MonitorStop::None) {
       error = negativeEnergy(window.fault)
                   ? std::string(kNegativeEnergy)
                   : std::string("the monitor window is not found in the matrix of the last pass");
       return false;
     }
-    sigma = scatteringCrossSection(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass, in.beam.iz1,
-                in.monitor.izmon, setup.reta1, setup.retam, window.window.emit);
+    sigma = scatteringCrossSection(in.beam.mp, in.monitor.mcmon, setup.monitorDetected.mass,
+                                   in.beam.iz1, in.monitor.izmon, setup.reta1, setup.retam,
+                                   window.window.emit);
     path = window.window.dmit;
     for (int j = setup.matrix.first; j <= setup.matrix.last; ++j) {
       MatrixComponent c;
-      const std::string& entry = table.tname[ionIndex(IonType::Detected)][j];  // ion, then target symbol
+      const std::string& entry =
+          table.tname[ionIndex(IonType::Detected)][j];  // ion, then target symbol
       c.symbol = deckSymbol(rtrim(entry.size() == 4 ? entry.substr(2, 2) : std::string()));
       c.mass = setup.amass[j];
       for (int k = 1; k <= kChannels; ++k) c.conc[k] = matrix.conc[k][j];

@@ -27,7 +27,6 @@ bool parseNumber(const std::string& tok, double& v) {
   return end && *end == '\0' && std::isfinite(v);
 }
 
-
 bool parseSample(std::istream& in, Sample& out, std::string& error) {
   out = Sample{};
   std::string line;

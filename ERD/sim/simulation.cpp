@@ -34,7 +34,6 @@
 
 namespace erd::sim {
 
-
 Poisson::Poisson(unsigned long long seed) : gen_(seed) {}
 
 double Poisson::uniform() { return static_cast<double>(gen_() >> 11) * 0x1.0p-53; }
@@ -243,7 +242,6 @@ bool sampleTable(const StoppingCoefficients& sc, StopWork& w, const TableInputs&
   }
   return true;
 }
-
 
 }  // namespace
 

@@ -140,16 +140,16 @@ struct Options {
 };
 
 struct Spectrum {
-  std::string file;                        // name as in the deck
-  std::string source;                      // "monitor" or the element symbol
-  Arr1<double, kChannels> expected{};      // expected counts
-  Arr1<long, kChannels> counts{};          // recorded counts (rounded or noisy)
-  int tableEntries = 0;                    // valid entries of the energy-depth table
+  std::string file;                    // name as in the deck
+  std::string source;                  // "monitor" or the element symbol
+  Arr1<double, kChannels> expected{};  // expected counts
+  Arr1<long, kChannels> counts{};      // recorded counts (rounded or noisy)
+  int tableEntries = 0;                // valid entries of the energy-depth table
   // The channels compared by the check of a run: those wholly inside the
   // table's depths and, for a sample given by a run's profiles, the surface
   // edge on as far as the simulated spectrum holds counts.
   int comparedLow = 0, comparedHigh = -1;
-  double surfaceEnergy = 0;                // MeV at the detector, behind the absorber
+  double surfaceEnergy = 0;  // MeV at the detector, behind the absorber
 };
 
 struct Result {

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "channelfile.h"
 #include "coefcheck.h"
 #include "deck.h"
-#include "channelfile.h"
 #include "state.h"
 #include "stopping.h"
 

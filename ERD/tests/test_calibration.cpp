@@ -39,8 +39,8 @@ struct CalFixture : testing::Test {
                  int& ichan) {
     erd::commitCalibration(
         *s,
-        erd::calibrationTable(s->coefficients, erd::entryOf(s->stoppingTable, jtab, iele), ein, alpha_slope,
-                              izd, mdd, slope, zero, fkd, dxabs, arho),
+        erd::calibrationTable(s->coefficients, erd::entryOf(s->stoppingTable, jtab, iele), ein,
+                              alpha_slope, izd, mdd, slope, zero, fkd, dxabs, arho),
         ecal, ichan);
   }
 };

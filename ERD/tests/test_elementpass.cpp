@@ -99,8 +99,8 @@ struct PassTable : testing::Test {
     paths.efin = efin;
     paths.pasn = pasn;
     return erd::matrixInputs(s->stoppingTable, paths, 1,
-                             std::make_shared<MatrixWeights>(
-                                 erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit)));
+                             std::make_shared<MatrixWeights>(erd::matrixWeights(
+                                 setup, s->matrix, s->edges, s->coefficients.iunit)));
   }
   TableResult build(const TableInputs& in, erd::WorkPool* pool,
                     const TableResult* previous = nullptr, int keep = 0) {

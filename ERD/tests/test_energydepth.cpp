@@ -36,8 +36,8 @@ struct Crossing {
 Crossing cross(const State& s, double e, double t, double pasn, erd::IonType type, int j,
                int sign = -1) {
   erd::StopWork w;
-  const double out =
-      erd::absorberWalk(s.coefficients, w, erd::entryOf(s.stoppingTable, type, j), e, t, pasn, sign);
+  const double out = erd::absorberWalk(s.coefficients, w, erd::entryOf(s.stoppingTable, type, j), e,
+                                       t, pasn, sign);
   EXPECT_FALSE(w.fault);
   return {out, w.calls};
 }
@@ -141,8 +141,10 @@ TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   double e = e0;
   for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, erd::IonType::Absorber, 1) * 10;
   EXPECT_EQ(out.energy, e);
-  const Crossing thick = cross(*s, e0, 20000 * 0.01, 10, erd::IonType::Absorber, 1);     // 20 steps of 10
-  const Crossing thick2 = cross(*s, e0, 20000 * 0.01, 0.01, erd::IonType::Absorber, 1);  // 1000 sub-steps
+  const Crossing thick =
+      cross(*s, e0, 20000 * 0.01, 10, erd::IonType::Absorber, 1);  // 20 steps of 10
+  const Crossing thick2 =
+      cross(*s, e0, 20000 * 0.01, 0.01, erd::IonType::Absorber, 1);  // 1000 sub-steps
   EXPECT_EQ(thick.calls, 20);
   EXPECT_EQ(thick2.calls, 1000);
   e = e0;
@@ -151,7 +153,8 @@ TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   EXPECT_LT(thick.energy, thick2.energy + 0.05);
   // Going backwards regains the loss of each sub-step.
   EXPECT_EQ(cross(*s, e0, 0, 0.01, erd::IonType::MonitorAbsorber, 1, +1).energy, e0);
-  EXPECT_EQ(cross(*s, e0, 0.015, 0.01, erd::IonType::MonitorAbsorber, 1, +1).energy, e0 + tableStop(*s, e0, erd::IonType::MonitorAbsorber, 1) * 0.01);
+  EXPECT_EQ(cross(*s, e0, 0.015, 0.01, erd::IonType::MonitorAbsorber, 1, +1).energy,
+            e0 + tableStop(*s, e0, erd::IonType::MonitorAbsorber, 1) * 0.01);
 }
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
@@ -208,12 +211,12 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
   const Entries entries = monitorEntries();
   erd::StopWork w;
   for (int i : {3, 20, 40}) {
-    const erd::ProductionDepth p =
-        erd::productionDepthInElement(s->coefficients, w, path, entries.beamIn[1], entries.outIn[1], fk, eod[i]);
+    const erd::ProductionDepth p = erd::productionDepthInElement(
+        s->coefficients, w, path, entries.beamIn[1], entries.outIn[1], fk, eod[i]);
     EXPECT_NEAR(p.dx, i - 1, 0.1) << i;
     EXPECT_NEAR(p.ereac, erd[i], 0.03) << i;
-    const erd::ProductionDepth q =
-        erd::productionDepthInMatrix(s->coefficients, w, path, pure, entries.beamIn, entries.outIn, fk, eod[i]);
+    const erd::ProductionDepth q = erd::productionDepthInMatrix(
+        s->coefficients, w, path, pure, entries.beamIn, entries.outIn, fk, eod[i]);
     EXPECT_NEAR(q.dx, p.dx, 1e-9) << i;
     EXPECT_NEAR(q.ereac, p.ereac, 1e-9) << i;
   }
@@ -222,19 +225,22 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
 
 TEST_F(DepthFixture, DepthSearchFailures) {
   const Entries entries = monitorEntries();
-  const erd::MatrixWeights pure = erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit);
+  const erd::MatrixWeights pure =
+      erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit);
   erd::StopWork w;
-  erd::ProductionDepth p =
-      erd::productionDepthInElement(s->coefficients, w, erd::monitorPath(*in, setup), entries.beamIn[1], entries.outIn[1],
-                 fk, 30 * fk * 1.001);  // above the surface
+  erd::ProductionDepth p = erd::productionDepthInElement(
+      s->coefficients, w, erd::monitorPath(*in, setup), entries.beamIn[1], entries.outIn[1], fk,
+      30 * fk * 1.001);  // above the surface
   EXPECT_EQ(p.ereac, -2);
   EXPECT_EQ(p.dx, 0);
   setStep(0.01);  // 499 thin steps cannot reach 1 MeV
   const erd::MonitorPath thin = erd::monitorPath(*in, setup);
-  p = erd::productionDepthInElement(s->coefficients, w, thin, entries.beamIn[1], entries.outIn[1], fk, 1.0);
+  p = erd::productionDepthInElement(s->coefficients, w, thin, entries.beamIn[1], entries.outIn[1],
+                                    fk, 1.0);
   EXPECT_EQ(p.ereac, -1);
   EXPECT_EQ(p.dx, 0);
-  p = erd::productionDepthInMatrix(s->coefficients, w, thin, pure, entries.beamIn, entries.outIn, fk, 1.0);
+  p = erd::productionDepthInMatrix(s->coefficients, w, thin, pure, entries.beamIn, entries.outIn,
+                                   fk, 1.0);
   EXPECT_EQ(p.ereac, -1);
   EXPECT_FALSE(w.fault);
 }
@@ -259,15 +265,16 @@ TEST_F(DepthFixture, DepthSearchStopsAtANegativeEnergy) {
   entries.beamIn[3] = entries.beamIn[1];
   const erd::MonitorPath path = erd::monitorPath(*in, setup);
   erd::StopWork w;
-  erd::ProductionDepth p =
-      erd::productionDepthInElement(s->coefficients, w, path, entries.beamIn[1], entries.outIn[1], fk, -0.5);
+  erd::ProductionDepth p = erd::productionDepthInElement(
+      s->coefficients, w, path, entries.beamIn[1], entries.outIn[1], fk, -0.5);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
   EXPECT_EQ(w.fault.e, -0.5);
   EXPECT_EQ(w.fault.t, 2);
   EXPECT_EQ(w.fault.j, 1);
   EXPECT_EQ(p.ereac, 0);
   erd::StopWork wm;
-  p = erd::productionDepthInMatrix(s->coefficients, wm, path, mw, entries.beamIn, entries.outIn, fk, -0.5);
+  p = erd::productionDepthInMatrix(s->coefficients, wm, path, mw, entries.beamIn, entries.outIn, fk,
+                                   -0.5);
   EXPECT_EQ(wm.fault.kind, erd::StopFault::Kind::NegativeEnergy);
   EXPECT_EQ(wm.fault.t, 2);
   EXPECT_EQ(wm.fault.j, 2);
@@ -309,7 +316,8 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
     const Crossing out = cross(*s, 20, c.thickness, 1, erd::IonType::Absorber, 1);
     EXPECT_EQ(out.calls, c.subSteps) << c.thickness;
     double e = 20;
-    for (int k = 0; k < c.subSteps; ++k) e -= tableStop(*s, e, erd::IonType::Absorber, 1) * c.subStep;
+    for (int k = 0; k < c.subSteps; ++k)
+      e -= tableStop(*s, e, erd::IonType::Absorber, 1) * c.subStep;
     EXPECT_DOUBLE_EQ(out.energy, e) << c.thickness;
   }
 }
@@ -322,7 +330,8 @@ TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   ASSERT_TRUE(s->coefficients.loaded);
   erd::setIon(s->stoppingTable, erd::IonType::Absorber, 1, 14, 28, "SI");  // no target
   erd::StopWork w;
-  const double out = erd::absorberWalk(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Absorber, 1), 20, 25, 10);
+  const double out = erd::absorberWalk(
+      s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Absorber, 1), 20, 25, 10);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
   EXPECT_EQ(w.calls, 1);
   EXPECT_EQ(out, 20);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "deck.h"
 #include "channelfile.h"
+#include "deck.h"
 #include "simulator.h"
 #include "state.h"
 #include "stopping.h"

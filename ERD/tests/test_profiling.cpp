@@ -68,8 +68,8 @@ TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
                                {0.4, -7},  {1030, 1023.8}, {1e9, 1000}};
   for (const auto& w : windows) {
     int ichn1 = 1023;
-    EXPECT_NEAR(erd::surfaceEnergyCalibrated(w[0] - 1, w[1] - 1, d, e, ichn1), erd::surfaceEnergyLinear(w[0] - 1, w[1] - 1, d, 1, 0),
-                1e-9)
+    EXPECT_NEAR(erd::surfaceEnergyCalibrated(w[0] - 1, w[1] - 1, d, e, ichn1),
+                erd::surfaceEnergyLinear(w[0] - 1, w[1] - 1, d, 1, 0), 1e-9)
         << w[0] << " " << w[1];
   }
   // The start channel moves down to the first channel below the upper energy.
@@ -77,12 +77,15 @@ TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
   erd::surfaceEnergyCalibrated(699.0, 650.0, d, e, ichn1);
   EXPECT_EQ(ichn1, 699);  // e[699] = 698.5 < 699 <= e[700]
   int low = 800;
-  EXPECT_NEAR(erd::surfaceEnergyCalibrated(699.0, 650.0, d, e, low), erd::surfaceEnergyLinear(699.0, 650.0, d, 1, 0), 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyCalibrated(699.0, 650.0, d, e, low),
+              erd::surfaceEnergyLinear(699.0, 650.0, d, 1, 0), 1e-9);
   // A start outside the table is brought inside it.
   int wild = 5000;
-  EXPECT_NEAR(erd::surfaceEnergyCalibrated(10.2, 3.1, d, e, wild), erd::surfaceEnergyLinear(10.2, 3.1, d, 1, 0), 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyCalibrated(10.2, 3.1, d, e, wild),
+              erd::surfaceEnergyLinear(10.2, 3.1, d, 1, 0), 1e-9);
   wild = -40;
-  EXPECT_NEAR(erd::surfaceEnergyCalibrated(10.2, 3.1, d, e, wild), erd::surfaceEnergyLinear(10.2, 3.1, d, 1, 0), 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyCalibrated(10.2, 3.1, d, e, wild),
+              erd::surfaceEnergyLinear(10.2, 3.1, d, 1, 0), 1e-9);
 }
 
 // Cl 30 MeV on a silicon monitor, Si recoils detected at 45 degrees, depth
@@ -149,7 +152,8 @@ TEST_F(MonitorFixture, LinearWindowRunsFromBinfPlusHalf) {
   EXPECT_DOUBLE_EQ(r.window.elowm, 799.5 * 0.0075 + 0.12);
   EXPECT_GT(r.dmon, 0);
   EXPECT_LT(r.emon, 30);
-  EXPECT_EQ(r.sigmon, erd::scatteringCrossSection(35, 28, 28, 17, 14, setup.reta1, setup.retam, r.emon));
+  EXPECT_EQ(r.sigmon,
+            erd::scatteringCrossSection(35, 28, 28, 17, 14, setup.reta1, setup.retam, r.emon));
   EXPECT_EQ(r.log, "");
   EXPECT_GT(r.calls, 0);
 }
@@ -191,7 +195,8 @@ TEST_F(MonitorFixture, TableWindowAboveTheSurfaceIsTooHigh) {
 // first that fails gives the record and no normalisation.
 TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
   using erd::MonitorStop;
-  const double surface = 30 * erd::kinematicFactor(35, 28, 28, setup.reta1, setup.retam);  // 8.3 MeV
+  const double surface =
+      30 * erd::kinematicFactor(35, 28, 28, setup.reta1, setup.retam);  // 8.3 MeV
   struct Case {
     const char* name;
     int counts;          // in every channel
@@ -510,7 +515,8 @@ TEST(ConvertInitial, NormalisesOnTheMonitorAndReturnsItsRecords) {
   ready.result.log = "table records";
   Channels det{};
   for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
-  const auto coefficients = std::make_unique<erd::StoppingCoefficients>();  // not read: the table is ready
+  const auto coefficients =
+      std::make_unique<erd::StoppingCoefficients>();  // not read: the table is ready
 
   const erd::ElementResult r = erd::convertInitial(e, det, walks, monitor, *coefficients, &ready);
   EXPECT_EQ(r.table.log, "table records");
@@ -585,7 +591,8 @@ TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
   } cases[] = {{"ERD", 28.086, 14}, {"RBS", 35.0, 17}};
   for (const auto& c : cases) {
     e.type = c.type;
-    const erd::ElementSetup setup = erd::elementSetup(*in, erd::runSetup(*in), s->calibration, s->normalisation, 1);
+    const erd::ElementSetup setup =
+        erd::elementSetup(*in, erd::runSetup(*in), s->calibration, s->normalisation, 1);
     EXPECT_EQ(setup.mp, 35.0) << c.type;
     EXPECT_EQ(setup.iz1, 17) << c.type;
     EXPECT_EQ(setup.mc, 28.086) << c.type;

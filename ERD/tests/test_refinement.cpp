@@ -432,7 +432,8 @@ TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
   ready.result.log = "table records";
   erd::Channels det{};
   for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
-  const auto coefficients = std::make_unique<erd::StoppingCoefficients>();  // not read: the table is ready
+  const auto coefficients =
+      std::make_unique<erd::StoppingCoefficients>();  // not read: the table is ready
 
   const erd::ElementResult r = erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
   EXPECT_EQ(r.table.log, "table records");

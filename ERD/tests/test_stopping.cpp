@@ -19,13 +19,14 @@
 
 namespace {
 
-using erd::StoppingCoefficients;
 using erd::State;
+using erd::StoppingCoefficients;
 
 std::unique_ptr<StoppingCoefficients> loaded(int iunit) {
   auto sc = std::make_unique<StoppingCoefficients>();
   std::string diag;
-  EXPECT_TRUE(erd::loadStoppingCoefficients(std::string(OMBREL_SHARED_DATA) + "/", *sc, diag)) << diag;
+  EXPECT_TRUE(erd::loadStoppingCoefficients(std::string(OMBREL_SHARED_DATA) + "/", *sc, diag))
+      << diag;
   sc->iunit = iunit;
   return sc;
 }
@@ -78,8 +79,10 @@ TEST(Stopping, ProtonLowEnergyFactor) {
   auto s = loaded(1);
   // Below 10 keV/amu the value at 10 keV/amu scales with (e/10)^p,
   // p = 0.45 for targets above carbon and 0.35 up to carbon.
-  EXPECT_NEAR(erd::protonStopping(*s, 14, 5) / erd::protonStopping(*s, 14, 10), std::pow(0.5, 0.45), 1e-12);
-  EXPECT_NEAR(erd::protonStopping(*s, 6, 2.5) / erd::protonStopping(*s, 6, 10), std::pow(0.25, 0.35), 1e-12);
+  EXPECT_NEAR(erd::protonStopping(*s, 14, 5) / erd::protonStopping(*s, 14, 10), std::pow(0.5, 0.45),
+              1e-12);
+  EXPECT_NEAR(erd::protonStopping(*s, 6, 2.5) / erd::protonStopping(*s, 6, 10),
+              std::pow(0.25, 0.35), 1e-12);
   // Continuous at 10 keV/amu: the factor there is exactly 1.
   EXPECT_NEAR(erd::protonStopping(*s, 14, 10.000001) / erd::protonStopping(*s, 14, 10), 1, 1e-6);
 }
@@ -101,8 +104,8 @@ TEST(Stopping, SlowHeavyIonPowerLaw) {
                {8, 13, 0.47}, {17, 14, 0.375}, {18, 14, 0.47}};
   for (const Case& c : cases) {
     const double vf = s->coef[c.z2][7];
-    const double r =
-        erd::heavyIonStopping(*s, memo, vf, 0.2, c.z1, c.z2) / erd::heavyIonStopping(*s, memo, vf, 0.8, c.z1, c.z2);
+    const double r = erd::heavyIonStopping(*s, memo, vf, 0.2, c.z1, c.z2) /
+                     erd::heavyIonStopping(*s, memo, vf, 0.8, c.z1, c.z2);
     EXPECT_NEAR(r, std::pow(0.25, c.power), 1e-12) << c.z1 << " in " << c.z2;
   }
 }

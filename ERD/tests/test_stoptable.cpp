@@ -60,14 +60,17 @@ struct TableFixture : testing::Test {
   // Ion type 1 in entry j, and in the matrix at depth channel k.
   double single(double e, int j) {
     erd::StopWork w;
-    return erd::entryStop(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Beam, j), e);
+    return erd::entryStop(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Beam, j),
+                          e);
   }
   double inMatrix(double e, int k) {
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
-    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(s->stoppingTable, erd::IonType::Beam, j);
+    for (int j = 1; j <= erd::kMaxElements; ++j)
+      ion[j] = erd::entryOf(s->stoppingTable, erd::IonType::Beam, j);
     erd::StopWork w;
     const double v = erd::matrixStop(
-        s->coefficients, w, erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit), ion, e, k);
+        s->coefficients, w, erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit),
+        ion, e, k);
     EXPECT_FALSE(w.fault);
     return v;
   }
@@ -76,10 +79,13 @@ struct TableFixture : testing::Test {
 TEST_F(TableFixture, EntryStopIsTheStoppingPowerInMeVAndCountsEveryEvaluation) {
   erd::StopMemo memo;
   erd::StopWork w;
-  EXPECT_DOUBLE_EQ(erd::entryStop(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Beam, 2), 20),
-                   erd::stopPower(s->coefficients, memo, 17, 34.969, 14, 20000) / 1000);
+  EXPECT_DOUBLE_EQ(
+      erd::entryStop(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Beam, 2), 20),
+      erd::stopPower(s->coefficients, memo, 17, 34.969, 14, 20000) / 1000);
   // Energy 0 is passed on (no stop).
-  EXPECT_EQ(erd::entryStop(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Beam, 2), 0), 0);
+  EXPECT_EQ(
+      erd::entryStop(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Beam, 2), 0),
+      0);
   EXPECT_EQ(w.calls, 2);
   EXPECT_FALSE(w.fault);
 }
@@ -182,7 +188,9 @@ TEST_F(TableFixture, NegativeEnergyHaltsWithItsRecord) {
     s->io.progressPath = progress;
     s->outcome = erd::RunOutcome{};
     erd::StopWork w;
-    EXPECT_EQ(erd::entryStop(s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Detected, j), -1.5), 0);
+    EXPECT_EQ(erd::entryStop(s->coefficients, w,
+                             erd::entryOf(s->stoppingTable, erd::IonType::Detected, j), -1.5),
+              0);
     EXPECT_EQ(w.calls, 0);
     ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
     erd::reportStopFault(*s, w.fault);
@@ -242,12 +250,13 @@ TEST(MatrixStop, NegativeEnergyNamesTheFirstComponentEvenWhenItIsAbsentThere) {
     in->mode.tofele = c.tofele;
     const erd::RunSetup setup = erd::runSetup(*in);
     erd::Arr1<erd::StopEntry, erd::kMaxElements> ion{};
-    for (int j = 1; j <= erd::kMaxElements; ++j) ion[j] = erd::entryOf(s->stoppingTable, erd::IonType::Detected, j);
+    for (int j = 1; j <= erd::kMaxElements; ++j)
+      ion[j] = erd::entryOf(s->stoppingTable, erd::IonType::Detected, j);
     erd::StopWork w;
-    EXPECT_EQ(
-        erd::matrixStop(s->coefficients, w, erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit),
-                        ion, -0.25, 100),
-        0);
+    EXPECT_EQ(erd::matrixStop(s->coefficients, w,
+                              erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit),
+                              ion, -0.25, 100),
+              0);
     ASSERT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
     EXPECT_EQ(w.fault.e, -0.25);
     EXPECT_EQ(w.fault.t, 3);
