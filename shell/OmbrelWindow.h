@@ -19,6 +19,7 @@
 #include "ProfileResults.h"
 
 class CalibView;
+class LayerTableWindow;
 class EngineRun;
 class QProgressDialog;
 class SimulatorCheck;
@@ -48,6 +49,8 @@ class OmbrelWindow : public QMainWindow {
   QString settingsDir() const { return iniDir; }
   QTextBrowser* lastLogViewer() const { return logViewer; }
   bool runInProgress() const { return running; }
+  // The layer table of the last run (made by its end); null before.
+  LayerTableWindow* layerWindow() const;
 
   // The engine program to start instead of looking for "tarvex" beside this
   // program and on the search path; empty restores the lookup.
@@ -70,6 +73,8 @@ class OmbrelWindow : public QMainWindow {
   void saveEnergySpectrumAsInt();
   void showERDoutput();
   void calibView();
+  // Shows the layer table of the last run.
+  void showLayers();
   void about();
   // The profile plot's view of the last run (remembered in ombrel.view).
   void setDepthUnit(DepthUnit unit);
@@ -217,4 +222,7 @@ class OmbrelWindow : public QMainWindow {
   QDateTime logBeforeRun;  // the log's time stamp before the run (invalid: there was none)
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;
+  // The run's layers proposed from its final profiles (OmbrelWindowLayers.cpp).
+  QPointer<LayerTableWindow> layers;
+  void updateLayers();
 };
