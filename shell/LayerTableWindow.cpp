@@ -164,7 +164,7 @@ LayerTableWindow::LayerTableWindow(LvGraph* profilePlot, std::function<ProfileDe
 
 LayerTableWindow::~LayerTableWindow() {
   delete m_job.data();  // cancels and waits for its thread
-  m_plot->verticalMarkers()->setPositions({});
+  if (m_plot) m_plot->verticalMarkers()->setPositions({});
 }
 
 bool LayerTableWindow::setRun(const QString& deckFile, double defaultDensity, const PhysicsChoice& physics,

@@ -89,7 +89,7 @@ class LayerTableWindow : public QWidget {
   void boundariesEdited();
   bool readSettings(erd::layers::BudgetSettings& out);
 
-  LvGraph* m_plot;
+  QPointer<LvGraph> m_plot;  // the main window's, which may go first
   std::function<ProfileDepths()> m_depthScale;
   erd::layers::FinishedRun m_run;
   bool m_haveRun = false;
