@@ -168,6 +168,8 @@ class LvGraph : public QWidget {
   QPen legendFramePen() const { return m_legendFramePen; }
   void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
   bool isZoomed() const { return m_zoomed; }
+  // Shows the given ranges as a zoom would (until unZoom).
+  void zoomTo(double xMin, double xMax, double yMin, double yMax);
 
   // Geometry of the last paint.
   double scaleFactor() const { return m_scale; }
