@@ -387,8 +387,9 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // The analysis holds the plots' edits too: one question for both.
-  if (!keepOrDiscardAnalysis()) {
+  // The analysis holds the plots' edits too: one question for both. A run
+  // stopped to quit leaves no analysis worth saving: that question was asked.
+  if (!running && !keepOrDiscardAnalysis()) {
     event->ignore();
     return;
   }
