@@ -114,6 +114,15 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
     }
     return;
   }
+  if (event->button() == Qt::MiddleButton) {
+    m_panning = true;
+    m_panStart = pos;
+    m_panRange[0] = m_xAxis->tickStart();
+    m_panRange[1] = m_xAxis->tickEnd();
+    m_panRange[2] = m_yAxis->tickStart();
+    m_panRange[3] = m_yAxis->tickEnd();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
 
   const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
@@ -148,6 +157,21 @@ void LvGraph::mouseMoveEvent(QMouseEvent* event) {
     }
     return;
   }
+  if (m_panning && !m_xAxis->isLogarithmic() && !m_yAxis->isLogarithmic() &&
+      m_xAxis->pixelScale() != 0.0 && m_yAxis->pixelScale() != 0.0) {
+    // The ranges shown at the start, moved with the pointer, exactly.
+    const double dx = (pos.x() - m_panStart.x()) / m_xAxis->pixelScale();
+    const double dy = (pos.y() - m_panStart.y()) / m_yAxis->pixelScale();
+    m_xAxis->setExactLimits(true);
+    m_yAxis->setExactLimits(true);
+    m_xAxis->setMin(m_panRange[0] - dx);
+    m_xAxis->setMax(m_panRange[1] - dx);
+    m_yAxis->setMin(m_panRange[2] - dy);
+    m_yAxis->setMax(m_panRange[3] - dy);
+    m_zoomed = true;
+    redraw();
+    return;
+  }
   if (m_zooming) {
     m_zoomRect = dragFrom(m_zoomStart, pos).rect;
     update();
@@ -161,6 +185,10 @@ void LvGraph::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   if (m_legendDragging) {
     m_legendDragging = false;
+    return;
+  }
+  if (m_panning && event->button() == Qt::MiddleButton) {
+    m_panning = false;
     return;
   }
   if (m_zooming) {
@@ -383,6 +411,7 @@ void LvGraph::loadFile() {
   auto d = std::make_unique<LvDataSet>(baseName(fileName), QPen(Qt::black, 1, Qt::SolidLine), 0, 5,
                                        QPen());
   if (d->readColumns(fileName, 1, 2)) {
+    d->setOrigin(QStringLiteral("read from %1").arg(fileName));
     recordEdit(QStringLiteral("Load file"));
     addDataSet(std::move(d));
   }
@@ -402,6 +431,15 @@ bool LvGraph::confirmOverwrite(const QString& fileName) {
   return LvPrompt::instance()->question(
       QStringLiteral("Save"),
       QStringLiteral("The file %1 already exists.\nOverwrite it?").arg(fileName));
+}
+
+void LvGraph::zoomTo(double xMin, double xMax, double yMin, double yMax) {
+  m_xAxis->setMin(xMin);
+  m_xAxis->setMax(xMax);
+  m_yAxis->setMin(yMin);
+  m_yAxis->setMax(yMax);
+  m_zoomed = true;
+  redraw();
 }
 
 void LvGraph::unZoom() {
@@ -424,6 +462,10 @@ void LvGraph::copySelectedDataSet() {
   recordEdit(QStringLiteral("Copy"));
   auto copy = std::make_unique<LvDataSet>(*m_selected);
   copy->setName(copyName(m_selected->name()));
+  copy->setOrigin(QStringLiteral("copy of %1").arg(m_selected->name()) +
+                  (m_selected->origin().isEmpty() ? QString()
+                                                  : QStringLiteral(" (") + m_selected->origin() +
+                                                        QStringLiteral(")")));
   copy->setModified(true);
   addDataSet(std::move(copy));
   redraw();

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window, its menus, tool bar and plots.
 #include "OmbrelWindow.h"
+#include "TofeWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,6 +34,7 @@
 #include "FileLookup.h"
 #include "Icons.h"
 #include "LvAxis.h"
+#include "AnalysisModel.h"
 #include "LvGraph.h"
 #include "NumberFieldCheck.h"
 #include "NumberText.h"
@@ -94,6 +96,9 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   move(fitted.topLeft());
   QCoreApplication::processEvents();
   tilePlots();
+  // The stale marks of a reopened analysis last until the next run.
+  connect(this, &OmbrelWindow::runFinished, this, &OmbrelWindow::dropStaleMarks);
+  savedDigest = analysisContentDigest(captureAnalysis(QString()));
 }
 
 void OmbrelWindow::tilePlots() {
@@ -184,6 +189,8 @@ void OmbrelWindow::showEvent(QShowEvent* event) {
 
 void OmbrelWindow::buildMenus() {
   auto* file = new QMenu(QStringLiteral("&File"), this);
+  file->addAction(QStringLiteral("Open &list-mode events..."), this, [this]() { openTofeWindow(this); });
+  file->addSeparator();
   file->addAction(QStringLiteral("Save selected &energy spectrum as integer"), this,
                   &OmbrelWindow::saveEnergySpectrumAsInt);
   file->addAction(QStringLiteral("Write energy &spectra in a single file"), this,
@@ -205,6 +212,8 @@ void OmbrelWindow::buildMenus() {
                   [this]() { spectrumGraph->print(); });
   file->addAction(QStringLiteral("Pri&nt profiles plot..."), this,
                   [this]() { profileGraph->print(); });
+  file->addSeparator();
+  buildAnalysisMenu(file);
   file->addSeparator();
   // Through close(), which asks about plot edits that are not saved.
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
@@ -379,13 +388,9 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  QStringList edited;
-  for (LvGraph* g : {spectrumGraph, profileGraph})
-    if (g && g->hasUnsavedEdits()) edited << g->title();
-  if (!edited.isEmpty() &&
-      !prompt().question(this, QStringLiteral("Ombrel"),
-                         QStringLiteral("Plot edits are not saved (%1).\nQuit anyway?")
-                             .arg(edited.join(QStringLiteral(", "))))) {
+  // The analysis holds the plots' edits too: one question for both. A run
+  // stopped to quit leaves no analysis worth saving: that question was asked.
+  if (!running && !keepOrDiscardAnalysis()) {
     event->ignore();
     return;
   }

@@ -54,7 +54,9 @@ void TestOmbrelWindow::menus() {
   };
   const QList<QPair<QString, QList<Item>>> expected = {
       {"&File",
-       {{"Save selected &energy spectrum as integer", {}},
+       {{"Open &list-mode events...", {}},
+        {"", {}},
+        {"Save selected &energy spectrum as integer", {}},
         {"Write energy &spectra in a single file", {}},
         {"&Read ERD depth profile", {}},
         {"&Write depth profiles in a single file", {}},
@@ -65,6 +67,13 @@ void TestOmbrelWindow::menus() {
         {"Export pro&files plot...", {}},
         {"&Print spectra plot...", {}},
         {"Pri&nt profiles plot...", {}},
+        {"", {}},
+        {"&Open analysis...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Recent &analyses", {}},
+        {"Sa&ve analysis", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Save analysis &as...", {}},
+        {"Export analysis &bundle...", {}},
+        {"C&lear analysis", {}},
         {"", {}},
         {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"&About", {}}}},
@@ -271,16 +280,18 @@ void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
   emit edit->aboutToShow();
   QCOMPARE(edit->actions().at(1)->text(), QStringLiteral("&Redo Delete"));
 
-  // Quit with the edit not saved asks; No keeps the window.
-  fake.questionAnswers << false;
+  // Quit with the curves in no saved analysis asks Save / Discard / Cancel;
+  // Cancel keeps the window.
+  fake.choiceAnswers << 2;
   QVERIFY(!w.close());
   QCOMPARE(fake.messages(),
-           QStringList({"Plot edits are not saved (Depth profiles).\nQuit anyway?"}));
+           QStringList({"The analysis has changes that are not saved.\nSave them?"}));
+  QCOMPARE(fake.calls.first().objectName, QStringLiteral("Save|Discard|Cancel"));
   QVERIFY(w.isVisible());
-  // Written as one file: saved, and the window closes without a question.
+  // Saved as an analysis, the window closes without a question.
   fake.clear();
-  fake.fileAnswers << scratch.file("all.txt");
-  w.writeDepthProfilesMultiColumn();
+  fake.fileAnswers << scratch.file("all.ombrel");
+  QVERIFY(w.saveAnalysis());
   QVERIFY(!w.profilePlot()->hasUnsavedEdits());
   QVERIFY(w.close());
   QCOMPARE(fake.messages(), QStringList());
