@@ -21,6 +21,7 @@
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
+#include "LayerTableWindow.h"
 #include "OmbrelWindow.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
@@ -90,6 +91,7 @@ void OmbrelWindow::showProfiles() {
   if (isDefaultTitle(profileGraph->yAxis()->title()))
     profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
   showImportedProfiles();  // on this run's depth scale
+  if (layers) layers->showBoundaries();
   profileGraph->redraw();
 }
 
