@@ -34,6 +34,7 @@
 #include "FileLookup.h"
 #include "Icons.h"
 #include "LvAxis.h"
+#include "AnalysisModel.h"
 #include "LvGraph.h"
 #include "NumberFieldCheck.h"
 #include "NumberText.h"
@@ -95,6 +96,9 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   move(fitted.topLeft());
   QCoreApplication::processEvents();
   tilePlots();
+  // The stale marks of a reopened analysis last until the next run.
+  connect(this, &OmbrelWindow::runFinished, this, &OmbrelWindow::dropStaleMarks);
+  savedDigest = analysisContentDigest(captureAnalysis(QString()));
 }
 
 void OmbrelWindow::tilePlots() {
@@ -209,6 +213,8 @@ void OmbrelWindow::buildMenus() {
   file->addAction(QStringLiteral("Pri&nt profiles plot..."), this,
                   [this]() { profileGraph->print(); });
   file->addSeparator();
+  buildAnalysisMenu(file);
+  file->addSeparator();
   // Through close(), which asks about plot edits that are not saved.
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -233,6 +239,7 @@ void OmbrelWindow::buildMenus() {
   goAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   conversion->addAction(QStringLiteral("&Show ERD output"), this, &OmbrelWindow::showERDoutput);
   conversion->addAction(QStringLiteral("Sur&face energies"), this, &OmbrelWindow::calibView);
+  conversion->addAction(QStringLiteral("&Layers"), this, &OmbrelWindow::showLayers);
 
   // The profile plot's view of a run's results, remembered in ombrel.view.
   auto* viewMenu = new QMenu(QStringLiteral("&View"), this);
@@ -381,13 +388,9 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  QStringList edited;
-  for (LvGraph* g : {spectrumGraph, profileGraph})
-    if (g && g->hasUnsavedEdits()) edited << g->title();
-  if (!edited.isEmpty() &&
-      !prompt().question(this, QStringLiteral("Ombrel"),
-                         QStringLiteral("Plot edits are not saved (%1).\nQuit anyway?")
-                             .arg(edited.join(QStringLiteral(", "))))) {
+  // The analysis holds the plots' edits too: one question for both. A run
+  // stopped to quit leaves no analysis worth saving: that question was asked.
+  if (!running && !keepOrDiscardAnalysis()) {
     event->ignore();
     return;
   }

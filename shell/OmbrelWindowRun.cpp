@@ -389,5 +389,6 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
   showProfiles();
   profileGraph->unZoom();  // onto the depths where a profile is non-zero
   profileGraph->clearHistory();
+  updateLayers();
   return true;
 }
