@@ -26,7 +26,7 @@ constexpr long kMaxVirtualSteps = 1L << 22;
 
 }  // namespace
 
-double th_fermi(int iz1, int iz2) {
+double screeningLength(int iz1, int iz2) {
   return 4.683237E-9 /
          std::pow(std::sqrt(static_cast<double>(iz1)) + std::sqrt(static_cast<double>(iz2)),
                   2.0 / 3.0);
@@ -46,7 +46,7 @@ void phdTableFromSurface(double esurf, double alpha_slope, int izd, double mdd, 
                          long& top) {
   const long edge = nearestChannel((esurf - zero) / slope + 0.5);
   ichan = static_cast<int>(edge);
-  const double k_lss = th_fermi(izd, 14) * 28.068 / (izd * 14 * 1.4398E-13 * (mdd + 28.068));
+  const double k_lss = screeningLength(izd, 14) * 28.068 / (izd * 14 * 1.4398E-13 * (mdd + 28.068));
 
   // The walks follow the table from the surface edge even where it lies
   // outside channels 1..1024; only channels inside the table are stored.

@@ -15,7 +15,7 @@ namespace erd {
 double pulseHeightDefect(double e, double alpha_slope, double a_rho, double k_lss);
 
 // Thomas-Fermi screening length (cm) of the pair iz1, iz2.
-double th_fermi(int iz1, int iz2);
+double screeningLength(int iz1, int iz2);
 
 // The table of a detected particle (izd, mdd amu) whose surface energy at
 // the detector is esurf; alpha_slope and slope in MeV/channel, zero in MeV.

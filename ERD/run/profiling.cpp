@@ -80,7 +80,7 @@ int truncToInt(double x) {
   return static_cast<int>(x);
 }
 
-std::string a22(const std::string& name) {
+std::string fileNameField(const std::string& name) {
   std::string r = name.substr(0, 22);
   r.resize(22, ' ');
   return r;
@@ -94,7 +94,7 @@ void logSpectrumRead(State& s, const std::string& name) {
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" DETECTOR SPECTRUM ")
-                          .a(a22(name), 22)
+                          .a(fileNameField(name), 22)
                           .lit(" HAS BEEN READ")
                           .str()));
 }
@@ -358,7 +358,7 @@ bool normaliseOnMonitor(State& s, const RunInput& in, const RunSetup& setup) {
   logWrite(s, stamped(FixedLine()
                           .x(10)
                           .lit(" MONITOR SPECTRUM ")
-                          .a(a22(in.monitor.specm), 22)
+                          .a(fileNameField(in.monitor.specm), 22)
                           .lit(" HAS BEEN READ")
                           .str()));
   const MonitorResult r = monitorNormalisation(monitorSetup(in, setup, s.stoppingTable),
@@ -441,7 +441,7 @@ bool convertElement(State& s, const RunInput& in, const RunSetup& setup, int iel
   }
   return writeElementProfile(
       s, in, iele, 0,
-      FixedLine().x(10).lit(" PROFILE SPECTRUM ").a(a22(name), 22).lit(" HAS BEEN WRITTEN").str());
+      FixedLine().x(10).lit(" PROFILE SPECTRUM ").a(fileNameField(name), 22).lit(" HAS BEEN WRITTEN").str());
 }
 
 bool readElementSpectrum(State& s, const RunInput& in, int iele, const std::string& unavailable,

@@ -222,7 +222,7 @@ double integrate(const Channels& det, double f1, double f2, long i1, long i2);
 // 22 characters of a file name, blank-padded (A22); an empty line, 10X and
 // the time stamp, then the given record; the record of a detector spectrum
 // that has been read.
-std::string a22(const std::string& name);
+std::string fileNameField(const std::string& name);
 std::string stamped(const std::string& second);
 void logSpectrumRead(State& s, const std::string& name);
 

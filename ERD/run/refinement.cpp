@@ -399,7 +399,7 @@ bool refineElement(State& s, const RunInput& in, const RunSetup& setup, int iele
                            FixedLine()
                                .x(5)
                                .lit("ITERATED PROFILE SPECTRUM ")
-                               .a(a22(name), 22)
+                               .a(fileNameField(name), 22)
                                .lit(" HAS BEEN WRITTEN")
                                .str()))
     return false;

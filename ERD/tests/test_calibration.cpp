@@ -18,10 +18,10 @@ using erd::CalColumn;
 using erd::State;
 
 TEST(Calibration, ThomasFermiLengthAndChannelWidth) {
-  EXPECT_NEAR(erd::th_fermi(14, 14), 1.22409970682e-9, 1e-20);
+  EXPECT_NEAR(erd::screeningLength(14, 14), 1.22409970682e-9, 1e-20);
   // k_lss of Si recoils (mass 28) in silicon, and the width at 2 MeV for a
   // gain of 5.2 keV per channel and arho 0.1.
-  const double k = erd::th_fermi(14, 14) * 28.068 / (14 * 14 * 1.4398E-13 * (28 + 28.068));
+  const double k = erd::screeningLength(14, 14) * 28.068 / (14 * 14 * 1.4398E-13 * (28 + 28.068));
   EXPECT_NEAR(k, 21.7147561395, 1e-9);
   EXPECT_NEAR(erd::pulseHeightDefect(2.0, 0.0052, 0.1, k), 0.00529961626769363, 1e-16);
 }
@@ -60,7 +60,7 @@ TEST_F(CalFixture, TableAnchoredAtTheSurfaceEdge) {
   energyCal(0.0052, 2, 14, 28, 0.0075, 0.12, 0.5, 0, erd::IonType::Absorber, 0.1, table(), ichan);
   EXPECT_EQ(ichan, 651);
   EXPECT_EQ(table()[651], 5.0);
-  const double k = erd::th_fermi(14, 14) * 28.068 / (14 * 14 * 1.4398E-13 * (28 + 28.068));
+  const double k = erd::screeningLength(14, 14) * 28.068 / (14 * 14 * 1.4398E-13 * (28 + 28.068));
   EXPECT_DOUBLE_EQ(table()[650], 5.0 - erd::pulseHeightDefect(5.0, 0.0052, 0.1, k));
   EXPECT_DOUBLE_EQ(table()[652], 5.0 + erd::pulseHeightDefect(5.0, 0.0052, 0.1, k));
   EXPECT_GT(table()[671], table()[670]);
