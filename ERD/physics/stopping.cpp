@@ -372,6 +372,171 @@ double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double 
   return stopPowerComputed(sc, memo, z1, m1, z2, energy_keV);
 }
 
+namespace {
+
+// protonStopping at e keV/amu in the n targets z2[0..n-1], stage by stage.
+void protonStoppings(const StoppingCoefficients& sc, const int* z2, int n, double e, double* sp) {
+  if (e > 10000) {
+    const double x = std::log(e) / e;
+    for (int i = 0; i < n; ++i) {
+      const auto& a = sc.coef[z2[i]];
+      sp[i] = a[17] + a[18] * x + a[19] * x * x + a[20] / x;
+    }
+    return;
+  }
+  const double pe = e > 10 ? e : 10;
+  double p10[kMaxElements], p12[kMaxElements], p14[kMaxElements], lg[kMaxElements];
+  for (int i = 0; i < n; ++i) p10[i] = std::pow(pe, sc.coef[z2[i]][10]);
+  for (int i = 0; i < n; ++i) p12[i] = std::pow(pe, sc.coef[z2[i]][12]);
+  for (int i = 0; i < n; ++i) p14[i] = std::pow(pe, sc.coef[z2[i]][14]);
+  for (int i = 0; i < n; ++i) {
+    const auto& a = sc.coef[z2[i]];
+    lg[i] = std::log(a[15] / pe + a[16] * pe);
+  }
+  for (int i = 0; i < n; ++i) {
+    const auto& a = sc.coef[z2[i]];
+    const double sl = a[9] * p10[i] + a[11] * p12[i];
+    const double sh = a[13] / p14[i] * lg[i];
+    sp[i] = sl * sh / (sl + sh);
+  }
+  if (e <= 10) {
+    // The two exponents of the low-energy scaling, each computed once.
+    const double light = std::pow(e / 10, 0.35), other = std::pow(e / 10, 0.45);
+    for (int i = 0; i < n; ++i) sp[i] = sp[i] * (z2[i] <= 6 ? light : other);
+  }
+}
+
+// heavyOf at e keV/amu of ion z1 in the n targets z2[0..n-1] with their
+// pairs' terms p[0..n-1], stage by stage: the same expressions of the same
+// numbers, in the same order within each target.
+void heavyStoppings(const StoppingCoefficients& sc, StopMemo& memo, const StopPair* const* p,
+                    double e, int z1, const int* z2, int n, double* se) {
+  const double yrmin = 0.13;
+  const double z23 = kZPowers.p6667[z1];
+  const double root = std::sqrt(e / 25);
+  double yr[kMaxElements], p6[kMaxElements], p3[kMaxElements], q[kMaxElements];
+  double w2[kMaxElements], lg[kMaxElements];
+  for (int i = 0; i < n; ++i) {
+    const double vfermi = p[i]->vfermi;
+    const double v = root / vfermi;
+    double vr;
+    if (v < 1) {
+      vr = p[i]->vrLow * (1 + 2 * v * v / 3 - v * v * v * v / 15);
+    } else {
+      vr = v * vfermi * (1 + 1 / (5 * v * v));
+    }
+    double y = vr / z23;
+    if (y < yrmin) y = yrmin;
+    if (y < p[i]->yrFloor) y = p[i]->yrFloor;
+    yr[i] = y;
+  }
+  for (int i = 0; i < n; ++i) p6[i] = std::pow(yr[i], 0.6);
+  for (int i = 0; i < n; ++i) p3[i] = std::pow(yr[i], 0.3);
+  for (int i = 0; i < n; ++i) {
+    const double y = yr[i];
+    double a = 1.3167 * p6[i] + 0.38157 * y + 0.008983 * y * y - 0.803 * p3[i];
+    if (a > 50) a = 50;
+    q[i] = -a;
+  }
+  for (int i = 0; i < n; ++i) q[i] = 1 - std::exp(q[i]);
+
+  // Screening length: interpolation in the ion's lambda values on the
+  // effective-charge grid of row 93.
+  const auto& grid = sc.coef[93];
+  const auto& ion = sc.coef[z1];
+  for (int i = 0; i < n; ++i) {
+    double qi = q[i];
+    if (qi < 0) qi = 0;
+    if (qi > 1) qi = 1;
+    q[i] = qi;
+    int j = 40;
+    if (sc.loaded && sc.qGridSorted && qi == qi) {  // the same column, by bisection
+      j = static_cast<int>(std::lower_bound(&grid[22], &grid[22] + 18, qi) - &grid[0]);
+    } else {
+      for (int c = 22; c <= 39; ++c) {
+        if (qi <= grid[c]) {
+          j = c;
+          break;
+        }
+      }
+    }
+    j = j - 1;
+    if (j < 22) j = 22;
+    if (j > 38) j = 38;
+    const double lambda = ion[j] + (qi - grid[j]) * (ion[j + 1] - ion[j]) / (grid[j + 1] - grid[j]);
+    const double l = lambda / kZPowers.p33333[z1];
+    const double w = 4 * l * p[i]->vfermi / 1.919;
+    w2[i] = 1 + w * w;
+  }
+  for (int i = 0; i < n; ++i) lg[i] = std::log(w2[i]);
+
+  // Terms of the energy alone: the same for every target.
+  double zetaExp;
+  int vfj;
+  if (sc.loaded && e == memo.e) {
+    zetaExp = memo.zetaExp;
+    vfj = memo.vfColumn;
+  } else {
+    double a = std::log(e);
+    if (a < 0) a = 0;
+    const double t = 7.6 - a;
+    zetaExp = std::exp(-(t * t));
+    vfj = vfColumn(sc, e > 9999 ? 9999 : e);
+    if (sc.loaded) {
+      memo.e = e;
+      memo.zetaExp = zetaExp;
+      memo.vfColumn = vfj;
+    }
+  }
+
+  // zz^2 of every target, then the fast ones' proton stopping and the slow
+  // ones' power of the energy.
+  double zz2[kMaxElements], slow[kMaxElements];
+  int fastZ[kMaxElements], fastAt[kMaxElements], nFast = 0;
+  for (int i = 0; i < n; ++i) {
+    const double zeta0 = q[i] + p[i]->zetaScale * (1 - q[i]) * lg[i];
+    const double zeta = zeta0 * (1 + p[i]->zetaTarget * zetaExp / p[i]->z1Squared);
+    const double zz = z1 * zeta;
+    zz2[i] = zz * zz;
+    if (yr[i] > p[i]->fastAbove) {
+      fastZ[nFast] = z2[i];
+      fastAt[nFast++] = i;
+    }
+  }
+  for (int i = 0; i < n; ++i)
+    if (!(yr[i] > p[i]->fastAbove)) slow[i] = std::pow(e / p[i]->eee, p[i]->power);
+  double sp[kMaxElements];
+  protonStoppings(sc, fastZ, nFast, e, sp);
+  const double eion = e > 9999 ? 9999 : e;
+  for (int f = 0; f < nFast; ++f) {
+    const int i = fastAt[f];
+    double sh = sp[f] * zz2[i];
+    sh = sh * vfInterpolate(sc, z2[i], eion, vfj);
+    se[i] = sh;
+  }
+  for (int i = 0; i < n; ++i)
+    if (!(yr[i] > p[i]->fastAbove)) se[i] = p[i]->spSlow * zz2[i] * slow[i];
+}
+
+}  // namespace
+
+void stopPowers(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, const int* z2,
+                int n, double energy_keV, double* out) {
+  double m = m1;
+  if (m == 0) m = sc.coef[z1][3];
+  const double e = energy_keV / m;
+  if (z1 == 1) {
+    protonStoppings(sc, z2, n, e, out);
+  } else if (z1 == 2) {
+    for (int i = 0; i < n; ++i) out[i] = heliumOf(sc, z2[i], e, sc.pairs->at(z1, z2[i]).heliumTarget);
+  } else {
+    const StopPair* p[kMaxElements];
+    for (int i = 0; i < n; ++i) p[i] = &sc.pairs->at(z1, z2[i]);
+    heavyStoppings(sc, memo, p, e, z1, z2, n, out);
+  }
+  for (int i = 0; i < n; ++i) out[i] = perDepthUnit(sc, z2[i], out[i]);
+}
+
 std::string stopRangeRecord(int z1, int z2) {
   return FreeRecord()
       .text("STOPPING POWER REQUESTED FOR ATOMIC NUMBERS Z1=")

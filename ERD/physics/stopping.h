@@ -48,6 +48,17 @@ inline double perDepthUnit(const StoppingCoefficients& sc, int z2, double se) {
 double stopPower(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, int z2,
                  double energy_keV);
 
+// Stopping powers of one ion (z1, m1) at energy_keV in the n targets
+// z2[0..n-1] (n <= kMaxElements), into out[0..n-1]: each the value of
+// stopPower(sc, memo, z1, m1, z2[i], energy_keV), bit for bit. The formulas
+// are taken stage by stage over the targets (every reduced velocity, then
+// every power, then every exponential, ...), so that the library calls of
+// different targets, which do not depend on each other, overlap. Needs the
+// pairs' terms kept with the coefficients (sc.pairs) and every pair within
+// the table.
+void stopPowers(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m1, const int* z2,
+                int n, double energy_keV, double* out);
+
 // The terms of ion z1 in target z2 that do not depend on the energy, each the
 // same expression of the same numbers as in the formulas, so that taking it
 // from here gives the very value the formula would compute.

@@ -169,6 +169,41 @@ double matrixStop(const StoppingCoefficients& sc, StopWork& w, const MatrixWeigh
   if (e < 0) return entryStop(sc, w, ion[mw.first], e);
   const auto& row = mw.w[k];
   double sum = 0;
+  if (!sc.model && sc.pairs && sc.loaded) {
+    // The present components' stopping powers at once, when they are of
+    // one ion within the table (the ion's mass the same, bit for bit), then
+    // counted, checked and summed one after the other as below.
+    int at[kMaxElements], z2[kMaxElements], n = 0;
+    const StopEntry* lead = nullptr;
+    bool oneIon = true;
+    for (int j = mw.first; j <= mw.last && oneIon; ++j) {
+      if (row[j] == 0) continue;
+      const StopEntry& en = ion[j];
+      if (!lead) lead = &en;
+      oneIon = en.z1 == lead->z1 && std::memcmp(&en.m1, &lead->m1, sizeof en.m1) == 0 &&
+               stopTableCovers(en.z1, en.z2);
+      at[n] = j;
+      z2[n++] = en.z2;
+    }
+    if (oneIon) {
+      double se[kMaxElements];
+      if (n > 0) stopPowers(sc, w.memo, lead->z1, lead->m1, z2, n, 1000 * e, se);
+      for (int i = 0; i < n; ++i) {
+        const StopEntry& en = ion[at[i]];
+        ++w.calls;
+        double v = se[i] / 1000;
+        if (sc.scaled) [[unlikely]]
+          v *= sc.scale[static_cast<std::size_t>(en.t >= 0 && en.t <= kIonTypes ? en.t : 0)];
+        if (!(v > 0 && v <= std::numeric_limits<double>::max())) [[unlikely]]
+          v = damagedStop(w, en, e, v);
+        sum += v * row[at[i]];
+        if (w.fault) return 0;
+      }
+      if (mw.fm[k] == 0) return entryStop(sc, w, ion[mw.fallback], e);
+      return sum / mw.fm[k];
+    }
+    sum = 0;
+  }
   for (int j = mw.first; j <= mw.last; ++j) {
     // A component that is absent here adds nothing; its stopping power is
     // not needed (and its entry may name no target at all).
