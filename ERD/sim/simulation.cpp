@@ -31,6 +31,7 @@
 #include "stoptable.h"
 #include "tablerecords.h"
 #include "textio.h"
+#include "workpool.h"
 
 namespace erd::sim {
 
@@ -604,7 +605,7 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
   if (!checkInputs(deck, sample, options, error)) return false;
   auto coefficients = std::make_unique<StoppingCoefficients>();
   if (!loadStopping(deck, sample, options, *coefficients, error)) return false;
-  StopWork work;  // the evaluations of the whole simulation
+  StopWork work;  // the set-up's; each detector has its own below
   Forward fw{deck, sample, options, *coefficients, work, 0, 0, 0, {}, {}};
   const BeamRecord& beam = deck.beam;
   const int ns = static_cast<int>(sample.matrix.size());
@@ -649,18 +650,52 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
     const auto k = static_cast<std::size_t>(ik);
     jobs.push_back({&deck.element[k], false, setup.reta2[k], setup.p2d[k]});
   }
+  // The detectors to simulate: a spectrum file is simulated once, for its
+  // first detector, unless the profiles give each detector its own.
+  std::vector<std::size_t> todo;
   for (std::size_t jobIndex = 0; jobIndex < jobs.size(); ++jobIndex) {
     const std::string file = rtrim(jobs[jobIndex].d->ider);
-    bool done = false;
-    for (const Spectrum& sp2 : out.spectra) done = done || sp2.file == file;
-    if (done && !sample.byDetector) continue;
-    Spectrum spec;
-    if (!simulateDetector(fw, jobs[jobIndex], static_cast<int>(jobIndex), spec, error))
+    bool taken = false;
+    for (std::size_t t : todo) taken = taken || rtrim(jobs[t].d->ider) == file;
+    if (taken && !sample.byDetector) continue;
+    todo.push_back(jobIndex);
+  }
+  // Every detector on its own thread of evaluations (they share nothing
+  // but what they read), committed in file order: the spectra, the first
+  // error and the evaluations are those of one detector after the other.
+  const std::size_t nj = todo.size();
+  std::vector<Spectrum> spectra(nj);
+  std::vector<std::string> errors(nj);
+  std::vector<char> done(nj, 0);
+  std::vector<StopWork> works(nj);
+  std::vector<long> calls(nj, 0);
+  auto simulateJob = [&](int i, int) {
+    const auto u = static_cast<std::size_t>(i);
+    Forward own{deck, sample, options, *coefficients, works[u], 0, fw.reta1, fw.p1, zSample, table};
+    done[u] = simulateDetector(own, jobs[todo[u]], static_cast<int>(todo[u]), spectra[u], errors[u]);
+    calls[u] = own.calls + works[u].calls;
+  };
+  int threads = options.threads > 0 ? options.threads : threadsFromEnvironment();
+  if (threads > static_cast<int>(nj)) threads = static_cast<int>(nj);
+  if (threads <= 1) {
+    for (std::size_t i = 0; i < nj; ++i) {
+      simulateJob(static_cast<int>(i), 0);
+      if (!done[i]) break;
+    }
+  } else {
+    WorkPool pool(threads);
+    pool.runJobs(static_cast<int>(nj), simulateJob);
+  }
+  for (std::size_t i = 0; i < nj; ++i) {
+    if (!done[i]) {
+      error = errors[i];
       return false;
-    out.spectra.push_back(spec);
+    }
+    out.spectra.push_back(std::move(spectra[i]));
+    fw.calls += calls[i];
   }
   if (!scaleToMonitor(deck, sample, options, out, error)) return false;
-  out.stoppingCalls = fw.calls + work.calls;
+  out.stoppingCalls = fw.calls;
   return true;
 }
 

@@ -137,6 +137,9 @@ struct Options {
   unsigned long long seed = 1;
   std::string coefDir;       // folder of SCOEF.95A/B ("" = current)
   StoppingOptions stopping;  // the stopping besides the default, as the run's
+  // Threads the detectors are simulated on (0: as many as tarvex would
+  // take, threadsFromEnvironment); the results are the same on any number.
+  int threads = 0;
 };
 
 struct Spectrum {

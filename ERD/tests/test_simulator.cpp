@@ -391,6 +391,50 @@ TEST(SimulatorModel, AParticleStoppedInItsAbsorberFailsTheRun) {
             "spectra written");
 }
 
+TEST(SimulatorModel, DetectorsOnAnyNumberOfThreadsGiveOneThreadsResult) {
+  Options o;
+  o.noise = true;
+  o.seed = 5;
+  o.fwhmKeV = 20;
+  o.threads = 1;
+  const Result one = simulateText(kHsiDeck, kHsiSample, o);
+  for (int threads : {2, 3, 8}) {
+    o.threads = threads;
+    const Result r = simulateText(kHsiDeck, kHsiSample, o);
+    ASSERT_EQ(r.spectra.size(), one.spectra.size()) << threads;
+    EXPECT_EQ(r.stoppingCalls, one.stoppingCalls) << threads;
+    EXPECT_EQ(r.dose, one.dose) << threads;
+    for (std::size_t i = 0; i < r.spectra.size(); ++i) {
+      EXPECT_EQ(r.spectra[i].file, one.spectra[i].file);
+      EXPECT_EQ(r.spectra[i].expected, one.spectra[i].expected) << threads << " " << i;
+      EXPECT_EQ(r.spectra[i].counts, one.spectra[i].counts) << threads << " " << i;
+    }
+  }
+  // Two detectors that fail: the error is the first one's in file order,
+  // whichever thread ends first.
+  std::string deck = kHsiDeck;
+  deck.replace(deck.find("HX 1.008 1 20 1 AL 0 2 0 0"), 26, "HX 1.008 1 20 1 AL 100000 2 0 0.1");
+  const std::string si = "SI 27.977 14 20 1 AL 0 20 0 0 ERD SI.SPE";
+  deck.replace(deck.rfind(si), si.size(), "SI 27.977 14 20 1 QQ 5 20 0 0 ERD S2.SPE");
+  erd::RunInput d;
+  Sample sample;
+  std::string error;
+  std::istringstream din(deck), sin(kHsiSample);
+  ASSERT_TRUE(parseDeck(din, d, error)) << error;
+  ASSERT_TRUE(parseSample(sin, sample, error)) << error;
+  o.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
+  for (int threads : {1, 3}) {
+    o.threads = threads;
+    Result r;
+    error.clear();
+    EXPECT_FALSE(simulate(d, sample, o, r, error));
+    EXPECT_EQ(error,
+              "a particle stops inside its absorber (negative energy in the stopping table); no "
+              "spectra written")
+        << threads;
+  }
+}
+
 TEST(SimulatorModel, ARecoilStoppedInTheSampleEndsItsTable) {
   // H leaving at 3 degrees from the surface crosses 19 times the depth on its
   // way out: recoils from some depth on stop inside the sample, well above
