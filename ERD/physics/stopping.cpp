@@ -386,11 +386,11 @@ void protonStoppings(const StoppingCoefficients& sc, const int* z2, int n, doubl
   }
   const double pe = e > 10 ? e : 10;
   double p10[kMaxElements], p12[kMaxElements], p14[kMaxElements], lg[kMaxElements];
-  for (int i = 0; i < n; ++i) p10[i] = std::pow(pe, sc.coef[z2[i]][10]);
-  for (int i = 0; i < n; ++i) p12[i] = std::pow(pe, sc.coef[z2[i]][12]);
-  for (int i = 0; i < n; ++i) p14[i] = std::pow(pe, sc.coef[z2[i]][14]);
   for (int i = 0; i < n; ++i) {
     const auto& a = sc.coef[z2[i]];
+    p10[i] = std::pow(pe, a[10]);
+    p12[i] = std::pow(pe, a[12]);
+    p14[i] = std::pow(pe, a[14]);
     lg[i] = std::log(a[15] / pe + a[16] * pe);
   }
   for (int i = 0; i < n; ++i) {
@@ -430,8 +430,10 @@ void heavyStoppings(const StoppingCoefficients& sc, StopMemo& memo, const StopPa
     if (y < p[i]->yrFloor) y = p[i]->yrFloor;
     yr[i] = y;
   }
-  for (int i = 0; i < n; ++i) p6[i] = std::pow(yr[i], 0.6);
-  for (int i = 0; i < n; ++i) p3[i] = std::pow(yr[i], 0.3);
+  for (int i = 0; i < n; ++i) {
+    p6[i] = std::pow(yr[i], 0.6);
+    p3[i] = std::pow(yr[i], 0.3);
+  }
   for (int i = 0; i < n; ++i) {
     const double y = yr[i];
     double a = 1.3167 * p6[i] + 0.38157 * y + 0.008983 * y * y - 0.803 * p3[i];
