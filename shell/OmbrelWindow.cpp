@@ -40,6 +40,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunCheck.h"
+#include "RunSession.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -359,22 +360,17 @@ void OmbrelWindow::updateEditActions() {
   redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
 }
 
+bool OmbrelWindow::runInProgress() const { return !session.isNull(); }
+
 void OmbrelWindow::stopRun() {
-  // Disconnected first: the end of either must not reach a window that goes.
-  if (engine) {
-    engine->disconnect(this);
-    delete engine.data();  // SIGTERM, then SIGKILL after the grace period
-  }
-  if (check) {
-    check->disconnect(this);
-    delete check.data();
-  }
-  if (checkProgress) delete checkProgress.data();
+  // Nothing of the run may reach a window that goes.
+  delete session.data();  // its engine: SIGTERM, then SIGKILL after the grace period
 }
 
 void OmbrelWindow::closeEvent(QCloseEvent* event) {
-  if (running && !prompt().question(this, QStringLiteral("Ombrel"),
-                                    QStringLiteral("A run is in progress.\nStop it and quit?"))) {
+  if (runInProgress() &&
+      !prompt().question(this, QStringLiteral("Ombrel"),
+                         QStringLiteral("A run is in progress.\nStop it and quit?"))) {
     event->ignore();
     return;
   }
@@ -391,7 +387,7 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   // Quitting: the run ends now, not only when the window is destroyed, and
   // no log viewer keeps the program going without its window.
-  if (running) {
+  if (runInProgress()) {
     stopRun();
     setRunning(false);
   }
