@@ -93,8 +93,8 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
                     screen ? screen->availableGeometry() : QRect());
   resize(fitted.size());
   move(fitted.topLeft());
-  QCoreApplication::processEvents();
-  tilePlots();
+  // The plots are tiled when the window is shown (showEvent), once the
+  // workspace has its size.
 }
 
 void OmbrelWindow::tilePlots() {
@@ -176,9 +176,11 @@ bool OmbrelWindow::eventFilter(QObject* watched, QEvent* event) {
 void OmbrelWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!tiledOnFirstShow) {
-    // The tiling of the constructor ran before the workspace had its final
-    // size; tile again once the window is on the screen.
+    // The layout has given the workspace its size by now; a window manager
+    // may still change it as the window goes on the screen, so the plots
+    // are tiled again once it is there.
     tiledOnFirstShow = true;
+    tilePlots();
     QTimer::singleShot(0, this, &OmbrelWindow::tilePlots);
   }
 }

@@ -140,6 +140,13 @@ void TestOmbrelWindow::plotsTiledInTheWorkspace() {
   OmbrelWindow w;
   w.resize(1000, 700);
   w.show();
+  // Tiled as the window is shown, before any event is processed.
+  {
+    const QList<QMdiSubWindow*> shown = w.workspace()->subWindowList();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(!shown[0]->geometry().intersects(shown[1]->geometry()));
+    QVERIFY(shown[0]->x() < shown[1]->x());
+  }
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(50);
   QCOMPARE(w.centralWidget(), static_cast<QWidget*>(w.workspace()));
