@@ -97,6 +97,10 @@ struct Scoef96 {
   // The stopping chosen besides the default (a table's electronic stopping,
   // nuclear stopping); null: these coefficients alone.
   std::shared_ptr<const StoppingModel> model;
+  // Factors on the stopping of each ion type, for the reruns of an
+  // uncertainty budget; a run of a deck leaves them unset and unused.
+  bool scaled = false;
+  Arr1<double, kIonTypes> scale{1, 1, 1, 1, 1, 1};
 };
 
 // Work of the stopping formulas kept between evaluations, valid for the

@@ -160,8 +160,10 @@ double entryStop(const Scoef96& sc, StopWork& w, const StopEntry& en, double e) 
     w.fault.z2 = en.z2;
     return 0;
   }
-  const double se = sc.model ? modelStop(*sc.model, sc, w, en, e)
-                             : stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
+  double se = sc.model ? modelStop(*sc.model, sc, w, en, e)
+                       : stopPower(sc, w.memo, en.z1, en.m1, en.z2, 1000 * e) / 1000;
+  if (sc.scaled) [[unlikely]]
+    se *= sc.scale[static_cast<std::size_t>(en.t >= 0 && en.t <= kIonTypes ? en.t : 0)];
   if (se > 0 && se <= std::numeric_limits<double>::max()) [[likely]]
     return se;
   return damagedStop(w, en, e, se);

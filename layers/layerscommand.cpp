@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "atomicfile.h"
+#include "enginererun.h"
 #include "runlayers.h"
+#include "textio.h"
 
 namespace erd::layers {
 
@@ -22,7 +25,14 @@ const char* const kUsage =
     "  --density G          density of every layer in g/cm3 (thickness in nm)\n"
     "  --monitor-fraction F atomic fraction of the monitor element in its window\n"
     "                       (default 1, a pure substrate)\n"
-    "  --out FILE           write the CSV table there (default: standard output)\n";
+    "  --out FILE           write the CSV table there (default: standard output)\n"
+    "  --budget FILE        also the uncertainty budget: the conversion re-run with each\n"
+    "                       input moved by its uncertainty; its contributions into FILE,\n"
+    "                       the totals into the table\n"
+    "  --budget-options F   the uncertainties (key=value lines, see the README)\n"
+    "  --coef DIR           folder of SCOEF.95A/B for the reruns (default: current)\n"
+    "  --stopping FILE, --nuclear   the physics of the run (as it was run)\n"
+    "  --threads N          reruns at once (default: every usable core)\n";
 
 bool number(const char* s, double& v) {
   char* end = nullptr;
@@ -33,8 +43,10 @@ bool number(const char* s, double& v) {
 }  // namespace
 
 int erdlayersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  std::string deck, sample, outPath;
-  double density = 0, monitorFraction = 1;
+  std::string deck, sample, outPath, budgetPath, coefDir;
+  double density = 0, monitorFraction = 1, threads = 0;
+  BudgetSettings settings;
+  StoppingOptions stopping;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
@@ -52,6 +64,29 @@ int erdlayersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       }
     } else if (a == "--out" && more) {
       outPath = argv[++i];
+    } else if (a == "--budget" && more) {
+      budgetPath = argv[++i];
+    } else if (a == "--budget-options" && more) {
+      std::ifstream f(argv[++i], std::ios::binary);
+      std::ostringstream text;
+      text << f.rdbuf();
+      std::string error;
+      if (!f || !parseBudgetSettings(text.str(), argv[i], settings, error)) {
+        err << "erdlayers: " << (f ? error : std::string(argv[i]) + ": cannot be read") << "\n";
+        return 2;
+      }
+    } else if (a == "--coef" && more) {
+      coefDir = argv[++i];
+      if (!coefDir.empty() && coefDir.back() != '/') coefDir += '/';
+    } else if (a == "--stopping" && more) {
+      stopping.tablePath = argv[++i];
+    } else if (a == "--nuclear") {
+      stopping.nuclear = true;
+    } else if (a == "--threads" && more) {
+      if (!number(argv[++i], threads) || threads < 1 || threads > 256) {
+        err << "erdlayers: --threads needs 1 to 256\n";
+        return 2;
+      }
     } else if (!a.empty() && a[0] == '-') {
       err << "erdlayers: unknown option or missing value: " << a << "\n" << kUsage;
       return 2;
@@ -92,7 +127,40 @@ int erdlayersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   d << "density " << (density > 0 ? std::to_string(density) + " g/cm3 for every layer" : "not given");
   provenance.push_back(d.str());
   provenance.push_back("monitor element's atomic fraction in its window " + std::to_string(monitorFraction));
-  const std::string csv = layerTableCsv(run, layerTable(run.profiles, layers), provenance);
+  if (budgetPath.empty()) {
+    const std::string csv = layerTableCsv(run, layerTable(run.profiles, layers), provenance);
+    if (outPath.empty()) {
+      out << csv;
+    } else if (!writeFileAtomically(outPath, csv, error)) {
+      err << "erdlayers: " << error << "\n";
+      return 1;
+    }
+    return 0;
+  }
+  if (run.deck.mode.nit < 0) {
+    err << "erdlayers: the budget re-runs decks of modes 0 to 9 only\n";
+    return 1;
+  }
+  BudgetRequest request;
+  request.profiles = run.profiles;
+  request.deck = run.deck;
+  request.layers = layers;
+  request.proposed = sample.empty();
+  request.settings = settings;
+  request.threads = static_cast<int>(threads);
+  const Budget budget =
+      runBudget(request, engineRunner(rtrim(run.deck.header.wdir), coefDir, stopping));
+  if (!budget.ok()) {
+    err << "erdlayers: " << budget.error << "\n";
+    return 1;
+  }
+  std::istringstream lines(formatBudgetSettings(settings));
+  for (std::string l; std::getline(lines, l);) provenance.push_back("budget " + l);
+  const std::string csv = layerTableCsv(run, budget.rows, provenance, &budget);
+  if (!writeFileAtomically(budgetPath, budgetCsv(run, budget), error)) {
+    err << "erdlayers: " << error << "\n";
+    return 1;
+  }
   if (outPath.empty()) {
     out << csv;
   } else if (!writeFileAtomically(outPath, csv, error)) {

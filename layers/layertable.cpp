@@ -97,6 +97,12 @@ std::vector<double> proposeBoundaries(const RunProfiles& run) {
   return out;
 }
 
+std::vector<Layer> layersBetween(const std::vector<double>& b, double density) {
+  std::vector<Layer> out;
+  for (std::size_t i = 0; i + 1 < b.size(); ++i) out.push_back({b[i], b[i + 1], density});
+  return out;
+}
+
 std::vector<LayerRow> layerTable(const RunProfiles& run, const std::vector<Layer>& layers) {
   std::vector<LayerRow> rows;
   const std::size_t ne = run.elements.size();

@@ -54,6 +54,9 @@ struct Layer {
 // end of the converted depth. Increasing depths in the deck's unit.
 std::vector<double> proposeBoundaries(const RunProfiles& run);
 
+// Layers between consecutive boundaries, each with `density`.
+std::vector<Layer> layersBetween(const std::vector<double>& boundaries, double density);
+
 struct Quantity {
   double value = 0, sigma = 0;  // sigma: counting statistics
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -95,28 +96,26 @@ bool sampleLayers(const std::string& path, double end, double density, std::vect
   return true;
 }
 
-std::vector<Layer> layersBetween(const std::vector<double>& b, double density) {
-  std::vector<Layer> out;
-  for (std::size_t i = 0; i + 1 < b.size(); ++i) out.push_back({b[i], b[i + 1], density});
-  return out;
-}
 
 std::string layerTableCsv(const FinishedRun& run, const std::vector<LayerRow>& rows,
-                          const std::vector<std::string>& provenance) {
+                          const std::vector<std::string>& provenance, const Budget* budget) {
   const std::string unit = run.profiles.perMass ? "ug/cm2" : "E16 at/cm2";
   std::ostringstream o;
   o << "# layer table of the run of " << rtrim(run.deck.header.sampdesc) << "\n";
   for (const std::string& t : run.tables) o << "# results table " << t << "\n";
   o << "# monitor window counts " << number(run.profiles.monitorCounts) << "\n";
   for (const std::string& p : provenance) o << "# " << p << "\n";
-  o << "# uncertainties: counting statistics of the layer's channels and of the monitor window\n";
+  o << "# uncertainties: counting statistics of the layer's channels and of the monitor window"
+    << (budget ? "; total: with the systematic contributions of the budget, in quadrature" : "") << "\n";
   o << "layer,top [" << unit << "],bottom [" << unit << "],thickness [" << unit
     << "],thickness [1e15 at/cm2],thickness [ug/cm2],density [g/cm3],thickness [nm]";
+  if (budget) o << ",thickness total sigma [" << unit << "]";
   for (const ElementProfile& e : run.profiles.elements) {
     const std::string s = rtrim(e.symbol);
     o << "," << s << " areal [at/cm2]," << s << " areal sigma [at/cm2]," << s
       << " concentration [fraction of monitor]," << s << " concentration sigma [fraction of monitor],"
       << s << " [at.%]," << s << " sigma [at.%]";
+    if (budget) o << "," << s << " areal total sigma [at/cm2]," << s << " total sigma [at.%]";
   }
   o << "\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -125,12 +124,53 @@ std::string layerTableCsv(const FinishedRun& run, const std::vector<LayerRow>& r
       << "," << number(r.atoms) << "," << number(r.mass) << ","
       << (r.layer.density > 0 ? number(r.layer.density) : "") << ","
       << (r.layer.density > 0 ? number(r.nanometres) : "");
-    for (const ElementInLayer& x : r.elements)
+    const bool totals = budget && i < budget->thicknessTotal.size();
+    if (budget) o << "," << (totals ? number(budget->thicknessTotal[i]) : "");
+    for (std::size_t e = 0; e < r.elements.size(); ++e) {
+      const ElementInLayer& x = r.elements[e];
       o << "," << number(x.areal.value) << "," << number(x.areal.sigma) << "," << number(x.relative.value)
         << "," << number(x.relative.sigma) << "," << number(x.atPercent.value) << ","
         << number(x.atPercent.sigma);
+      if (budget)
+        o << "," << (totals ? number(budget->arealTotal[i][e]) : "") << ","
+          << (totals ? number(budget->atPercentTotal[i][e]) : "");
+    }
     o << "\n";
   }
+  return o.str();
+}
+
+std::string budgetCsv(const FinishedRun& run, const Budget& b) {
+  std::ostringstream o;
+  o << "# uncertainty budget of the layers of the run of " << rtrim(run.deck.header.sampdesc) << "\n";
+  o << "# each contribution: the conversion re-run with one input moved by its uncertainty, both "
+       "ways; half difference of the two; dominant: among the two largest of the layer's element\n";
+  o << "layer,element,contribution,areal half difference [at/cm2],areal change plus [at/cm2],"
+       "areal change minus [at/cm2],asymmetric,at.% half difference [at.%],thickness half difference,"
+       "dominant\n";
+  for (std::size_t l = 0; l < b.rows.size(); ++l)
+    for (std::size_t e = 0; e < run.profiles.elements.size(); ++e) {
+      // The two largest contributions of this layer and element, with the
+      // counting statistics among them.
+      std::vector<std::pair<double, std::string>> size{{b.rows[l].elements[e].areal.sigma, "counting statistics"}};
+      for (const Contribution& c : b.contributions) size.push_back({c.areal[l][e], c.name});
+      std::sort(size.begin(), size.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+      auto dominant = [&](const std::string& n) {
+        return (size.size() > 0 && size[0].second == n) || (size.size() > 1 && size[1].second == n);
+      };
+      const std::string el = rtrim(run.profiles.elements[e].symbol);
+      o << l + 1 << "," << el << ",counting statistics," << number(b.rows[l].elements[e].areal.sigma)
+        << ",,,," << number(b.rows[l].elements[e].atPercent.sigma) << ",,"
+        << (dominant("counting statistics") ? "yes" : "") << "\n";
+      for (const Contribution& c : b.contributions) {
+        const double base = b.rows[l].elements[e].areal.value;
+        o << l + 1 << "," << el << "," << c.name << "," << number(c.areal[l][e]) << ","
+          << number(c.plus[l].elements[e].areal.value - base) << ","
+          << number(c.minus[l].elements[e].areal.value - base) << "," << (c.asymmetric[l][e] ? "yes" : "")
+          << "," << number(c.atPercent[l][e]) << "," << number(c.thickness[l]) << ","
+          << (dominant(c.name) ? "yes" : "") << "\n";
+      }
+    }
   return o.str();
 }
 

@@ -8,6 +8,7 @@
 
 #include "layertable.h"
 #include "runinput.h"
+#include "uncertaintybudget.h"
 
 namespace erd::layers {
 
@@ -27,12 +28,16 @@ bool readFinishedRun(const std::string& deckPath, FinishedRun& out, std::string&
 bool sampleLayers(const std::string& path, double end, double density, std::vector<Layer>& out,
                   std::string& error);
 
-// Layers between consecutive boundaries, each with `density`.
-std::vector<Layer> layersBetween(const std::vector<double>& boundaries, double density);
-
 // The layer table as CSV: a "#" provenance block, a header naming each column
 // with its unit, one row per layer.
+// With a budget, each quantity also gets its total uncertainty (the
+// contributions and the counting statistics in quadrature).
 std::string layerTableCsv(const FinishedRun& run, const std::vector<LayerRow>& rows,
-                          const std::vector<std::string>& provenance);
+                          const std::vector<std::string>& provenance, const Budget* budget = nullptr);
+
+// The budget's contributions, one row per layer, element and contribution:
+// the half difference of its two signs for the areal density and the at.%,
+// the changes of either sign of the areal density, and which dominate.
+std::string budgetCsv(const FinishedRun& run, const Budget& budget);
 
 }  // namespace erd::layers

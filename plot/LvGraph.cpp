@@ -185,6 +185,11 @@ void LvGraph::addSpot(double x1, double y1, double x2, double y2) {
   redraw();
 }
 
+void LvGraph::setImage(std::unique_ptr<LvImage> image) {
+  m_image = std::move(image);
+  redraw();
+}
+
 void LvGraph::followXRange(LvGraph* leader) {
   if (m_xLeader) disconnect(m_xLeader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
   m_xLeader = leader;
@@ -220,6 +225,13 @@ void LvGraph::takeLeaderXRange() {
 }
 
 void LvGraph::autoscale() {
+  if (m_image) {
+    m_xAxis->setMin(m_image->x0());
+    m_xAxis->setMax(m_image->x1());
+    m_yAxis->setMin(m_image->y0());
+    m_yAxis->setMax(m_image->y1());
+    return;
+  }
   if (m_dataSets.empty()) {
     for (LvAxis* a : {m_xAxis.get(), m_yAxis.get()}) {
       a->setMin(0.1);
@@ -598,6 +610,7 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
     painter->restore();
   }
 
+  if (m_image) m_image->draw(painter, m_xAxis.get(), m_yAxis.get(), plotRect);
   m_xAxis->draw(painter, m_scale, plotRect);
   m_yAxis->draw(painter, m_scale, plotRect);
 

@@ -18,6 +18,7 @@
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvFit.h"
+#include "LvImage.h"
 #include "LvOperation.h"
 #include "LvSpot.h"
 #include "LvUndo.h"
@@ -68,6 +69,10 @@ class LvGraph : public QWidget {
   std::unique_ptr<LvDataSet> takeDataSet(const LvDataSet* d);
   // Deletes every data set; the undo history goes with them.
   void clear();
+  // The image drawn under the data sets (one at most, replacing any before;
+  // null removes it). While the graph holds one, autoscale spans the image.
+  void setImage(std::unique_ptr<LvImage> image);
+  const LvImage* image() const { return m_image.get(); }
 
   // Undo and redo of the user's edits (at least 20 steps are kept).
   bool canUndo() const { return m_undo.canUndo(); }
@@ -324,6 +329,11 @@ class LvGraph : public QWidget {
   QPoint m_legendDragStart;
   QPointF m_legendShiftAtStart;
   void refreshTicks();
+  std::unique_ptr<LvImage> m_image;
+  // A drag with the middle button pans the shown ranges.
+  bool m_panning = false;
+  QPoint m_panStart;
+  double m_panRange[4] = {0, 0, 0, 0};  // x min, x max, y min, y max at the start
 };
 
 #endif

@@ -114,6 +114,15 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
     }
     return;
   }
+  if (event->button() == Qt::MiddleButton) {
+    m_panning = true;
+    m_panStart = pos;
+    m_panRange[0] = m_xAxis->tickStart();
+    m_panRange[1] = m_xAxis->tickEnd();
+    m_panRange[2] = m_yAxis->tickStart();
+    m_panRange[3] = m_yAxis->tickEnd();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
 
   const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
@@ -148,6 +157,21 @@ void LvGraph::mouseMoveEvent(QMouseEvent* event) {
     }
     return;
   }
+  if (m_panning && !m_xAxis->isLogarithmic() && !m_yAxis->isLogarithmic() &&
+      m_xAxis->pixelScale() != 0.0 && m_yAxis->pixelScale() != 0.0) {
+    // The ranges shown at the start, moved with the pointer, exactly.
+    const double dx = (pos.x() - m_panStart.x()) / m_xAxis->pixelScale();
+    const double dy = (pos.y() - m_panStart.y()) / m_yAxis->pixelScale();
+    m_xAxis->setExactLimits(true);
+    m_yAxis->setExactLimits(true);
+    m_xAxis->setMin(m_panRange[0] - dx);
+    m_xAxis->setMax(m_panRange[1] - dx);
+    m_yAxis->setMin(m_panRange[2] - dy);
+    m_yAxis->setMax(m_panRange[3] - dy);
+    m_zoomed = true;
+    redraw();
+    return;
+  }
   if (m_zooming) {
     m_zoomRect = dragFrom(m_zoomStart, pos).rect;
     update();
@@ -161,6 +185,10 @@ void LvGraph::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   if (m_legendDragging) {
     m_legendDragging = false;
+    return;
+  }
+  if (m_panning && event->button() == Qt::MiddleButton) {
+    m_panning = false;
     return;
   }
   if (m_zooming) {

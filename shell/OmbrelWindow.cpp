@@ -1,5 +1,6 @@
 // Start-up and shutdown of the main window, its menus, tool bar and plots.
 #include "OmbrelWindow.h"
+#include "TofeWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -187,6 +188,8 @@ void OmbrelWindow::showEvent(QShowEvent* event) {
 
 void OmbrelWindow::buildMenus() {
   auto* file = new QMenu(QStringLiteral("&File"), this);
+  file->addAction(QStringLiteral("Open &list-mode events..."), this, [this]() { openTofeWindow(this); });
+  file->addSeparator();
   file->addAction(QStringLiteral("Save selected &energy spectrum as integer"), this,
                   &OmbrelWindow::saveEnergySpectrumAsInt);
   file->addAction(QStringLiteral("Write energy &spectra in a single file"), this,

@@ -28,6 +28,23 @@ std::string fixed(double v) {
 
 }  // namespace
 
+SpectrumRequest spectrumRequest(const SpectrumOptions& options, const std::string& element,
+                                double mass, std::string& error) {
+  SpectrumRequest r;
+  const auto src = options.source.find(element);
+  if (src != options.source.end()) r.source = src->second;
+  r.mass = mass;
+  r.tof = options.telescope.tof;
+  r.energy = options.telescope.energy;
+  const auto eff = options.efficiency.find(element);
+  if (eff != options.efficiency.end()) r.efficiency = eff->second;
+  if (r.source == EnergySource::TimeOfFlight && !(r.tof.length > 0 && r.tof.a != 0))
+    error = element + ": energies from the time of flight need its calibration";
+  if (r.source == EnergySource::EnergyDetector && !(r.energy.slope > 0))
+    error = element + ": energies from the energy detector need its calibration";
+  return r;
+}
+
 SpectrumSet makeSpectra(const std::vector<Event>& events, const std::vector<Selection>& selections,
                         const SpectrumOptions& options, int threads) {
   SpectrumSet set;
@@ -50,22 +67,9 @@ SpectrumSet makeSpectra(const std::vector<Event>& events, const std::vector<Sele
     e->overlapped += a.overlapped[k];
   }
   for (ElementSpectrum& e : set.spectra) {
-    SpectrumRequest r;
-    r.source = e.source;
-    r.mass = e.mass;
-    r.tof = options.telescope.tof;
-    r.energy = options.telescope.energy;
-    const auto eff = options.efficiency.find(e.element);
-    if (eff != options.efficiency.end()) r.efficiency = eff->second;
+    const SpectrumRequest r = spectrumRequest(options, e.element, e.mass, set.error);
+    if (!set.error.empty()) return set;
     e.weighted = r.efficiency != nullptr;
-    if (r.source == EnergySource::TimeOfFlight && !(r.tof.length > 0 && r.tof.a != 0)) {
-      set.error = e.element + ": energies from the time of flight need its calibration";
-      return set;
-    }
-    if (r.source == EnergySource::EnergyDetector && !(r.energy.slope > 0)) {
-      set.error = e.element + ": energies from the energy detector need its calibration";
-      return set;
-    }
     e.spectrum = makeSpectrum(events, a.owner, e.selections, r);
     if (!e.spectrum.ok()) {
       set.error = e.element + " " + fixed(e.mass) + ": " + e.spectrum.error;

@@ -50,6 +50,12 @@ struct SpectrumSet {
   bool ok() const { return error.empty(); }
 };
 
+// The request of one element's spectrum: its energy source and efficiency
+// from the options, the telescope's calibrations; an error (left in `error`)
+// when the source's calibration is missing.
+SpectrumRequest spectrumRequest(const SpectrumOptions& options, const std::string& element,
+                                double mass, std::string& error);
+
 SpectrumSet makeSpectra(const std::vector<Event>& events, const std::vector<Selection>& selections,
                         const SpectrumOptions& options, int threads = 0);
 

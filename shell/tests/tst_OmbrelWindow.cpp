@@ -54,7 +54,9 @@ void TestOmbrelWindow::menus() {
   };
   const QList<QPair<QString, QList<Item>>> expected = {
       {"&File",
-       {{"Save selected &energy spectrum as integer", {}},
+       {{"Open &list-mode events...", {}},
+        {"", {}},
+        {"Save selected &energy spectrum as integer", {}},
         {"Write energy &spectra in a single file", {}},
         {"&Read ERD depth profile", {}},
         {"&Write depth profiles in a single file", {}},
