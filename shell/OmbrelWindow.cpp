@@ -141,7 +141,7 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
   // Many spectra or profiles fill a plot: a first start puts the legend
   // where it hides the least of them (the choice is then kept in the file).
-  if (firstStart) graph->setLegendPosition(LvGraph::LegendInsideBest);
+  if (firstStart) graph->legend().setPosition(LvLegend::InsideBest);
   // Unzoomed, the plots show where the spectra have counts and the profiles are non-zero.
   graph->setAutoscaleToSignal(true);
   QMdiSubWindow* sub =

@@ -314,8 +314,8 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
     QVERIFY(!first.profilePlot()->yAxis()->isLogarithmic());
     // The legends go where they hide the least data.
     for (LvGraph* g : {first.spectrumPlot(), first.profilePlot()})
-      QCOMPARE(int(g->legendPosition()), int(LvGraph::LegendInsideBest));
-    first.spectrumPlot()->setLegendPosition(LvGraph::LegendInsideLeft);
+      QCOMPARE(int(g->legend().position()), int(LvLegend::InsideBest));
+    first.spectrumPlot()->legend().setPosition(LvLegend::InsideLeft);
     first.spectrumPlot()->toggleYAxis();
     first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
     first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
@@ -324,8 +324,8 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
   QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
   QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
   QVERIFY(!second.spectrumPlot()->yAxis()->isLogarithmic());  // the stored linear scale
-  QCOMPARE(int(second.spectrumPlot()->legendPosition()), int(LvGraph::LegendInsideLeft));
-  QCOMPARE(int(second.profilePlot()->legendPosition()), int(LvGraph::LegendInsideBest));
+  QCOMPARE(int(second.spectrumPlot()->legend().position()), int(LvLegend::InsideLeft));
+  QCOMPARE(int(second.profilePlot()->legend().position()), int(LvLegend::InsideBest));
   QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
   QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));
