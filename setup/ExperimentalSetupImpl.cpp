@@ -120,6 +120,8 @@ bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   DeckReadInfo info;
   if (!::readDeck(fileName, loadAtoms(), model, &info)) return false;
   showModel();
+  for (const QString& warning : info.warnings)
+    prompt().warning(this, QStringLiteral("Ombrel"), warning);
   // A deck the dialog cannot read whole is not one the engine can run: say
   // so, rather than show part of it as if it were all.
   if (!info.complete)
