@@ -41,6 +41,7 @@ LvDataSet::LvDataSet(const QString& name, const QPen& linePen, int symbolKind, d
 
 LvDataSet::LvDataSet(const LvDataSet& other)
     : m_name(other.m_name),
+      m_origin(other.m_origin),
       m_linePen(other.m_linePen),
       m_symbolPen(other.m_symbolPen),
       m_x(other.m_x),
@@ -50,6 +51,10 @@ LvDataSet::LvDataSet(const LvDataSet& other)
       m_symbolKind(other.m_symbolKind),
       m_symbolSize(other.m_symbolSize) {
   updateRange();
+}
+
+void LvDataSet::addOriginStep(const QString& step) {
+  m_origin = m_origin.isEmpty() ? step : m_origin + QStringLiteral("; then ") + step;
 }
 
 bool LvDataSet::setYSigma(std::vector<double> sigma) {

@@ -114,6 +114,13 @@ class LvDataSet {
 
   QString name() const { return m_name; }
   void setName(const QString& name) { m_name = name; }
+  // How the points were made, in words ("poly 5 fit of OX over 120 points");
+  // empty when nobody said. Fits, copies, arithmetic and reading a file
+  // write it; copies keep it after their own words.
+  QString origin() const { return m_origin; }
+  void setOrigin(const QString& origin) { m_origin = origin; }
+  // Appends one step ("; then ...") to the origin.
+  void addOriginStep(const QString& step);
   QPen linePen() const { return m_linePen; }
   void setLinePen(const QPen& pen) { m_linePen = pen; }
   QPen symbolPen() const { return m_symbolPen; }
@@ -147,6 +154,7 @@ class LvDataSet {
 
   quint64 m_serial = nextSerial();
   QString m_name;
+  QString m_origin;
   QPen m_linePen;
   QPen m_symbolPen;
   std::vector<double> m_x;

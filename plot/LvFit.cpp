@@ -312,6 +312,20 @@ QString lvFitSummaryText(const LvFitSummary& summary, bool xLog, bool yLog) {
   return text;
 }
 
+QString lvFitOrigin(const QString& dataSetName, LvFitType type, int order, int points,
+                    bool extrapolate, bool interpolate) {
+  const char* method = type == LvFitBoxcar ? "boxcar" : type == LvFitSpline ? "spline" : "poly";
+  QString s = QStringLiteral("%1 %2 %3 of %4 over %5 points")
+                  .arg(QLatin1String(method))
+                  .arg(order)
+                  .arg(type == LvFitBoxcar ? QStringLiteral("smoothing") : QStringLiteral("fit"),
+                       dataSetName)
+                  .arg(points);
+  if (type != LvFitBoxcar && extrapolate) s += QStringLiteral(", extrapolated");
+  else if (type != LvFitBoxcar && interpolate) s += QStringLiteral(", interpolated");
+  return s;
+}
+
 QString lvFitName(const QString& dataSetName, LvFitType type, int order) {
   const char* method = type == LvFitBoxcar ? "boxcar" : type == LvFitSpline ? "spline" : "poly";
   return QStringLiteral("%1 %2 %3").arg(dataSetName, QLatin1String(method)).arg(order);

@@ -91,3 +91,7 @@ QString lvFitSummaryText(const LvFitSummary& summary, bool xLog, bool yLog);
 // Name of a fit's data set: the data set's name, the method and its order
 // ("O boxcar 10", "O poly 5", "O spline 12").
 QString lvFitName(const QString& dataSetName, LvFitType type, int order);
+// How a fit's data set was made, for its origin: "poly 5 fit of OX over 120
+// points, extrapolated" ("boxcar 10 smoothing of OX over 120 points").
+QString lvFitOrigin(const QString& dataSetName, LvFitType type, int order, int points,
+                    bool extrapolate, bool interpolate);

@@ -142,6 +142,7 @@ void LvGraph::fit() {
     }
     result->assign(std::move(fx), std::move(fy));
   }
+  result->setOrigin(lvFitOrigin(d->name(), type, order, m, extrapolate, interpolate));
   recordEdit(type == LvFitBoxcar ? QStringLiteral("Boxcar") : QStringLiteral("Fit"));
   addDataSet(std::move(result));
   redraw();

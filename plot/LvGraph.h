@@ -147,6 +147,8 @@ class LvGraph : public QWidget {
   LvLegend& legend() { return m_legend; }
   const LvLegend& legend() const { return m_legend; }
   bool isZoomed() const { return m_zoomed; }
+  // Shows the given ranges as a zoom would (until unZoom).
+  void zoomTo(double xMin, double xMax, double yMin, double yMax);
 
   // Geometry of the last paint.
   double scaleFactor() const { return m_scale; }

@@ -398,6 +398,7 @@ void LvGraph::loadFile() {
   auto d = std::make_unique<LvDataSet>(baseName(fileName), QPen(Qt::black, 1, Qt::SolidLine), 0, 5,
                                        QPen());
   if (d->readColumns(fileName, 1, 2)) {
+    d->setOrigin(QStringLiteral("read from %1").arg(fileName));
     recordEdit(QStringLiteral("Load file"));
     addDataSet(std::move(d));
   }
@@ -417,6 +418,15 @@ bool LvGraph::confirmOverwrite(const QString& fileName) {
   return LvPrompt::instance()->question(
       QStringLiteral("Save"),
       QStringLiteral("The file %1 already exists.\nOverwrite it?").arg(fileName));
+}
+
+void LvGraph::zoomTo(double xMin, double xMax, double yMin, double yMax) {
+  m_xAxis->setMin(xMin);
+  m_xAxis->setMax(xMax);
+  m_yAxis->setMin(yMin);
+  m_yAxis->setMax(yMax);
+  m_zoomed = true;
+  redraw();
 }
 
 void LvGraph::unZoom() {
@@ -439,6 +449,10 @@ void LvGraph::copySelectedDataSet() {
   recordEdit(QStringLiteral("Copy"));
   auto copy = std::make_unique<LvDataSet>(*m_selected);
   copy->setName(copyName(m_selected->name()));
+  copy->setOrigin(QStringLiteral("copy of %1").arg(m_selected->name()) +
+                  (m_selected->origin().isEmpty() ? QString()
+                                                  : QStringLiteral(" (") + m_selected->origin() +
+                                                        QStringLiteral(")")));
   copy->setModified(true);
   addDataSet(std::move(copy));
   redraw();

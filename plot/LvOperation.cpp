@@ -2,6 +2,7 @@
 
 #include "LvDataSet.h"
 
+#include <QStringList>
 #include <utility>
 
 namespace {
@@ -9,6 +10,27 @@ namespace {
 QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 
 }  // namespace
+
+QString lvOperationText(const LvOperationRequest& request, int selected, int count) {
+  const char* sign[] = {"+", "-", "*", "/"};
+  QString operand;
+  if (request.operand == LvOperand::Constant) {
+    operand = QString::number(request.constant, 'g', 17);
+  } else {
+    QStringList names;
+    for (const LvDataSet* d : request.dataSets) names << d->name();
+    operand = names.join(QStringLiteral(", "));
+  }
+  QStringList axes;
+  if (request.onX && request.operand == LvOperand::Constant) axes << QStringLiteral("x");
+  if (request.onY || request.operand == LvOperand::DataSets) axes << QStringLiteral("y");
+  QStringList parts;
+  for (const QString& a : axes)
+    parts << QStringLiteral("%1 %2 %3").arg(a, QLatin1String(sign[int(request.arithmetic)]), operand);
+  const QString on = selected == count ? QStringLiteral("on all %1 points").arg(count)
+                                       : QStringLiteral("on %1 of %2 points").arg(selected).arg(count);
+  return parts.join(QStringLiteral(" and ")) + QLatin1Char(' ') + on;
+}
 
 QString lvInterpolationMessage(int flags, const QString& selectedName, const QString& otherName) {
   QString text;

@@ -33,5 +33,9 @@ struct LvOperationIssue {
 std::vector<LvOperationIssue> lvApplyOperation(LvDataSet* selected, const char* mask, int m,
                                                const LvOperationRequest& request);
 
+// The operation in words for the data set's origin: "y * 2 on 100 of 1024
+// points", "y + OX, HX on all 1024 points".
+QString lvOperationText(const LvOperationRequest& request, int selected, int count);
+
 // The lines of the "Interpolation error" message for one operand's flags.
 QString lvInterpolationMessage(int flags, const QString& selectedName, const QString& otherName);

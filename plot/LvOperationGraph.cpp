@@ -41,4 +41,5 @@ void LvGraph::operation(LvArithmetic arithmetic, LvOperand operand) {
   }
   redraw();
   selected->setModified(true);
+  selected->addOriginStep(lvOperationText(request, m, selected->count()));
 }

@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
   bodr python3-periodictable
   valgrind hyperfine
+  libzip-dev
 )
 
 missing=()

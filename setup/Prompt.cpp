@@ -31,6 +31,21 @@ class DialogPrompt : public Prompt {
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   }
+  int choice(QWidget* parent, const QString& caption, const QString& text,
+             const QStringList& buttons) override {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QList<QPushButton*> pushed;
+    for (int i = 0; i < buttons.size(); ++i)
+      pushed << box.addButton(buttons.at(i), i + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                                     : QMessageBox::AcceptRole);
+    if (!pushed.isEmpty()) {
+      box.setDefaultButton(pushed.first());
+      box.setEscapeButton(pushed.last());
+    }
+    box.exec();
+    const int i = pushed.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return i < 0 ? int(buttons.size()) - 1 : i;
+  }
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override {
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
@@ -79,7 +94,8 @@ QList<RecordingPrompt::Call> RecordingPrompt::callsOf(Kind k) const {
 QStringList RecordingPrompt::messages() const {
   QStringList out;
   for (const Call& c : calls)
-    if (c.kind == Kind::Warning || c.kind == Kind::Information || c.kind == Kind::Question)
+    if (c.kind == Kind::Warning || c.kind == Kind::Information || c.kind == Kind::Question ||
+        c.kind == Kind::Choice)
       out.append(c.text);
   return out;
 }
@@ -101,6 +117,12 @@ bool RecordingPrompt::warningWithAction(QWidget* parent, const QString& caption,
 bool RecordingPrompt::question(QWidget* parent, const QString& caption, const QString& text) {
   calls.append({Kind::Question, caption, text, {}, {}, {}, parent});
   return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
+}
+
+int RecordingPrompt::choice(QWidget* parent, const QString& caption, const QString& text,
+                            const QStringList& buttons) {
+  calls.append({Kind::Choice, caption, text, {}, {}, buttons.join(QLatin1Char('|')), parent});
+  return choiceAnswers.isEmpty() ? int(buttons.size()) - 1 : choiceAnswers.takeFirst();
 }
 
 QString RecordingPrompt::nextFile() {

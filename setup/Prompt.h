@@ -22,6 +22,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -44,6 +45,11 @@ class Prompt {
   }
   // Warning box with the buttons Yes (default) and No (escape); true for Yes.
   virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // Question box with the given buttons in order (the first the default,
+  // the last the escape: "Save", "Discard", "Cancel"); the index of the one
+  // pressed.
+  virtual int choice(QWidget* parent, const QString& caption, const QString& text,
+                     const QStringList& buttons) = 0;
 
   // File choosers. Each returns the chosen path, or a null/empty string when
   // the user cancels. dir is the start directory (open) or the suggested file
@@ -81,7 +87,7 @@ class ScopedPrompt {
 // Test double: records every call, shows nothing, answers from the queues.
 class RecordingPrompt : public Prompt {
  public:
-  enum class Kind { Warning, Information, Question, OpenFile, SaveFile, Directory };
+  enum class Kind { Warning, Information, Question, Choice, OpenFile, SaveFile, Directory };
   struct Call {
     Kind kind;
     QString caption;
@@ -97,6 +103,7 @@ class RecordingPrompt : public Prompt {
   // cancel (choosers: an empty string).
   QList<bool> questionAnswers;
   QList<bool> actionAnswers;   // warningWithAction: true presses the action
+  QList<int> choiceAnswers;    // choice: the index pressed (empty: the last, escape)
   QList<QString> fileAnswers;  // shared by the three choosers, in call order
 
   // The calls of one kind, in order.
@@ -110,6 +117,9 @@ class RecordingPrompt : public Prompt {
   bool warningWithAction(QWidget* parent, const QString& caption, const QString& text,
                          const QString& actionText) override;
   bool question(QWidget* parent, const QString& caption, const QString& text) override;
+  // Recorded as a Choice call, the buttons joined by "|" in objectName.
+  int choice(QWidget* parent, const QString& caption, const QString& text,
+             const QStringList& buttons) override;
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override;
   QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -34,6 +34,7 @@
 #include "FileLookup.h"
 #include "Icons.h"
 #include "LvAxis.h"
+#include "AnalysisModel.h"
 #include "LvGraph.h"
 #include "NumberFieldCheck.h"
 #include "NumberText.h"
@@ -96,6 +97,9 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   move(fitted.topLeft());
   // The plots are tiled when the window is shown (showEvent), once the
   // workspace has its size.
+  // The stale marks of a reopened analysis last until the next run.
+  connect(this, &OmbrelWindow::runFinished, this, &OmbrelWindow::dropStaleMarks);
+  savedDigest = analysisContentDigest(captureAnalysis(QString()));
 }
 
 void OmbrelWindow::tilePlots() {
@@ -211,6 +215,8 @@ void OmbrelWindow::buildMenus() {
                   [this]() { spectrumGraph->print(); });
   file->addAction(QStringLiteral("Pri&nt profiles plot..."), this,
                   [this]() { profileGraph->print(); });
+  file->addSeparator();
+  buildAnalysisMenu(file);
   file->addSeparator();
   // Through close(), which asks about plot edits that are not saved.
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
@@ -379,13 +385,9 @@ void OmbrelWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  QStringList edited;
-  for (LvGraph* g : {spectrumGraph, profileGraph})
-    if (g && g->hasUnsavedEdits()) edited << g->title();
-  if (!edited.isEmpty() &&
-      !prompt().question(this, QStringLiteral("Ombrel"),
-                         QStringLiteral("Plot edits are not saved (%1).\nQuit anyway?")
-                             .arg(edited.join(QStringLiteral(", "))))) {
+  // The analysis holds the plots' edits too: one question for both. A run
+  // stopped to quit leaves no analysis worth saving: that question was asked.
+  if (!runInProgress() && !keepOrDiscardAnalysis()) {
     event->ignore();
     return;
   }

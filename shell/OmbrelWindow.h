@@ -3,6 +3,8 @@
 // function, its geometry in ombrel.ini, and one complete analysis run (go()).
 #pragma once
 
+#include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -27,6 +29,8 @@ class LvGraph;
 class QAction;
 class QMdiArea;
 class QMenuBar;
+class QMenu;
+struct Analysis;
 #include <QTextBrowser>
 
 class OmbrelWindow : public QMainWindow {
@@ -52,6 +56,14 @@ class OmbrelWindow : public QMainWindow {
   // program and on the search path; empty restores the lookup.
   void setEngineProgram(const QString& program) { engineProgram = program; }
 
+  // The analysis file open (empty before one is saved or opened).
+  QString analysisFile() const { return analysisPath; }
+  // Changes worth a question since the analysis was opened or saved (a run,
+  // curves, the experiment, the view; not zoom, legend places or geometry).
+  bool analysisChanged() const;
+  // The start's offer of the last analysis (OmbrelWindowAnalysis.cpp).
+  void offerLastAnalysis();
+
  public slots:
   // Starts one complete run: deck scan, spectra, parameter files copied into
   // the working directory, then the engine. True when the engine was started;
@@ -70,6 +82,15 @@ class OmbrelWindow : public QMainWindow {
   void showERDoutput();
   void calibView();
   void about();
+  // The analysis file (OmbrelWindowAnalysis.cpp). Each returns false when
+  // nothing was done (cancelled or refused, the user told why).
+  bool saveAnalysis();
+  bool saveAnalysisAs();
+  // An analysis file or a bundle; empty: the chooser first.
+  bool openAnalysis(const QString& file = QString());
+  bool exportAnalysisBundle(const QString& archive = QString());
+  // Empties the plots (after the question about unsaved changes).
+  bool clearAnalysis();
   // The profile plot's view of the last run (remembered in ombrel.view).
   void setDepthUnit(DepthUnit unit);
   void setAtomicPercent(bool on);
@@ -107,6 +128,26 @@ class OmbrelWindow : public QMainWindow {
   void writeCsv(LvGraph* graph, const QString& what, const QString& xHeader, const QString& yUnit,
                 const QStringList& view = {}, const QList<ExportColumn>* columns = nullptr);
   void buildMenus();
+  // The analysis file's part of the File menu and its state.
+  void buildAnalysisMenu(QMenu* file);
+  void refreshRecentMenu();
+  // Save / Discard / Cancel when the analysis has unsaved changes; true
+  // unless cancelled (or the save failed).
+  bool keepOrDiscardAnalysis();
+  struct Analysis captureAnalysis(const QString& forFile) const;
+  bool writeAnalysis(const QString& file);
+  bool restoreAnalysis(struct Analysis& a, const QString& file);
+  bool openBundle(const QString& archive);
+  bool openAnalysisFile(const QString& file);
+  // The engine's stopping options of the experiment as a bundle runs them.
+  QString runPhysicsOptions() const;
+  void rememberAnalysis(const QString& file);
+  void dropStaleMarks();
+  QString analysisPath;
+  QJsonObject analysisKept;  // the document last read: its unknown keys are written back
+  QByteArray savedDigest;    // analysisContentDigest when last saved or opened
+  std::vector<quint64> staleSets;  // curves of spectra changed since, until the next Go
+  QMenu* recentMenu = nullptr;
   // The plot Undo (Redo) works on: the active one when it can, else the other.
   LvGraph* editedPlot(bool forUndo) const;
   void updateEditActions();

@@ -1,5 +1,6 @@
 // Ombrel: the desktop application of the ERD depth-profiling system.
 #include <QApplication>
+#include <QTimer>
 
 #include "OmbrelWindow.h"
 
@@ -8,6 +9,8 @@ int main(int argc, char** argv) {
   // The window's constructor does the whole start-up (settings, plots).
   OmbrelWindow* window = new OmbrelWindow();
   window->show();
+  // The last analysis, offered (or reopened, when the user asked for that).
+  QTimer::singleShot(0, window, [window]() { window->offerLastAnalysis(); });
   const int code = app->exec();
   // Destroying the window writes ombrel.ini, then the plots write their
   // settings files.

@@ -11,6 +11,7 @@
 #include "deckwriter.h"
 #include "simulator.h"
 #include "spectrumset.h"
+#include "textio.h"
 
 namespace tofe {
 
@@ -157,6 +158,9 @@ int erdtofeMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       err << "erdtofe: " << error << "\n";
       return 1;
     }
+    // The mode's matrix name as the setup dialog writes it (the engine pads
+    // it to six characters either way).
+    deck.mode.tarpro = erd::rtrim(deck.mode.tarpro);
     if (!erd::writeFileAtomically(deckOut, erd::deckText(deck), error)) {
       err << "erdtofe: " << error << "\n";
       return 1;

@@ -68,6 +68,13 @@ void TestOmbrelWindow::menus() {
         {"&Print spectra plot...", {}},
         {"Pri&nt profiles plot...", {}},
         {"", {}},
+        {"&Open analysis...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Recent &analyses", {}},
+        {"Sa&ve analysis", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Save analysis &as...", {}},
+        {"Export analysis &bundle...", {}},
+        {"C&lear analysis", {}},
+        {"", {}},
         {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"&About", {}}}},
       {"&Edit",
@@ -280,16 +287,18 @@ void TestOmbrelWindow::undoInTheEditMenuAndQuitWithEdits() {
   emit edit->aboutToShow();
   QCOMPARE(edit->actions().at(1)->text(), QStringLiteral("&Redo Delete"));
 
-  // Quit with the edit not saved asks; No keeps the window.
-  fake.questionAnswers << false;
+  // Quit with the curves in no saved analysis asks Save / Discard / Cancel;
+  // Cancel keeps the window.
+  fake.choiceAnswers << 2;
   QVERIFY(!w.close());
   QCOMPARE(fake.messages(),
-           QStringList({"Plot edits are not saved (Depth profiles).\nQuit anyway?"}));
+           QStringList({"The analysis has changes that are not saved.\nSave them?"}));
+  QCOMPARE(fake.calls.first().objectName, QStringLiteral("Save|Discard|Cancel"));
   QVERIFY(w.isVisible());
-  // Written as one file: saved, and the window closes without a question.
+  // Saved as an analysis, the window closes without a question.
   fake.clear();
-  fake.fileAnswers << scratch.file("all.txt");
-  w.writeDepthProfilesMultiColumn();
+  fake.fileAnswers << scratch.file("all.ombrel");
+  QVERIFY(w.saveAnalysis());
   QVERIFY(!w.profilePlot()->hasUnsavedEdits());
   QVERIFY(w.close());
   QCOMPARE(fake.messages(), QStringList());

@@ -223,11 +223,8 @@ class TstTofeWindow : public QObject {
       QCOMPARE(mine.count('\n'), 1024);
       QCOMPARE(mine, contents(QStringLiteral("cmd/") + f));
     }
-    // The deck the window saved is the one erdtofe makes of the same deck,
-    // record by record up to the mode line (which erdtofe writes from the
-    // engine's reading of the target name, "'XXXXX '").
-    auto records = [](const QByteArray& deck) { return deck.left(deck.lastIndexOf('\n', deck.size() - 2)); };
-    QCOMPARE(records(contents(QStringLiteral("Ombrel.exp"))), records(contents(QStringLiteral("cmd.exp"))));
+    // The deck the window saved is the one erdtofe makes of the same deck.
+    QCOMPARE(contents(QStringLiteral("Ombrel.exp")), contents(QStringLiteral("cmd.exp")));
     if (detectorAndEfficiency) return;
 
     // The experiment as the setup dialog reads it now.
