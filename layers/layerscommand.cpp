@@ -110,23 +110,15 @@ int erdlayersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
   run.profiles.monitorFraction = monitorFraction;
   const std::vector<double> proposed = proposeBoundaries(run.profiles);
   std::vector<Layer> layers;
-  std::vector<std::string> provenance;
   if (!sample.empty()) {
     if (!sampleLayers(sample, proposed.back(), density, layers, error)) {
       err << "erdlayers: " << error << "\n";
       return 1;
     }
-    provenance.push_back("layers of the sample description " + sample);
   } else {
     layers = layersBetween(proposed, density);
-    provenance.push_back(
-        "layers proposed from the final profiles (half-heights of the edges where an element's "
-        "level changes by more than a quarter of its largest value)");
   }
-  std::ostringstream d;
-  d << "density " << (density > 0 ? std::to_string(density) + " g/cm3 for every layer" : "not given");
-  provenance.push_back(d.str());
-  provenance.push_back("monitor element's atomic fraction in its window " + std::to_string(monitorFraction));
+  std::vector<std::string> provenance = layerProvenance(sample, layers, monitorFraction);
   if (budgetPath.empty()) {
     const std::string csv = layerTableCsv(run, layerTable(run.profiles, layers), provenance);
     if (outPath.empty()) {

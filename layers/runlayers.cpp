@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "deckrules.h"
-#include "disque.h"
+#include "channelfile.h"
 #include "filecase.h"
 #include "resultsrows.h"
 #include "simulator.h"
@@ -96,6 +96,31 @@ bool sampleLayers(const std::string& path, double end, double density, std::vect
   return true;
 }
 
+
+std::vector<std::string> layerProvenance(const std::string& sampleFile, const std::vector<Layer>& layers,
+                                         double monitorFraction, bool edited) {
+  std::vector<std::string> p;
+  if (edited)
+    p.push_back("layers as edited by the user");
+  else if (!sampleFile.empty())
+    p.push_back("layers of the sample description " + sampleFile);
+  else
+    p.push_back(
+        "layers proposed from the final profiles (half-heights of the edges where an element's "
+        "level changes by more than a quarter of its largest value)");
+  bool same = true;
+  for (const Layer& l : layers) same = same && l.density == layers.front().density;
+  const double d = layers.empty() ? 0 : layers.front().density;
+  if (same)
+    p.push_back("density " + (d > 0 ? std::to_string(d) + " g/cm3 for every layer" : std::string("not given")));
+  else {
+    std::string line = "density by layer [g/cm3]";
+    for (const Layer& l : layers) line += " " + (l.density > 0 ? std::to_string(l.density) : std::string("-"));
+    p.push_back(line);
+  }
+  p.push_back("monitor element's atomic fraction in its window " + std::to_string(monitorFraction));
+  return p;
+}
 
 std::string layerTableCsv(const FinishedRun& run, const std::vector<LayerRow>& rows,
                           const std::vector<std::string>& provenance, const Budget* budget) {

@@ -28,6 +28,13 @@ bool readFinishedRun(const std::string& deckPath, FinishedRun& out, std::string&
 bool sampleLayers(const std::string& path, double end, double density, std::vector<Layer>& out,
                   std::string& error);
 
+// The provenance lines of a layer table (without comment marks): where the
+// layers came from (proposed, or the sample description sampleFile), the
+// density (one for every layer, one per layer, or not given) and the monitor
+// element's atomic fraction.
+std::vector<std::string> layerProvenance(const std::string& sampleFile, const std::vector<Layer>& layers,
+                                         double monitorFraction, bool edited = false);
+
 // The layer table as CSV: a "#" provenance block, a header naming each column
 // with its unit, one row per layer.
 // With a budget, each quantity also gets its total uncertainty (the

@@ -1,4 +1,5 @@
 #include "LvGraph.h"
+#include "LvVerticalMarkers.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -86,6 +87,7 @@ LvGraph::LvGraph(const QString& settingsFile, QWidget* parent, const char* name)
 }
 
 void LvGraph::setUp() {
+  m_verticalMarkers = new LvVerticalMarkers(this);
   setWindowTitle(QStringLiteral("Linvue"));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
@@ -455,6 +457,7 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
     d->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale, plotRect);
   painter->restore();
 
+  m_verticalMarkers->draw(painter, m_xAxis.get(), plotRect, m_scale);
   if (m_markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
 
   m_legend.draw(painter, m_dataSets);

@@ -25,6 +25,7 @@
 
 class QPainter;
 class QPrinter;
+class LvVerticalMarkers;
 
 // The plot widget: two axes, a list of data sets, a legend, spots and markers,
 // painted into an off-screen image that is repainted only when something
@@ -137,6 +138,8 @@ class LvGraph : public QWidget {
   LvAxis* xAxis() const { return m_xAxis.get(); }
   LvAxis* yAxis() const { return m_yAxis.get(); }
   LvDataSet* markers() const { return m_markers.get(); }
+  // Vertical lines the user can drag, add and remove (none at first).
+  LvVerticalMarkers* verticalMarkers() const { return m_verticalMarkers; }
   // The spots in the order they were drawn.
   const std::vector<LvSpot>& spots() const { return m_spots; }
   int spotCount() const { return static_cast<int>(m_spots.size()); }
@@ -287,6 +290,7 @@ class LvGraph : public QWidget {
   // The x range the plot shows, in data units (after the axes are scaled).
   LvFitRange shownXRange();
   bool m_autoscaleToSignal = false;
+  LvVerticalMarkers* m_verticalMarkers = nullptr;  // a child of the graph
   std::function<PrintDefaults()> m_printDefaults;
   void restore(LvGraphState s);
   LvUndoStack m_undo{50};

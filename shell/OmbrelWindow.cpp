@@ -242,6 +242,7 @@ void OmbrelWindow::buildMenus() {
   goAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   conversion->addAction(QStringLiteral("&Show ERD output"), this, &OmbrelWindow::showERDoutput);
   conversion->addAction(QStringLiteral("Sur&face energies"), this, &OmbrelWindow::calibView);
+  conversion->addAction(QStringLiteral("&Layers"), this, &OmbrelWindow::showLayers);
 
   // The profile plot's view of a run's results, remembered in ombrel.view.
   auto* viewMenu = new QMenu(QStringLiteral("&View"), this);

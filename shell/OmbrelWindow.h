@@ -20,6 +20,7 @@
 #include "ProfileResults.h"
 
 class CalibView;
+class LayerTableWindow;
 class EngineRun;
 class RunSession;
 struct RunPlan;
@@ -51,6 +52,8 @@ class OmbrelWindow : public QMainWindow {
   QString settingsDir() const { return iniDir; }
   QTextBrowser* lastLogViewer() const { return logViewer; }
   bool runInProgress() const;
+  // The layer table of the last run (made by its end); null before.
+  LayerTableWindow* layerWindow() const;
 
   // The engine program to start instead of looking for "tarvex" beside this
   // program and on the search path; empty restores the lookup.
@@ -81,6 +84,8 @@ class OmbrelWindow : public QMainWindow {
   void saveEnergySpectrumAsInt();
   void showERDoutput();
   void calibView();
+  // Shows the layer table of the last run.
+  void showLayers();
   void about();
   // The analysis file (OmbrelWindowAnalysis.cpp). Each returns false when
   // nothing was done (cancelled or refused, the user told why).
@@ -202,6 +207,13 @@ class OmbrelWindow : public QMainWindow {
   };
   std::vector<ChannelSet> channelSets;
   std::map<quint64, std::vector<double>> simulatedChannels;
+  // Each residual curve of the last check: its run spectrum's serial and the
+  // channel of each point, so that it moves to keV with the spectra above.
+  struct ResidualChannels {
+    quint64 spectrumSet = 0;
+    std::vector<double> channels;
+  };
+  std::map<quint64, ResidualChannels> residualChannels;
   QAction* energyAction = nullptr;
   struct ImportedProfile {
     quint64 serial = 0;
@@ -247,4 +259,8 @@ class OmbrelWindow : public QMainWindow {
   void stopRun();
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;
+  // The run's layers proposed from its final profiles (OmbrelWindowLayers.cpp).
+  QPointer<LayerTableWindow> layers;
+  // The layer table set to the run just loaded, with the run's stopping.
+  void updateLayers(const PhysicsChoice& physics);
 };

@@ -19,6 +19,7 @@
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
+#include "LayerTableWindow.h"
 #include "OmbrelWindow.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
@@ -89,6 +90,7 @@ void OmbrelWindow::showProfiles() {
   if (isDefaultTitle(profileGraph->yAxis()->title()))
     profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
   showImportedProfiles();  // on this run's depth scale
+  if (layers) layers->showBoundaries();
   profileGraph->redraw();
 }
 
@@ -149,6 +151,7 @@ void OmbrelWindow::showCheck() {
     tilePlots();
   }
   residualGraph->clear();  // the residuals of one run at a time
+  residualChannels.clear();
   for (const ResultElement& r : runResults) {
     LvDataSet measured(r.results.label, QPen(), 0, 1, QPen());
     ElementCheck check;
@@ -173,8 +176,10 @@ void OmbrelWindow::showCheck() {
         x.push_back(static_cast<double>(k + 1));
         y.push_back(check.residuals[k]);
       }
-    residualGraph->addDataSet(curveSet(r.results.label + QStringLiteral(" ") + check.summary,
-                                       colour, Qt::SolidLine, std::move(x), std::move(y)));
+    auto residuals = curveSet(r.results.label + QStringLiteral(" ") + check.summary, colour,
+                              Qt::SolidLine, x, std::move(y));
+    residualChannels[residuals->serial()] = {r.spectrumSet, std::move(x)};
+    residualGraph->addDataSet(std::move(residuals));
   }
   residualGraph->redraw();
 }

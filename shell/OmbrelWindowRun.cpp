@@ -239,5 +239,6 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
   showProfiles();
   profileGraph->unZoom();  // onto the depths where a profile is non-zero
   profileGraph->clearHistory();
+  updateLayers(setup.physics);
   return true;
 }
