@@ -84,7 +84,32 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   tabWidget->setFixedHeight(245);
   mainLayout->addWidget(tabWidget);
 
-  // ---- Sample ------------------------------------------------------------
+  buildSamplePage();
+  buildBeamPage();
+  buildElementsPage();
+  tabWidget->setCurrentIndex(0);
+  buildButtonRow();
+  setToolTips();
+
+  setTabOrder(tabWidget, WorkingDirEdit);
+  setTabOrder(WorkingDirEdit, LogFileNameEdit);
+  setTabOrder(LogFileNameEdit, SampleDescEdit);
+  setTabOrder(SampleDescEdit, SampleDensityEdit);
+  setTabOrder(SampleDensityEdit, BeamPushButton);
+  setTabOrder(BeamPushButton, BeamMassComboBox);
+  setTabOrder(BeamMassComboBox, BeamEnergyEdit);
+  setTabOrder(BeamEnergyEdit, BeamAngleEdit);
+  setTabOrder(BeamAngleEdit, AlphaSlopeEdit);
+  setTabOrder(AlphaSlopeEdit, StepSizeEdit);
+  setTabOrder(StepSizeEdit, MinEnergyEdit);
+  setTabOrder(MinEnergyEdit, buttonSave);
+  setTabOrder(buttonSave, buttonReadFromFile);
+  setTabOrder(buttonReadFromFile, buttonOk);
+  setTabOrder(buttonOk, buttonCancel);
+}
+
+// The working directory, log and sample texts, the depth unit and the density.
+void ExperimentalSetupDialog::buildSamplePage() {
   tabSample = new QWidget(tabWidget);
   tabSample->setObjectName("tabSample");
   workingDirLabel = label(tabSample, "workingDirLabel", QStringLiteral("working dir"));
@@ -150,8 +175,10 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   samplePage->addLayout(unitsRow);
   samplePage->addStretch();
   tabWidget->addTab(tabSample, QStringLiteral("&Sample"));
+}
 
-  // ---- Beam/Conversion -----------------------------------------------------
+// The beam group beside the conversion group.
+void ExperimentalSetupDialog::buildBeamPage() {
   tabBeam = new QWidget(tabWidget);
   tabBeam->setObjectName("tabBeam");
 
@@ -234,8 +261,10 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   beamPageLayout->addLayout(groups);
   beamPageLayout->addStretch();
   tabWidget->addTab(tabBeam, QStringLiteral("&Beam/Conversion"));
+}
 
-  // ---- Elements ------------------------------------------------------------
+// The element pages over their buttons.
+void ExperimentalSetupDialog::buildElementsPage() {
   tabElements = new QWidget(tabWidget);
   tabElements->setObjectName("tabElements");
   tabElementList = new QTabWidget(tabElements);
@@ -266,9 +295,10 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   elementsPage->addLayout(elementButtonRow);
   elementsPage->addStretch();
   tabWidget->addTab(tabElements, QStringLiteral("&Elements"));
-  tabWidget->setCurrentIndex(0);
+}
 
-  // ---- Button row ----------------------------------------------------------
+// Save, Read from file, OK and Cancel under the tabs.
+void ExperimentalSetupDialog::buildButtonRow() {
   buttonLayout = new QHBoxLayout();
   buttonLayout->setContentsMargins(0, 0, 0, 0);
   buttonLayout->setSpacing(6);
@@ -287,7 +317,10 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
   buttonCancel->setAutoDefault(true);
   buttonLayout->addWidget(buttonCancel);
   mainLayout->addLayout(buttonLayout);
+}
 
+// What each field holds, in its unit and range.
+void ExperimentalSetupDialog::setToolTips() {
   WorkingDirEdit->setToolTip(
       QStringLiteral("Folder of the spectrum files; the engine writes its profiles and log there"));
   LogFileNameEdit->setToolTip(
@@ -320,22 +353,6 @@ ExperimentalSetupDialog::ExperimentalSetupDialog(QWidget* parent, const char* na
       QStringLiteral("Depth step of the profiles in the depth unit (more than 0)"));
   MinEnergyEdit->setToolTip(
       QStringLiteral("Lowest energy in MeV down to which spectra are converted"));
-
-  setTabOrder(tabWidget, WorkingDirEdit);
-  setTabOrder(WorkingDirEdit, LogFileNameEdit);
-  setTabOrder(LogFileNameEdit, SampleDescEdit);
-  setTabOrder(SampleDescEdit, SampleDensityEdit);
-  setTabOrder(SampleDensityEdit, BeamPushButton);
-  setTabOrder(BeamPushButton, BeamMassComboBox);
-  setTabOrder(BeamMassComboBox, BeamEnergyEdit);
-  setTabOrder(BeamEnergyEdit, BeamAngleEdit);
-  setTabOrder(BeamAngleEdit, AlphaSlopeEdit);
-  setTabOrder(AlphaSlopeEdit, StepSizeEdit);
-  setTabOrder(StepSizeEdit, MinEnergyEdit);
-  setTabOrder(MinEnergyEdit, buttonSave);
-  setTabOrder(buttonSave, buttonReadFromFile);
-  setTabOrder(buttonReadFromFile, buttonOk);
-  setTabOrder(buttonOk, buttonCancel);
 }
 
 ExperimentalSetupDialog::~ExperimentalSetupDialog() = default;

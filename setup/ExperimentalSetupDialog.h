@@ -31,6 +31,14 @@ class ExperimentalSetupDialog : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
 
+ private:
+  void buildSamplePage();
+  void buildBeamPage();
+  void buildElementsPage();
+  void buildButtonRow();
+  void setToolTips();
+
+ protected:
   // The dialog's widgets, for the class that gives them behaviour; others find
   // them by object name (the member's name).
   QTabWidget* tabWidget;
