@@ -249,6 +249,12 @@ void LvGraph::autoscale() {
     yMax = r.yMax;
     yPos = r.yMinPositive;
   }
+  if (m_yHeadroom > 0.0 && std::isfinite(yMax)) {
+    if (m_yAxis->isLogarithmic())
+      yMax = yMax > 0.0 ? yMax * (1.0 + m_yHeadroom) : yMax;
+    else if (yMax > yMin)
+      yMax += m_yHeadroom * (yMax - yMin);
+  }
   m_xAxis->setMin(xMin);
   m_xAxis->setMax(xMax);
   m_yAxis->setMin(yMin);

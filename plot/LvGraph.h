@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,11 @@ class LvGraph : public QWidget {
   void autoscale();
   bool autoscaleToSignal() const { return m_autoscaleToSignal; }
   void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
+  // Room autoscale leaves above the largest y, as a fraction of the y range
+  // (of the maximum on a logarithmic axis), so that data at a fixed ceiling
+  // (a percentage reaching 100) do not lie on the frame; 0: none.
+  double yHeadroom() const { return m_yHeadroom; }
+  void setYHeadroom(double fraction) { m_yHeadroom = std::max(0.0, fraction); }
   void addSpot(double x1, double y1, double x2, double y2);
   // Draws the x range that leader last drew, while this graph is not zoomed
   // itself (a plot below another one, sharing its x axis), the y axis over
@@ -290,6 +296,7 @@ class LvGraph : public QWidget {
   // The x range the plot shows, in data units (after the axes are scaled).
   LvFitRange shownXRange();
   bool m_autoscaleToSignal = false;
+  double m_yHeadroom = 0.0;
   LvVerticalMarkers* m_verticalMarkers = nullptr;  // a child of the graph
   std::function<PrintDefaults()> m_printDefaults;
   void restore(LvGraphState s);

@@ -277,10 +277,10 @@ void OmbrelWindow::buildMenus() {
   connect(densityEdit, &QLineEdit::editingFinished, this, &OmbrelWindow::takeSampleDensity);
   viewMenu->addSeparator();
   atomicPercentAction =
-      viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
+      viewMenu->addAction(QStringLiteral("Concentrations in a&t.% of the detected elements"));
   atomicPercentAction->setCheckable(true);
   connect(atomicPercentAction, &QAction::toggled, this, &OmbrelWindow::setAtomicPercent);
-  uncertaintyAction = viewMenu->addAction(QStringLiteral("&Uncertainty band"));
+  uncertaintyAction = viewMenu->addAction(QStringLiteral("Uncertainty &band"));
   uncertaintyAction->setCheckable(true);
   connect(uncertaintyAction, &QAction::toggled, this, &OmbrelWindow::setUncertaintyShown);
   syncViewActions();
@@ -293,11 +293,11 @@ void OmbrelWindow::buildMenus() {
   logCountsAction->setCheckable(true);
   logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   // The spectra over the detector energy of each element's calibration.
-  energyAction = viewMenu->addAction(QStringLiteral("Energy (keV)"));
+  energyAction = viewMenu->addAction(QStringLiteral("&Energy (keV)"));
   energyAction->setCheckable(true);
   energyAction->setChecked(view.spectraInEnergy);
   connect(energyAction, &QAction::toggled, this, &OmbrelWindow::setSpectraInEnergy);
-  viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
+  viewMenu->addAction(QStringLiteral("Un&zoom both plots"), this, [this]() {
     spectrumGraph->unZoom();
     profileGraph->unZoom();
   });

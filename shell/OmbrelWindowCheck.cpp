@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "DataSetColor.h"
 #include "LvAxis.h"
@@ -68,19 +69,19 @@ void OmbrelWindow::showProfiles() {
     viewSets.push_back(profileGraph->addDataSet(std::move(curve))->serial());
   }
   if (view.uncertainty) {
-    // The band of one standard deviation, dotted in the element's colour.
+    // The band of one standard deviation, dotted in the element's colour,
+    // drawn in its profile's legend entry (it has none of its own).
     for (std::size_t i = 0; i < curves.curves.size(); ++i) {
       const ProfileCurve& c = curves.curves[i];
       const QColor colour = dataSetColor(runResults[i].colour);
-      viewSets.push_back(profileGraph
-                             ->addDataSet(curveSet(c.name + QStringLiteral("-sigma"), colour,
-                                                   Qt::DotLine, c.x, c.lower))
-                             ->serial());
-      viewSets.push_back(profileGraph
-                             ->addDataSet(curveSet(c.name + QStringLiteral("+sigma"), colour,
-                                                   Qt::DotLine, c.x, c.upper))
-                             ->serial());
-      bandSets.insert(bandSets.end(), viewSets.end() - 2, viewSets.end());
+      const quint64 profile = viewSets[i];
+      for (const auto& [suffix, y] : {std::pair{QStringLiteral("-sigma"), &c.lower},
+                                      std::pair{QStringLiteral("+sigma"), &c.upper}}) {
+        auto band = curveSet(c.name + suffix, colour, Qt::DotLine, c.x, *y);
+        band->setLegendSharedWith(profile);
+        viewSets.push_back(profileGraph->addDataSet(std::move(band))->serial());
+        bandSets.push_back(viewSets.back());
+      }
     }
   }
   // The axes say which unit and which scale they show (a title of the user's
@@ -89,6 +90,9 @@ void OmbrelWindow::showProfiles() {
     profileGraph->xAxis()->setTitle(curves.xTitle);
   if (isDefaultTitle(profileGraph->yAxis()->title()))
     profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
+  // Percentages reach 100 (a layer of one element): the axis goes on above
+  // it, so that the plateau does not lie on the frame.
+  profileGraph->setYHeadroom(view.atomicPercent ? 0.05 : 0.0);
   showImportedProfiles();  // on this run's depth scale
   if (layers) layers->showBoundaries();
   profileGraph->redraw();

@@ -55,6 +55,16 @@ void markPreviousRun(LvGraph* graph) {
   graph->redraw();
 }
 
+// Whether the user clears a plot that holds curves before a run adds its
+// own: each button says what it does, and Enter and Esc both keep them
+// (clearing cannot be undone).
+bool clearChosen(QWidget* parent, const QString& question) {
+  return prompt().choice(parent, kCaption, question,
+                         {QStringLiteral("&Keep the curves beside the new ones"),
+                          QStringLiteral("&Clear the graph")},
+                         0) == 1;
+}
+
 }  // namespace
 
 void OmbrelWindow::setRunning(bool on) {
@@ -84,7 +94,7 @@ void OmbrelWindow::startSession(RunPlan plan) {
   const DeckScan& deck = plan.deck;
   applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
   if (spectrumGraph->dataSetCount() != 0 &&
-      prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
+      clearChosen(this, QStringLiteral("Clear energy spectrum graph?")))
     spectrumGraph->clear();
   markPreviousRun(spectrumGraph);
   // Kept curves: the new ones get colours of their own, the same for an
@@ -206,7 +216,7 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
   }
 
   if (profileGraph->dataSetCount() != 0 &&
-      prompt().question(this, kCaption, QStringLiteral("Clear profile graph?")))
+      clearChosen(this, QStringLiteral("Clear profile graph?")))
     profileGraph->clear();
 
   const RunSessionSetup& setup = session->setup();

@@ -93,12 +93,12 @@ void TestOmbrelWindow::menus() {
         {"Depth in &nm (with the sample's density)", {}},
         {"Sample &density (g/cm3)", {}},
         {"", {}},
-        {"Concentrations in at.% of the &detected elements", {}},
-        {"&Uncertainty band", {}},
+        {"Concentrations in a&t.% of the detected elements", {}},
+        {"Uncertainty &band", {}},
         {"", {}},
         {"&Logarithmic counts", QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {"Energy (keV)", {}},
-        {"&Unzoom both plots", {}}}},
+        {"&Energy (keV)", {}},
+        {"Un&zoom both plots", {}}}},
       {"&Window",
        {{"&Tile", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
         {"&Cascade", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},
@@ -120,6 +120,16 @@ void TestOmbrelWindow::menus() {
       QCOMPARE(items[i]->text(), QString::fromLatin1(e.text));
       QCOMPARE(items[i]->shortcut(), e.shortcut);
     }
+  }
+  // Every item of the View menu has a key of its own after Alt+V.
+  QSet<QChar> keys;
+  for (QAction* a : menus[4]->menu()->actions()) {
+    if (a->isSeparator()) continue;
+    const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+    QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
+    const QChar key = a->text().at(amp + 1).toLower();
+    QVERIFY2(!keys.contains(key), qPrintable(a->text()));
+    keys.insert(key);
   }
 }
 
