@@ -12,13 +12,11 @@
 #include "LvDataSet.h"
 #include "LvLegendEntries.h"
 #include "LvLegendPlace.h"
+#include "LvReadableText.h"
 
 namespace {
 
 int truncToInt(double v) { return int(std::trunc(v)); }
-
-// The legend font shrinks no further than this many pixels.
-const int kSmallestLegendPixels = 9;
 
 }  // namespace
 
@@ -117,7 +115,7 @@ bool LvLegend::arrange(QPainter* painter, const QRect& plotRect, const DataSets&
   QFont font = scaledFont();
   // Scaled with a small plot (the residuals under the spectra) the font
   // would get smaller than what still reads.
-  if (QFontInfo(font).pixelSize() < kSmallestLegendPixels) font.setPixelSize(kSmallestLegendPixels);
+  font = readableFont(font);
   bool squeezed = false;
   int columnWidth = 0;
   // Entries wrap into columns; when the columns are too wide for the plot
@@ -148,8 +146,8 @@ bool LvLegend::arrange(QPainter* painter, const QRect& plotRect, const DataSets&
     // height, or the font is as small as it gets.
     const bool fits =
         width <= roomWidth && (l.columns == 1 || l.rows * l.entryHeight <= roomHeight / 2);
-    if (fits || pixels <= kSmallestLegendPixels) break;
-    font.setPixelSize(std::max(kSmallestLegendPixels, pixels * 9 / 10));
+    if (fits || pixels <= kSmallestTextPixels) break;
+    font.setPixelSize(std::max(kSmallestTextPixels, pixels * 9 / 10));
     squeezed = true;
   }
   painter->setFont(font);
