@@ -30,12 +30,15 @@ coef=${COEF:-$root/../shared/data}
 work=${WORK:-$(mktemp -d /tmp/ombrel_bench.XXXXXX)}
 mkdir -p "$work"
 
-cmake --build "$build" --target tarvex erdsim erd -j2 > "$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+cmake --build "$build" --target tarvex erdsim erdrun -j2 > "$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
 python3 "$root/bench/make_deck.py" "$work" --step "$step" --iterations "$iterations"
 cp "$coef/SCOEF.95A" "$coef/SCOEF.95B" "$work/"
 cd "$work"
 "$build/bin/erdsim" --quiet --noise --seed 7 --fwhm 30 bench.exp sample.txt
-c++ -O2 -std=c++17 -pthread -I"$root/ERD" "$root/bench/stopcount.cpp" "$build/ERD/liberd.a" "$build/ERD/liberdcheck.a" "$build/ERD/liberdtext.a" "$build/ERD/liberddeck.a" -o stopcount
+c++ -O2 -std=c++17 -pthread -I"$root/ERD/deck" -I"$root/ERD/physics" -I"$root/ERD/run" \
+  "$root/bench/stopcount.cpp" "$build/ERD/run/liberdrun.a" "$build/ERD/physics/liberdphysics.a" \
+  "$build/ERD/physics/liberdgsto.a" "$build/ERD/physics/liberdcal.a" "$build/ERD/deck/liberddeck.a" \
+  "$build/ERD/deck/liberdtext.a" -o stopcount
 
 echo "deck: $work/bench.exp (step $step, $iterations iterations, 20 elements)"
 echo "cores: $cores (taskset -c 0..N-1, tarvex runs as many threads as it may use cores); runs: $runs each, interleaved"

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <sstream>
 
 #include "atomicfile.h"
@@ -20,12 +19,6 @@ namespace erd::layers {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The engine keeps one run log per process: its runs take turns.
-std::mutex& runLogTurn() {
-  static std::mutex m;
-  return m;
-}
 
 struct Scratch {
   std::string dir;  // ends in "/"
@@ -71,17 +64,19 @@ bool rerun(const Rerun& r, const std::string& spectraDir, const std::string& coe
   table.deck = deckText(deck);
   if (stopping.any()) {
     StoppingNeeds needs = runStoppingNeeds(deck);
-    if (!makeStoppingModel(stopping, needs, s->scoef96.model, error)) return false;
-    table.stopping = stoppingDescription(s->scoef96.model.get());
+    if (!makeStoppingModel(stopping, needs, s->coefficients.model, error)) return false;
+    table.stopping = stoppingDescription(s->coefficients.model.get());
   }
   s->results = &table;
   if (r.beamStoppingScale != 1 || r.detectedStoppingScale != 1) {
-    s->scoef96.scaled = true;
-    s->scoef96.scale[1] = r.beamStoppingScale;
-    for (int t = 2; t <= kIonTypes; ++t) s->scoef96.scale[static_cast<std::size_t>(t)] = r.detectedStoppingScale;
+    s->coefficients.scaled = true;
+    // The beam's entries by the one factor, every other ion's by the other.
+    for (int t = 1; t <= kIonTypes; ++t)
+      s->coefficients.scale[static_cast<std::size_t>(t)] =
+          t == ionIndex(IonType::Beam) ? r.beamStoppingScale : r.detectedStoppingScale;
   }
   {
-    std::lock_guard<std::mutex> turn(runLogTurn());
+    // Each run holds its own records and log: reruns may run side by side.
     std::istringstream in(table.deck);
     const RunOutcome o = tarvex(*s, in);
     finishRun(*s, o, errors);

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "deckrules.h"
-#include "disque.h"
+#include "channelfile.h"
 #include "filecase.h"
 #include "resultsrows.h"
 #include "simulator.h"

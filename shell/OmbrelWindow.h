@@ -202,6 +202,13 @@ class OmbrelWindow : public QMainWindow {
   };
   std::vector<ChannelSet> channelSets;
   std::map<quint64, std::vector<double>> simulatedChannels;
+  // Each residual curve of the last check: its run spectrum's serial and the
+  // channel of each point, so that it moves to keV with the spectra above.
+  struct ResidualChannels {
+    quint64 spectrumSet = 0;
+    std::vector<double> channels;
+  };
+  std::map<quint64, ResidualChannels> residualChannels;
   QAction* energyAction = nullptr;
   struct ImportedProfile {
     quint64 serial = 0;

@@ -182,6 +182,7 @@ void OmbrelWindow::showCheck() {
     tilePlots();
   }
   residualGraph->clear();  // the residuals of one run at a time
+  residualChannels.clear();
   for (const ResultElement& r : runResults) {
     LvDataSet measured(r.results.label, QPen(), 0, 1, QPen());
     ElementCheck check;
@@ -206,8 +207,10 @@ void OmbrelWindow::showCheck() {
         x.push_back(static_cast<double>(k + 1));
         y.push_back(check.residuals[k]);
       }
-    residualGraph->addDataSet(curveSet(r.results.label + QStringLiteral(" ") + check.summary,
-                                       colour, Qt::SolidLine, std::move(x), std::move(y)));
+    auto residuals = curveSet(r.results.label + QStringLiteral(" ") + check.summary, colour,
+                              Qt::SolidLine, x, std::move(y));
+    residualChannels[residuals->serial()] = {r.spectrumSet, std::move(x)};
+    residualGraph->addDataSet(std::move(residuals));
   }
   residualGraph->redraw();
 }

@@ -126,13 +126,26 @@ bool OmbrelWindow::showSpectraAxis(bool quiet) {
                                   : ch);
       }
     }
+    // The residuals below, on the same axis as their spectrum.
+    for (int k = 0; residualGraph && k < residualGraph->dataSetCount(); ++k) {
+      LvDataSet* d = residualGraph->dataSet(k);
+      const auto r = residualChannels.find(d->serial());
+      if (r == residualChannels.end() || r->second.spectrumSet != c.serial) continue;
+      moved.emplace_back(d, view.spectraInEnergy ? channelEnergies(c.element, c.alphaSlope,
+                                                                   c.surfaceKeV, r->second.channels)
+                                                       .keV
+                                                 : r->second.channels);
+    }
   }
   for (auto& [d, x] : moved)
     if (int(x.size()) == d->count()) d->assign(std::move(x), d->yValues());
   const QString title =
       view.spectraInEnergy ? QStringLiteral("Energy (keV)") : spectrumEnergyTitle();
   if (isDefaultTitle(spectrumGraph->xAxis()->title())) spectrumGraph->xAxis()->setTitle(title);
+  if (residualGraph && isDefaultTitle(residualGraph->xAxis()->title()))
+    residualGraph->xAxis()->setTitle(title);
   spectrumGraph->unZoom();
+  if (residualGraph) residualGraph->redraw();
   return true;
 }
 

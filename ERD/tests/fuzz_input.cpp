@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include "channelfile.h"
 #include "coefcheck.h"
 #include "deck.h"
-#include "disque.h"
 #include "state.h"
 #include "stopping.h"
 
@@ -59,7 +59,7 @@ void readChannels(const std::string& text, bool profile) {
   if (profile) {  // into the matrix column of an element, as the iterations do
     erd::State& s = freshState();
     for (int k = 1; k <= erd::kChannels; ++k)
-      s.ide.conc[static_cast<std::size_t>(k)][1] = v[static_cast<std::size_t>(k)];
+      s.matrix.conc[static_cast<std::size_t>(k)][1] = v[static_cast<std::size_t>(k)];
   }
 }
 
@@ -67,13 +67,13 @@ void readCoefficients(const std::string& text, bool second) {
   erd::State& s = freshState();
   std::istringstream in(text);
   std::string diag;
-  const bool ok = second ? erd::readCoefStream(s.scoef96, in, "SCOEF.95B", 17, 38, diag)
-                         : erd::readCoefStream(s.scoef96, in, "SCOEF.95A", 1, 16, diag);
+  const bool ok = second ? erd::readCoefStream(s.coefficients, in, "SCOEF.95B", 17, 38, diag)
+                         : erd::readCoefStream(s.coefficients, in, "SCOEF.95A", 1, 16, diag);
   if (!ok) {
     if (diag.empty()) __builtin_trap();
     return;
   }
-  erd::checkStoppingCoefficients(s.scoef96, diag);
+  erd::checkStoppingCoefficients(s.coefficients, diag);
 }
 
 }  // namespace

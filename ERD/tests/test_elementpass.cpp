@@ -25,6 +25,7 @@
 #include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 #include "workpool.h"
 
 namespace {
@@ -62,8 +63,8 @@ struct PassTable : testing::Test {
   void SetUp() override {
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
-    s->scoef96.iunit = 1;
+    ASSERT_TRUE(erd::loadStoppingCoefficients(s->io.coefDir, s->coefficients, diag)) << diag;
+    s->coefficients.iunit = 1;
     auto in = std::make_unique<erd::RunInput>();
     in->nele = 2;
     in->element[1].amass = 27.977;
@@ -72,18 +73,18 @@ struct PassTable : testing::Test {
     const char* sym[] = {"", "SI", "OX"};
     const int z[] = {0, 14, 8};
     for (int j = 1; j <= 2; ++j) {
-      erd::setIon(s->tadedx, 1, j, 17, 34.969, "CL");
-      erd::setIon(s->tadedx, 3, j, 14, 27.977, "SI");
-      erd::setTarget(s->tadedx, 1, j, z[j], sym[j]);
-      erd::setTarget(s->tadedx, 3, j, z[j], sym[j]);
-      s->edge.ledge[j] = 1024;
-      s->edge.lcut[j] = 1024;
+      erd::setIon(s->stoppingTable, erd::IonType::Beam, j, 17, 34.969, "CL");
+      erd::setIon(s->stoppingTable, erd::IonType::Detected, j, 14, 27.977, "SI");
+      erd::setTarget(s->stoppingTable, erd::IonType::Beam, j, z[j], sym[j]);
+      erd::setTarget(s->stoppingTable, erd::IonType::Detected, j, z[j], sym[j]);
+      s->edges.ledge[j] = 1024;
+      s->edges.lcut[j] = 1024;
     }
-    erd::setIon(s->tadedx, 4, 1, 14, 27.977, "SI");
-    erd::setTarget(s->tadedx, 4, 1, 13, "AL");
+    erd::setIon(s->stoppingTable, erd::IonType::Absorber, 1, 14, 27.977, "SI");
+    erd::setTarget(s->stoppingTable, erd::IonType::Absorber, 1, 13, "AL");
     for (int k = 1; k <= erd::kChannels; ++k) {
-      s->ide.conc[k][1] = k < 60 ? 3333 : 10000;
-      s->ide.conc[k][2] = k < 60 ? 6667 : 0;
+      s->matrix.conc[k][1] = k < 60 ? 3333 : 10000;
+      s->matrix.conc[k][2] = k < 60 ? 6667 : 0;
     }
   }
   TableInputs inputs(double dxabs, double pasn = 1, double efin = 1) {
@@ -97,14 +98,14 @@ struct PassTable : testing::Test {
     paths.ein = 30;
     paths.efin = efin;
     paths.pasn = pasn;
-    return erd::matrixInputs(s->tadedx, paths, 1,
-                             std::make_shared<MatrixWeights>(
-                                 erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit)));
+    return erd::matrixInputs(s->stoppingTable, paths, 1,
+                             std::make_shared<MatrixWeights>(erd::matrixWeights(
+                                 setup, s->matrix, s->edges, s->coefficients.iunit)));
   }
   TableResult build(const TableInputs& in, erd::WorkPool* pool,
                     const TableResult* previous = nullptr, int keep = 0) {
     std::vector<StopWork> works(static_cast<std::size_t>(pool ? pool->threads() : 1));
-    return erd::computeTable(s->scoef96, in, works, pool, 0, previous, keep);
+    return erd::computeTable(s->coefficients, in, works, pool, 0, previous, keep);
   }
 };
 
@@ -161,7 +162,7 @@ TEST_F(PassTable, EntriesAboveTheFirstChangedChannelAreKept) {
   // The matrix changes from depth channel 150 on: entries 1..145 read
   // channels up to 149 only (entry i takes the step from i - 2 to i - 1
   // steps in channel i + 4).
-  for (int k = 150; k <= erd::kChannels; ++k) s->ide.conc[k][2] += 100;
+  for (int k = 150; k <= erd::kChannels; ++k) s->matrix.conc[k][2] += 100;
   const TableInputs after = inputs(0, 0.2);
   const int keep = erd::keptEntries(first, *before.weights, *after.weights);
   EXPECT_EQ(keep, 145);
@@ -174,7 +175,7 @@ TEST_F(PassTable, EntriesAboveTheFirstChangedChannelAreKept) {
   // A matrix that weighs alike keeps all but the last entry of the table.
   EXPECT_EQ(erd::keptEntries(fresh, *after.weights, *inputs(0, 0.2).weights), fresh.end - 1);
   // A change in the top channel the walks read (6) keeps nothing.
-  s->ide.conc[6][2] += 1;
+  s->matrix.conc[6][2] += 1;
   EXPECT_LE(erd::keptEntries(fresh, *after.weights, *inputs(0, 0.2).weights), 1);
 }
 

@@ -12,6 +12,7 @@
 #include "runsetup.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ using erd::State;
 constexpr double kDeg = 57.2957795;
 
 // The stopping power of entry (t, j) of the run's table at e MeV.
-double tableStop(const State& s, double e, int t, int j) {
+double tableStop(const State& s, double e, erd::IonType t, int j) {
   erd::StopWork w;
-  return erd::entryStop(s.scoef96, w, erd::entryOf(s.tadedx, t, j), e);
+  return erd::entryStop(s.coefficients, w, erd::entryOf(s.stoppingTable, t, j), e);
 }
 
 // An absorber of thickness t crossed with entry (type, j) of the run's
@@ -32,10 +33,11 @@ struct Crossing {
   double energy = 0;
   long calls = 0;
 };
-Crossing cross(const State& s, double e, double t, double pasn, int type, int j, int sign = -1) {
+Crossing cross(const State& s, double e, double t, double pasn, erd::IonType type, int j,
+               int sign = -1) {
   erd::StopWork w;
-  const double out =
-      erd::absorberWalk(s.scoef96, w, erd::entryOf(s.tadedx, type, j), e, t, pasn, sign);
+  const double out = erd::absorberWalk(s.coefficients, w, erd::entryOf(s.stoppingTable, type, j), e,
+                                       t, pasn, sign);
   EXPECT_FALSE(w.fault);
   return {out, w.calls};
 }
@@ -46,7 +48,7 @@ std::unique_ptr<State> runWithCoefficients(std::ostringstream& log) {
   s->io.log = &log;
   s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
   std::string diag;
-  EXPECT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
+  EXPECT_TRUE(erd::loadStoppingCoefficients(s->io.coefDir, s->coefficients, diag)) << diag;
   return s;
 }
 
@@ -61,13 +63,17 @@ struct DepthFixture : testing::Test {
     s->io.log = &log;
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
-    s->scoef96.iunit = 1;
-    erd::setIon(s->tadedx, 1, 1, 17, 34.969, "CL");
-    for (int t = 2; t <= 5; ++t) erd::setIon(s->tadedx, t, 1, 14, 27.977, "SI");
-    for (int t = 1; t <= 3; ++t) erd::setTarget(s->tadedx, t, 1, 14, "SI");
-    erd::setTarget(s->tadedx, 4, 1, 13, "AL");
-    erd::setTarget(s->tadedx, 5, 1, 13, "AL");
+    ASSERT_TRUE(erd::loadStoppingCoefficients(s->io.coefDir, s->coefficients, diag)) << diag;
+    s->coefficients.iunit = 1;
+    erd::setIon(s->stoppingTable, erd::IonType::Beam, 1, 17, 34.969, "CL");
+    for (erd::IonType t : {erd::IonType::MonitorParticle, erd::IonType::Detected,
+                           erd::IonType::Absorber, erd::IonType::MonitorAbsorber})
+      erd::setIon(s->stoppingTable, t, 1, 14, 27.977, "SI");
+    for (erd::IonType t :
+         {erd::IonType::Beam, erd::IonType::MonitorParticle, erd::IonType::Detected})
+      erd::setTarget(s->stoppingTable, t, 1, 14, "SI");
+    erd::setTarget(s->stoppingTable, erd::IonType::Absorber, 1, 13, "AL");
+    erd::setTarget(s->stoppingTable, erd::IonType::MonitorAbsorber, 1, 13, "AL");
     in->beam.ein = 30;
     in->beam.efin = 1;
     in->beam.tetain = 15;
@@ -77,9 +83,9 @@ struct DepthFixture : testing::Test {
     in->element[1].amass = 27.977;
     in->element[1].reta2 = 30;
     setStep(10);
-    for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 10000;
-    s->edge.ledge[1] = 1024;
-    s->edge.lcut[1] = 1024;
+    for (int k = 1; k <= erd::kChannels; ++k) s->matrix.conc[k][1] = 10000;
+    s->edges.ledge[1] = 1024;
+    s->edges.lcut[1] = 1024;
     const double c = std::cos(45 / kDeg);
     fk = 4 * 34.969 * 27.977 * c * c / ((34.969 + 27.977) * (34.969 + 27.977));
   }
@@ -102,11 +108,11 @@ struct DepthFixture : testing::Test {
     paths.efin = efin;
     paths.pasn = in->beam.pasn;
     const erd::TableInputs walks =
-        matrix ? erd::matrixInputs(s->tadedx, paths, 1,
+        matrix ? erd::matrixInputs(s->stoppingTable, paths, 1,
                                    std::make_shared<erd::MatrixWeights>(erd::matrixWeights(
-                                       setup, s->ide, s->edge, s->scoef96.iunit)))
-               : erd::pureInputs(s->tadedx, paths, 1);
-    erd::commitTable(*s, erd::computeTable(s->scoef96, walks, works, nullptr, 0), erd, eod);
+                                       setup, s->matrix, s->edges, s->coefficients.iunit)))
+               : erd::pureInputs(s->stoppingTable, paths, 1);
+    erd::commitTable(*s, erd::computeTable(s->coefficients, walks, works, nullptr, 0), erd, eod);
   }
   // The beam's and the monitor particle's entries (types 1 and 2) of the
   // run's table.
@@ -116,8 +122,8 @@ struct DepthFixture : testing::Test {
   Entries monitorEntries() const {
     Entries e;
     for (int j = 1; j <= erd::kMaxElements; ++j) {
-      e.beamIn[j] = erd::entryOf(s->tadedx, 1, j);
-      e.outIn[j] = erd::entryOf(s->tadedx, 2, j);
+      e.beamIn[j] = erd::entryOf(s->stoppingTable, erd::IonType::Beam, j);
+      e.outIn[j] = erd::entryOf(s->stoppingTable, erd::IonType::MonitorParticle, j);
     }
     return e;
   }
@@ -130,22 +136,25 @@ struct DepthFixture : testing::Test {
 
 TEST_F(DepthFixture, AbsorberIsCrossedInWholeStepsOrAThousandSubSteps) {
   const double e0 = 8;
-  const Crossing out = cross(*s, e0, 25, 10, 4, 1);  // 2.5 steps
+  const Crossing out = cross(*s, e0, 25, 10, erd::IonType::Absorber, 1);  // 2.5 steps
   EXPECT_EQ(out.calls, 2);
   double e = e0;
-  for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, 4, 1) * 10;
+  for (int k = 0; k < 2; ++k) e -= tableStop(*s, e, erd::IonType::Absorber, 1) * 10;
   EXPECT_EQ(out.energy, e);
-  const Crossing thick = cross(*s, e0, 20000 * 0.01, 10, 4, 1);     // 20 steps of 10
-  const Crossing thick2 = cross(*s, e0, 20000 * 0.01, 0.01, 4, 1);  // 1000 sub-steps
+  const Crossing thick =
+      cross(*s, e0, 20000 * 0.01, 10, erd::IonType::Absorber, 1);  // 20 steps of 10
+  const Crossing thick2 =
+      cross(*s, e0, 20000 * 0.01, 0.01, erd::IonType::Absorber, 1);  // 1000 sub-steps
   EXPECT_EQ(thick.calls, 20);
   EXPECT_EQ(thick2.calls, 1000);
   e = e0;
-  for (int k = 0; k < 1000; ++k) e -= tableStop(*s, e, 4, 1) * 0.2;
+  for (int k = 0; k < 1000; ++k) e -= tableStop(*s, e, erd::IonType::Absorber, 1) * 0.2;
   EXPECT_EQ(thick2.energy, e);
   EXPECT_LT(thick.energy, thick2.energy + 0.05);
   // Going backwards regains the loss of each sub-step.
-  EXPECT_EQ(cross(*s, e0, 0, 0.01, 5, 1, +1).energy, e0);
-  EXPECT_EQ(cross(*s, e0, 0.015, 0.01, 5, 1, +1).energy, e0 + tableStop(*s, e0, 5, 1) * 0.01);
+  EXPECT_EQ(cross(*s, e0, 0, 0.01, erd::IonType::MonitorAbsorber, 1, +1).energy, e0);
+  EXPECT_EQ(cross(*s, e0, 0.015, 0.01, erd::IonType::MonitorAbsorber, 1, +1).energy,
+            e0 + tableStop(*s, e0, erd::IonType::MonitorAbsorber, 1) * 0.01);
 }
 
 TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
@@ -173,7 +182,7 @@ TEST_F(DepthFixture, TableEndsAtTheConversionLimit) {
   EdTable erd3{}, eod3{};
   table(setup.p2d[1], 30, erd3, eod3, 1.0);
   EXPECT_LT(eod3[1], eod[1]);
-  EXPECT_EQ(eod3[1], cross(*s, 30 * fk, 30, in->beam.pasn, 4, 1).energy);
+  EXPECT_EQ(eod3[1], cross(*s, 30 * fk, 30, in->beam.pasn, erd::IonType::Absorber, 1).energy);
   EXPECT_LE(valid(eod3), n);
 }
 
@@ -191,23 +200,23 @@ TEST_F(DepthFixture, FullTableIsReported) {
 }
 
 TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
-  // The monitor particle is the detected one: erdx1 of a table energy finds
+  // The monitor particle is the detected one: productionDepthInElement of a table energy finds
   // that table's depth and projectile energy (within the difference of the
   // two discretisations, which grows with depth).
   EdTable erd{}, eod{};
   table(setup.p2m, 0, erd, eod, 1.0);
   const erd::MonitorPath path = erd::monitorPath(*in, setup);
   const erd::MatrixWeights pure =
-      erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit);  // pure Si
+      erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit);  // pure Si
   const Entries entries = monitorEntries();
   erd::StopWork w;
   for (int i : {3, 20, 40}) {
-    const erd::ProductionDepth p =
-        erd::erdx1(s->scoef96, w, path, entries.beamIn[1], entries.outIn[1], fk, eod[i]);
+    const erd::ProductionDepth p = erd::productionDepthInElement(
+        s->coefficients, w, path, entries.beamIn[1], entries.outIn[1], fk, eod[i]);
     EXPECT_NEAR(p.dx, i - 1, 0.1) << i;
     EXPECT_NEAR(p.ereac, erd[i], 0.03) << i;
-    const erd::ProductionDepth q =
-        erd::erdx2(s->scoef96, w, path, pure, entries.beamIn, entries.outIn, fk, eod[i]);
+    const erd::ProductionDepth q = erd::productionDepthInMatrix(
+        s->coefficients, w, path, pure, entries.beamIn, entries.outIn, fk, eod[i]);
     EXPECT_NEAR(q.dx, p.dx, 1e-9) << i;
     EXPECT_NEAR(q.ereac, p.ereac, 1e-9) << i;
   }
@@ -216,19 +225,22 @@ TEST_F(DepthFixture, DepthSearchInvertsTheTable) {
 
 TEST_F(DepthFixture, DepthSearchFailures) {
   const Entries entries = monitorEntries();
-  const erd::MatrixWeights pure = erd::matrixWeights(setup, s->ide, s->edge, s->scoef96.iunit);
+  const erd::MatrixWeights pure =
+      erd::matrixWeights(setup, s->matrix, s->edges, s->coefficients.iunit);
   erd::StopWork w;
-  erd::ProductionDepth p =
-      erd::erdx1(s->scoef96, w, erd::monitorPath(*in, setup), entries.beamIn[1], entries.outIn[1],
-                 fk, 30 * fk * 1.001);  // above the surface
+  erd::ProductionDepth p = erd::productionDepthInElement(
+      s->coefficients, w, erd::monitorPath(*in, setup), entries.beamIn[1], entries.outIn[1], fk,
+      30 * fk * 1.001);  // above the surface
   EXPECT_EQ(p.ereac, -2);
   EXPECT_EQ(p.dx, 0);
   setStep(0.01);  // 499 thin steps cannot reach 1 MeV
   const erd::MonitorPath thin = erd::monitorPath(*in, setup);
-  p = erd::erdx1(s->scoef96, w, thin, entries.beamIn[1], entries.outIn[1], fk, 1.0);
+  p = erd::productionDepthInElement(s->coefficients, w, thin, entries.beamIn[1], entries.outIn[1],
+                                    fk, 1.0);
   EXPECT_EQ(p.ereac, -1);
   EXPECT_EQ(p.dx, 0);
-  p = erd::erdx2(s->scoef96, w, thin, pure, entries.beamIn, entries.outIn, fk, 1.0);
+  p = erd::productionDepthInMatrix(s->coefficients, w, thin, pure, entries.beamIn, entries.outIn,
+                                   fk, 1.0);
   EXPECT_EQ(p.ereac, -1);
   EXPECT_FALSE(w.fault);
 }
@@ -253,15 +265,16 @@ TEST_F(DepthFixture, DepthSearchStopsAtANegativeEnergy) {
   entries.beamIn[3] = entries.beamIn[1];
   const erd::MonitorPath path = erd::monitorPath(*in, setup);
   erd::StopWork w;
-  erd::ProductionDepth p =
-      erd::erdx1(s->scoef96, w, path, entries.beamIn[1], entries.outIn[1], fk, -0.5);
+  erd::ProductionDepth p = erd::productionDepthInElement(
+      s->coefficients, w, path, entries.beamIn[1], entries.outIn[1], fk, -0.5);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::NegativeEnergy);
   EXPECT_EQ(w.fault.e, -0.5);
   EXPECT_EQ(w.fault.t, 2);
   EXPECT_EQ(w.fault.j, 1);
   EXPECT_EQ(p.ereac, 0);
   erd::StopWork wm;
-  p = erd::erdx2(s->scoef96, wm, path, mw, entries.beamIn, entries.outIn, fk, -0.5);
+  p = erd::productionDepthInMatrix(s->coefficients, wm, path, mw, entries.beamIn, entries.outIn, fk,
+                                   -0.5);
   EXPECT_EQ(wm.fault.kind, erd::StopFault::Kind::NegativeEnergy);
   EXPECT_EQ(wm.fault.t, 2);
   EXPECT_EQ(wm.fault.j, 2);
@@ -285,10 +298,10 @@ TEST_F(DepthFixture, MatrixTableInAPureMatrixMatchesThePureTable) {
 TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
   std::ostringstream log;
   auto s = runWithCoefficients(log);
-  ASSERT_TRUE(s->scoef96.loaded);
-  s->scoef96.iunit = 1;
-  erd::setIon(s->tadedx, 4, 1, 14, 28, "SI");
-  erd::setTarget(s->tadedx, 4, 1, 13, "AL");
+  ASSERT_TRUE(s->coefficients.loaded);
+  s->coefficients.iunit = 1;
+  erd::setIon(s->stoppingTable, erd::IonType::Absorber, 1, 14, 28, "SI");
+  erd::setTarget(s->stoppingTable, erd::IonType::Absorber, 1, 13, "AL");
   struct Case {  // depth step 1
     double thickness;
     int subSteps;
@@ -300,10 +313,11 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
       {2.5, 2, 1.0},
   };
   for (const Case& c : cases) {
-    const Crossing out = cross(*s, 20, c.thickness, 1, 4, 1);
+    const Crossing out = cross(*s, 20, c.thickness, 1, erd::IonType::Absorber, 1);
     EXPECT_EQ(out.calls, c.subSteps) << c.thickness;
     double e = 20;
-    for (int k = 0; k < c.subSteps; ++k) e -= tableStop(*s, e, 4, 1) * c.subStep;
+    for (int k = 0; k < c.subSteps; ++k)
+      e -= tableStop(*s, e, erd::IonType::Absorber, 1) * c.subStep;
     EXPECT_DOUBLE_EQ(out.energy, e) << c.thickness;
   }
 }
@@ -313,10 +327,11 @@ TEST(AbsorberWalk, ThousandWholeStepsKeepTheStepAsSubStep) {
 TEST(AbsorberWalk, StopOfTheTableEndsTheWalk) {
   std::ostringstream log;
   auto s = runWithCoefficients(log);
-  ASSERT_TRUE(s->scoef96.loaded);
-  erd::setIon(s->tadedx, 4, 1, 14, 28, "SI");  // no target
+  ASSERT_TRUE(s->coefficients.loaded);
+  erd::setIon(s->stoppingTable, erd::IonType::Absorber, 1, 14, 28, "SI");  // no target
   erd::StopWork w;
-  const double out = erd::absorberWalk(s->scoef96, w, erd::entryOf(s->tadedx, 4, 1), 20, 25, 10);
+  const double out = erd::absorberWalk(
+      s->coefficients, w, erd::entryOf(s->stoppingTable, erd::IonType::Absorber, 1), 20, 25, 10);
   EXPECT_EQ(w.fault.kind, erd::StopFault::Kind::OutsideTable);
   EXPECT_EQ(w.calls, 1);
   EXPECT_EQ(out, 20);

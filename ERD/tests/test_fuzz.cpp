@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "channelfile.h"
 #include "coefcheck.h"
 #include "deck.h"
-#include "disque.h"
 #include "state.h"
 #include "stopping.h"
 
@@ -174,9 +174,9 @@ TEST(Fuzz, CoefficientReaderOnMutatedTables) {
     *s = State();
     std::istringstream text(mutate(base, rng));
     std::string diag;
-    if (readCoefStream(s->scoef96, text, "SCOEF.95A", 1, 16, diag)) {
+    if (readCoefStream(s->coefficients, text, "SCOEF.95A", 1, 16, diag)) {
       ++read;
-      checkStoppingCoefficients(s->scoef96,
+      checkStoppingCoefficients(s->coefficients,
                                 diag);  // whatever the numbers: no memory or arithmetic fault
     } else {
       EXPECT_FALSE(diag.empty());

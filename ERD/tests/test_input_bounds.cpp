@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "channelfile.h"
 #include "deck.h"
-#include "disque.h"
 #include "simulator.h"
 #include "state.h"
 #include "stopping.h"
@@ -131,14 +131,14 @@ TEST_F(BoundedFiles, CoefficientTableMustBeARegularFileOfShortLines) {
   ASSERT_EQ(mkfifo((dir + "SCOEF.95A").c_str(), 0644), 0);
   s->io.coefDir = dir;
   std::string diag;
-  EXPECT_FALSE(stopcoef(s->io.coefDir, s->scoef96, diag));
+  EXPECT_FALSE(loadStoppingCoefficients(s->io.coefDir, s->coefficients, diag));
   EXPECT_EQ(diag, "stopping coefficient file " + dir + "SCOEF.95A is not a regular file");
 
   std::remove((dir + "SCOEF.95A").c_str());
   std::string a = readFile(data + "SCOEF.95A");
   a.insert(a.find('\n', a.find('\n') + 1) + 1, std::string(5000, '1'));
   std::ofstream(dir + "SCOEF.95A", std::ios::binary) << a;
-  EXPECT_FALSE(stopcoef(s->io.coefDir, s->scoef96, diag));
+  EXPECT_FALSE(loadStoppingCoefficients(s->io.coefDir, s->coefficients, diag));
   EXPECT_EQ(diag, "line 3 of " + dir + "SCOEF.95A is longer than 4096 characters");
 }
 

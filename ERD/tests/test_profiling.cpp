@@ -51,16 +51,16 @@ TEST(Surf, FractionsOfChannelsWithTheLinearCalibration) {
       {"far beyond", 1e30, 1022.5, double(d[1023] + d[1024])},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(erd::surf(c.f1 - 1, c.f2 - 1, d, 1, 0), c.expected, 1e-9) << c.name;
+    EXPECT_NEAR(erd::surfaceEnergyLinear(c.f1 - 1, c.f2 - 1, d, 1, 0), c.expected, 1e-9) << c.name;
   }
   // 10 keV channels, zero 0: 0.105 MeV is the border of channels 11 and 12,
   // so 0.095 to 0.105 MeV holds exactly channel 11.
-  EXPECT_NEAR(erd::surf(0.105, 0.095, d, 0.010, 0), d[11], 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyLinear(0.105, 0.095, d, 0.010, 0), d[11], 1e-9);
 }
 
 TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
   auto s = std::make_unique<State>();
-  CalColumn e(s->cal, 3);
+  CalColumn e(s->calibration, 3);
   // e[k] = k - 0.5 puts e[k] at position k + 0.5, as slope 1, zero 0 does.
   for (int k = 1; k <= erd::kChannels; ++k) e[k] = k - 0.5;
   const Channels d = ramp();
@@ -68,21 +68,24 @@ TEST(Surf, TableCalibrationAgreesWithItsLinearEquivalent) {
                                {0.4, -7},  {1030, 1023.8}, {1e9, 1000}};
   for (const auto& w : windows) {
     int ichn1 = 1023;
-    EXPECT_NEAR(erd::surf1(w[0] - 1, w[1] - 1, d, e, ichn1), erd::surf(w[0] - 1, w[1] - 1, d, 1, 0),
-                1e-9)
+    EXPECT_NEAR(erd::surfaceEnergyCalibrated(w[0] - 1, w[1] - 1, d, e, ichn1),
+                erd::surfaceEnergyLinear(w[0] - 1, w[1] - 1, d, 1, 0), 1e-9)
         << w[0] << " " << w[1];
   }
   // The start channel moves down to the first channel below the upper energy.
   int ichn1 = 800;
-  erd::surf1(699.0, 650.0, d, e, ichn1);
+  erd::surfaceEnergyCalibrated(699.0, 650.0, d, e, ichn1);
   EXPECT_EQ(ichn1, 699);  // e[699] = 698.5 < 699 <= e[700]
   int low = 800;
-  EXPECT_NEAR(erd::surf1(699.0, 650.0, d, e, low), erd::surf(699.0, 650.0, d, 1, 0), 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyCalibrated(699.0, 650.0, d, e, low),
+              erd::surfaceEnergyLinear(699.0, 650.0, d, 1, 0), 1e-9);
   // A start outside the table is brought inside it.
   int wild = 5000;
-  EXPECT_NEAR(erd::surf1(10.2, 3.1, d, e, wild), erd::surf(10.2, 3.1, d, 1, 0), 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyCalibrated(10.2, 3.1, d, e, wild),
+              erd::surfaceEnergyLinear(10.2, 3.1, d, 1, 0), 1e-9);
   wild = -40;
-  EXPECT_NEAR(erd::surf1(10.2, 3.1, d, e, wild), erd::surf(10.2, 3.1, d, 1, 0), 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyCalibrated(10.2, 3.1, d, e, wild),
+              erd::surfaceEnergyLinear(10.2, 3.1, d, 1, 0), 1e-9);
 }
 
 // Cl 30 MeV on a silicon monitor, Si recoils detected at 45 degrees, depth
@@ -99,15 +102,19 @@ struct MonitorFixture : testing::Test {
     s->io.log = &log;
     s->io.coefDir = std::string(OMBREL_SHARED_DATA) + "/";
     std::string diag;
-    ASSERT_TRUE(erd::stopcoef(s->io.coefDir, s->scoef96, diag)) << diag;
+    ASSERT_TRUE(erd::loadStoppingCoefficients(s->io.coefDir, s->coefficients, diag)) << diag;
     dir = erd_test::scratchDir();
     in->header.wdir = dir;
-    s->scoef96.iunit = 1;
-    erd::setIon(s->tadedx, 1, 1, 17, 35, "CL");
-    for (int t = 2; t <= 5; ++t) erd::setIon(s->tadedx, t, 1, 14, 28, "SI");
-    for (int t = 1; t <= 3; ++t) erd::setTarget(s->tadedx, t, 1, 14, "SI");
-    erd::setTarget(s->tadedx, 4, 1, 13, "AL");
-    erd::setTarget(s->tadedx, 5, 1, 13, "AL");
+    s->coefficients.iunit = 1;
+    erd::setIon(s->stoppingTable, erd::IonType::Beam, 1, 17, 35, "CL");
+    for (erd::IonType t : {erd::IonType::MonitorParticle, erd::IonType::Detected,
+                           erd::IonType::Absorber, erd::IonType::MonitorAbsorber})
+      erd::setIon(s->stoppingTable, t, 1, 14, 28, "SI");
+    for (erd::IonType t :
+         {erd::IonType::Beam, erd::IonType::MonitorParticle, erd::IonType::Detected})
+      erd::setTarget(s->stoppingTable, t, 1, 14, "SI");
+    erd::setTarget(s->stoppingTable, erd::IonType::Absorber, 1, 13, "AL");
+    erd::setTarget(s->stoppingTable, erd::IonType::MonitorAbsorber, 1, 13, "AL");
     in->beam.ein = 30;
     in->beam.tetain = 15;
     in->monitor.retam = 45;
@@ -125,7 +132,7 @@ struct MonitorFixture : testing::Test {
     in->monitor.specm = "mon_test.spe";
     std::ofstream out(dir + "mon_test.spe");
     for (int k = 1; k <= erd::kChannels; ++k) out << k << " " << 100 << "\n";
-    m = erd::monitorSetup(*in, setup, s->tadedx);
+    m = erd::monitorSetup(*in, setup, s->stoppingTable);
     for (int k = 1; k <= erd::kChannels; ++k) flat[k] = 100;
   }
   void setStep(double pasn) {
@@ -133,7 +140,7 @@ struct MonitorFixture : testing::Test {
     setup = erd::runSetup(*in);
   }
   erd::MonitorResult normalise(const Channels& spectrum) {
-    return erd::monitorNormalisation(m, spectrum, s->scoef96);
+    return erd::monitorNormalisation(m, spectrum, s->coefficients);
   }
 };
 
@@ -145,7 +152,8 @@ TEST_F(MonitorFixture, LinearWindowRunsFromBinfPlusHalf) {
   EXPECT_DOUBLE_EQ(r.window.elowm, 799.5 * 0.0075 + 0.12);
   EXPECT_GT(r.dmon, 0);
   EXPECT_LT(r.emon, 30);
-  EXPECT_EQ(r.sigmon, erd::sig(35, 28, 28, 17, 14, setup.reta1, setup.retam, r.emon));
+  EXPECT_EQ(r.sigmon,
+            erd::scatteringCrossSection(35, 28, 28, 17, 14, setup.reta1, setup.retam, r.emon));
   EXPECT_EQ(r.log, "");
   EXPECT_GT(r.calls, 0);
 }
@@ -187,7 +195,8 @@ TEST_F(MonitorFixture, TableWindowAboveTheSurfaceIsTooHigh) {
 // first that fails gives the record and no normalisation.
 TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
   using erd::MonitorStop;
-  const double surface = 30 * erd::cinem(35, 28, 28, setup.reta1, setup.retam);  // 8.3 MeV
+  const double surface =
+      30 * erd::kinematicFactor(35, 28, 28, setup.reta1, setup.retam);  // 8.3 MeV
   struct Case {
     const char* name;
     int counts;          // in every channel
@@ -226,7 +235,7 @@ TEST_F(MonitorFixture, WindowStopsWithTheirRecords) {
   };
   for (const Case& c : cases) {
     setStep(c.pasn);
-    m = erd::monitorSetup(*in, setup, s->tadedx);
+    m = erd::monitorSetup(*in, setup, s->stoppingTable);
     m.slopem = c.slope;
     m.zerom = c.zero >= 0 ? c.zero : surface - 0.01 - (c.bsup + 0.5) * c.slope;
     m.bsup = c.bsup;
@@ -254,7 +263,7 @@ TEST_F(MonitorFixture, StoppingTableStopEndsTheRun) {
     auto run = std::make_unique<State>();
     std::ostringstream runLog;
     run->io.log = &runLog;
-    m = erd::monitorSetup(*in, setup, s->tadedx);
+    m = erd::monitorSetup(*in, setup, s->stoppingTable);
     m.arhom = c.arhom;
     m.dxabsm = 30;
     m.absorber.z2 = 0;
@@ -272,13 +281,13 @@ TEST_F(MonitorFixture, StoppingTableStopEndsTheRun) {
     if (c.arhom == 0) {
       EXPECT_EQ(text, " going into energy_cal\n" + record);
     }
-    EXPECT_EQ(run->m.emon, 0) << c.name;
+    EXPECT_EQ(run->normalisation.emon, 0) << c.name;
   }
 }
 
 TEST_F(MonitorFixture, ProfilmReadsTheSpectrumAndPutsTheResultInPlace) {
   in->monitor.specm = "no_such_monitor.spe";
-  EXPECT_EQ(erd::profilm(*s, *in, setup), 0);
+  EXPECT_EQ(erd::normaliseOnMonitor(*s, *in, setup), 0);
   const std::string missing = "\n          MONITOR UNAVAILABLE; EXITING\n";
   EXPECT_EQ(log.str().substr(log.str().size() - missing.size()), missing);
 
@@ -288,33 +297,33 @@ TEST_F(MonitorFixture, ProfilmReadsTheSpectrumAndPutsTheResultInPlace) {
   in->monitor.slopem = 16;
   in->monitor.zerom = 100;
   in->monitor.bsup = 999;
-  EXPECT_EQ(erd::profilm(*s, *in, setup), 0);
+  EXPECT_EQ(erd::normaliseOnMonitor(*s, *in, setup), 0);
   EXPECT_EQ(log.str().substr(0, 11), "\n          ");
   EXPECT_EQ(log.str().substr(41),
             "\n           MONITOR SPECTRUM mon_test.spe           HAS BEEN READ\n"
             " going into energy_cal\n"
             "\n          UPPER CHANNEL BSUP= 999 TOO HIGH; EXITING PROGRAM\n");
-  EXPECT_DOUBLE_EQ(s->n.eupm, 999.5 * 0.016 + 0.1);
-  EXPECT_EQ(s->prom.nmon, 200 * 100);
-  EXPECT_EQ(s->m.emon, 0);
+  EXPECT_DOUBLE_EQ(s->monitorWindow.eupm, 999.5 * 0.016 + 0.1);
+  EXPECT_EQ(s->monitorCounts.nmon, 200 * 100);
+  EXPECT_EQ(s->normalisation.emon, 0);
 
   in->monitor.slopem = 7.5;
   in->monitor.zerom = 120;
   in->monitor.bsup = 900;
   in->monitor.arhom = 0.1;
-  EXPECT_EQ(erd::profilm(*s, *in, setup), 1);
+  EXPECT_EQ(erd::normaliseOnMonitor(*s, *in, setup), 1);
   EXPECT_FALSE(s->ended());
-  m = erd::monitorSetup(*in, setup, s->tadedx);
+  m = erd::monitorSetup(*in, setup, s->stoppingTable);
   const erd::MonitorResult r = normalise(flat);
-  EXPECT_EQ(s->prom.nmon, 101 * 100);
-  EXPECT_EQ(s->n.fkm, r.window.fkm);
-  EXPECT_EQ(s->n.eupm, r.window.eupm);
-  EXPECT_EQ(s->n.elowm, r.window.elowm);
-  EXPECT_EQ(s->m.emon, r.emon);
-  EXPECT_EQ(s->m.dmon, r.dmon);
-  EXPECT_EQ(s->prom.sigmon, r.sigmon);
-  EXPECT_EQ(s->cal.ecalm, r.calibration.ecal);
-  EXPECT_GT(s->cal.ecalm[900], 0);
+  EXPECT_EQ(s->monitorCounts.nmon, 101 * 100);
+  EXPECT_EQ(s->monitorWindow.fkm, r.window.fkm);
+  EXPECT_EQ(s->monitorWindow.eupm, r.window.eupm);
+  EXPECT_EQ(s->monitorWindow.elowm, r.window.elowm);
+  EXPECT_EQ(s->normalisation.emon, r.emon);
+  EXPECT_EQ(s->normalisation.dmon, r.dmon);
+  EXPECT_EQ(s->monitorCounts.sigmon, r.sigmon);
+  EXPECT_EQ(s->calibration.ecalm, r.calibration.ecal);
+  EXPECT_GT(s->calibration.ecalm[900], 0);
 }
 
 // The monitor window of the normalisation placed in the matrix of a pass.
@@ -323,8 +332,8 @@ struct MatrixMonitorFixture : MonitorFixture {
   std::unique_ptr<erd::MatrixWeights> mw = std::make_unique<erd::MatrixWeights>();
   // Component 1 alone, with its entries (1, 1) and (2, 1): the monitor.
   void monitorMatrix() {
-    beamIn[1] = erd::entryOf(s->tadedx, 1, 1);
-    outIn[1] = erd::entryOf(s->tadedx, 2, 1);
+    beamIn[1] = erd::entryOf(s->stoppingTable, erd::IonType::Beam, 1);
+    outIn[1] = erd::entryOf(s->stoppingTable, erd::IonType::MonitorParticle, 1);
     mw->first = mw->last = 1;
     for (int k = 1; k <= erd::kWeightChannels; ++k) {
       mw->w[k][1] = 1;
@@ -332,7 +341,7 @@ struct MatrixMonitorFixture : MonitorFixture {
     }
   }
   erd::MatrixMonitor place(const erd::MonitorWindow& window) {
-    return erd::monitorInMatrix(window, m.path, *mw, beamIn, outIn, s->scoef96);
+    return erd::monitorInMatrix(window, m.path, *mw, beamIn, outIn, s->coefficients);
   }
 };
 
@@ -356,7 +365,7 @@ TEST_F(MatrixMonitorFixture, WindowInTheMonitorAloneIsTheNormalisations) {
 TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
   using erd::MonitorStop;
   monitorMatrix();
-  const double fkm = erd::cinem(35, 28, 28, setup.reta1, setup.retam);
+  const double fkm = erd::kinematicFactor(35, 28, 28, setup.reta1, setup.retam);
   const std::string abandon = "\n          ABANDONING ITERATION PROCEDURE\n";
   struct Case {
     const char* name;
@@ -374,7 +383,7 @@ TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
   };
   for (const Case& c : cases) {
     setStep(c.pasn);
-    m = erd::monitorSetup(*in, setup, s->tadedx);
+    m = erd::monitorSetup(*in, setup, s->stoppingTable);
     erd::MonitorWindow window;
     window.fkm = fkm;
     window.eupm = c.eupm;
@@ -386,24 +395,24 @@ TEST_F(MatrixMonitorFixture, WindowStopsWithTheirRecords) {
   }
 }
 
-// iteram takes the window, the matrix and the table as the run holds them
+// placeMonitorInMatrix takes the window, the matrix and the table as the run holds them
 // and puts emit and dmit in place only when the window is found.
 TEST_F(MatrixMonitorFixture, IteramPutsTheWindowInPlace) {
   in->nele = 1;
   in->element[1].amass = 28;
   setup = erd::runSetup(*in);
-  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][1] = 10000;
-  s->edge.ledge[1] = s->edge.lcut[1] = erd::kChannels;
+  for (int k = 1; k <= erd::kChannels; ++k) s->matrix.conc[k][1] = 10000;
+  s->edges.ledge[1] = s->edges.lcut[1] = erd::kChannels;
   const erd::MonitorResult n = normalise(flat);
   erd::commitMonitor(*s, n);
-  ASSERT_EQ(erd::iteram(*s, *in, setup), 1);
-  EXPECT_EQ(s->it.emit, n.emon);
-  EXPECT_EQ(s->it.dmit, n.dmon);
+  ASSERT_EQ(erd::placeMonitorInMatrix(*s, *in, setup), 1);
+  EXPECT_EQ(s->matrixMonitor.emit, n.emon);
+  EXPECT_EQ(s->matrixMonitor.dmit, n.dmon);
   EXPECT_EQ(log.str(), " going into energy_cal\n");
 
-  s->n.eupm = 30 * s->n.fkm * 1.001;
-  EXPECT_EQ(erd::iteram(*s, *in, setup), 0);
-  EXPECT_EQ(s->it.emit, n.emon);
+  s->monitorWindow.eupm = 30 * s->monitorWindow.fkm * 1.001;
+  EXPECT_EQ(erd::placeMonitorInMatrix(*s, *in, setup), 0);
+  EXPECT_EQ(s->matrixMonitor.emit, n.emon);
   EXPECT_EQ(log.str(),
             " going into energy_cal\n\n          UPPER CHANNEL TOO HIGH IN ERDX2;\n\n"
             "          ABANDONING ITERATION PROCEDURE\n");
@@ -429,9 +438,9 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   }
   Channels det{};
   for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
-  erd::ProfileColumn p = erd::abonde(e, 1.0, erd, eod, det);
+  erd::ProfileColumn p = erd::concentrationProfile(e, 1.0, erd, eod, det);
   // Each step spans 0.5 MeV = 50 channels of 100 counts.
-  const double sig1 = erd::sig(35, 28, 28, 17, 14, a1, a2, 29.75);
+  const double sig1 = erd::scatteringCrossSection(35, 28, 28, 17, 14, a1, a2, 29.75);
   EXPECT_EQ(p.conc[6], static_cast<int>(5000 / sig1 * 10000 + 0.5));
   for (int k = 6; k <= n + 4; ++k) EXPECT_GT(p.conc[k], 0) << k;
   for (int k = n + 5; k <= erd::kChannels; ++k) ASSERT_EQ(p.conc[k], 0) << k;
@@ -440,33 +449,33 @@ TEST(Abonde, ProfileExtentFollowsTheTable) {
   // Above the surface: five steps of eod[1] - eod[2] above the edge at the
   // cross section of the surface; the fifth (depth channel 1, positions 991
   // to 1041) keeps only the 33.5 channels up to 1024.5.
-  const double sig0 = erd::sig(35, 28, 28, 17, 14, a1, a2, 30);
+  const double sig0 = erd::scatteringCrossSection(35, 28, 28, 17, 14, a1, a2, 30);
   for (int k = 2; k <= 5; ++k)
     EXPECT_EQ(p.conc[k], static_cast<int>(5000 / sig0 * 10000 + 0.5)) << k;
   EXPECT_EQ(p.conc[1], static_cast<int>(3350 / sig0 * 10000 + 0.5));
   // The conversion stops at the first depth not above the zero offset:
   // eod[6] = 5.5 ends it after the steps 1 to 4 (depth channels 6 to 9).
   e.zero = 5.6;
-  p = erd::abonde(e, 1.0, erd, eod, det);
+  p = erd::concentrationProfile(e, 1.0, erd, eod, det);
   for (int k = 6; k <= 9; ++k) EXPECT_GT(p.conc[k], 0) << k;
   for (int k = 10; k <= erd::kChannels; ++k) ASSERT_EQ(p.conc[k], 0) << k;
   EXPECT_EQ(p.lconv, 9);
   // A table of one entry fills nothing below the surface.
   e.zero = 0.1;
   eod[2] = 0;
-  p = erd::abonde(e, 1.0, erd, eod, det);
+  p = erd::concentrationProfile(e, 1.0, erd, eod, det);
   EXPECT_EQ(p.lconv, 5);
   EXPECT_EQ(p.conc[6], 0);
   // Put into the run, the profile replaces the whole column.
   auto s = std::make_unique<State>();
-  for (int k = 1; k <= erd::kChannels; ++k) s->ide.conc[k][2] = -1;
+  for (int k = 1; k <= erd::kChannels; ++k) s->matrix.conc[k][2] = -1;
   erd::commitProfile(*s, 2, p);
-  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], p.conc[k]) << k;
-  EXPECT_EQ(s->edge.lconv[2], 5);
+  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->matrix.conc[k][2], p.conc[k]) << k;
+  EXPECT_EQ(s->edges.lconv[2], 5);
   // A normalisation below 0 gives concentrations below 0: the first is
   // marked with its value (not the rounded, truncated one the file would hold).
   eod[2] = 7.5;
-  p = erd::abonde(e, -1e-9, erd, eod, det);
+  p = erd::concentrationProfile(e, -1e-9, erd, eod, det);
   EXPECT_EQ(p.bad, 5);
   EXPECT_LT(p.badValue, 0);
   EXPECT_GT(p.badValue, -0.5);  // the file would have held 0
@@ -506,7 +515,8 @@ TEST(ConvertInitial, NormalisesOnTheMonitorAndReturnsItsRecords) {
   ready.result.log = "table records";
   Channels det{};
   for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
-  const auto coefficients = std::make_unique<erd::Scoef96>();  // not read: the table is ready
+  const auto coefficients =
+      std::make_unique<erd::StoppingCoefficients>();  // not read: the table is ready
 
   const erd::ElementResult r = erd::convertInitial(e, det, walks, monitor, *coefficients, &ready);
   EXPECT_EQ(r.table.log, "table records");
@@ -518,7 +528,7 @@ TEST(ConvertInitial, NormalisesOnTheMonitorAndReturnsItsRecords) {
   ASSERT_TRUE(r.profiled);
   EXPECT_EQ(r.fault, "");
   const erd::ProfileColumn expected =
-      erd::abonde(e, 5.0 / 2 * 4 / 8 * 3, ready.result.erd, ready.result.eod, det);
+      erd::concentrationProfile(e, 5.0 / 2 * 4 / 8 * 3, ready.result.erd, ready.result.eod, det);
   EXPECT_EQ(r.profile.conc, expected.conc);
   EXPECT_EQ(r.profile.lconv, 14);
 
@@ -581,7 +591,8 @@ TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
   } cases[] = {{"ERD", 28.086, 14}, {"RBS", 35.0, 17}};
   for (const auto& c : cases) {
     e.type = c.type;
-    const erd::ElementSetup setup = erd::elementSetup(*in, erd::runSetup(*in), s->cal, s->m, 1);
+    const erd::ElementSetup setup =
+        erd::elementSetup(*in, erd::runSetup(*in), s->calibration, s->normalisation, 1);
     EXPECT_EQ(setup.mp, 35.0) << c.type;
     EXPECT_EQ(setup.iz1, 17) << c.type;
     EXPECT_EQ(setup.mc, 28.086) << c.type;
@@ -598,7 +609,7 @@ TEST(ElementSetup, CollisionAndCalibrationFromTheDeck) {
 
 TEST(Surf1, IntervalAboveTheStartChannelUsesTheLineThroughItsTwoTableEnergies) {
   auto s = std::make_unique<State>();
-  CalColumn e(s->cal, 2);
+  CalColumn e(s->calibration, 2);
   for (int k = 1; k <= erd::kChannels; ++k) e[k] = k - 0.5;  // e[k] at position k + 0.5
   const Channels d = indexCounts();
 
@@ -606,7 +617,7 @@ TEST(Surf1, IntervalAboveTheStartChannelUsesTheLineThroughItsTwoTableEnergies) {
   // i1 = 101 (130 >= 100); f2 = 121, i2 = 101. i1 = i2 and both exceed h1 = 101.5:
   // det[102] x (131 - 121) = 1020.
   int ichn1 = 100;
-  EXPECT_DOUBLE_EQ(erd::surf1(130.0, 120.0, d, e, ichn1), 1020.0);
+  EXPECT_DOUBLE_EQ(erd::surfaceEnergyCalibrated(130.0, 120.0, d, e, ichn1), 1020.0);
   EXPECT_EQ(ichn1, 100);
 
   // Upper end beyond, lower end inside: eo1 = 110 gives i = 100, f1 = 111, i1 = 101;
@@ -615,7 +626,7 @@ TEST(Surf1, IntervalAboveTheStartChannelUsesTheLineThroughItsTwoTableEnergies) {
   // + det[97] / 2 = 28.8 + 48.5; between: det[101] / 2 + det[97] / 2 + det[98..100]
   // = 50.5 + 48.5 + 297. Total 1492.8.
   ichn1 = 100;
-  EXPECT_NEAR(erd::surf1(110.0, 95.2, d, e, ichn1), 1492.8, 1e-9);
+  EXPECT_NEAR(erd::surfaceEnergyCalibrated(110.0, 95.2, d, e, ichn1), 1492.8, 1e-9);
 }
 
 }  // namespace

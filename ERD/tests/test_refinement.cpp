@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "disque.h"
+#include "channelfile.h"
 #include "elementpass.h"
 #include "refinement.h"
 #include "runsetup.h"
@@ -30,7 +30,7 @@ struct RefineFixture : testing::Test {
     in->header.wdir = dir;
     in->beam.pasn = 10;
     for (int t = 1; t <= 5; ++t)
-      for (int j = 1; j <= erd::kMaxElements; ++j) s->tadedx.tname[t][j] = "    ";
+      for (int j = 1; j <= erd::kMaxElements; ++j) s->stoppingTable.tname[t][j] = "    ";
     in->nele = 1;
   }
   void writeProfile(const std::string& name, int value) {
@@ -79,20 +79,20 @@ TEST_F(RefineFixture, UniformMatrixAndItsTargets) {
   EXPECT_EQ(m.log, " Element unknown: Qq\n Element unknown: Qq\n Element unknown: Qq\n");
   EXPECT_EQ(m.screen, "");
   ASSERT_TRUE(erd::commitMatrix(*s, m));
-  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->ide.conc[k][2], 1234) << k;
-  EXPECT_EQ(s->ide.conc[0][2], 0);
-  EXPECT_EQ(s->ide.conc[1024][3], 5000);
-  EXPECT_EQ(s->edge.ledge[2], 1024);
-  EXPECT_EQ(s->edge.cedge[2], 0);
-  EXPECT_EQ(s->edge.lcut[2], 1024);
-  EXPECT_EQ(s->edge.ledge[3], 300);
-  EXPECT_EQ(s->edge.cedge[3], 2000);
-  EXPECT_EQ(s->edge.lcut[3], 900);
+  for (int k = 1; k <= erd::kChannels; ++k) ASSERT_EQ(s->matrix.conc[k][2], 1234) << k;
+  EXPECT_EQ(s->matrix.conc[0][2], 0);
+  EXPECT_EQ(s->matrix.conc[1024][3], 5000);
+  EXPECT_EQ(s->edges.ledge[2], 1024);
+  EXPECT_EQ(s->edges.cedge[2], 0);
+  EXPECT_EQ(s->edges.lcut[2], 1024);
+  EXPECT_EQ(s->edges.ledge[3], 300);
+  EXPECT_EQ(s->edges.cedge[3], 2000);
+  EXPECT_EQ(s->edges.lcut[3], 900);
   for (int t : {1, 2, 3}) {
-    EXPECT_EQ(s->tadedx.itable[2][t][2], 8);
-    EXPECT_EQ(s->tadedx.tname[t][2], "  OX");
+    EXPECT_EQ(s->stoppingTable.itable[2][t][2], 8);
+    EXPECT_EQ(s->stoppingTable.tname[t][2], "  OX");
   }
-  EXPECT_EQ(s->tadedx.itable[2][4][2], 0);  // the absorber's entry stays
+  EXPECT_EQ(s->stoppingTable.itable[2][4][2], 0);  // the absorber's entry stays
   EXPECT_EQ(log.str().rfind(m.log + " (I,Z1,Z2,M)TABLE=", 0), 0u) << log.str();
 }
 
@@ -179,7 +179,7 @@ TEST_F(RefineFixture, ProfileMatrixReadInOrderUpToTheFirstFailure) {
   EXPECT_FALSE(erd::commitMatrix(*s, m));
   EXPECT_EQ(log.str(), m.log);
   EXPECT_EQ(screen.str(), m.screen);
-  EXPECT_EQ(s->ide.conc[7][2], 0);  // nothing put in place
+  EXPECT_EQ(s->matrix.conc[7][2], 0);  // nothing put in place
   EXPECT_FALSE(s->ended());
 
   const erd::ProfileReader aborting = [](const std::string&) {
@@ -202,9 +202,9 @@ TEST_F(RefineFixture, ProfileMatrixFromTheWorkingDirectory) {
   writeProfile("mx_SI_matrix.PRO", 2500);
   in->matrix[2].specp = "mx_SI_matrix.PRO";
   ASSERT_TRUE(erd::commitMatrix(*s, erd::matrixSetup(*in, erd::profileReader(*in))));
-  EXPECT_EQ(s->ide.conc[7][2], 2500);
+  EXPECT_EQ(s->matrix.conc[7][2], 2500);
   // The target is the symbol in characters 4-5 of the file name.
-  for (int t : {1, 2, 3}) EXPECT_EQ(s->tadedx.itable[2][t][2], 14);
+  for (int t : {1, 2, 3}) EXPECT_EQ(s->stoppingTable.itable[2][t][2], 14);
 }
 
 TEST_F(RefineFixture, IterationModesUseTheDetectedElementsAndOtherModesStop) {
@@ -248,16 +248,16 @@ TEST_F(RefineFixture, TableIonsAreTheDetectedParticle) {
     const erd::TableIons t = erd::tableIons(*in, {3, 4}, c.iele);
     erd::commitTableIons(*s, t);
     for (int j : {3, 4}) {
-      EXPECT_EQ(s->tadedx.itable[1][3][j], c.z) << c.iele;
-      EXPECT_EQ(s->tadedx.tmass[3][j], c.mass) << c.iele;
-      EXPECT_EQ(s->tadedx.tname[3][j], c.name) << c.iele;
+      EXPECT_EQ(s->stoppingTable.itable[1][3][j], c.z) << c.iele;
+      EXPECT_EQ(s->stoppingTable.tmass[3][j], c.mass) << c.iele;
+      EXPECT_EQ(s->stoppingTable.tname[3][j], c.name) << c.iele;
     }
-    EXPECT_EQ(s->tadedx.itable[1][3][2], 0);  // not a component
-    EXPECT_EQ(s->tadedx.itable[1][1][3], 0);  // nor another ion type
+    EXPECT_EQ(s->stoppingTable.itable[1][3][2], 0);  // not a component
+    EXPECT_EQ(s->stoppingTable.itable[1][1][3], 0);  // nor another ion type
   }
   in->element[2].type = "XYZ";  // no detected particle: the entries stay
   erd::commitTableIons(*s, erd::tableIons(*in, {3, 4}, 2));
-  EXPECT_EQ(s->tadedx.itable[1][3][3], 2);
+  EXPECT_EQ(s->stoppingTable.itable[1][3][3], 2);
 }
 
 // Composition edges, from the profile alone.
@@ -270,7 +270,7 @@ struct EdgeProfile {
     for (std::size_t i = 0; i < values.size(); ++i) p[k0 - static_cast<int>(i)] = values[i];
   }
   erd::CompositionEdge edge(int lconv = 0, double pasn = 10) const {
-    return erd::edge_find(p, lconv, pasn);
+    return erd::findCompositionEdges(p, lconv, pasn);
   }
 };
 
@@ -366,35 +366,35 @@ TEST(CompositionEdge, OfAProfileEndingInsideItsConversion) {
 // The run's edges: every detected element's column with its own conversion
 // depth; the matrix elements after them keep theirs.
 TEST_F(RefineFixture, EdgesOfTheDetectedElementsAreCommittedAlone) {
-  for (int k = 6; k <= 50; ++k) s->ide.conc[k][1] = s->ide.conc[k][2] = 3000;
-  s->edge.lconv[1] = 50;   // ends where its conversion ended: plateau
-  s->edge.lconv[2] = 200;  // a layer's back edge: none
-  s->edge.ledge[3] = 77;
-  s->edge.cedge[3] = 66;
-  s->edge.lcut[3] = 88;
-  erd::commitEdges(*s, erd::edge_find(s->ide.conc, s->edge.lconv, 2, 10));
-  EXPECT_EQ(s->edge.ledge[1], 50);
-  EXPECT_EQ(s->edge.cedge[1], 3000);
-  EXPECT_EQ(s->edge.ledge[2], 1024);
-  EXPECT_EQ(s->edge.cedge[2], 0);
-  EXPECT_EQ(s->edge.lcut[2], 1024);
-  EXPECT_EQ(s->edge.ledge[3], 77);
-  EXPECT_EQ(s->edge.cedge[3], 66);
-  EXPECT_EQ(s->edge.lcut[3], 88);
+  for (int k = 6; k <= 50; ++k) s->matrix.conc[k][1] = s->matrix.conc[k][2] = 3000;
+  s->edges.lconv[1] = 50;   // ends where its conversion ended: plateau
+  s->edges.lconv[2] = 200;  // a layer's back edge: none
+  s->edges.ledge[3] = 77;
+  s->edges.cedge[3] = 66;
+  s->edges.lcut[3] = 88;
+  erd::commitEdges(*s, erd::findCompositionEdges(s->matrix.conc, s->edges.lconv, 2, 10));
+  EXPECT_EQ(s->edges.ledge[1], 50);
+  EXPECT_EQ(s->edges.cedge[1], 3000);
+  EXPECT_EQ(s->edges.ledge[2], 1024);
+  EXPECT_EQ(s->edges.cedge[2], 0);
+  EXPECT_EQ(s->edges.lcut[2], 1024);
+  EXPECT_EQ(s->edges.ledge[3], 77);
+  EXPECT_EQ(s->edges.cedge[3], 66);
+  EXPECT_EQ(s->edges.lcut[3], 88);
 }
 
 TEST_F(RefineFixture, MissingSpectrumSkipsTheElement) {
   in->element[1].ider = "no_such_spectrum.spe";
-  s->spec.specp[1] = "1keep.PRO";
-  s->ide.conc[10][1] = 77;
-  EXPECT_EQ(erd::iterad(*s, *in, erd::runSetup(*in), 1, 0.25, 2, 1.0), 0);
+  s->profiles.specp[1] = "1keep.PRO";
+  s->matrix.conc[10][1] = 77;
+  EXPECT_EQ(erd::refineElement(*s, *in, erd::runSetup(*in), 1, 0.25, 2, 1.0), 0);
   EXPECT_TRUE(
       logEndsWith("\n          DETECTOR SPECTRUM MISSING; ELEMENT SHOULD\n"
                   "          HAVE BEEN DROPPED FROM LIST IN PROFILD;\n"
                   "\n          GOING TO NEXT ELEMENT\n"))
       << log.str();
-  EXPECT_EQ(s->ide.conc[10][1], 77);
-  EXPECT_EQ(s->spec.specp[1], "1keep.PRO");
+  EXPECT_EQ(s->matrix.conc[10][1], 77);
+  EXPECT_EQ(s->profiles.specp[1], "1keep.PRO");
 }
 
 // One element's conversion in a pass's matrix, from its arguments alone: the
@@ -432,14 +432,15 @@ TEST(ConvertInMatrix, ScalesTheNormalisationByTheMonitorInBothMatrices) {
   ready.result.log = "table records";
   erd::Channels det{};
   for (int k = 1; k <= erd::kChannels; ++k) det[k] = 100;
-  const auto coefficients = std::make_unique<erd::Scoef96>();  // not read: the table is ready
+  const auto coefficients =
+      std::make_unique<erd::StoppingCoefficients>();  // not read: the table is ready
 
   const erd::ElementResult r = erd::convertInMatrix(e, det, walks, pass, *coefficients, &ready);
   EXPECT_EQ(r.table.log, "table records");
   ASSERT_TRUE(r.profiled);
   EXPECT_EQ(r.fault, "");
   const erd::ProfileColumn expected =
-      erd::abonde(e, 6.0 / 4 * 2 * 10 / 5, ready.result.erd, ready.result.eod, det);
+      erd::concentrationProfile(e, 6.0 / 4 * 2 * 10 / 5, ready.result.erd, ready.result.eod, det);
   EXPECT_EQ(r.profile.conc, expected.conc);
   EXPECT_EQ(r.profile.lconv, 14);
 
@@ -460,29 +461,29 @@ TEST_F(RefineFixture, ReloadReadsThePassFiles) {
   writeProfile("2ra.PRO", 222);
   writeProfile("2rb.PRO", 333);
   writeProfile("Cra.PRO", 444);
-  s->spec.specp[1] = "1ra.PRO";
-  s->spec.specp[2] = "1rb.PRO";
-  s->spec.specp[3] = "1rc.PRO";
-  const erd::PassProfiles p = erd::reloadNames(s->spec.specp, 2, 3, 2);
+  s->profiles.specp[1] = "1ra.PRO";
+  s->profiles.specp[2] = "1rb.PRO";
+  s->profiles.specp[3] = "1rc.PRO";
+  const erd::PassProfiles p = erd::reloadNames(s->profiles.specp, 2, 3, 2);
   EXPECT_EQ(p.specp[1], "2ra.PRO");
   EXPECT_EQ(p.specp[3], "");  // not a detected element
   erd::reload(*s, dir, p);
-  EXPECT_EQ(s->spec.specp[1], "2ra.PRO");
-  EXPECT_EQ(s->spec.specp[2], "2rb.PRO");
-  EXPECT_EQ(s->spec.specp[3], "1rc.PRO");
-  EXPECT_EQ(s->ide.conc[100][1], 222);
-  EXPECT_EQ(s->ide.conc[100][2], 333);
-  erd::reload(*s, dir, erd::reloadNames(s->spec.specp, 1, -2, 1));
-  EXPECT_EQ(s->spec.specp[1], "Cra.PRO");
-  EXPECT_EQ(s->ide.conc[1][1], 444);
+  EXPECT_EQ(s->profiles.specp[1], "2ra.PRO");
+  EXPECT_EQ(s->profiles.specp[2], "2rb.PRO");
+  EXPECT_EQ(s->profiles.specp[3], "1rc.PRO");
+  EXPECT_EQ(s->matrix.conc[100][1], 222);
+  EXPECT_EQ(s->matrix.conc[100][2], 333);
+  erd::reload(*s, dir, erd::reloadNames(s->profiles.specp, 1, -2, 1));
+  EXPECT_EQ(s->profiles.specp[1], "Cra.PRO");
+  EXPECT_EQ(s->matrix.conc[1][1], 444);
   // A file that ends early: the channels it holds, the rest as they were.
   {
     std::ofstream out(dir + "3ra.PRO");
     for (int k = 1; k <= 10; ++k) out << (k - 6) * 10 << ". " << 5 << "\n";
   }
-  erd::reload(*s, dir, erd::reloadNames(s->spec.specp, 1, 3, 3));
-  EXPECT_EQ(s->ide.conc[10][1], 5);
-  EXPECT_EQ(s->ide.conc[11][1], 444);
+  erd::reload(*s, dir, erd::reloadNames(s->profiles.specp, 1, 3, 3));
+  EXPECT_EQ(s->matrix.conc[10][1], 5);
+  EXPECT_EQ(s->matrix.conc[11][1], 444);
   EXPECT_TRUE(logEndsWith(" IS INCOMPLETE OR EMPTY\n")) << log.str();
 }
 

@@ -136,7 +136,7 @@ TEST_F(ResultFaults, StoppingTableOfZerosEndsTheRun) {
   auto s = std::make_unique<State>();
   s->io.coefDir = dir;
   std::string diag;
-  EXPECT_FALSE(stopcoef(s->io.coefDir, s->scoef96, diag));
+  EXPECT_FALSE(loadStoppingCoefficients(s->io.coefDir, s->coefficients, diag));
   EXPECT_EQ(
       diag,
       "damaged stopping coefficients: the stopping of Z1=1 in Z2=14 at 10 keV/amu is not a number");

@@ -406,8 +406,8 @@ TEST(ResultsTableText, ComposedFromTheDeckThePassAndTheColumn) {
 // on); with no component present, the components' fallback entry (the
 // monitor element when it is one of them, else entry 1).
 TEST(ResultsTableMasses, SampleMatrixByDepth) {
-  auto matrix = std::make_unique<erd::Ide>();
-  auto edges = std::make_unique<erd::Edge>();
+  auto matrix = std::make_unique<erd::SampleMatrix>();
+  auto edges = std::make_unique<erd::MatrixEdges>();
   erd::Arr1<double, erd::kMaxElements> amass{};
   amass[1] = 35;
   amass[2] = 16;  // O: 0.25 above channel 10, plateau 0.5, absent from 20

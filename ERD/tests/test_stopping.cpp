@@ -15,22 +15,24 @@
 #include "runio.h"
 #include "stopping.h"
 #include "stoptable.h"
+#include "tablerecords.h"
 
 namespace {
 
-using erd::Scoef96;
 using erd::State;
+using erd::StoppingCoefficients;
 
-std::unique_ptr<Scoef96> loaded(int iunit) {
-  auto sc = std::make_unique<Scoef96>();
+std::unique_ptr<StoppingCoefficients> loaded(int iunit) {
+  auto sc = std::make_unique<StoppingCoefficients>();
   std::string diag;
-  EXPECT_TRUE(erd::stopcoef(std::string(OMBREL_SHARED_DATA) + "/", *sc, diag)) << diag;
+  EXPECT_TRUE(erd::loadStoppingCoefficients(std::string(OMBREL_SHARED_DATA) + "/", *sc, diag))
+      << diag;
   sc->iunit = iunit;
   return sc;
 }
 
 // Stopping power in keV per depth unit, with a memo of its own.
-double stopPower(const Scoef96& sc, int z1, double m1, int z2, double energy_keV) {
+double stopPower(const StoppingCoefficients& sc, int z1, double m1, int z2, double energy_keV) {
   erd::StopMemo memo;
   return erd::stopPower(sc, memo, z1, m1, z2, energy_keV);
 }
@@ -65,9 +67,9 @@ TEST(Stopping, ReadsBothFilesIntoTheirColumns) {
 }
 
 TEST(Stopping, MissingCoefficientFileIsReported) {
-  Scoef96 sc;
+  StoppingCoefficients sc;
   std::string diag;
-  EXPECT_FALSE(erd::stopcoef("/nonexistent/", sc, diag));
+  EXPECT_FALSE(erd::loadStoppingCoefficients("/nonexistent/", sc, diag));
   EXPECT_EQ(diag, "cannot open stopping coefficient file /nonexistent/SCOEF.95A");
   EXPECT_FALSE(sc.loaded);
   EXPECT_FALSE(sc.pairs);
@@ -77,16 +79,18 @@ TEST(Stopping, ProtonLowEnergyFactor) {
   auto s = loaded(1);
   // Below 10 keV/amu the value at 10 keV/amu scales with (e/10)^p,
   // p = 0.45 for targets above carbon and 0.35 up to carbon.
-  EXPECT_NEAR(erd::pstop(*s, 14, 5) / erd::pstop(*s, 14, 10), std::pow(0.5, 0.45), 1e-12);
-  EXPECT_NEAR(erd::pstop(*s, 6, 2.5) / erd::pstop(*s, 6, 10), std::pow(0.25, 0.35), 1e-12);
+  EXPECT_NEAR(erd::protonStopping(*s, 14, 5) / erd::protonStopping(*s, 14, 10), std::pow(0.5, 0.45),
+              1e-12);
+  EXPECT_NEAR(erd::protonStopping(*s, 6, 2.5) / erd::protonStopping(*s, 6, 10),
+              std::pow(0.25, 0.35), 1e-12);
   // Continuous at 10 keV/amu: the factor there is exactly 1.
-  EXPECT_NEAR(erd::pstop(*s, 14, 10.000001) / erd::pstop(*s, 14, 10), 1, 1e-6);
+  EXPECT_NEAR(erd::protonStopping(*s, 14, 10.000001) / erd::protonStopping(*s, 14, 10), 1, 1e-6);
 }
 
 TEST(Stopping, HeliumBelowOneKeVPerAmuScalesWithRootOfEnergy) {
   auto s = loaded(1);
-  EXPECT_NEAR(erd::helium(*s, 14, 0.25) / erd::helium(*s, 14, 1), 0.5, 1e-12);
-  EXPECT_NEAR(erd::helium(*s, 79, 0.04) / erd::helium(*s, 79, 1), 0.2, 1e-12);
+  EXPECT_NEAR(erd::heliumStopping(*s, 14, 0.25) / erd::heliumStopping(*s, 14, 1), 0.5, 1e-12);
+  EXPECT_NEAR(erd::heliumStopping(*s, 79, 0.04) / erd::heliumStopping(*s, 79, 1), 0.2, 1e-12);
 }
 
 TEST(Stopping, SlowHeavyIonPowerLaw) {
@@ -100,8 +104,8 @@ TEST(Stopping, SlowHeavyIonPowerLaw) {
                {8, 13, 0.47}, {17, 14, 0.375}, {18, 14, 0.47}};
   for (const Case& c : cases) {
     const double vf = s->coef[c.z2][7];
-    const double r =
-        erd::heavy(*s, memo, vf, 0.2, c.z1, c.z2) / erd::heavy(*s, memo, vf, 0.8, c.z1, c.z2);
+    const double r = erd::heavyIonStopping(*s, memo, vf, 0.2, c.z1, c.z2) /
+                     erd::heavyIonStopping(*s, memo, vf, 0.8, c.z1, c.z2);
     EXPECT_NEAR(r, std::pow(0.25, c.power), 1e-12) << c.z1 << " in " << c.z2;
   }
 }
@@ -113,7 +117,7 @@ TEST(Stopping, PairTermsKeptWithTheCoefficientsChangeNoValue) {
   for (int iunit : {0, 1}) {
     auto s = loaded(iunit);
     ASSERT_TRUE(s->pairs);
-    auto bare = std::make_unique<Scoef96>(*s);
+    auto bare = std::make_unique<StoppingCoefficients>(*s);
     bare->pairs = nullptr;
     erd::StopMemo kept, computed;
     const int ions[] = {1, 2, 3, 8, 17, 53, 92};
@@ -138,7 +142,7 @@ TEST(Stopping, AtomDensityUnitIsOneHundredthOfTheCrossSection) {
   const double e = 30000 / 34.969;
   const double vf = s->coef[14][7];
   EXPECT_DOUBLE_EQ(stopPower(*s, 17, 34.969, 14, 30000),
-                   erd::heavy(*s, memo, vf, e, 17, 14) * 0.01);
+                   erd::heavyIonStopping(*s, memo, vf, e, 17, 14) * 0.01);
   // Ion mass 0 takes the table's default mass of the ion.
   EXPECT_DOUBLE_EQ(stopPower(*s, 17, 0, 14, 30000), stopPower(*s, 17, s->coef[17][3], 14, 30000));
 }

@@ -51,10 +51,10 @@ TEST(NuclearStopping, UniversalPotentialValues) {
 }
 
 struct Coefficients : ::testing::Test {
-  erd::Scoef96 sc;
+  erd::StoppingCoefficients sc;
   void SetUp() override {
     std::string d;
-    ASSERT_TRUE(erd::stopcoef(kShared.string(), sc, d)) << d;
+    ASSERT_TRUE(erd::loadStoppingCoefficients(kShared.string(), sc, d)) << d;
     sc.iunit = 1;
   }
 };
@@ -78,7 +78,7 @@ TEST_F(Coefficients, TableOfTheSameCoefficientsAgreesWithinHalfAPercent) {
   std::string d;
   ASSERT_TRUE(erd::makeStoppingModel({(kShared / "SRIM96.gsto").string(), false}, needs, model, d))
       << d;
-  erd::Scoef96 withTable = sc;
+  erd::StoppingCoefficients withTable = sc;
   withTable.model = model;
   double worst = 0;
   for (const Ion& i : ions)
@@ -101,7 +101,7 @@ TEST_F(Coefficients, ModelAddsNuclearStoppingPerAtomAndPerMass) {
   const erd::StopEntry en{1, 1, 17, 35, 14};
   for (int iunit : {0, 1}) {
     sc.iunit = iunit;
-    erd::Scoef96 withModel = sc;
+    erd::StoppingCoefficients withModel = sc;
     withModel.model = nuclearOnly;
     erd::StopWork w;
     const double electronic = erd::entryStop(sc, w, en, 5.0);
@@ -124,7 +124,7 @@ TEST_F(Coefficients, EnergyAboveTheTableStopsNamingPairAndEnergy) {
   std::shared_ptr<const erd::StoppingModel> model;
   std::string d;
   ASSERT_TRUE(erd::makeStoppingModel({(dir / "short.gsto").string(), false}, needs, model, d)) << d;
-  erd::Scoef96 withTable = sc;
+  erd::StoppingCoefficients withTable = sc;
   withTable.model = model;
   erd::StopWork w;
   EXPECT_EQ(erd::entryStop(withTable, w, {2, 3, 17, 35, 14}, 40.0), 0.0);

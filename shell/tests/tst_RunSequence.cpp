@@ -159,6 +159,7 @@ class TestRunSequence : public QObject {
   void simPlaceThatIsNoFileIsRefused_data();
   void simPlaceThatIsNoFileIsRefused();
   void residualPlotFollowsTheSpectrumZoom();
+  void residualsFollowTheSpectraIntoEnergy();
   void physicsChoiceGoesToTheEngine();
   void physicsRefusedBeforeTheEngine_data();
   void physicsRefusedBeforeTheEngine();
@@ -1729,6 +1730,49 @@ void TestRunSequence::residualPlotFollowsTheSpectrumZoom() {
   QCOMPARE(unzoomed.hi, full.hi);
   QCOMPARE(unzoomedResiduals.lo, full.lo);
   QCOMPARE(unzoomedResiduals.hi, full.hi);
+}
+
+// View > Energy (keV) puts the residuals on the energies of their spectra
+// too: the residual plot shares the spectrum plot's x range, so residuals
+// left over channels would sit in the first sixteenth of a keV axis.
+void TestRunSequence::residualsFollowTheSpectraIntoEnergy() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyGoldenExperiment(QStringLiteral("realistic_cl_sio2_h_example"), s.path()));
+  ScopedPrompt use(&fake);
+  OmbrelWindow w;
+  w.setEngineProgram(kTarvex);
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(runToEnd(w));
+  QVERIFY(w.residualPlot());
+  const QList<LvDataSet*> spectra = dataSetsOf(w.spectrumPlot()).mid(0, 3);
+  const QList<LvDataSet*> residuals = dataSetsOf(w.residualPlot());
+  QCOMPARE(residuals.size(), 3);
+  std::vector<std::vector<double>> channels;
+  for (const LvDataSet* r : residuals) channels.push_back(r->xValues());
+
+  w.setSpectraInEnergy(true);
+  QCOMPARE(fake.messages(), QStringList());
+  QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (keV)"));
+  int compared = 0;  // H's final profile is empty: no compared channels
+  for (int i = 0; i < residuals.size(); ++i) {
+    if (residuals[i]->count() == 0) continue;
+    ++compared;
+    // The residual of channel k at the energy of the spectrum's line k.
+    for (int j : {0, residuals[i]->count() / 2, residuals[i]->count() - 1}) {
+      const int line = static_cast<int>(channels[std::size_t(i)][std::size_t(j)]) - 1;
+      QCOMPARE(residuals[i]->x(j), spectra[i]->x(line));
+    }
+    QVERIFY(residuals[i]->xValues() != channels[std::size_t(i)]);  // keV, not channels
+  }
+  QCOMPARE(compared, 2);
+
+  w.setSpectraInEnergy(false);
+  QCOMPARE(w.residualPlot()->xAxis()->title(), QStringLiteral("Energy (channel)"));
+  for (int i = 0; i < residuals.size(); ++i)
+    QCOMPARE(residuals[i]->xValues(), channels[std::size_t(i)]);
 }
 
 // The experiment's stopping (ombrel.physics beside the deck) reaches the

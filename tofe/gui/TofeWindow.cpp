@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -196,21 +197,27 @@ void TofeWindow::buildLayout() {
     row->addWidget(m_foilThickness[k]);
     form->addRow(foils[k], row);
   }
-  form->addRow(new QLabel(
+  // The long texts wrap: unwrapped, each asks a tab wider than a laptop's
+  // screen, and the window with it.
+  auto* physics = new QLabel(
       QStringLiteral("t = a x channel + b; E = slope x channel + zero. A recoil of mass m crossing "
                      "L in t has E = m (L/t)^2 / 2 (relativity left out: below 0.1 % of E).\n"
                      "Energies from the time of flight are taken behind the first foil, those "
                      "from the energy detector behind both foils and the window."),
-      telTab));
+      telTab);
+  physics->setWordWrap(true);
+  form->addRow(physics);
   tabs->addTab(telTab, QStringLiteral("Telescope"));
 
   // The helper that fits a and b to picked surface edges.
   auto* calTab = new QWidget(tabs);
   auto* calLayout = new QVBoxLayout(calTab);
-  calLayout->addWidget(new QLabel(
+  auto* edgesHelp = new QLabel(
       QStringLiteral("Surface edges of the experiment's elements: K x beam energy less the first "
                      "foil. Select a row, pick its edge on the histogram, then fit."),
-      calTab));
+      calTab);
+  edgesHelp->setWordWrap(true);
+  calLayout->addWidget(edgesHelp);
   auto* edgeButtons = new QHBoxLayout;
   auto* edgesButton = new QPushButton(QStringLiteral("Edge energies"), calTab);
   auto* pickButton = new QPushButton(QStringLiteral("Pick edge"), calTab);
@@ -233,7 +240,9 @@ void TofeWindow::buildLayout() {
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
   splitter->setSizes({720, 480});
-  resize(1200, 760);
+  // Within the screen it opens on (a laptop's 1280 x 800 too).
+  const QSize wanted(1200, 760);
+  resize(screen() ? wanted.boundedTo(screen()->availableGeometry().size()) : wanted);
 
   connect(openEventsButton, &QPushButton::clicked, this, &TofeWindow::chooseEvents);
   connect(loadButton, &QPushButton::clicked, this, &TofeWindow::chooseSelections);

@@ -22,7 +22,8 @@ TEST(SurfaceEdges, KTimesTheBeamEnergyLessTheFoil) {
     SCOPED_TRACE(i);
     EXPECT_EQ(bare[i].mass, masses[i]);
     // Cl 35 at 30 MeV, 15 degrees in, 30 degrees out.
-    const double k = erd::cinem(35, masses[i], masses[i], 15 / erd::kDegree, 30 / erd::kDegree);
+    const double k =
+        erd::kinematicFactor(35, masses[i], masses[i], 15 / erd::kDegree, 30 / erd::kDegree);
     EXPECT_NEAR(bare[i].energy, k * 30000, 1e-6 * k * 30000);
     EXPECT_LT(behind[i].energy, bare[i].energy);
     EXPECT_GT(behind[i].energy, 0.5 * bare[i].energy);

@@ -338,6 +338,18 @@ class TstTofeWindow : public QObject {
     QTRY_VERIFY(!main.findChild<TofeWindow*>());
   }
 
+  // Every tab fits a 1280 x 800 screen: a text that does not wrap made the
+  // window 1612 px wide there, its right side off the screen.
+  void theWindowFitsALaptopScreen() {
+    TofeWindow w;
+    const QSize least = w.minimumSizeHint();
+    QVERIFY2(least.width() <= 1280 && least.height() <= 800,
+             qPrintable(QStringLiteral("%1 x %2").arg(least.width()).arg(least.height())));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.width() <= 1280 && w.height() <= 800);
+  }
+
   void aMalformedEventFileIsRefusedNamingTheLine() {
     {
       QFile f(QStringLiteral("bad.asc"));
