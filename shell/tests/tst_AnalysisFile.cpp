@@ -20,6 +20,7 @@
 #include "LvPrompt.h"
 #include "OmbrelWindow.h"
 #include "Prompt.h"
+#include "RecentAnalyses.h"
 #include "ShellTestSupport.h"
 
 #ifndef OMBREL_TARVEX
@@ -102,6 +103,8 @@ class TestAnalysisFile : public QObject {
   Q_OBJECT
  private slots:
   void savedRunReopensAsItWas();
+  void clearAsksBeforeChangesAreLost();
+  void startOffersTheLastAnalysis();
   void refusedFiles_data();
   void refusedFiles();
 };
@@ -252,6 +255,103 @@ void TestAnalysisFile::savedRunReopensAsItWas() {
   QCOMPARE(QJsonDocument::fromJson(readTextFile(file)).object()[QStringLiteral("annotations")].toObject()
                [QStringLiteral("note")].toString(),
            QStringLiteral("kept"));
+}
+
+namespace {
+void addLoadedCurve(OmbrelWindow& w) {
+  auto d = std::make_unique<LvDataSet>(QStringLiteral("loaded"), QPen(Qt::blue), 0, 0, QPen());
+  d->assign({1, 2, 3}, {4, 5, 6});
+  w.spectrumPlot()->addDataSet(std::move(d));
+}
+const QString kSaveChanges = QStringLiteral("The analysis has changes that are not saved.\nSave them?");
+}  // namespace
+
+void TestAnalysisFile::clearAsksBeforeChangesAreLost() {
+  ScratchDir s;
+  RecordingPrompt fake;
+  ScopedPrompt use(&fake);
+  const QString file = s.file("a.ombrel");
+  OmbrelWindow w;
+  addLoadedCurve(w);
+  QVERIFY(w.analysisChanged());
+  // Cancel keeps everything.
+  fake.choiceAnswers << 2;
+  QVERIFY(!w.clearAnalysis());
+  QCOMPARE(w.spectrumPlot()->dataSetCount(), 1);
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).size(), 1);
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).first().text, kSaveChanges);
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).first().objectName, QStringLiteral("Save|Discard|Cancel"));
+  // Discard drops them unsaved.
+  fake.choiceAnswers << 1;
+  QVERIFY(w.clearAnalysis());
+  QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
+  QVERIFY(!QFileInfo::exists(file));
+  // Save asks for a file, writes it, then clears.
+  addLoadedCurve(w);
+  fake.choiceAnswers << 0;
+  fake.fileAnswers << file;
+  QVERIFY(w.clearAnalysis());
+  QCOMPARE(w.spectrumPlot()->dataSetCount(), 0);
+  QVERIFY(readTextFile(file).contains("\"loaded\""));
+  QCOMPARE(w.analysisFile(), QString());
+  // A cancelled save chooser clears nothing.
+  addLoadedCurve(w);
+  fake.choiceAnswers << 0;
+  QVERIFY(!w.clearAnalysis());
+  QCOMPARE(w.spectrumPlot()->dataSetCount(), 1);
+  // Nothing to lose: no question.
+  fake.choiceAnswers << 1;
+  QVERIFY(w.clearAnalysis());
+  fake.clear();
+  QVERIFY(w.clearAnalysis());
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).size(), 0);
+  QCOMPARE(fake.messages(), QStringList());
+}
+
+void TestAnalysisFile::startOffersTheLastAnalysis() {
+  ScratchDir s;
+  RecordingPrompt fake;
+  ScopedPrompt use(&fake);
+  const QString file = s.file("a.ombrel");
+  {
+    OmbrelWindow w;
+    addLoadedCurve(w);
+    fake.fileAnswers << file;
+    QVERIFY(w.saveAnalysis());
+  }
+  QVERIFY(readRecentAnalyses(s.file("ombrel.recent")).paths == QStringList(file));
+  const QString offer = QStringLiteral("Open the last analysis, %1?").arg(file);
+  const struct {
+    int answer;  // Open, Always open, Not now
+    bool opened, reopenLast;
+  } cases[] = {{2, false, false}, {0, true, false}, {1, true, true}};
+  for (const auto& c : cases) {
+    fake.clear();
+    fake.choiceAnswers << c.answer;
+    OmbrelWindow w;
+    w.offerLastAnalysis();
+    const QList<RecordingPrompt::Call> asked = fake.callsOf(RecordingPrompt::Kind::Choice);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, offer);
+    QCOMPARE(asked.first().objectName, QStringLiteral("Open|Always open|Not now"));
+    QCOMPARE(w.analysisFile(), c.opened ? file : QString());
+    QCOMPARE(w.spectrumPlot()->dataSetCount(), c.opened ? 1 : 0);
+    QCOMPARE(readRecentAnalyses(s.file("ombrel.recent")).reopenLast, c.reopenLast);
+  }
+  // Remembered: the next start opens it without a question.
+  fake.clear();
+  OmbrelWindow w;
+  w.offerLastAnalysis();
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).size(), 0);
+  QCOMPARE(w.analysisFile(), file);
+  QCOMPARE(namesOf(w.spectrumPlot()), QStringList(QStringLiteral("loaded")));
+  // Gone since: nothing offered.
+  QVERIFY(QFile::remove(file));
+  fake.clear();
+  OmbrelWindow later;
+  later.offerLastAnalysis();
+  QCOMPARE(fake.calls.size(), 0);
+  QCOMPARE(later.analysisFile(), QString());
 }
 
 void TestAnalysisFile::refusedFiles_data() {
