@@ -43,6 +43,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunCheck.h"
+#include "RunSession.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -95,8 +96,8 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
                     screen ? screen->availableGeometry() : QRect());
   resize(fitted.size());
   move(fitted.topLeft());
-  QCoreApplication::processEvents();
-  tilePlots();
+  // The plots are tiled when the window is shown (showEvent), once the
+  // workspace has its size.
   // The stale marks of a reopened analysis last until the next run.
   connect(this, &OmbrelWindow::runFinished, this, &OmbrelWindow::dropStaleMarks);
   savedDigest = analysisContentDigest(captureAnalysis(QString()));
@@ -148,7 +149,7 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
   // Many spectra or profiles fill a plot: a first start puts the legend
   // where it hides the least of them (the choice is then kept in the file).
-  if (firstStart) graph->setLegendPosition(LvGraph::LegendInsideBest);
+  if (firstStart) graph->legend().setPosition(LvLegend::InsideBest);
   // Unzoomed, the plots show where the spectra have counts and the profiles are non-zero.
   graph->setAutoscaleToSignal(true);
   QMdiSubWindow* sub =
@@ -184,9 +185,11 @@ bool OmbrelWindow::eventFilter(QObject* watched, QEvent* event) {
 void OmbrelWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!tiledOnFirstShow) {
-    // The tiling of the constructor ran before the workspace had its final
-    // size; tile again once the window is on the screen.
+    // The layout has given the workspace its size by now; a window manager
+    // may still change it as the window goes on the screen, so the plots
+    // are tiled again once it is there.
     tiledOnFirstShow = true;
+    tilePlots();
     QTimer::singleShot(0, this, &OmbrelWindow::tilePlots);
   }
 }
@@ -373,35 +376,30 @@ void OmbrelWindow::updateEditActions() {
   redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
 }
 
+bool OmbrelWindow::runInProgress() const { return !session.isNull(); }
+
 void OmbrelWindow::stopRun() {
-  // Disconnected first: the end of either must not reach a window that goes.
-  if (engine) {
-    engine->disconnect(this);
-    delete engine.data();  // SIGTERM, then SIGKILL after the grace period
-  }
-  if (check) {
-    check->disconnect(this);
-    delete check.data();
-  }
-  if (checkProgress) delete checkProgress.data();
+  // Nothing of the run may reach a window that goes.
+  delete session.data();  // its engine: SIGTERM, then SIGKILL after the grace period
 }
 
 void OmbrelWindow::closeEvent(QCloseEvent* event) {
-  if (running && !prompt().question(this, QStringLiteral("Ombrel"),
-                                    QStringLiteral("A run is in progress.\nStop it and quit?"))) {
+  if (runInProgress() &&
+      !prompt().question(this, QStringLiteral("Ombrel"),
+                         QStringLiteral("A run is in progress.\nStop it and quit?"))) {
     event->ignore();
     return;
   }
   // The analysis holds the plots' edits too: one question for both. A run
   // stopped to quit leaves no analysis worth saving: that question was asked.
-  if (!running && !keepOrDiscardAnalysis()) {
+  if (!runInProgress() && !keepOrDiscardAnalysis()) {
     event->ignore();
     return;
   }
   event->accept();
   // Quitting: the run ends now, not only when the window is destroyed, and
   // no log viewer keeps the program going without its window.
-  if (running) {
+  if (runInProgress()) {
     stopRun();
     setRunning(false);
   }

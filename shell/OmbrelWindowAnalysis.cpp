@@ -159,8 +159,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
     p.x = axisOf(g->xAxis());
     p.y = axisOf(g->yAxis());
     p.zoomed = g->isZoomed();
-    p.legendPosition = g->legendPosition();
-    p.legendShift = g->legendShift();
+    p.legendPosition = g->legend().position();
+    p.legendShift = g->legend().shift();
     for (QMdiSubWindow* sub : subs)
       if (sub->widget() == g) p.geometry = sub->geometry();
     for (int k = 0; k < g->dataSetCount(); ++k) {
@@ -266,7 +266,7 @@ bool OmbrelWindow::saveAnalysisAs() {
 }
 
 bool OmbrelWindow::clearAnalysis() {
-  if (running || !keepOrDiscardAnalysis()) return false;
+  if (runInProgress() || !keepOrDiscardAnalysis()) return false;
   for (LvGraph* g : {spectrumGraph, profileGraph, residualGraph})
     if (g) g->clear();
   channelSets.clear();
@@ -284,7 +284,7 @@ bool OmbrelWindow::clearAnalysis() {
 }
 
 bool OmbrelWindow::openAnalysis(const QString& given) {
-  if (running) {
+  if (runInProgress()) {
     prompt().warning(this, kCaption, QStringLiteral("A run is in progress."));
     return false;
   }
@@ -403,8 +403,8 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
       if (shared > k && shared < int(serials.size()))
         g->dataSet(k)->setLegendSharedWith(serials[size_t(shared)]);
     }
-    g->setLegendPosition(LvGraph::LegendPosition(p->legendPosition));
-    g->setLegendShift(p->legendShift);
+    g->legend().setPosition(LvLegend::Position(p->legendPosition));
+    g->legend().setShift(p->legendShift);
     if (p->zoomed)
       g->zoomTo(p->x.min, p->x.max, p->y.min, p->y.max);
     else

@@ -10,8 +10,6 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +24,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunCheck.h"
+#include "RunSession.h"
 
 namespace {
 
@@ -116,43 +115,14 @@ bool OmbrelWindow::startCheck(const QString& deckFile) {
       return false;
     }
   }
-  auto* run = new SimulatorCheck(this);
-  check = run;
-  connect(run, &SimulatorCheck::finished, this, [this, run](bool ok, const QString& error) {
-    run->deleteLater();
-    finishCheck(ok && !run->cancelled(), run->cancelled() ? QString() : error);
-  });
   const QString text = QStringLiteral("Checking the run: erdsim simulates the final profiles...");
   statusBar()->showMessage(text);
-  auto* progress = new QProgressDialog(text, QString(), 0, 0, this);
-  progress->setWindowTitle(kCaption);
-  progress->setWindowModality(Qt::WindowModal);
-  progress->setMinimumDuration(0);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
-  // As the engine's: Enter does not press Cancel.
-  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), progress);
-  cancelButton->setAutoDefault(false);
-  cancelButton->setDefault(false);
-  progress->setCancelButton(cancelButton);
-  connect(progress, &QProgressDialog::canceled, run, &SimulatorCheck::cancel);
-  connect(progress, &QDialog::rejected, run, &SimulatorCheck::cancel);
-  checkProgress = progress;
-  // The check simulates with the stopping of the run it checks.
-  run->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(),
-             runPhysics.engineArguments());
-  if (check) progress->show();
+  session->startCheck(simulator, deckFile, QDir::currentPath(), text);
   return true;
 }
 
 void OmbrelWindow::finishCheck(bool ok, const QString& error) {
   statusBar()->clearMessage();
-  check = nullptr;
-  if (checkProgress) {
-    checkProgress->disconnect();
-    checkProgress->hide();
-    checkProgress->deleteLater();
-  }
   if (!ok && error.isEmpty()) {
     statusBar()->showMessage(QStringLiteral("The check of the run was cancelled."), 5000);
   } else if (!ok) {
@@ -162,8 +132,7 @@ void OmbrelWindow::finishCheck(bool ok, const QString& error) {
     showCheck();
     if (view.spectraInEnergy) showSpectraAxis();  // the simulated spectra too
   }
-  setRunning(false);
-  emit runFinished(true);
+  endSession(true);
 }
 
 void OmbrelWindow::showCheck() {

@@ -7,7 +7,7 @@
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 
-void OmbrelWindow::updateLayers() {
+void OmbrelWindow::updateLayers(const PhysicsChoice& physics) {
   if (!layers) {
     layers = new LayerTableWindow(
         profileGraph,
@@ -20,7 +20,7 @@ void OmbrelWindow::updateLayers() {
   }
   QString error;
   // The sample density of the view is every layer's at first.
-  if (!layers->setRun(resolveFileCase(QStringLiteral("Ombrel.exp")), view.density, runPhysics, &error))
+  if (!layers->setRun(resolveFileCase(QStringLiteral("Ombrel.exp")), view.density, physics, &error))
     layers->stack().reset({}, 0, true), layers->refresh();
 }
 

@@ -152,6 +152,8 @@ class TestSetupDetails : public QObject {
   void depthUnitSwitchKeepsTheValuesAndSaysSo() {
     auto cwd = folder();
     ExperimentalSetupImpl d;
+    d.show();  // the layouts place the notes
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
     auto* stepNote = gui::child<QLabel>(&d, "StepUnitNote");
     gui::child<QLineEdit>(d.page(0), "thickness")->setText(QStringLiteral("2"));
     QVERIFY(stepNote->isHidden());

@@ -150,6 +150,13 @@ void TestOmbrelWindow::plotsTiledInTheWorkspace() {
   OmbrelWindow w;
   w.resize(1000, 700);
   w.show();
+  // Tiled as the window is shown, before any event is processed.
+  {
+    const QList<QMdiSubWindow*> shown = w.workspace()->subWindowList();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(!shown[0]->geometry().intersects(shown[1]->geometry()));
+    QVERIFY(shown[0]->x() < shown[1]->x());
+  }
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(50);
   QCOMPARE(w.centralWidget(), static_cast<QWidget*>(w.workspace()));
@@ -317,8 +324,8 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
     QVERIFY(!first.profilePlot()->yAxis()->isLogarithmic());
     // The legends go where they hide the least data.
     for (LvGraph* g : {first.spectrumPlot(), first.profilePlot()})
-      QCOMPARE(int(g->legendPosition()), int(LvGraph::LegendInsideBest));
-    first.spectrumPlot()->setLegendPosition(LvGraph::LegendInsideLeft);
+      QCOMPARE(int(g->legend().position()), int(LvLegend::InsideBest));
+    first.spectrumPlot()->legend().setPosition(LvLegend::InsideLeft);
     first.spectrumPlot()->toggleYAxis();
     first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
     first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
@@ -327,8 +334,8 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
   QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
   QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
   QVERIFY(!second.spectrumPlot()->yAxis()->isLogarithmic());  // the stored linear scale
-  QCOMPARE(int(second.spectrumPlot()->legendPosition()), int(LvGraph::LegendInsideLeft));
-  QCOMPARE(int(second.profilePlot()->legendPosition()), int(LvGraph::LegendInsideBest));
+  QCOMPARE(int(second.spectrumPlot()->legend().position()), int(LvLegend::InsideLeft));
+  QCOMPARE(int(second.profilePlot()->legend().position()), int(LvLegend::InsideBest));
   QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
   QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));

@@ -344,7 +344,7 @@ void TestRunSequence::bundledExampleRun() {
 
   // One legend entry per element, solid and dashed.
   w.spectrumPlot()->grab();
-  QCOMPARE(w.spectrumPlot()->legendEntryCount(), 3);
+  QCOMPARE(w.spectrumPlot()->legend().entryCount(), 3);
 
   // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
   w.setUncertaintyShown(true);
@@ -574,7 +574,7 @@ void TestRunSequence::twentyElementRunPicture() {
   QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
   QTest::qWait(200);
   for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()})
-    QVERIFY(g->plotRect().contains(g->legendBox()));
+    QVERIFY(g->plotRect().contains(g->legend().box()));
   QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
 }
 

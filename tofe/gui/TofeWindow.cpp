@@ -92,8 +92,8 @@ void TofeWindow::buildLayout() {
   m_plane->yAxis()->setTitle(QStringLiteral("Energy (channel)"));
   m_plane->xAxis()->setGrid(false);
   m_plane->yAxis()->setGrid(false);
-  m_plane->setLegendVisible(false);
-  m_plane->readOnly = true;
+  m_plane->legend().setVisible(false);
+  m_plane->setReadOnly(true);
   m_plane->setMinimumSize(600, 420);
   m_colorBar = new LvColorBar(left);
   planeRow->addWidget(m_plane, 1);
@@ -159,8 +159,8 @@ void TofeWindow::buildLayout() {
   m_preview->setTitle(QStringLiteral("Spectrum of the selection's element"));
   m_preview->xAxis()->setTitle(QStringLiteral("Energy (keV)"));
   m_preview->yAxis()->setTitle(QStringLiteral("Counts"));
-  m_preview->setLegendVisible(false);
-  m_preview->readOnly = true;
+  m_preview->legend().setVisible(false);
+  m_preview->setReadOnly(true);
   m_preview->setMinimumHeight(200);
   selLayout->addWidget(m_preview, 1);
   m_makeButton = new QPushButton(QStringLiteral("Make spectra"), selTab);
