@@ -30,6 +30,7 @@
 #include "ProfileFile.h"
 #include "Prompt.h"
 #include "RecentAnalyses.h"
+#include "RunPhysics.h"
 
 #ifndef OMBREL_VERSION
 #define OMBREL_VERSION "unknown"
@@ -450,7 +451,10 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
   // are written back as read.
   delete layers.data();
   if (!runResults.empty()) {
-    updateLayers();
+    // The budget's reruns take the folder's physics, as a run would.
+    PhysicsChoice physics;
+    readRunPhysics(QStringLiteral("ombrel.physics"), physics);
+    updateLayers(physics);
     if (!layers->hasRun() || (a.hasLayers && !layers->restore(a.layers))) delete layers.data();
   }
 
