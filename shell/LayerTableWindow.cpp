@@ -163,6 +163,9 @@ LayerTableWindow::LayerTableWindow(LvGraph* profilePlot, std::function<ProfileDe
 }
 
 LayerTableWindow::~LayerTableWindow() {
+  // A cell still being edited commits as the window closes: nothing may
+  // reach the table's handler then.
+  m_table->disconnect(this);
   delete m_job.data();  // cancels and waits for its thread
   if (m_plot) m_plot->verticalMarkers()->setPositions({});
 }
@@ -270,6 +273,7 @@ void LayerTableWindow::setMonitorFraction(double f) {
 LayerState LayerTableWindow::state() const {
   LayerState s = m_stack.state();
   s.sampleFile = QFile::encodeName(m_sampleFile).toStdString();
+  s.monitorFraction = m_run.profiles.monitorFraction;
   erd::layers::BudgetSettings settings;
   std::string error;
   if (erd::layers::parseBudgetSettings(m_settings->toPlainText().toStdString(), "settings", settings, error))
@@ -281,9 +285,12 @@ bool LayerTableWindow::restore(const LayerState& s) {
   erd::layers::BudgetSettings settings;
   std::string error;
   if (!erd::layers::parseBudgetSettings(s.budgetSettings, "settings", settings, error)) return false;
+  if (!(s.monitorFraction > 0 && s.monitorFraction <= 1)) return false;
   if (!m_stack.restore(s)) return false;
-  m_sampleFile = QString::fromStdString(s.sampleFile);
+  m_sampleFile = QFile::decodeName(s.sampleFile.c_str());
   if (!s.budgetSettings.empty()) m_settings->setPlainText(QString::fromStdString(s.budgetSettings));
+  m_run.profiles.monitorFraction = s.monitorFraction;
+  m_monitorFraction->setText(QString::number(s.monitorFraction));
   refresh();
   return true;
 }

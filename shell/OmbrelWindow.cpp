@@ -33,6 +33,7 @@
 #include "ExperimentalSetupImpl.h"
 #include "FileLookup.h"
 #include "Icons.h"
+#include "LayerTableWindow.h"
 #include "LvAxis.h"
 #include "AnalysisModel.h"
 #include "LvGraph.h"
@@ -135,6 +136,9 @@ OmbrelWindow::~OmbrelWindow() {
   writeWindowSettings(iniPath, s);
   // The log viewers are windows of their own; they end with the program.
   for (const QPointer<QTextBrowser>& v : logViewers) delete v.data();
+  // The layer table asks this window for the profiles' depths: it goes
+  // while they are still here.
+  delete layers.data();
   // The base class then destroys the workspace and the plots, which write
   // their settings files.
 }

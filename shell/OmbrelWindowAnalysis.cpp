@@ -21,6 +21,7 @@
 #include "DataSetColor.h"
 #include "DeckScan.h"
 #include "FileLookup.h"
+#include "LayerTableWindow.h"
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
@@ -29,6 +30,7 @@
 #include "ProfileFile.h"
 #include "Prompt.h"
 #include "RecentAnalyses.h"
+#include "RunPhysics.h"
 
 #ifndef OMBREL_VERSION
 #define OMBREL_VERSION "unknown"
@@ -200,8 +202,18 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
     }
     a.plots.append(p);
   }
-  a.layers = analysisKept.value(QStringLiteral("layers")).toObject();
-  a.uncertainty = analysisKept.value(QStringLiteral("uncertainty")).toObject();
+  // The layer table's, or those of the file opened where there was no run
+  // to show them on.
+  if (layers && layers->hasRun()) {
+    a.hasLayers = layers->stack().layerCount() > 0;
+    a.layers = layers->state();
+  } else if (!analysisKept.isEmpty()) {
+    Analysis opened;
+    if (analysisFromJson(analysisKept, opened, nullptr)) {
+      a.hasLayers = opened.hasLayers;
+      a.layers = opened.layers;
+    }
+  }
   return a;
 }
 
@@ -226,7 +238,7 @@ bool OmbrelWindow::keepOrDiscardAnalysis() {
 
 bool OmbrelWindow::writeAnalysis(const QString& file) {
   const Analysis a = captureAnalysis(file);
-  const QJsonObject root = mergeKeepingUnknown(analysisKept, analysisToJson(a));
+  const QJsonObject root = analysisDocumentFor(a, analysisKept);
   if (!writeAll(file, formatAnalysisDocument(root))) {
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
     return false;
@@ -265,6 +277,7 @@ bool OmbrelWindow::clearAnalysis() {
   viewSets.clear();
   bandSets.clear();
   staleSets.clear();
+  delete layers.data();  // its boundaries leave the profile plot
   analysisPath.clear();
   analysisKept = QJsonObject();
   savedDigest = analysisContentDigest(captureAnalysis(QString()));
@@ -432,6 +445,18 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
       if (d->name().contains(QLatin1String("sigma"))) bandSets.push_back(d->serial());
     }
   if (!a.logName.isEmpty()) logFile = deck.workingDir + a.logName;
+
+  // The layers on the run the folder holds (proposed from it when the file
+  // has none); where it holds no run, they stay in the file's document and
+  // are written back as read.
+  delete layers.data();
+  if (!runResults.empty()) {
+    // The budget's reruns take the folder's physics, as a run would.
+    PhysicsChoice physics;
+    readRunPhysics(QStringLiteral("ombrel.physics"), physics);
+    updateLayers(physics);
+    if (!layers->hasRun() || (a.hasLayers && !layers->restore(a.layers))) delete layers.data();
+  }
 
   if (a.window.isValid()) {
     resize(a.window.size());
