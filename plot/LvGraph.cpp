@@ -180,8 +180,10 @@ void LvGraph::setImage(std::unique_ptr<LvImage> image) {
 void LvGraph::followXRange(LvGraph* leader) {
   if (m_xLeader) disconnect(m_xLeader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
   m_xLeader = leader;
-  if (leader) connect(leader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
-  else m_xAxis->setExactLimits(false);
+  if (leader)
+    connect(leader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
+  else
+    m_xAxis->setExactLimits(false);
   redraw();
 }
 

@@ -3,8 +3,8 @@
 
 #include <QImage>
 #include <QPen>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>

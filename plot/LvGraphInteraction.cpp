@@ -450,9 +450,9 @@ void LvGraph::copySelectedDataSet() {
   auto copy = std::make_unique<LvDataSet>(*m_selected);
   copy->setName(copyName(m_selected->name()));
   copy->setOrigin(QStringLiteral("copy of %1").arg(m_selected->name()) +
-                  (m_selected->origin().isEmpty() ? QString()
-                                                  : QStringLiteral(" (") + m_selected->origin() +
-                                                        QStringLiteral(")")));
+                  (m_selected->origin().isEmpty()
+                       ? QString()
+                       : QStringLiteral(" (") + m_selected->origin() + QStringLiteral(")")));
   copy->setModified(true);
   addDataSet(std::move(copy));
   redraw();

@@ -18,7 +18,8 @@ LvVerticalMarkers::LvVerticalMarkers(LvGraph* graph) : QObject(graph), m_graph(g
 }
 
 void LvVerticalMarkers::setPositions(std::vector<double> xs) {
-  xs.erase(std::remove_if(xs.begin(), xs.end(), [](double v) { return !std::isfinite(v); }), xs.end());
+  xs.erase(std::remove_if(xs.begin(), xs.end(), [](double v) { return !std::isfinite(v); }),
+           xs.end());
   std::sort(xs.begin(), xs.end());
   m_positions = std::move(xs);
   m_dragged = -1;

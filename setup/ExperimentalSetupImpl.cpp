@@ -475,7 +475,8 @@ void ExperimentalSetupImpl::setTextUnits(bool on) {
   // need the sample's composition. Beside them the dialog says in which unit
   // they are now read, while that is not the one they were typed in.
   const bool switched = on != valuesInAtomUnits_;
-  stepUnitNote_->setText(QStringLiteral("Step size kept as typed: now read in %1").arg(depthUnit()));
+  stepUnitNote_->setText(
+      QStringLiteral("Step size kept as typed: now read in %1").arg(depthUnit()));
   stepUnitNote_->setToolTip(
       QStringLiteral("The step size and the absorber thicknesses are not converted when the "
                      "depth unit changes (that would need the sample's composition): they are "

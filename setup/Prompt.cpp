@@ -128,8 +128,13 @@ bool RecordingPrompt::question(QWidget* parent, const QString& caption, const QS
 int RecordingPrompt::choice(QWidget* parent, const QString& caption, const QString& text,
                             const QStringList& buttons, int escape) {
   const int esc = escapeIndex(buttons, escape);
-  calls.append({Kind::Choice, caption, text, QString::number(esc), {},
-                buttons.join(QLatin1Char('|')), parent});
+  calls.append({Kind::Choice,
+                caption,
+                text,
+                QString::number(esc),
+                {},
+                buttons.join(QLatin1Char('|')),
+                parent});
   return choiceAnswers.isEmpty() ? esc : choiceAnswers.takeFirst();
 }
 

@@ -26,10 +26,14 @@ namespace {
 
 const char* unitWord(DepthUnit u) {
   switch (u) {
-    case DepthUnit::E15AtCm2: return "1e15";
-    case DepthUnit::UgCm2: return "ug";
-    case DepthUnit::Nm: return "nm";
-    case DepthUnit::Deck: break;
+    case DepthUnit::E15AtCm2:
+      return "1e15";
+    case DepthUnit::UgCm2:
+      return "ug";
+    case DepthUnit::Nm:
+      return "nm";
+    case DepthUnit::Deck:
+      break;
   }
   return "deck";
 }
@@ -230,8 +234,7 @@ QJsonObject analysisToJson(const Analysis& a) {
         {QStringLiteral("y-axis"), axis(p.y)},
         {QStringLiteral("zoomed"), p.zoomed},
         {QStringLiteral("legend-position"), p.legendPosition},
-        {QStringLiteral("legend-shift"),
-         QJsonArray{p.legendShift.x(), p.legendShift.y()}},
+        {QStringLiteral("legend-shift"), QJsonArray{p.legendShift.x(), p.legendShift.y()}},
         {QStringLiteral("geometry"), rect(p.geometry)},
         {QStringLiteral("curves"), curves}});
   }
@@ -250,7 +253,7 @@ QJsonObject analysisToJson(const Analysis& a) {
                        {QStringLiteral("results-tables"), texts(a.tables)},
                        {QStringLiteral("check"), texts(a.check)},
                        {QStringLiteral("log"), QJsonObject{{QStringLiteral("name"), a.logName},
-                                                          {QStringLiteral("text"), a.logText}}}}},
+                                                           {QStringLiteral("text"), a.logText}}}}},
           {QStringLiteral("view"), view},
           {QStringLiteral("plots"), plots},
           {QStringLiteral("layers"), layersJson(a)},
@@ -357,7 +360,8 @@ bool analysisFromJson(const QJsonObject& root, Analysis& out, QString* error) {
     l.monitorFraction = r.number(layers, lw, "monitor-fraction");
     bool increasing = l.boundaries.size() >= 2;
     for (std::size_t k = 0; k < l.boundaries.size(); ++k)
-      increasing = increasing && std::isfinite(l.boundaries[k]) && (k == 0 || l.boundaries[k] > l.boundaries[k - 1]);
+      increasing = increasing && std::isfinite(l.boundaries[k]) &&
+                   (k == 0 || l.boundaries[k] > l.boundaries[k - 1]);
     if (r.error.isEmpty() && !increasing)
       r.fail(lw, "boundaries", "is not a list of at least two increasing depths");
     bool densities = l.densities.size() + 1 == l.boundaries.size();

@@ -64,8 +64,8 @@ struct AnalysisPlot {
 };
 
 struct Analysis {
-  QString program;  // the Ombrel version that saved it
-  QString saved;    // ISO date and time
+  QString program;                 // the Ombrel version that saved it
+  QString saved;                   // ISO date and time
   QList<AnalysisText> experiment;  // Ombrel.exp, ombrel.par, ombrel.physics (those there)
   QList<SpectrumStamp> spectra;    // paths relative to the analysis file where below its folder
   QList<AnalysisText> profiles, tables, check;

@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include "AnalysisModel.h"
 #include "DeckScan.h"
 #include "DefaultFiles.h"
 #include "EngineRun.h"
@@ -35,7 +36,6 @@
 #include "Icons.h"
 #include "LayerTableWindow.h"
 #include "LvAxis.h"
-#include "AnalysisModel.h"
 #include "LvGraph.h"
 #include "NumberFieldCheck.h"
 #include "NumberText.h"
@@ -91,9 +91,8 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi);
   // Saved on a larger screen, the window would open partly off this one.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect fitted =
-      fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
-                    screen ? screen->availableGeometry() : QRect());
+  const QRect fitted = fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
+                                     screen ? screen->availableGeometry() : QRect());
   resize(fitted.size());
   move(fitted.topLeft());
   // The plots are tiled when the window is shown (showEvent), once the
@@ -196,7 +195,8 @@ void OmbrelWindow::showEvent(QShowEvent* event) {
 
 void OmbrelWindow::buildMenus() {
   auto* file = new QMenu(QStringLiteral("&File"), this);
-  file->addAction(QStringLiteral("Open &list-mode events..."), this, [this]() { openTofeWindow(this); });
+  file->addAction(QStringLiteral("Open &list-mode events..."), this,
+                  [this]() { openTofeWindow(this); });
   file->addSeparator();
   file->addAction(QStringLiteral("Save selected &energy spectrum as integer"), this,
                   &OmbrelWindow::saveEnergySpectrumAsInt);

@@ -149,8 +149,8 @@ class OmbrelWindow : public QMainWindow {
   void rememberAnalysis(const QString& file);
   void dropStaleMarks();
   QString analysisPath;
-  QJsonObject analysisKept;  // the document last read: its unknown keys are written back
-  QByteArray savedDigest;    // analysisContentDigest when last saved or opened
+  QJsonObject analysisKept;        // the document last read: its unknown keys are written back
+  QByteArray savedDigest;          // analysisContentDigest when last saved or opened
   std::vector<quint64> staleSets;  // curves of spectra changed since, until the next Go
   QMenu* recentMenu = nullptr;
   // The plot Undo (Redo) works on: the active one when it can, else the other.

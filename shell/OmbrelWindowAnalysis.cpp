@@ -39,8 +39,8 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Ombrel");
-const QString kFilter = QStringLiteral(
-    "Ombrel analyses (*.ombrel);;Analysis bundles (*.zip);;All files (*)");
+const QString kFilter =
+    QStringLiteral("Ombrel analyses (*.ombrel);;Analysis bundles (*.zip);;All files (*)");
 const QString kStale = QStringLiteral(" (stale)");
 // The experiment's files as Ombrel keeps them in the folder it runs in.
 const QStringList kExperimentFiles = {QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"),
@@ -117,7 +117,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
     const QString f = resolveFileCase(name);
     if (QFileInfo(f).isFile()) a.experiment.append({name, readAll(f)});
   }
-  const QString anchor = forFile.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("x")) : forFile;
+  const QString anchor =
+      forFile.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("x")) : forFile;
   const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
   QStringList labels;
   QMap<QString, QString> sourceOf;  // label -> spectrum file as the deck names it
@@ -138,7 +139,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
       if (QFileInfo(pro).isFile()) a.profiles.append({name, readAll(pro)});
       const QString csv = resolveFileCase(pro + QStringLiteral(".csv"));
       if (QFileInfo(csv).isFile()) a.tables.append({name + QStringLiteral(".csv"), readAll(csv)});
-      const QString sim = resolveFileCase(deck.workingDir + e.spectrumFile + QStringLiteral(".sim"));
+      const QString sim =
+          resolveFileCase(deck.workingDir + e.spectrumFile + QStringLiteral(".sim"));
       if (QFileInfo(sim).isFile())
         a.check.append({e.spectrumFile + QStringLiteral(".sim"), readAll(sim)});
     }
@@ -180,7 +182,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
         else if (std::count(viewSets.begin(), viewSets.end(), d->serial()))
           c.origin = QStringLiteral("final profile of the run, in the view");
         else if (g == residualGraph)
-          c.origin = QStringLiteral("residuals (measured - simulated)/sqrt(simulated) of the check");
+          c.origin =
+              QStringLiteral("residuals (measured - simulated)/sqrt(simulated) of the check");
         else if (g == spectrumGraph && !label.isEmpty())
           c.origin = QStringLiteral("measured spectrum %1").arg(c.source);
       }
@@ -291,8 +294,9 @@ bool OmbrelWindow::openAnalysis(const QString& given) {
   }
   if (!keepOrDiscardAnalysis()) return false;
   const QString file =
-      given.isEmpty() ? prompt().openFileName(this, QStringLiteral("Open analysis"), QString(), kFilter)
-                      : given;
+      given.isEmpty()
+          ? prompt().openFileName(this, QStringLiteral("Open analysis"), QString(), kFilter)
+          : given;
   if (file.isEmpty()) return false;
   if (looksLikeBundle(file)) return openBundle(file);
   return openAnalysisFile(file);
@@ -301,7 +305,8 @@ bool OmbrelWindow::openAnalysis(const QString& given) {
 bool OmbrelWindow::openAnalysisFile(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) {
-    prompt().warning(this, kCaption, QStringLiteral("The analysis file %1 cannot be read.").arg(file));
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The analysis file %1 cannot be read.").arg(file));
     return false;
   }
   const AnalysisDocument doc = parseAnalysisDocument(f.readAll());
@@ -349,8 +354,9 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
     const QString path = resolvedPath(file, s.path);
     const SpectrumState state = compareStamp(s, stampFile(path));
     if (state == SpectrumState::Unchanged) continue;
-    changed << QStringLiteral("%1 (%2)").arg(
-        s.path, state == SpectrumState::Missing ? QStringLiteral("missing") : QStringLiteral("changed"));
+    changed << QStringLiteral("%1 (%2)").arg(s.path, state == SpectrumState::Missing
+                                                         ? QStringLiteral("missing")
+                                                         : QStringLiteral("changed"));
     for (const ScannedElement& e : deck.elements)
       if (QFileInfo(resolveFileCase(deck.workingDir + e.spectrumFile)).absoluteFilePath() == path ||
           QFileInfo(deck.workingDir + e.spectrumFile).fileName() == QFileInfo(path).fileName())
@@ -421,7 +427,8 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
   for (const AnalysisText& pro : a.profiles) {
     ElementResults r;
     for (const ScannedElement& e : deck.elements)
-      if (profileFileName(finalProfilePrefix(deck.mode), e.spectrumFile) == pro.name) r.label = e.label;
+      if (profileFileName(finalProfilePrefix(deck.mode), e.spectrumFile) == pro.name)
+        r.label = e.label;
     if (r.label.isEmpty()) continue;
     const ProfilePoints points = parseProfileText(pro.text, 1.0);
     r.depth.assign(points.depth.begin(), points.depth.end());
@@ -479,8 +486,7 @@ void OmbrelWindow::dropStaleMarks() {
     if (!g) continue;
     for (int k = 0; k < g->dataSetCount(); ++k) {
       LvDataSet* d = g->dataSet(k);
-      if (std::count(staleSets.begin(), staleSets.end(), d->serial()) &&
-          d->name().contains(kStale))
+      if (std::count(staleSets.begin(), staleSets.end(), d->serial()) && d->name().contains(kStale))
         d->setName(QString(d->name()).remove(kStale));
     }
     g->redraw();

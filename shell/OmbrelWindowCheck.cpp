@@ -17,10 +17,10 @@
 #include <utility>
 
 #include "DataSetColor.h"
+#include "LayerTableWindow.h"
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
-#include "LayerTableWindow.h"
 #include "OmbrelWindow.h"
 #include "PlotTitles.h"
 #include "Prompt.h"

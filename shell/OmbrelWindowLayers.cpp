@@ -26,8 +26,9 @@ void OmbrelWindow::updateLayers(const PhysicsChoice& physics) {
 
 void OmbrelWindow::showLayers() {
   if (!layers || !layers->hasRun()) {
-    prompt().warning(this, QStringLiteral("Ombrel"),
-                     QStringLiteral("There are no layers: run the conversion (Tarvex with --csv) first."));
+    prompt().warning(
+        this, QStringLiteral("Ombrel"),
+        QStringLiteral("There are no layers: run the conversion (Tarvex with --csv) first."));
     return;
   }
   layers->show();

@@ -133,10 +133,10 @@ bool OmbrelWindow::showSpectraAxis(bool quiet) {
       LvDataSet* d = residualGraph->dataSet(k);
       const auto r = residualChannels.find(d->serial());
       if (r == residualChannels.end() || r->second.spectrumSet != c.serial) continue;
-      moved.emplace_back(d, view.spectraInEnergy ? channelEnergies(c.element, c.alphaSlope,
-                                                                   c.surfaceKeV, r->second.channels)
-                                                       .keV
-                                                 : r->second.channels);
+      moved.emplace_back(
+          d, view.spectraInEnergy
+                 ? channelEnergies(c.element, c.alphaSlope, c.surfaceKeV, r->second.channels).keV
+                 : r->second.channels);
     }
   }
   for (auto& [d, x] : moved)

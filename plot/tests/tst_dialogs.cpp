@@ -79,13 +79,20 @@ void TestDialogs::lineEditDoubleKeystrokes_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
   QTest::addColumn<double>("value");
-  QTest::newRow("negative with exponent") << "-1.5e-3" << "-1.5e-3" << -1.5e-3;
-  QTest::newRow("decimal comma kept and read as a point") << "10,5" << "10,5" << 10.5;
-  QTest::newRow("comma with a point kept, not a number") << "1,000.5" << "1,000.5" << 0.0;
-  QTest::newRow("second point kept, not a number") << "1.2.3" << "1.2.3" << 0.0;
-  QTest::newRow("letters refused") << "1a2x" << "12" << 12.0;
-  QTest::newRow("capital E and plus") << "2E+7" << "2E+7" << 2e7;
-  QTest::newRow("leading point") << "-.5" << "-.5" << -0.5;
+  QTest::newRow("negative with exponent") << "-1.5e-3"
+                                          << "-1.5e-3" << -1.5e-3;
+  QTest::newRow("decimal comma kept and read as a point") << "10,5"
+                                                          << "10,5" << 10.5;
+  QTest::newRow("comma with a point kept, not a number") << "1,000.5"
+                                                         << "1,000.5" << 0.0;
+  QTest::newRow("second point kept, not a number") << "1.2.3"
+                                                   << "1.2.3" << 0.0;
+  QTest::newRow("letters refused") << "1a2x"
+                                   << "12" << 12.0;
+  QTest::newRow("capital E and plus") << "2E+7"
+                                      << "2E+7" << 2e7;
+  QTest::newRow("leading point") << "-.5"
+                                 << "-.5" << -0.5;
 }
 
 void TestDialogs::lineEditDoubleKeystrokes() {

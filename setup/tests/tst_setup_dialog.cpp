@@ -673,11 +673,10 @@ class TestSetupDialog : public QObject {
     QCOMPARE(par[110], QByteArray());
 
     // One RBS notice and the missing working directory, shown before the dialog closes.
-    QCOMPARE(
-        quiet.messages(),
-        (QStringList{
-            "Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17",
-            gui::kRun12Missing}));
+    QCOMPARE(quiet.messages(),
+             (QStringList{
+                 "Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17",
+                 gui::kRun12Missing}));
     QCOMPARE(quiet.calls[0].kind, Kind::Information);
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
     QCOMPARE(quiet.calls[1].kind, Kind::Warning);

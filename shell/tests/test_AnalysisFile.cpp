@@ -42,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnalysisDocumentTest,
     ::testing::Values(
         DocumentCase{"current", R"({"format": "ombrel-analysis", "version": 2})", true, ""},
-        DocumentCase{"damagedOnLineThree", "{\n  \"format\": \"ombrel-analysis\",\n  \"version\" 2\n}",
-                     false, "line 3, column 14: missing name separator"},
+        DocumentCase{"damagedOnLineThree",
+                     "{\n  \"format\": \"ombrel-analysis\",\n  \"version\" 2\n}", false,
+                     "line 3, column 14: missing name separator"},
         DocumentCase{"cutShort", "{\n\"format\": \"ombrel-analysis\",\n", false,
                      "line 3, column 1: unterminated object"},
         DocumentCase{"newerVersion", R"({"format": "ombrel-analysis", "version": 7})", false,
@@ -67,9 +68,10 @@ TEST(AnalysisDocument, OlderVersionIsUpgradedInMemory) {
 }
 
 TEST(AnalysisDocument, UnknownKeysAreWrittenBack) {
-  const QJsonObject kept = QJsonDocument::fromJson(
-      R"({"future": 1, "view": {"depth-unit": "nm", "grid": true}, "layers": {"stack": [1, 2]}})")
-                               .object();
+  const QJsonObject kept =
+      QJsonDocument::fromJson(
+          R"({"future": 1, "view": {"depth-unit": "nm", "grid": true}, "layers": {"stack": [1, 2]}})")
+          .object();
   const QJsonObject fresh =
       QJsonDocument::fromJson(R"({"view": {"depth-unit": "deck"}, "plots": []})").object();
   const QJsonObject out = mergeKeepingUnknown(kept, fresh);
@@ -120,7 +122,8 @@ Analysis sampleAnalysis() {
 }
 
 // The sample's document with one value put at a path of keys.
-QJsonObject withValue(QJsonObject root, const QString& object, const QString& key, const QJsonValue& v) {
+QJsonObject withValue(QJsonObject root, const QString& object, const QString& key,
+                      const QJsonValue& v) {
   QJsonObject o = root[object].toObject();
   o[key] = v;
   root[object] = o;

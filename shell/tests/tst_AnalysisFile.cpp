@@ -5,8 +5,8 @@
 #include <QtTest>
 
 #include <QJsonDocument>
-#include <QRadioButton>
 #include <QJsonObject>
+#include <QRadioButton>
 
 #include <functional>
 
@@ -33,9 +33,7 @@ const QString kTarvex = QStringLiteral(OMBREL_TARVEX);
 struct CurveView {
   QString name, origin;
   std::vector<double> x, y;
-  bool operator==(const CurveView& o) const {
-    return name == o.name && x == o.x && y == o.y;
-  }
+  bool operator==(const CurveView& o) const { return name == o.name && x == o.x && y == o.y; }
 };
 // The plot library's dialogs filled by the test and accepted.
 class DialogPrompt : public LvPrompt {
@@ -64,14 +62,26 @@ struct PlotView {
   }
 };
 PlotView viewOf(const LvGraph* g) {
-  return {g->title(), g->xAxis()->title(), g->yAxis()->title(), g->xAxis()->isLogarithmic(),
-          g->yAxis()->isLogarithmic(), g->xAxis()->min(), g->xAxis()->max(), g->yAxis()->min(),
+  return {g->title(),
+          g->xAxis()->title(),
+          g->yAxis()->title(),
+          g->xAxis()->isLogarithmic(),
+          g->yAxis()->isLogarithmic(),
+          g->xAxis()->min(),
+          g->xAxis()->max(),
+          g->yAxis()->min(),
           g->yAxis()->max()};
 }
 char* toString(const PlotView& v) {
   return qstrdup(QStringLiteral("%1 | %2 %3 %4..%5 | %6 %7 %8..%9")
-                     .arg(v.title, v.xTitle).arg(v.xLog).arg(v.xMin).arg(v.xMax)
-                     .arg(v.yTitle).arg(v.yLog).arg(v.yMin).arg(v.yMax)
+                     .arg(v.title, v.xTitle)
+                     .arg(v.xLog)
+                     .arg(v.xMin)
+                     .arg(v.xMax)
+                     .arg(v.yTitle)
+                     .arg(v.yLog)
+                     .arg(v.yMin)
+                     .arg(v.yMax)
                      .toUtf8()
                      .constData());
 }
@@ -155,8 +165,10 @@ void TestAnalysisFile::savedRunReopensAsItWas() {
     LvDataSet* fitted = p->dataSet(before);
     select(p, fitted);
     p->operation(LvArithmetic::Multiply, LvOperand::Constant);
-    QVERIFY2(fitted->origin().startsWith(QStringLiteral("poly 3 fit of %1 over").arg(ox)), qPrintable(fitted->origin()));
-    QVERIFY2(fitted->origin().contains(QStringLiteral("; then y * 2 on ")), qPrintable(fitted->origin()));
+    QVERIFY2(fitted->origin().startsWith(QStringLiteral("poly 3 fit of %1 over").arg(ox)),
+             qPrintable(fitted->origin()));
+    QVERIFY2(fitted->origin().contains(QStringLiteral("; then y * 2 on ")),
+             qPrintable(fitted->origin()));
     // Two layers: the surface, one interface, the end.
     LayerTableWindow* layers = w.layerWindow();
     QVERIFY(layers && layers->hasRun());
@@ -190,7 +202,8 @@ void TestAnalysisFile::savedRunReopensAsItWas() {
     QCOMPARE(curvesOf(w.spectrumPlot()), spectra);
     QCOMPARE(curvesOf(w.profilePlot()), profiles);
     // The run's curves say how they were made.
-    QVERIFY(w.profilePlot()->dataSet(0)->origin().startsWith(QStringLiteral("final profile of the run")));
+    QVERIFY(w.profilePlot()->dataSet(0)->origin().startsWith(
+        QStringLiteral("final profile of the run")));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.spectrumPlot()->repaint();
     w.profilePlot()->repaint();
@@ -237,7 +250,8 @@ void TestAnalysisFile::savedRunReopensAsItWas() {
 
   // A key of a later Ombrel is read past and written back.
   QJsonObject later = QJsonDocument::fromJson(readTextFile(file)).object();
-  later[QStringLiteral("annotations")] = QJsonObject{{QStringLiteral("note"), QStringLiteral("kept")}};
+  later[QStringLiteral("annotations")] =
+      QJsonObject{{QStringLiteral("note"), QStringLiteral("kept")}};
   QVERIFY(writeTextFile(file, QJsonDocument(later).toJson()));
   // A spectrum touched since is named and its curves are stale.
   QVERIFY(writeTextFile(s.file("wd/O.SPE"), readTextFile(s.file("wd/O.SPE")) + "\n"));
@@ -252,8 +266,10 @@ void TestAnalysisFile::savedRunReopensAsItWas() {
   QVERIFY(namesOf(w.spectrumPlot()).contains(QStringLiteral("OX (stale)")));
   QVERIFY(!namesOf(w.spectrumPlot()).contains(QStringLiteral("HX (stale)")));
   QVERIFY(w.saveAnalysis());
-  QCOMPARE(QJsonDocument::fromJson(readTextFile(file)).object()[QStringLiteral("annotations")].toObject()
-               [QStringLiteral("note")].toString(),
+  QCOMPARE(QJsonDocument::fromJson(readTextFile(file))
+               .object()[QStringLiteral("annotations")]
+               .toObject()[QStringLiteral("note")]
+               .toString(),
            QStringLiteral("kept"));
 }
 
@@ -263,7 +279,8 @@ void addLoadedCurve(OmbrelWindow& w) {
   d->assign({1, 2, 3}, {4, 5, 6});
   w.spectrumPlot()->addDataSet(std::move(d));
 }
-const QString kSaveChanges = QStringLiteral("The analysis has changes that are not saved.\nSave them?");
+const QString kSaveChanges =
+    QStringLiteral("The analysis has changes that are not saved.\nSave them?");
 }  // namespace
 
 void TestAnalysisFile::clearAsksBeforeChangesAreLost() {
@@ -280,7 +297,8 @@ void TestAnalysisFile::clearAsksBeforeChangesAreLost() {
   QCOMPARE(w.spectrumPlot()->dataSetCount(), 1);
   QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).size(), 1);
   QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).first().text, kSaveChanges);
-  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).first().objectName, QStringLiteral("Save|Discard|Cancel"));
+  QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Choice).first().objectName,
+           QStringLiteral("Save|Discard|Cancel"));
   // Discard drops them unsaved.
   fake.choiceAnswers << 1;
   QVERIFY(w.clearAnalysis());
@@ -359,8 +377,9 @@ void TestAnalysisFile::refusedFiles_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("newer version")
       << QByteArray(R"({"format": "ombrel-analysis", "version": 3})")
-      << QStringLiteral("it was written in format version 3 by a newer Ombrel; this version "
-                        "reads format versions 1 to 2");
+      << QStringLiteral(
+             "it was written in format version 3 by a newer Ombrel; this version "
+             "reads format versions 1 to 2");
   QTest::newRow("damaged") << QByteArray("{\n\"format\": \"ombrel-analysis\",\n\"version\": 2,,\n}")
                            << QStringLiteral("line 3, column 15: unterminated object");
   QTest::newRow("incomplete") << QByteArray(R"({"format": "ombrel-analysis", "version": 2})")
@@ -376,9 +395,8 @@ void TestAnalysisFile::refusedFiles() {
   OmbrelWindow w;
   QVERIFY(writeTextFile(s.file("a.ombrel"), text));
   QVERIFY(!w.openAnalysis(s.file("a.ombrel")));
-  QCOMPARE(fake.messages(),
-           QStringList(QStringLiteral("The analysis file %1 is not opened: %2.")
-                           .arg(s.file("a.ombrel"), message)));
+  QCOMPARE(fake.messages(), QStringList(QStringLiteral("The analysis file %1 is not opened: %2.")
+                                            .arg(s.file("a.ombrel"), message)));
   QCOMPARE(w.analysisFile(), QString());
 }
 

@@ -31,7 +31,8 @@ QString erdlayers(QStringList args) {
   for (std::string& a : s) argv.push_back(a.data());
   std::ostringstream out, err;
   const int status = erd::layers::erdlayersMain(int(argv.size()), argv.data(), out, err);
-  return status == 0 ? QString::fromStdString(out.str()) : QStringLiteral("failed: ") + QString::fromStdString(err.str());
+  return status == 0 ? QString::fromStdString(out.str())
+                     : QStringLiteral("failed: ") + QString::fromStdString(err.str());
 }
 
 // The window's CSV without the lines only the application's export writes
@@ -42,7 +43,8 @@ void compareWithCommand(const QString& window, const QString& command) {
   const QStringList c = command.split(QLatin1Char('\n'));
   QStringList kept;
   for (const QString& l : w) {
-    const bool exportLine = l.startsWith(QLatin1String("# Ombrel ")) || l.startsWith(QLatin1String("# exported ")) ||
+    const bool exportLine = l.startsWith(QLatin1String("# Ombrel ")) ||
+                            l.startsWith(QLatin1String("# exported ")) ||
                             l.startsWith(QLatin1String("# deck ")) ||
                             l.startsWith(QLatin1String("# working directory ")) ||
                             l.startsWith(QLatin1String("# electronic stopping")) ||
@@ -116,11 +118,14 @@ void TestLayers::layersOfTheBundledExample() {
   compareWithCommand(layers->csv(), erdlayers({}));
   // A sample description instead, and a density for every layer.
   QVERIFY(layers->loadSample(examples.filePath(QStringLiteral("sample.txt"))));
-  QCOMPARE(std::vector<double>(layers->stack().boundaries().begin(), layers->stack().boundaries().begin() + 3),
+  QCOMPARE(std::vector<double>(layers->stack().boundaries().begin(),
+                               layers->stack().boundaries().begin() + 3),
            (std::vector<double>{0, 20, 200}));
-  for (int k = 0; k < layers->stack().layerCount(); ++k) QVERIFY(layers->stack().setDensity(k, 2.2));
+  for (int k = 0; k < layers->stack().layerCount(); ++k)
+    QVERIFY(layers->stack().setDensity(k, 2.2));
   layers->refresh();
-  compareWithCommand(layers->csv(), erdlayers({"--sample", examples.filePath("sample.txt"), "--density", "2.2"}));
+  compareWithCommand(layers->csv(),
+                     erdlayers({"--sample", examples.filePath("sample.txt"), "--density", "2.2"}));
   layers->propose();
 
   // A drag of the first interface moves it, and the table follows.
@@ -153,9 +158,10 @@ void TestLayers::layersOfTheBundledExample() {
   QVERIFY(ended.wait(60000));
   QCOMPARE(ended.takeFirst().first().toBool(), true);
   QVERIFY(layers->budget() && layers->budget()->ok());
-  QVERIFY(writeTextFile(s.file("budget.options"), QByteArray::fromStdString(layers->state().budgetSettings)));
-  compareWithCommand(layers->csv(),
-                     erdlayers({"--budget", s.file("budget.csv"), "--budget-options", s.file("budget.options")}));
+  QVERIFY(writeTextFile(s.file("budget.options"),
+                        QByteArray::fromStdString(layers->state().budgetSettings)));
+  compareWithCommand(layers->csv(), erdlayers({"--budget", s.file("budget.csv"), "--budget-options",
+                                               s.file("budget.options")}));
   QVERIFY(layers->tableText(4).header.contains(QStringLiteral("OX areal total sigma [at/cm2]")));
 
   // Cancelled at once: the budget ends without a table of totals.
@@ -212,7 +218,8 @@ void TestLayers::layersAreSavedWithTheAnalysis() {
     QVERIFY(cells);
     int densityColumn = -1;
     for (int c = 0; c < cells->columnCount(); ++c)
-      if (cells->horizontalHeaderItem(c)->text() == QLatin1String("density [g/cm3]")) densityColumn = c;
+      if (cells->horizontalHeaderItem(c)->text() == QLatin1String("density [g/cm3]"))
+        densityColumn = c;
     QVERIFY(densityColumn >= 0);
     // As the cell's editor commits it.
     cells->item(1, densityColumn)->setText(QStringLiteral("2.65"));

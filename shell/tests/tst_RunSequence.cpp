@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+#include <cerrno>
 #include <cmath>
 
 #include "DataSetColor.h"
@@ -1450,8 +1450,8 @@ void TestRunSequence::engineDeafToTheStopIsKilled() {
   writeSmallSpectra(s);
   QVERIFY(
       writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
-  const QString engine = fakeEngine(
-      s, QStringLiteral("trap '' TERM\necho $$ > engine.pid\nexec sleep 60"), QString());
+  const QString engine =
+      fakeEngine(s, QStringLiteral("trap '' TERM\necho $$ > engine.pid\nexec sleep 60"), QString());
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(engine);
@@ -1529,9 +1529,11 @@ void TestRunSequence::enterDoesNotPressCancel() {
   QVERIFY(cancelled);
   if (duringCheck) {
     QCOMPARE(label, QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
-    QCOMPARE(done.first().first().toBool(), true);  // the run succeeded; only its check was cancelled
+    QCOMPARE(done.first().first().toBool(),
+             true);  // the run succeeded; only its check was cancelled
     QCOMPARE(fake.messages(), QStringList());
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("The check of the run was cancelled."));
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QStringLiteral("The check of the run was cancelled."));
     QVERIFY(!w.residualPlot());
     QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
   } else {

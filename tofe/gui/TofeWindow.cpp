@@ -55,7 +55,7 @@ bool parseName(const QString& name, std::string& element, double& mass) {
 
 QColor selectionColor(int k) {
   // Apart from the colour scale's blue-violet-yellow and from the white background.
-  static const QColor colors[] = {QColor(0, 160, 60),  QColor(230, 0, 120),  QColor(0, 110, 230),
+  static const QColor colors[] = {QColor(0, 160, 60),  QColor(230, 0, 120), QColor(0, 110, 230),
                                   QColor(240, 120, 0), QColor(0, 170, 170), QColor(130, 70, 20)};
   return colors[static_cast<std::size_t>(k) % std::size(colors)];
 }
@@ -150,8 +150,9 @@ void TofeWindow::buildLayout() {
   m_selectionTable->verticalHeader()->hide();
   selLayout->addWidget(m_selectionTable, 1);
   m_elementTable = new QTableWidget(0, 3, selTab);
-  m_elementTable->setHorizontalHeaderLabels(
-      {QStringLiteral("Element"), QStringLiteral("Energy from"), QStringLiteral("Efficiency file")});
+  m_elementTable->setHorizontalHeaderLabels({QStringLiteral("Element"),
+                                             QStringLiteral("Energy from"),
+                                             QStringLiteral("Efficiency file")});
   m_elementTable->horizontalHeader()->setStretchLastSection(true);
   m_elementTable->verticalHeader()->hide();
   selLayout->addWidget(m_elementTable);
@@ -185,8 +186,8 @@ void TofeWindow::buildLayout() {
   m_length = edit(QStringLiteral("Flight length L (m)"), QString());
   m_energySlope = edit(QStringLiteral("Energy slope (keV/channel)"), QString());
   m_energyZero = edit(QStringLiteral("Energy zero (keV)"), QStringLiteral("0"));
-  const QString foils[] = {QStringLiteral("First timing foil"), QStringLiteral("Second timing foil"),
-                           QStringLiteral("Detector window")};
+  const QString foils[] = {QStringLiteral("First timing foil"),
+                           QStringLiteral("Second timing foil"), QStringLiteral("Detector window")};
   for (int k = 0; k < 3; ++k) {
     auto* row = new QHBoxLayout;
     m_foilElement[k] = new QLineEdit(telTab);
@@ -227,9 +228,9 @@ void TofeWindow::buildLayout() {
   edgeButtons->addWidget(fitButton);
   calLayout->addLayout(edgeButtons);
   m_edgeTable = new QTableWidget(0, 5, calTab);
-  m_edgeTable->setHorizontalHeaderLabels({QStringLiteral("Element"), QStringLiteral("Mass (u)"),
-                                          QStringLiteral("Energy (keV)"), QStringLiteral("Edge channel"),
-                                          QStringLiteral("Residual (ns)")});
+  m_edgeTable->setHorizontalHeaderLabels(
+      {QStringLiteral("Element"), QStringLiteral("Mass (u)"), QStringLiteral("Energy (keV)"),
+       QStringLiteral("Edge channel"), QStringLiteral("Residual (ns)")});
   m_edgeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_edgeTable->verticalHeader()->hide();
   calLayout->addWidget(m_edgeTable, 1);
@@ -251,8 +252,9 @@ void TofeWindow::buildLayout() {
     std::string element;
     double mass = 0;
     if (!parseName(m_newName->currentText(), element, mass)) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Name the new selection by element and mass, e.g. \"HX 1.008\"."));
+      prompt().warning(
+          this, kCaption,
+          QStringLiteral("Name the new selection by element and mass, e.g. \"HX 1.008\"."));
       return;
     }
     m_canvas->startDrawing();
@@ -272,7 +274,8 @@ void TofeWindow::buildLayout() {
     if (!moving) recount();
   });
   connect(m_canvas, &SelectionCanvas::pointerMoved, this, [this](double tof, double energy) {
-    QString text = QString::fromStdString(tofe::readoutText(tofe::planePoint(telescope(), tof, energy)));
+    QString text =
+        QString::fromStdString(tofe::readoutText(tofe::planePoint(telescope(), tof, energy)));
     if (const LvImage* image = m_plane->image())
       text += QStringLiteral("   counts %1").arg(image->valueAt(tof, energy));
     m_readout->setText(text);
@@ -356,8 +359,9 @@ QString TofeWindow::readout() const { return m_readout->text(); }
 QString TofeWindow::report() const { return m_report->toPlainText(); }
 
 void TofeWindow::chooseEvents() {
-  const QString f = prompt().openFileName(this, QStringLiteral("Open list-mode events"), QString(),
-                                          QStringLiteral("List-mode events (*.asc *.lst *.txt);;All files (*)"));
+  const QString f =
+      prompt().openFileName(this, QStringLiteral("Open list-mode events"), QString(),
+                            QStringLiteral("List-mode events (*.asc *.lst *.txt);;All files (*)"));
   if (!f.isEmpty()) openEvents(f);
 }
 
@@ -376,7 +380,8 @@ bool TofeWindow::openEvents(const QString& path) {
       [this, path](Loaded& l) {
         setBusy(false, QString());
         if (!l.file.ok()) {
-          m_status->setText(QStringLiteral("Not read: %1").arg(QString::fromStdString(l.file.error)));
+          m_status->setText(
+              QStringLiteral("Not read: %1").arg(QString::fromStdString(l.file.error)));
           prompt().warning(this, kCaption, QString::fromStdString(l.file.error));
           emit eventsLoaded(false);
           return;
@@ -391,7 +396,8 @@ bool TofeWindow::openEvents(const QString& path) {
 void TofeWindow::showEvents(Loaded& l) {
   const tofe::Histogram2D& h = l.histogram;
   std::vector<double> counts(h.counts.begin(), h.counts.end());
-  m_plane->setImage(std::make_unique<LvImage>(h.nx, h.ny, h.x0, h.x1, h.y0, h.y1, std::move(counts)));
+  m_plane->setImage(
+      std::make_unique<LvImage>(h.nx, h.ny, h.x0, h.x1, h.y0, h.y1, std::move(counts)));
   m_colorBar->setScale(m_plane->image()->colorScale());
   m_plane->unZoom();
   m_events = std::make_shared<const std::vector<tofe::Event>>(std::move(l.file.events));
@@ -412,9 +418,9 @@ void TofeWindow::chooseSelections() {
 }
 
 void TofeWindow::chooseSaveSelections() {
-  const QString f = prompt().saveFileName(this, QStringLiteral("Save selections"),
-                                          QStringLiteral("cuts.sel"),
-                                          QStringLiteral("Selections (*.sel);;All files (*)"));
+  const QString f =
+      prompt().saveFileName(this, QStringLiteral("Save selections"), QStringLiteral("cuts.sel"),
+                            QStringLiteral("Selections (*.sel);;All files (*)"));
   if (!f.isEmpty()) saveSelections(f);
 }
 
@@ -493,10 +499,13 @@ void TofeWindow::refreshTable() {
     auto* name = cell(QString::fromStdString(m_selections[i].name()), true);
     name->setForeground(selectionColor(k));
     m_selectionTable->setItem(k, 0, name);
-    m_selectionTable->setItem(k, 1, cell(counted ? QString::number(m_assignment.counts[i]) : QString()));
-    m_selectionTable->setItem(k, 2, cell(counted ? QString::number(m_assignment.overlapped[i]) : QString()));
+    m_selectionTable->setItem(k, 1,
+                              cell(counted ? QString::number(m_assignment.counts[i]) : QString()));
+    m_selectionTable->setItem(
+        k, 2, cell(counted ? QString::number(m_assignment.overlapped[i]) : QString()));
   }
-  if (current >= 0 && current < m_selectionTable->rowCount()) m_selectionTable->setCurrentCell(current, 0);
+  if (current >= 0 && current < m_selectionTable->rowCount())
+    m_selectionTable->setCurrentCell(current, 0);
 }
 
 tofe::Telescope TofeWindow::telescope() const {
@@ -554,8 +563,9 @@ void TofeWindow::redrawOverlays() {
   for (int k = 0; k < static_cast<int>(m_selections.size()); ++k) {
     const tofe::Selection& s = m_selections[static_cast<std::size_t>(k)];
     const QColor c = selectionColor(k);
-    auto d = std::make_unique<LvDataSet>(QString::fromStdString(s.name()), QPen(c, k == current ? 3 : 1.5),
-                                         LvDataSet::FilledSquare, 2.0, QPen(c, 1));
+    auto d = std::make_unique<LvDataSet>(QString::fromStdString(s.name()),
+                                         QPen(c, k == current ? 3 : 1.5), LvDataSet::FilledSquare,
+                                         2.0, QPen(c, 1));
     for (const tofe::Vertex& v : s.vertices) d->append(v.tof, v.energy);
     if (!s.vertices.empty()) d->append(s.vertices.front().tof, s.vertices.front().energy);
     d->setScalesAxes(false);
@@ -564,10 +574,12 @@ void TofeWindow::redrawOverlays() {
   // The surface edges picked for the calibration helper.
   for (int r = 0; image && m_edgeTable && r < m_edgeTable->rowCount(); ++r) {
     bool ok = false;
-    const double channel = m_edgeTable->item(r, 3) ? m_edgeTable->item(r, 3)->text().toDouble(&ok) : 0;
+    const double channel =
+        m_edgeTable->item(r, 3) ? m_edgeTable->item(r, 3)->text().toDouble(&ok) : 0;
     if (!ok) continue;
-    auto d = std::make_unique<LvDataSet>(m_edgeTable->item(r, 0)->text() + QStringLiteral(" edge"),
-                                         QPen(Qt::black, 1, Qt::DashDotLine), 0, 2.0, QPen(Qt::black));
+    auto d =
+        std::make_unique<LvDataSet>(m_edgeTable->item(r, 0)->text() + QStringLiteral(" edge"),
+                                    QPen(Qt::black, 1, Qt::DashDotLine), 0, 2.0, QPen(Qt::black));
     d->append(channel, image->y0());
     d->append(channel, image->y1());
     d->setScalesAxes(false);

@@ -10,8 +10,8 @@
 // Spectra are made by the front end's one implementation (spectrumset.h),
 // as the erdtofe command makes them. The telescope and the per-element
 // choices are remembered in ombrel.tofe in the current directory (read when
-// the window opens, written when it closes and when spectra are made). Reading events and counting the
-// selections run off the GUI thread, the window saying what it is doing.
+// the window opens, written when it closes and when spectra are made). Reading events and counting
+// the selections run off the GUI thread, the window saying what it is doing.
 #pragma once
 
 #include <QString>

@@ -126,7 +126,8 @@ tofe::SpectrumOptions TofeWindow::spectrumOptions(
                                                 : tofe::EnergySource::TimeOfFlight;
     const QTableWidgetItem* file = m_elementTable->item(r, 2);
     if (!file || file->text().trimmed().isEmpty()) continue;
-    const tofe::EfficiencyRead e = tofe::readEfficiency(QFile::encodeName(file->text().trimmed()).toStdString());
+    const tofe::EfficiencyRead e =
+        tofe::readEfficiency(QFile::encodeName(file->text().trimmed()).toStdString());
     if (!e.ok()) {
       error = QString::fromStdString(e.error);
       return o;
@@ -173,10 +174,12 @@ void TofeWindow::showPreview() {
     m_preview->redraw();
     return;
   }
-  auto d = std::make_unique<LvDataSet>(QString::fromStdString(s.name()), QPen(QColor(33, 150, 243), 1),
-                                       0, 3.0, QPen(QColor(33, 150, 243)));
+  auto d =
+      std::make_unique<LvDataSet>(QString::fromStdString(s.name()), QPen(QColor(33, 150, 243), 1),
+                                  0, 3.0, QPen(QColor(33, 150, 243)));
   for (int k = 1; k <= tofe::kSpectrumChannels; ++k)
-    d->append(m.zero + (k - 1) * m.slope, static_cast<double>(m.counts[static_cast<std::size_t>(k - 1)]));
+    d->append(m.zero + (k - 1) * m.slope,
+              static_cast<double>(m.counts[static_cast<std::size_t>(k - 1)]));
   m_preview->setTitle(QStringLiteral("%1: %2 events, %3 keV/channel")
                           .arg(QString::fromStdString(s.name()))
                           .arg(m.events)
@@ -206,7 +209,10 @@ bool TofeWindow::makeSpectra() {
   auto events = m_events;
   auto selections = m_selections;
   runInBackground<tofe::SpectrumSet>(
-      this, [events, selections, options, kept]() { return tofe::makeSpectra(*events, selections, options); },
+      this,
+      [events, selections, options, kept]() {
+        return tofe::makeSpectra(*events, selections, options);
+      },
       [this, options](tofe::SpectrumSet& set) {
         setBusy(false, QString());
         saveSpectra(set, options.telescope);

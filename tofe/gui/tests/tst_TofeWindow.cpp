@@ -73,11 +73,14 @@ class TstTofeWindow : public QObject {
     previous = QDir::currentPath();
     QDir::setCurrent(scratch.path());
     // The example's experiment, its working directory and the setup's tables.
-    QVERIFY(QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    QVERIFY(
+        QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
     for (const char* f : {"ombrel.ion", "ombrel.par"})
-      QVERIFY(QFile::copy(QStringLiteral(OMBREL_DEFAULTS "/") + QLatin1String(f), QLatin1String(f)));
+      QVERIFY(
+          QFile::copy(QStringLiteral(OMBREL_DEFAULTS "/") + QLatin1String(f), QLatin1String(f)));
     for (const char* f : {"Ombrel.exp", "ombrel.ion", "ombrel.par"})
-      QFile::setPermissions(QLatin1String(f), QFile::permissions(QLatin1String(f)) | QFileDevice::WriteOwner);
+      QFile::setPermissions(QLatin1String(f),
+                            QFile::permissions(QLatin1String(f)) | QFileDevice::WriteOwner);
     QVERIFY(QDir().mkpath(QStringLiteral("wd")));
     before = installPrompt(&fake);
   }
@@ -138,11 +141,13 @@ class TstTofeWindow : public QObject {
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, moved);
     QVERIFY(std::fabs(w.selections()[3].vertices[0].energy - 1500) < 30);
     QVERIFY(!counted.isEmpty() || counted.wait(30000));
-    QVERIFY(w.selectionTable()->item(3, 1)->text() != events || w.selectionTable()->item(3, 2)->text() != taken);
+    QVERIFY(w.selectionTable()->item(3, 1)->text() != events ||
+            w.selectionTable()->item(3, 2)->text() != taken);
     // The readout of the pointer's place: channels, ns, keV and the mass.
     QTest::mouseMove(g, w.canvas()->toPixel({1000, 400}));
-    const QRegularExpression form(QStringLiteral(
-        "^ToF [0-9.]+ ch = [0-9.]+ ns   E [0-9.]+ ch = [0-9]+ keV   m = [0-9.]+ u   counts [0-9]+$"));
+    const QRegularExpression form(
+        QStringLiteral("^ToF [0-9.]+ ch = [0-9.]+ ns   E [0-9.]+ ch = [0-9]+ keV   m = [0-9.]+ u   "
+                       "counts [0-9]+$"));
     QVERIFY2(form.match(w.readout()).hasMatch(), qPrintable(w.readout()));
     // Delete under the pointer removes a vertex, down to three.
     const std::size_t before = w.selections()[1].vertices.size();
@@ -166,18 +171,22 @@ class TstTofeWindow : public QObject {
     QFETCH(bool, detectorAndEfficiency);
     // Every row from the example's deck.
     QFile::remove(QStringLiteral("Ombrel.exp"));
-    QVERIFY(QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
-    QFile::setPermissions(QStringLiteral("Ombrel.exp"), QFile::permissions(QStringLiteral("Ombrel.exp")) | QFileDevice::WriteOwner);
+    QVERIFY(
+        QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    QFile::setPermissions(
+        QStringLiteral("Ombrel.exp"),
+        QFile::permissions(QStringLiteral("Ombrel.exp")) | QFileDevice::WriteOwner);
     QFile::remove(QStringLiteral("before.exp"));
     QVERIFY(QFile::copy(QStringLiteral("Ombrel.exp"), QStringLiteral("before.exp")));
     QDir(QStringLiteral("wd")).removeRecursively();
     QDir(QStringLiteral("cmd")).removeRecursively();
     QVERIFY(QDir().mkpath(QStringLiteral("wd")));
     QVERIFY(QDir().mkpath(QStringLiteral("cmd")));
-    QStringList options = {QStringLiteral("--tof"), QStringLiteral("0.02"), QStringLiteral("5"),
+    QStringList options = {QStringLiteral("--tof"), QStringLiteral("0.02"),     QStringLiteral("5"),
                            QStringLiteral("0.684"), QStringLiteral("--energy"), QStringLiteral("5"),
                            QStringLiteral("0")};
-    QStringList files = {QStringLiteral("H1.SPE"), QStringLiteral("O16.SPE"), QStringLiteral("SI28.SPE")};
+    QStringList files = {QStringLiteral("H1.SPE"), QStringLiteral("O16.SPE"),
+                         QStringLiteral("SI28.SPE")};
 
     TofeWindow w;
     QVERIFY(load(w));
@@ -197,8 +206,9 @@ class TstTofeWindow : public QObject {
       options << QStringLiteral("--foil1") << QStringLiteral("C") << QStringLiteral("10")
               << QStringLiteral("--foil2") << QStringLiteral("C") << QStringLiteral("5")
               << QStringLiteral("--window") << QStringLiteral("C") << QStringLiteral("2")
-              << QStringLiteral("--from-detector") << QStringLiteral("SI") << QStringLiteral("--efficiency")
-              << QStringLiteral("OX") << QStringLiteral("oxygen.eff");
+              << QStringLiteral("--from-detector") << QStringLiteral("SI")
+              << QStringLiteral("--efficiency") << QStringLiteral("OX")
+              << QStringLiteral("oxygen.eff");
       files << QStringLiteral("O16-UNWEIGHTED.SPE");
     }
     fake.clear();
@@ -211,13 +221,15 @@ class TstTofeWindow : public QObject {
 
     QProcess erdtofe;
     erdtofe.start(QStringLiteral(OMBREL_ERDTOFE),
-                  options + QStringList{QStringLiteral("--wdir"), QStringLiteral("cmd"), QStringLiteral("--deck"),
-                                        QStringLiteral("before.exp"), QStringLiteral("cmd.exp"),
+                  options + QStringList{QStringLiteral("--wdir"), QStringLiteral("cmd"),
+                                        QStringLiteral("--deck"), QStringLiteral("before.exp"),
+                                        QStringLiteral("cmd.exp"),
                                         source(QStringLiteral("examples/tofe/run.asc")),
                                         source(QStringLiteral("examples/tofe/cuts.sel"))});
     QVERIFY(erdtofe.waitForFinished(60000));
     QVERIFY2(erdtofe.exitCode() == 0, erdtofe.readAllStandardError().constData());
-    QCOMPARE(QDir(QStringLiteral("wd")).entryList(QDir::Files), QDir(QStringLiteral("cmd")).entryList(QDir::Files));
+    QCOMPARE(QDir(QStringLiteral("wd")).entryList(QDir::Files),
+             QDir(QStringLiteral("cmd")).entryList(QDir::Files));
     for (const QString& f : files) {
       const QByteArray mine = contents(QStringLiteral("wd/") + f);
       QCOMPARE(mine.count('\n'), 1024);
@@ -253,7 +265,8 @@ class TstTofeWindow : public QObject {
   void theCalibrationHelperFitsPickedEdges() {
     for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
       if (!QFile::exists(QLatin1String(t)))
-        QVERIFY(QFile::copy(QStringLiteral(OMBREL_SHARED_DATA "/") + QLatin1String(t), QLatin1String(t)));
+        QVERIFY(QFile::copy(QStringLiteral(OMBREL_SHARED_DATA "/") + QLatin1String(t),
+                            QLatin1String(t)));
     TofeWindow w;
     QVERIFY(load(w));
     tofe::Telescope t = exampleTelescope();
@@ -363,7 +376,8 @@ class TstTofeWindow : public QObject {
     QVERIFY(w.isBusy());
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.first().first().toBool(), false);
-    QCOMPARE(fake.messages(), QStringList({QStringLiteral("bad.asc: line 2: item 2 'x4' is not an integer")}));
+    QCOMPARE(fake.messages(),
+             QStringList({QStringLiteral("bad.asc: line 2: item 2 'x4' is not an integer")}));
     QCOMPARE(w.eventCount(), 0L);
     QVERIFY(!w.makeSpectra());
     QCOMPARE(fake.messages().last(), QStringLiteral("Open an event file first."));
