@@ -502,6 +502,9 @@ LvLegend::DataPixels LvGraph::dataPixels() const {
     }
     if (line.size() > 1) lines.push_back(line);
   }
+  // The vertical markers (a sample's layer boundaries) are data lines too.
+  for (QPolygon& line : m_verticalMarkers->pixelLines(m_xAxis.get(), m_plotRect))
+    lines.push_back(std::move(line));
   return out;
 }
 

@@ -28,8 +28,8 @@ class LvLegend {
     InsideLeft = 1,
     InsideRight = 2,
     OutsideRight = 3,
-    // Inside, at the corner, side or centre where it covers the fewest
-    // points of the data sets.
+    // Inside, at the corner, side or centre where it covers the least of the
+    // data sets' points and lines and of the vertical markers.
     InsideBest = 4
   };
 
@@ -53,7 +53,8 @@ class LvLegend {
     int outsideLeft = 0;
   };
 
-  // The data in pixels: the points inside the frame and the lines drawn.
+  // The data in pixels: the points inside the frame and the lines drawn
+  // (the data sets' and the vertical markers').
   struct DataPixels {
     std::vector<QPoint> points;
     std::vector<QPolygon> lines;

@@ -1,6 +1,7 @@
 // The graph widget: size factor, plot rectangle, legend layout and positions,
 // autoscale, the data set list, the off-screen picture and the settings file.
 #include "LvGraph.h"
+#include "LvVerticalMarkers.h"
 #include "tst_draw_common.h"
 
 #include <QDataStream>
@@ -467,6 +468,33 @@ class TstGraph : public QObject {
     g.legend().setVisible(false);
     g.legend().setVisible(true);
     QCOMPARE(int(g.legend().position()), int(LvLegend::InsideBest));
+  }
+
+  void bestLegendPlaceAvoidsTheVerticalMarkers() {
+    // Data along the bottom only: the upper right is free until two layer
+    // boundaries run through it; the legend then goes where no line runs.
+    TestGraph g;
+    g.resize(600, 500);
+    auto bottom =
+        std::make_unique<LvDataSet>(QStringLiteral("bottom"), QPen(Qt::blue, 1), 0, 5.0, QPen());
+    for (int i = 0; i <= 100; ++i) bottom->append(0.1 * i, 0.5);
+    bottom->append(10.0, 10.0);
+    g.addDataSet(std::move(bottom));
+    QVERIFY(g.legend().setPosition(LvLegend::InsideBest));
+    paint(g);
+    const QRect free = g.legend().box();
+    QVERIFY(free.left() > g.plotRect().center().x());  // upper right, the first place
+    const double x1 = g.xAxis()->fromPixel(free.left() + free.width() / 3);
+    const double x2 = g.xAxis()->fromPixel(free.left() + 2 * free.width() / 3);
+    g.verticalMarkers()->setPositions({x1, x2});
+    paint(g);
+    const QRect box = g.legend().box();
+    QVERIFY(box != free);
+    for (double x : {x1, x2}) {
+      const int px = g.xAxis()->toPixel(x);
+      QVERIFY2(px < box.left() || px > box.right(), qPrintable(QString::number(px)));
+    }
+    QVERIFY(box.bottom() < g.plotRect().center().y());  // still clear of the data
   }
 
   void overlaysShareTheEntryOfTheirData() {
