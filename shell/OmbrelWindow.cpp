@@ -208,10 +208,10 @@ void OmbrelWindow::buildMenus() {
                   &OmbrelWindow::writeDepthProfilesMultiColumn);
   file->addAction(QStringLiteral("Write energy spectra as &CSV"), this,
                   &OmbrelWindow::writeEnergySpectraCsv);
-  file->addAction(QStringLiteral("Write depth profiles as CS&V"), this,
+  file->addAction(QStringLiteral("Write &depth profiles as CSV"), this,
                   &OmbrelWindow::writeDepthProfilesCsv);
   file->addSeparator();
-  file->addAction(QStringLiteral("Export spectra &plot..."), this,
+  file->addAction(QStringLiteral("Export spectra plo&t..."), this,
                   [this]() { spectrumGraph->exportImageAs(); });
   file->addAction(QStringLiteral("Export pro&files plot..."), this,
                   [this]() { profileGraph->exportImageAs(); });
@@ -225,7 +225,7 @@ void OmbrelWindow::buildMenus() {
   // Through close(), which asks about plot edits that are not saved.
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  file->addAction(QStringLiteral("&About"), this, &OmbrelWindow::about);
+  file->addAction(QStringLiteral("Abo&ut"), this, &OmbrelWindow::about);
 
   auto* edit = new QMenu(QStringLiteral("&Edit"), this);
   undoAction = edit->addAction(QStringLiteral("&Undo"), this, [this]() {

@@ -83,13 +83,13 @@ AnalysisAxis axisOf(const LvAxis* a) {
 void OmbrelWindow::buildAnalysisMenu(QMenu* file) {
   file->addAction(QStringLiteral("&Open analysis..."), this, [this]() { openAnalysis(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  recentMenu = file->addMenu(QStringLiteral("Recent &analyses"));
+  recentMenu = file->addMenu(QStringLiteral("Recent anal&yses"));
   file->addAction(QStringLiteral("Sa&ve analysis"), this, &OmbrelWindow::saveAnalysis)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   file->addAction(QStringLiteral("Save analysis &as..."), this, &OmbrelWindow::saveAnalysisAs);
   file->addAction(QStringLiteral("Export analysis &bundle..."), this,
                   [this]() { exportAnalysisBundle(); });
-  file->addAction(QStringLiteral("C&lear analysis"), this, &OmbrelWindow::clearAnalysis);
+  file->addAction(QStringLiteral("Clear analys&is"), this, &OmbrelWindow::clearAnalysis);
   refreshRecentMenu();
 }
 

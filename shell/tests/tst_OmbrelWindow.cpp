@@ -61,22 +61,22 @@ void TestOmbrelWindow::menus() {
         {"&Read ERD depth profile", {}},
         {"&Write depth profiles in a single file", {}},
         {"Write energy spectra as &CSV", {}},
-        {"Write depth profiles as CS&V", {}},
+        {"Write &depth profiles as CSV", {}},
         {"", {}},  // separator
-        {"Export spectra &plot...", {}},
+        {"Export spectra plo&t...", {}},
         {"Export pro&files plot...", {}},
         {"&Print spectra plot...", {}},
         {"Pri&nt profiles plot...", {}},
         {"", {}},
         {"&Open analysis...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"Recent &analyses", {}},
+        {"Recent anal&yses", {}},
         {"Sa&ve analysis", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"Save analysis &as...", {}},
         {"Export analysis &bundle...", {}},
-        {"C&lear analysis", {}},
+        {"Clear analys&is", {}},
         {"", {}},
         {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"&About", {}}}},
+        {"Abo&ut", {}}}},
       {"&Edit",
        {{"&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {"&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}},
@@ -121,16 +121,22 @@ void TestOmbrelWindow::menus() {
       QCOMPARE(items[i]->shortcut(), e.shortcut);
     }
   }
-  // Every item of the View menu has a key of its own after Alt+V.
-  QSet<QChar> keys;
-  for (QAction* a : menus[4]->menu()->actions()) {
-    if (a->isSeparator()) continue;
-    const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
-    QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
-    const QChar key = a->text().at(amp + 1).toLower();
-    QVERIFY2(!keys.contains(key), qPrintable(a->text()));
-    keys.insert(key);
-  }
+  // Every menu of the bar, and every item of each menu, has a key of its own
+  // after Alt (Alt+F, then P prints, T exports the spectra plot).
+  auto ownKeys = [](const QList<QAction*>& actions) {
+    QSet<QChar> keys;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+      if (amp < 0 || amp + 1 >= a->text().size()) return QStringLiteral("no key: ") + a->text();
+      const QChar key = a->text().at(amp + 1).toLower();
+      if (keys.contains(key)) return QStringLiteral("key taken: ") + a->text();
+      keys.insert(key);
+    }
+    return QString();
+  };
+  QCOMPARE(ownKeys(menus), QString());
+  for (QAction* m : menus) QCOMPARE(ownKeys(m->menu()->actions()), QString());
 }
 
 void TestOmbrelWindow::toolBar() {
