@@ -71,7 +71,7 @@ TofeWindow::TofeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(kCaption);
   buildLayout();
   readExperiment();
-  readSettings();
+  readSettings(kSettingsFile);
   redrawOverlays();
 }
 
@@ -154,6 +154,8 @@ void TofeWindow::buildLayout() {
                                              QStringLiteral("Energy from"),
                                              QStringLiteral("Efficiency file")});
   m_elementTable->horizontalHeader()->setStretchLastSection(true);
+  // As wide as the choice of the energies' source reads ("time of flight").
+  m_elementTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   m_elementTable->verticalHeader()->hide();
   selLayout->addWidget(m_elementTable);
   m_preview = new LvGraph(selTab);
@@ -387,6 +389,7 @@ bool TofeWindow::openEvents(const QString& path) {
           return;
         }
         m_eventFile = path;
+        readSettingsBeside(path);
         showEvents(l);
         emit eventsLoaded(true);
       });
@@ -547,9 +550,10 @@ void TofeWindow::redrawOverlays() {
     std::set<std::pair<QString, double>> drawn;
     auto curve = [&](const QString& symbol, double mass) {
       if (!(mass > 0) || !drawn.insert({symbol, mass}).second) return;
+      // See-through: a curve runs along its band, which would hide under it.
       auto d = std::make_unique<LvDataSet>(QStringLiteral("%1 %2").arg(symbol).arg(mass),
-                                           QPen(QColor(110, 110, 110), 1, Qt::DashLine), 0, 3.0,
-                                           QPen(Qt::gray));
+                                           QPen(QColor(110, 110, 110, 110), 1, Qt::DashLine), 0,
+                                           3.0, QPen(Qt::gray));
       for (const tofe::Vertex& v : tofe::massCurve(t, mass, image->x0(), image->x1(), 400))
         if (v.energy >= image->y0() && v.energy <= image->y1()) d->append(v.tof, v.energy);
       d->setScalesAxes(false);

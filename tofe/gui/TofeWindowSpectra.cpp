@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,19 +22,22 @@
 
 using namespace tofewindow;
 
-namespace {
-const QString kSettingsFile = QStringLiteral("ombrel.tofe");
-}
-
-void TofeWindow::readSettings() {
-  QFile f(kSettingsFile);
-  if (!f.open(QIODevice::ReadOnly)) return;
+bool TofeWindow::readSettings(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
   std::string error;
   if (!tofe::parseTelescopeSettings(f.readAll().toStdString(), m_remembered, error)) {
     m_status->setText(QStringLiteral("Not read: %1").arg(QString::fromStdString(error)));
-    return;
+    return false;
   }
   setTelescope(m_remembered.telescope);
+  m_settingsRead = true;
+  return true;
+}
+
+void TofeWindow::readSettingsBeside(const QString& eventFile) {
+  if (m_settingsRead) return;  // the current folder's telescope comes first
+  readSettings(QFileInfo(eventFile).dir().filePath(kSettingsFile));
 }
 
 tofe::TelescopeSettings TofeWindow::settings() const {

@@ -2,10 +2,12 @@
 // selections loaded, the counts in the list, a selection drawn and edited
 // with the mouse, the spectra made and compared byte for byte with those of
 // the erdtofe program on the same inputs, and the experiment reading them.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -103,6 +105,94 @@ class TstTofeWindow : public QObject {
     // SI 28.086) under the three selections.
     QCOMPARE(w.plane()->dataSetCount(), 4 + 3);
     QVERIFY(fake.calls.isEmpty());
+  }
+
+  // The example as a new user opens it: no telescope typed, none in the
+  // current folder; the one beside the events is taken, and the spectra are
+  // made. A telescope of the current folder comes first.
+  void theExampleTelescopeComesWithItsEvents() {
+    {
+      TofeWindow w;
+      QSignalSpy loaded(&w, &TofeWindow::eventsLoaded);
+      QVERIFY(w.openEvents(source(QStringLiteral("examples/tofe/run.asc"))));
+      QVERIFY(loaded.wait(60000));
+      QCOMPARE(w.telescope().tof.a, 0.02);
+      QCOMPARE(w.telescope().tof.b, 5.0);
+      QCOMPARE(w.telescope().tof.length, 0.684);
+      QCOMPARE(w.telescope().energy.slope, 5.0);
+      QCOMPARE(w.telescope().energy.zero, 0.0);
+      QSignalSpy counted(&w, &TofeWindow::countsUpdated);
+      QVERIFY(w.openSelections(source(QStringLiteral("examples/tofe/cuts.sel"))));
+      QVERIFY(counted.wait(60000));
+      fake.clear();
+      QSignalSpy made(&w, &TofeWindow::spectraMade);
+      QVERIFY(w.makeSpectra());
+      QVERIFY(made.wait(60000));
+      QVERIFY2(fake.calls.isEmpty(), qPrintable(fake.messages().join(QLatin1Char('\n'))));
+      QCOMPARE(made.first().first().toBool(), true);
+      QVERIFY(w.report().contains(QStringLiteral("wd/SI28.SPE: 211369 events")));
+    }
+    // The example's own deck again for the tests after this one.
+    QVERIFY(QFile::remove(QStringLiteral("Ombrel.exp")));
+    QVERIFY(
+        QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    QFile::setPermissions(
+        QStringLiteral("Ombrel.exp"),
+        QFile::permissions(QStringLiteral("Ombrel.exp")) | QFileDevice::WriteOwner);
+    {
+      QFile f(QStringLiteral("ombrel.tofe"));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("tofe telescope 1\ntof 0.03 4 0.7\nenergy 6 1\n");
+    }
+    TofeWindow mine;
+    QSignalSpy loaded(&mine, &TofeWindow::eventsLoaded);
+    QVERIFY(mine.openEvents(source(QStringLiteral("examples/tofe/run.asc"))));
+    QVERIFY(loaded.wait(60000));
+    QCOMPARE(mine.telescope().tof.a, 0.03);
+    QCOMPARE(mine.telescope().energy.slope, 6.0);
+  }
+
+  // The window as shown offscreen: the source of each element's energies
+  // reads whole in its column, and every pixel the histogram paints shows a
+  // colour of the scale, the mass curves and selections drawn over it
+  // leaving the bands to be seen.
+  void theShownWindowShowsTheBandsAndTheChoices() {
+    TofeWindow w;
+    QVERIFY(load(w));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* elements = w.elementTable();
+    QCOMPARE(elements->rowCount(), 3);
+    for (int r = 0; r < elements->rowCount(); ++r) {
+      auto* combo = qobject_cast<QComboBox*>(elements->cellWidget(r, 1));
+      QVERIFY(combo);
+      QVERIFY2(
+          combo->width() >= combo->sizeHint().width(),
+          qPrintable(QStringLiteral("%1 < %2").arg(combo->width()).arg(combo->sizeHint().width())));
+    }
+    LvGraph* g = w.plane();
+    const QImage shot = g->grab().toImage();
+    const QRect plot = g->plotRect();
+    QImage alone(shot.size(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+      QPainter p(&alone);
+      g->image()->draw(&p, g->xAxis(), g->yAxis(), plot);
+    }
+    auto coloured = [](const QImage& im, int x, int y) {
+      const QColor c = im.pixelColor(x, y);
+      return !(c.red() == c.green() && c.green() == c.blue());
+    };
+    int painted = 0, shown = 0;
+    for (int y = plot.top() + 2; y < plot.bottom() - 1; ++y)
+      for (int x = plot.left() + 2; x < plot.right() - 1; ++x)
+        if (coloured(alone, x, y)) {
+          ++painted;
+          shown += coloured(shot, x, y);
+        }
+    QVERIFY(painted > 1000);
+    QVERIFY2(shown >= painted * 95 / 100,
+             qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(painted)));
   }
 
   void aSelectionDrawnAndEditedWithTheMouse() {
