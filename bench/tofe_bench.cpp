@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   std::printf("%zu events read (%s)\n", f.events.size(), f.ok() ? "ok" : f.error.c_str());
   std::printf("read       median %.3f s\n", median(tRead));
   std::printf("histogram  median %.3f s (1024 x 1024 cells)\n", median(tHist));
-  std::printf("selections median %.3f s (20 of 20 vertices, %ld events held)\n", median(tSel), held);
+  std::printf("selections median %.3f s (20 of 20 vertices, %ld events held)\n", median(tSel),
+              held);
   std::remove(path.c_str());
   return 0;
 }

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 struct Scratch {
   std::string dir;  // ends in "/"
   explicit Scratch(const std::string& base) {
-    std::string tmpl = (base.empty() ? fs::temp_directory_path().string() : base) + "/erdbudget_XXXXXX";
+    std::string tmpl =
+        (base.empty() ? fs::temp_directory_path().string() : base) + "/erdbudget_XXXXXX";
     if (char* made = mkdtemp(tmpl.data())) dir = std::string(made) + "/";
   }
   ~Scratch() {
@@ -44,10 +45,12 @@ bool rerun(const Rerun& r, const std::string& spectraDir, const std::string& coe
   deck.header.wdir = scratch.dir;
   // The spectra the deck reads, copied in (the monitor's and each element's).
   std::vector<std::string> spectra{rtrim(deck.monitor.specm)};
-  for (int i = 1; i <= deck.nele; ++i) spectra.push_back(rtrim(deck.element[static_cast<std::size_t>(i)].ider));
+  for (int i = 1; i <= deck.nele; ++i)
+    spectra.push_back(rtrim(deck.element[static_cast<std::size_t>(i)].ider));
   for (const std::string& f : spectra) {
     std::error_code ec;
-    fs::copy_file(resolveFileCase(spectraDir + f), scratch.dir + f, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(resolveFileCase(spectraDir + f), scratch.dir + f,
+                  fs::copy_options::overwrite_existing, ec);
     if (ec) {
       error = "cannot copy the spectrum " + spectraDir + f + " for a rerun: " + ec.message();
       return false;

@@ -3,4 +3,6 @@
 
 #include "layerscommand.h"
 
-int main(int argc, char** argv) { return erd::layers::erdlayersMain(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return erd::layers::erdlayersMain(argc, argv, std::cout, std::cerr);
+}

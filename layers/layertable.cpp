@@ -9,12 +9,14 @@ namespace {
 constexpr double kAvogadro = 6.02214076e23;
 
 double at(const std::vector<double>& v, int k) {
-  return k >= 1 && static_cast<std::size_t>(k) <= v.size() ? v[static_cast<std::size_t>(k - 1)] : 0.0;
+  return k >= 1 && static_cast<std::size_t>(k) <= v.size() ? v[static_cast<std::size_t>(k - 1)]
+                                                           : 0.0;
 }
 
 // The part of channel k inside [top, bottom), in the deck's unit.
 double overlap(int k, double step, double top, double bottom) {
-  const double a = std::max(channelTop(k, step), top), b = std::min(channelTop(k + 1, step), bottom);
+  const double a = std::max(channelTop(k, step), top),
+               b = std::min(channelTop(k + 1, step), bottom);
   return b > a ? b - a : 0.0;
 }
 }  // namespace
@@ -65,8 +67,10 @@ std::vector<double> proposeBoundaries(const RunProfiles& run) {
       // their half-height, interpolated between channel centres.
       double above = 0, below = 0;
       int na = 0, nb = 0;
-      for (int j = std::max(6, k - w - 2); j <= std::max(6, k - w + 1); ++j, ++na) above += at(e.conc, j);
-      for (int j = std::min(last, k + w); j <= std::min(last, k + w + 3); ++j, ++nb) below += at(e.conc, j);
+      for (int j = std::max(6, k - w - 2); j <= std::max(6, k - w + 1); ++j, ++na)
+        above += at(e.conc, j);
+      for (int j = std::min(last, k + w); j <= std::min(last, k + w + 3); ++j, ++nb)
+        below += at(e.conc, j);
       const double half = (above / na + below / nb) / 2;
       double depth = channelTop(k + 1, run.step);
       for (int j = std::max(6, k - w); j < std::min(last, k + w + 1); ++j) {

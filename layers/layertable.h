@@ -25,19 +25,19 @@
 namespace erd::layers {
 
 struct ElementProfile {
-  std::string symbol;         // "HX"
-  double mass = 0;            // u
-  std::vector<double> conc;   // per depth channel from 1: fraction of the monitor
+  std::string symbol;          // "HX"
+  double mass = 0;             // u
+  std::vector<double> conc;    // per depth channel from 1: fraction of the monitor
   std::vector<double> counts;  // the counts integrated into each channel
 };
 
 struct RunProfiles {
   std::vector<ElementProfile> elements;
-  double step = 0;               // depth step in the deck's unit
-  bool perMass = false;          // depth in ug/cm2 (else E16 at/cm2)
-  double monitorCounts = 0;      // counts of the monitor window
-  double monitorFraction = 1;    // the monitor element's atomic fraction in the window
-  int channels() const;          // the longest profile
+  double step = 0;             // depth step in the deck's unit
+  bool perMass = false;        // depth in ug/cm2 (else E16 at/cm2)
+  double monitorCounts = 0;    // counts of the monitor window
+  double monitorFraction = 1;  // the monitor element's atomic fraction in the window
+  int channels() const;        // the longest profile
 };
 
 // Depth of the top of channel k, in the deck's unit.
@@ -62,18 +62,18 @@ struct Quantity {
 };
 
 struct ElementInLayer {
-  Quantity areal;     // at/cm2
-  Quantity relative;  // mean concentration, fraction of the monitor
+  Quantity areal;      // at/cm2
+  Quantity relative;   // mean concentration, fraction of the monitor
   Quantity atPercent;  // normalised over the detected elements
 };
 
 struct LayerRow {
   Layer layer;
-  double thickness = 0;      // deck's unit
-  double atoms = 0;          // 10^15 at/cm2
-  double mass = 0;           // ug/cm2
-  double nanometres = 0;     // from the density (0 without)
-  double meanAtomMass = 0;   // u, from the layer's normalised composition
+  double thickness = 0;                  // deck's unit
+  double atoms = 0;                      // 10^15 at/cm2
+  double mass = 0;                       // ug/cm2
+  double nanometres = 0;                 // from the density (0 without)
+  double meanAtomMass = 0;               // u, from the layer's normalised composition
   std::vector<ElementInLayer> elements;  // in the order of run.elements
 };
 

@@ -1,13 +1,13 @@
 #include "runlayers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "deckrules.h"
 #include "channelfile.h"
+#include "deckrules.h"
 #include "filecase.h"
 #include "resultsrows.h"
 #include "simulator.h"
@@ -27,7 +27,8 @@ bool monitorCountsOf(const std::string& path, double& counts) {
     const std::size_t m = line.find("monitor ");
     const std::size_t colon = line.rfind(": ");
     const std::size_t unit = line.rfind(" counts");
-    if (m == std::string::npos || colon == std::string::npos || unit == std::string::npos || unit < colon)
+    if (m == std::string::npos || colon == std::string::npos || unit == std::string::npos ||
+        unit < colon)
       continue;
     const std::string text = line.substr(colon + 2, unit - colon - 2);
     char* end = nullptr;
@@ -96,9 +97,9 @@ bool sampleLayers(const std::string& path, double end, double density, std::vect
   return true;
 }
 
-
-std::vector<std::string> layerProvenance(const std::string& sampleFile, const std::vector<Layer>& layers,
-                                         double monitorFraction, bool edited) {
+std::vector<std::string> layerProvenance(const std::string& sampleFile,
+                                         const std::vector<Layer>& layers, double monitorFraction,
+                                         bool edited) {
   std::vector<std::string> p;
   if (edited)
     p.push_back("layers as edited by the user");
@@ -112,10 +113,12 @@ std::vector<std::string> layerProvenance(const std::string& sampleFile, const st
   for (const Layer& l : layers) same = same && l.density == layers.front().density;
   const double d = layers.empty() ? 0 : layers.front().density;
   if (same)
-    p.push_back("density " + (d > 0 ? std::to_string(d) + " g/cm3 for every layer" : std::string("not given")));
+    p.push_back("density " +
+                (d > 0 ? std::to_string(d) + " g/cm3 for every layer" : std::string("not given")));
   else {
     std::string line = "density by layer [g/cm3]";
-    for (const Layer& l : layers) line += " " + (l.density > 0 ? std::to_string(l.density) : std::string("-"));
+    for (const Layer& l : layers)
+      line += " " + (l.density > 0 ? std::to_string(l.density) : std::string("-"));
     p.push_back(line);
   }
   p.push_back("monitor element's atomic fraction in its window " + std::to_string(monitorFraction));
@@ -131,31 +134,32 @@ std::string layerTableCsv(const FinishedRun& run, const std::vector<LayerRow>& r
   o << "# monitor window counts " << number(run.profiles.monitorCounts) << "\n";
   for (const std::string& p : provenance) o << "# " << p << "\n";
   o << "# uncertainties: counting statistics of the layer's channels and of the monitor window"
-    << (budget ? "; total: with the systematic contributions of the budget, in quadrature" : "") << "\n";
+    << (budget ? "; total: with the systematic contributions of the budget, in quadrature" : "")
+    << "\n";
   o << "layer,top [" << unit << "],bottom [" << unit << "],thickness [" << unit
     << "],thickness [1e15 at/cm2],thickness [ug/cm2],density [g/cm3],thickness [nm]";
   if (budget) o << ",thickness total sigma [" << unit << "]";
   for (const ElementProfile& e : run.profiles.elements) {
     const std::string s = rtrim(e.symbol);
     o << "," << s << " areal [at/cm2]," << s << " areal sigma [at/cm2]," << s
-      << " concentration [fraction of monitor]," << s << " concentration sigma [fraction of monitor],"
-      << s << " [at.%]," << s << " sigma [at.%]";
+      << " concentration [fraction of monitor]," << s
+      << " concentration sigma [fraction of monitor]," << s << " [at.%]," << s << " sigma [at.%]";
     if (budget) o << "," << s << " areal total sigma [at/cm2]," << s << " total sigma [at.%]";
   }
   o << "\n";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const LayerRow& r = rows[i];
-    o << i + 1 << "," << number(r.layer.top) << "," << number(r.layer.bottom) << "," << number(r.thickness)
-      << "," << number(r.atoms) << "," << number(r.mass) << ","
+    o << i + 1 << "," << number(r.layer.top) << "," << number(r.layer.bottom) << ","
+      << number(r.thickness) << "," << number(r.atoms) << "," << number(r.mass) << ","
       << (r.layer.density > 0 ? number(r.layer.density) : "") << ","
       << (r.layer.density > 0 ? number(r.nanometres) : "");
     const bool totals = budget && i < budget->thicknessTotal.size();
     if (budget) o << "," << (totals ? number(budget->thicknessTotal[i]) : "");
     for (std::size_t e = 0; e < r.elements.size(); ++e) {
       const ElementInLayer& x = r.elements[e];
-      o << "," << number(x.areal.value) << "," << number(x.areal.sigma) << "," << number(x.relative.value)
-        << "," << number(x.relative.sigma) << "," << number(x.atPercent.value) << ","
-        << number(x.atPercent.sigma);
+      o << "," << number(x.areal.value) << "," << number(x.areal.sigma) << ","
+        << number(x.relative.value) << "," << number(x.relative.sigma) << ","
+        << number(x.atPercent.value) << "," << number(x.atPercent.sigma);
       if (budget)
         o << "," << (totals ? number(budget->arealTotal[i][e]) : "") << ","
           << (totals ? number(budget->atPercentTotal[i][e]) : "");
@@ -167,33 +171,38 @@ std::string layerTableCsv(const FinishedRun& run, const std::vector<LayerRow>& r
 
 std::string budgetCsv(const FinishedRun& run, const Budget& b) {
   std::ostringstream o;
-  o << "# uncertainty budget of the layers of the run of " << rtrim(run.deck.header.sampdesc) << "\n";
+  o << "# uncertainty budget of the layers of the run of " << rtrim(run.deck.header.sampdesc)
+    << "\n";
   o << "# each contribution: the conversion re-run with one input moved by its uncertainty, both "
        "ways; half difference of the two; dominant: among the two largest of the layer's element\n";
   o << "layer,element,contribution,areal half difference [at/cm2],areal change plus [at/cm2],"
-       "areal change minus [at/cm2],asymmetric,at.% half difference [at.%],thickness half difference,"
+       "areal change minus [at/cm2],asymmetric,at.% half difference [at.%],thickness half "
+       "difference,"
        "dominant\n";
   for (std::size_t l = 0; l < b.rows.size(); ++l)
     for (std::size_t e = 0; e < run.profiles.elements.size(); ++e) {
       // The two largest contributions of this layer and element, with the
       // counting statistics among them.
-      std::vector<std::pair<double, std::string>> size{{b.rows[l].elements[e].areal.sigma, "counting statistics"}};
+      std::vector<std::pair<double, std::string>> size{
+          {b.rows[l].elements[e].areal.sigma, "counting statistics"}};
       for (const Contribution& c : b.contributions) size.push_back({c.areal[l][e], c.name});
-      std::sort(size.begin(), size.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+      std::sort(size.begin(), size.end(),
+                [](const auto& x, const auto& y) { return x.first > y.first; });
       auto dominant = [&](const std::string& n) {
         return (size.size() > 0 && size[0].second == n) || (size.size() > 1 && size[1].second == n);
       };
       const std::string el = rtrim(run.profiles.elements[e].symbol);
-      o << l + 1 << "," << el << ",counting statistics," << number(b.rows[l].elements[e].areal.sigma)
-        << ",,,," << number(b.rows[l].elements[e].atPercent.sigma) << ",,"
+      o << l + 1 << "," << el << ",counting statistics,"
+        << number(b.rows[l].elements[e].areal.sigma) << ",,,,"
+        << number(b.rows[l].elements[e].atPercent.sigma) << ",,"
         << (dominant("counting statistics") ? "yes" : "") << "\n";
       for (const Contribution& c : b.contributions) {
         const double base = b.rows[l].elements[e].areal.value;
         o << l + 1 << "," << el << "," << c.name << "," << number(c.areal[l][e]) << ","
           << number(c.plus[l].elements[e].areal.value - base) << ","
-          << number(c.minus[l].elements[e].areal.value - base) << "," << (c.asymmetric[l][e] ? "yes" : "")
-          << "," << number(c.atPercent[l][e]) << "," << number(c.thickness[l]) << ","
-          << (dominant(c.name) ? "yes" : "") << "\n";
+          << number(c.minus[l].elements[e].areal.value - base) << ","
+          << (c.asymmetric[l][e] ? "yes" : "") << "," << number(c.atPercent[l][e]) << ","
+          << number(c.thickness[l]) << "," << (dominant(c.name) ? "yes" : "") << "\n";
       }
     }
   return o.str();

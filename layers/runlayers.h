@@ -32,15 +32,17 @@ bool sampleLayers(const std::string& path, double end, double density, std::vect
 // layers came from (proposed, or the sample description sampleFile), the
 // density (one for every layer, one per layer, or not given) and the monitor
 // element's atomic fraction.
-std::vector<std::string> layerProvenance(const std::string& sampleFile, const std::vector<Layer>& layers,
-                                         double monitorFraction, bool edited = false);
+std::vector<std::string> layerProvenance(const std::string& sampleFile,
+                                         const std::vector<Layer>& layers, double monitorFraction,
+                                         bool edited = false);
 
 // The layer table as CSV: a "#" provenance block, a header naming each column
 // with its unit, one row per layer.
 // With a budget, each quantity also gets its total uncertainty (the
 // contributions and the counting statistics in quadrature).
 std::string layerTableCsv(const FinishedRun& run, const std::vector<LayerRow>& rows,
-                          const std::vector<std::string>& provenance, const Budget* budget = nullptr);
+                          const std::vector<std::string>& provenance,
+                          const Budget* budget = nullptr);
 
 // The budget's contributions, one row per layer, element and contribution:
 // the half difference of its two signs for the areal density and the at.%,

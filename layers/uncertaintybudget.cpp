@@ -34,7 +34,8 @@ std::vector<Layer> followLayers(const std::vector<Layer>& base, const RunProfile
         dist = std::fabs(p - b[i]);
         best = p;
       }
-    if (i == b.size() - 1 && !proposed.empty()) best = proposed.back();  // end of the converted depth
+    if (i == b.size() - 1 && !proposed.empty())
+      best = proposed.back();  // end of the converted depth
     b[i] = best;
   }
   std::vector<Layer> out = base;
@@ -64,13 +65,16 @@ std::vector<Rerun> budgetReruns(const RunInput& deck, const BudgetSettings& s,
       out.push_back(r);
     }
   };
-  add("beam energy", [&](Rerun& r, int sg) { r.deck.beam.ein *= 1 + sg * s.beamEnergyPercent / 100; });
+  add("beam energy",
+      [&](Rerun& r, int sg) { r.deck.beam.ein *= 1 + sg * s.beamEnergyPercent / 100; });
   add("incidence angle", [&](Rerun& r, int sg) { r.deck.beam.tetain += sg * s.incidenceDegrees; });
   add("exit angle", [&](Rerun& r, int sg) {
     r.deck.monitor.retam += sg * s.exitDegrees;
-    for (int i = 1; i <= r.deck.nele; ++i) r.deck.element[static_cast<std::size_t>(i)].reta2 += sg * s.exitDegrees;
+    for (int i = 1; i <= r.deck.nele; ++i)
+      r.deck.element[static_cast<std::size_t>(i)].reta2 += sg * s.exitDegrees;
   });
-  add("beam stopping", [&](Rerun& r, int sg) { r.beamStoppingScale = 1 + sg * s.stoppingPercent / 100; });
+  add("beam stopping",
+      [&](Rerun& r, int sg) { r.beamStoppingScale = 1 + sg * s.stoppingPercent / 100; });
   add("detected-particle stopping",
       [&](Rerun& r, int sg) { r.detectedStoppingScale = 1 + sg * s.stoppingPercent / 100; });
   for (int i = 1; i <= deck.nele; ++i) {
@@ -80,7 +84,8 @@ std::vector<Rerun> budgetReruns(const RunInput& deck, const BudgetSettings& s,
         [&](Rerun& r, int sg) { r.deck.element[k].ratio *= 1 + sg * s.ratioPercentFor(el) / 100; });
     add(el + " calibration slope",
         [&](Rerun& r, int sg) { r.deck.element[k].slope *= 1 + sg * s.slopePercentFor(el) / 100; });
-    add(el + " calibration zero", [&](Rerun& r, int sg) { r.deck.element[k].zero += sg * s.zeroKeVFor(el); });
+    add(el + " calibration zero",
+        [&](Rerun& r, int sg) { r.deck.element[k].zero += sg * s.zeroKeVFor(el); });
   }
   return out;
 }
@@ -107,17 +112,26 @@ bool parseBudgetSettings(const std::string& text, const std::string& name, Budge
       return false;
     }
     const std::size_t dot = key.find('.');
-    const std::string base = key.substr(0, dot), el = dot == std::string::npos ? "" : key.substr(dot + 1);
+    const std::string base = key.substr(0, dot),
+                      el = dot == std::string::npos ? "" : key.substr(dot + 1);
     double* plain = nullptr;
     std::map<std::string, double>* each = nullptr;
-    if (base == "beam-energy-percent") plain = &s.beamEnergyPercent;
-    else if (base == "incidence-degrees") plain = &s.incidenceDegrees;
-    else if (base == "exit-degrees") plain = &s.exitDegrees;
-    else if (base == "monitor-percent") plain = &s.monitorPercent;
-    else if (base == "stopping-percent") plain = &s.stoppingPercent;
-    else if (base == "ratio-percent") plain = &s.ratioPercent, each = &s.ratioPercentOf;
-    else if (base == "slope-percent") plain = &s.slopePercent, each = &s.slopePercentOf;
-    else if (base == "zero-kev") plain = &s.zeroKeV, each = &s.zeroKeVOf;
+    if (base == "beam-energy-percent")
+      plain = &s.beamEnergyPercent;
+    else if (base == "incidence-degrees")
+      plain = &s.incidenceDegrees;
+    else if (base == "exit-degrees")
+      plain = &s.exitDegrees;
+    else if (base == "monitor-percent")
+      plain = &s.monitorPercent;
+    else if (base == "stopping-percent")
+      plain = &s.stoppingPercent;
+    else if (base == "ratio-percent")
+      plain = &s.ratioPercent, each = &s.ratioPercentOf;
+    else if (base == "slope-percent")
+      plain = &s.slopePercent, each = &s.slopePercentOf;
+    else if (base == "zero-kev")
+      plain = &s.zeroKeV, each = &s.zeroKeVOf;
     if (!plain || (!el.empty() && !each)) {
       error = name + ": line " + std::to_string(n) + ": unknown key " + key;
       return false;
@@ -147,7 +161,10 @@ Budget runBudget(const BudgetRequest& q, const Runner& runner) {
   Budget b;
   std::vector<std::string> names;
   for (const ElementProfile& e : q.profiles.elements) names.push_back(e.symbol);
-  const std::vector<Layer> layers = q.proposed ? layersBetween(proposeBoundaries(q.profiles), q.layers.empty() ? 0 : q.layers.front().density) : q.layers;
+  const std::vector<Layer> layers =
+      q.proposed ? layersBetween(proposeBoundaries(q.profiles),
+                                 q.layers.empty() ? 0 : q.layers.front().density)
+                 : q.layers;
   b.rows = layerTable(q.profiles, layers);
   const std::vector<Rerun> reruns = budgetReruns(q.deck, q.settings, names);
   std::vector<RunProfiles> results(reruns.size());
@@ -176,8 +193,8 @@ Budget runBudget(const BudgetRequest& q, const Runner& runner) {
       if (q.progress) q.progress(count, static_cast<int>(reruns.size()));
     }
   };
-  const int threads = std::max(1, std::min<int>(q.threads > 0 ? q.threads : usableCores(),
-                                                 static_cast<int>(reruns.size())));
+  const int threads = std::max(
+      1, std::min<int>(q.threads > 0 ? q.threads : usableCores(), static_cast<int>(reruns.size())));
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
@@ -228,9 +245,11 @@ Budget runBudget(const BudgetRequest& q, const Runner& runner) {
         const double base = b.rows[l].elements[e].areal.value;
         const double up = c.plus[l].elements[e].areal.value - base;
         const double down = c.minus[l].elements[e].areal.value - base;
-        c.areal[l][e] = std::fabs(c.plus[l].elements[e].areal.value - c.minus[l].elements[e].areal.value) / 2;
-        c.atPercent[l][e] =
-            std::fabs(c.plus[l].elements[e].atPercent.value - c.minus[l].elements[e].atPercent.value) / 2;
+        c.areal[l][e] =
+            std::fabs(c.plus[l].elements[e].areal.value - c.minus[l].elements[e].areal.value) / 2;
+        c.atPercent[l][e] = std::fabs(c.plus[l].elements[e].atPercent.value -
+                                      c.minus[l].elements[e].atPercent.value) /
+                            2;
         const double big = std::max(std::fabs(up), std::fabs(down));
         c.asymmetric[l][e] = big > 0 && std::fabs(std::fabs(up) - std::fabs(down)) > big / 3;
       }

@@ -22,18 +22,22 @@
 namespace erd::layers {
 
 struct BudgetSettings {
-  double beamEnergyPercent = 0.5;   // of the beam energy
-  double incidenceDegrees = 0.5;    // beam incidence angle
-  double exitDegrees = 0.5;         // exit angle of the telescope (monitor and every element)
-  double monitorPercent = 1.0;      // of the monitor element's concentration
-  double stoppingPercent = 5.0;     // of the beam's and of the detected particles' stopping
-  double ratioPercent = 2.0;        // each element's detector ratio
-  double slopePercent = 0.5;        // each element's calibration slope
-  double zeroKeV = 10.0;            // each element's calibration zero
+  double beamEnergyPercent = 0.5;  // of the beam energy
+  double incidenceDegrees = 0.5;   // beam incidence angle
+  double exitDegrees = 0.5;        // exit angle of the telescope (monitor and every element)
+  double monitorPercent = 1.0;     // of the monitor element's concentration
+  double stoppingPercent = 5.0;    // of the beam's and of the detected particles' stopping
+  double ratioPercent = 2.0;       // each element's detector ratio
+  double slopePercent = 0.5;       // each element's calibration slope
+  double zeroKeV = 10.0;           // each element's calibration zero
   // An element's own, by its symbol, where they differ from the three above.
   std::map<std::string, double> ratioPercentOf, slopePercentOf, zeroKeVOf;
-  double ratioPercentFor(const std::string& el) const { return of(ratioPercentOf, el, ratioPercent); }
-  double slopePercentFor(const std::string& el) const { return of(slopePercentOf, el, slopePercent); }
+  double ratioPercentFor(const std::string& el) const {
+    return of(ratioPercentOf, el, ratioPercent);
+  }
+  double slopePercentFor(const std::string& el) const {
+    return of(slopePercentOf, el, slopePercent);
+  }
   double zeroKeVFor(const std::string& el) const { return of(zeroKeVOf, el, zeroKeV); }
 
  private:
@@ -54,7 +58,7 @@ std::string formatBudgetSettings(const BudgetSettings& s);
 // How one rerun moves the inputs: the deck it runs, and the stopping scales
 // the engine applies (1: as computed).
 struct Rerun {
-  std::string name;       // "beam energy +", "OX calibration slope -"
+  std::string name;  // "beam energy +", "OX calibration slope -"
   RunInput deck;
   double beamStoppingScale = 1, detectedStoppingScale = 1;
 };
@@ -64,13 +68,13 @@ struct Rerun {
 using Runner = std::function<bool(const Rerun&, RunProfiles&, std::string&)>;
 
 struct Contribution {
-  std::string name;                 // "beam energy", "OX detector ratio"
+  std::string name;                   // "beam energy", "OX detector ratio"
   std::vector<LayerRow> plus, minus;  // the layer tables of its two reruns
   // Per layer: half the difference of the two signs, and whether the two
   // differ from the run by more than a third of each other (then both shown).
-  std::vector<double> thickness;                     // deck's unit
+  std::vector<double> thickness;                      // deck's unit
   std::vector<std::vector<double>> areal, atPercent;  // [layer][element]
-  std::vector<std::vector<bool>> asymmetric;         // [layer][element], of the areal density
+  std::vector<std::vector<bool>> asymmetric;          // [layer][element], of the areal density
 };
 
 struct Budget {
@@ -90,12 +94,12 @@ std::vector<Rerun> budgetReruns(const RunInput& deck, const BudgetSettings& sett
                                 const std::vector<std::string>& elementNames);
 
 struct BudgetRequest {
-  RunProfiles profiles;              // the run's own
+  RunProfiles profiles;  // the run's own
   RunInput deck;
-  std::vector<Layer> layers;         // used as they are when proposed is false
-  bool proposed = true;              // boundaries found again on every rerun
+  std::vector<Layer> layers;  // used as they are when proposed is false
+  bool proposed = true;       // boundaries found again on every rerun
   BudgetSettings settings;
-  int threads = 0;                   // 0: every usable core
+  int threads = 0;                                    // 0: every usable core
   std::function<void(int done, int total)> progress;  // from the worker threads
   const std::atomic<bool>* cancel = nullptr;
 };

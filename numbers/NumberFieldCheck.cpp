@@ -42,8 +42,9 @@ QString NumberFieldCheck::message() const {
     lines << r.label + QStringLiteral(": ") + shown + QStringLiteral("; allowed: ") + r.allowed;
   }
   lines << QString()
-        << QStringLiteral("A decimal comma is read as a decimal point (1,5 is 1.5); a number is "
-                          "written without thousands separators.")
+        << QStringLiteral(
+               "A decimal comma is read as a decimal point (1,5 is 1.5); a number is "
+               "written without thousands separators.")
         << QStringLiteral("Nothing was changed.");
   return lines.join(QLatin1Char('\n'));
 }

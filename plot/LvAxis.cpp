@@ -1,5 +1,6 @@
 #include "LvAxis.h"
 
+#include "LvReadableText.h"
 #include "LvRichText.h"
 
 #include <QFontMetrics>
@@ -233,7 +234,7 @@ QFont LvAxis::scaledFont(const QFont& font, double scale) {
   const double base = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
   const int size = truncToInt(base * scale / 20.0);
   if (size > 0) f.setPointSize(size);
-  return f;
+  return readableFont(f);
 }
 
 bool LvAxis::setTickCount(int n) {

@@ -85,7 +85,7 @@ class LvAxis {
   QString tickLabel(double v, bool removeTrailingPoint = true) const;
   // Font scaled by the graph's size factor: point size = trunc(size * scale / 20)
   // when that is positive, where size is the pixel size when the font has one,
-  // else its point size.
+  // else its point size; never smaller than what reads (readableFont).
   static QFont scaledFont(const QFont& font, double scale);
 
   // Setters that check their range (false and unchanged when out of range).

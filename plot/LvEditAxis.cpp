@@ -2,9 +2,9 @@
 
 #include "LvAxis.h"
 #include "LvLineEditDouble.h"
+#include "LvPenEdit.h"
 #include "NumberFieldCheck.h"
 #include "NumberText.h"
-#include "LvPenEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& pen,
+LvEditLegend::LvEditLegend(LvLegend::Position position, const QFont& font, const QPen& pen,
                            QWidget* parent, const char* name)
     : LvModalDialog(parent, name), legendFont(font) {
   setWindowTitle(QStringLiteral("Legend"));
@@ -30,7 +30,7 @@ LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, 
     buttons->addButton(positions[i], i);
     groupLayout->addWidget(positions[i]);
   }
-  if (position >= LvGraph::LegendNone && position <= LvGraph::LegendInsideBest)
+  if (position >= LvLegend::None && position <= LvLegend::InsideBest)
     positions[static_cast<int>(position)]->setChecked(true);
   layout->addWidget(group);
 
@@ -49,10 +49,10 @@ LvEditLegend::LvEditLegend(LvGraph::LegendPosition position, const QFont& font, 
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-LvGraph::LegendPosition LvEditLegend::position() const {
+LvLegend::Position LvEditLegend::position() const {
   for (int i = 0; i < 5; ++i)
-    if (positions[i]->isChecked()) return LvGraph::LegendPosition(i);
-  return LvGraph::LegendOutsideRight;
+    if (positions[i]->isChecked()) return LvLegend::Position(i);
+  return LvLegend::OutsideRight;
 }
 
 QPen LvEditLegend::framePen() const { return penEdit->pen(); }

@@ -15,11 +15,11 @@ class QRadioButton;
 class LvEditLegend : public LvModalDialog {
   Q_OBJECT
  public:
-  LvEditLegend(LvGraph::LegendPosition position, const QFont& font, const QPen& framePen,
+  LvEditLegend(LvLegend::Position position, const QFont& font, const QPen& framePen,
                QWidget* parent = nullptr, const char* name = nullptr);
 
   // The checked position (Outside Right when none is checked).
-  LvGraph::LegendPosition position() const;
+  LvLegend::Position position() const;
   QPen framePen() const;
   QFont font() const { return legendFont; }
   // "Apply color and font to axes".

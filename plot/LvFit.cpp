@@ -321,8 +321,10 @@ QString lvFitOrigin(const QString& dataSetName, LvFitType type, int order, int p
                   .arg(type == LvFitBoxcar ? QStringLiteral("smoothing") : QStringLiteral("fit"),
                        dataSetName)
                   .arg(points);
-  if (type != LvFitBoxcar && extrapolate) s += QStringLiteral(", extrapolated");
-  else if (type != LvFitBoxcar && interpolate) s += QStringLiteral(", interpolated");
+  if (type != LvFitBoxcar && extrapolate)
+    s += QStringLiteral(", extrapolated");
+  else if (type != LvFitBoxcar && interpolate)
+    s += QStringLiteral(", interpolated");
   return s;
 }
 

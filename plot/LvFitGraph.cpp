@@ -24,11 +24,15 @@ std::vector<LvFitBox> spotBoxes(const std::vector<LvSpot>& spots) {
 
 }  // namespace
 
-int LvGraph::selectionMask(char* mask) {
-  if (!m_selected) return 0;
-  return lvSelectionMask(m_selected->count(), m_selected->xValues().data(),
-                         m_selected->yValues().data(), spotBoxes(m_spots), m_xAxis->isLogarithmic(),
-                         m_yAxis->isLogarithmic(), mask);
+LvGraph::PointMask LvGraph::selectionMask() const {
+  PointMask out;
+  if (!m_selected) return out;
+  const int n = m_selected->count();
+  out.mask.assign(static_cast<size_t>(n > 0 ? n : 1), 0);
+  out.count = lvSelectionMask(n, m_selected->xValues().data(), m_selected->yValues().data(),
+                              spotBoxes(m_spots), m_xAxis->isLogarithmic(),
+                              m_yAxis->isLogarithmic(), out.mask.data());
+  return out;
 }
 
 LvFitRange LvGraph::shownXRange() {
@@ -45,11 +49,15 @@ LvFitRange LvGraph::shownXRange() {
   return {lo, hi};
 }
 
-int LvGraph::fitMask(char* mask, const LvFitRange& shown) const {
-  if (!m_selected) return 0;
-  return lvSelectionMask(m_selected->count(), m_selected->xValues().data(),
-                         m_selected->yValues().data(), spotBoxes(m_spots), m_xAxis->isLogarithmic(),
-                         m_yAxis->isLogarithmic(), mask, &shown);
+LvGraph::PointMask LvGraph::fitMask(const LvFitRange& shown) const {
+  PointMask out;
+  if (!m_selected) return out;
+  const int n = m_selected->count();
+  out.mask.assign(static_cast<size_t>(n > 0 ? n : 1), 0);
+  out.count = lvSelectionMask(n, m_selected->xValues().data(), m_selected->yValues().data(),
+                              spotBoxes(m_spots), m_xAxis->isLogarithmic(),
+                              m_yAxis->isLogarithmic(), out.mask.data(), &shown);
+  return out;
 }
 
 LvFitRequest LvGraph::fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate,
@@ -82,9 +90,10 @@ void LvGraph::fit() {
   LvDataSet* d = m_selected;
   if (!d) return;
   const int n = d->count();
-  std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
   const LvFitRange shown = shownXRange();
-  const int m = fitMask(mask.data(), shown);
+  PointMask chosen = fitMask(shown);
+  std::vector<char>& mask = chosen.mask;
+  const int m = chosen.count;
 
   LvFitDialog dialog(!m_spots.empty(), this);
   // The dialog shows what the fit gives while the user chooses.

@@ -8,9 +8,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "LvLegendEntries.h"
-#include "LvLegendPlace.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -26,9 +23,6 @@ const QColor kSelectionGrey(128, 128, 128);
 const QColor kSpotGrey(223, 223, 223);
 
 QPen selectionPen() { return QPen(kSelectionGrey, 1, Qt::DotLine); }
-
-// The legend font shrinks no further than this many pixels.
-const int kSmallestLegendPixels = 9;
 
 // Margin added on both sides of the span that carries a signal, as a fraction of it.
 const double kSignalMargin = 0.05;
@@ -101,9 +95,6 @@ void LvGraph::setUp() {
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
-  m_legendFont = QFont(QStringLiteral("helvetica"), 12, QFont::Normal, false);
-  m_legendPosition = LegendInsideRight;
-  m_legendFramePen = QPen(Qt::black, 1, Qt::SolidLine);
   resize(1024, 768);
   m_xAxis = std::make_unique<LvAxis>(true, QStringLiteral("X"));
   m_yAxis = std::make_unique<LvAxis>(false, QStringLiteral("Y"));
@@ -121,12 +112,6 @@ LvGraph::~LvGraph() {
 void LvGraph::setTitle(const QString& text) {
   m_title = text;
   setWindowTitle(text);
-}
-
-bool LvGraph::setLegendPosition(LegendPosition position) {
-  if (position < LegendNone || position > LegendInsideBest) return false;
-  m_legendPosition = position;
-  return true;
 }
 
 LvDataSet* LvGraph::dataSet(int i) const {
@@ -195,8 +180,10 @@ void LvGraph::setImage(std::unique_ptr<LvImage> image) {
 void LvGraph::followXRange(LvGraph* leader) {
   if (m_xLeader) disconnect(m_xLeader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
   m_xLeader = leader;
-  if (leader) connect(leader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
-  else m_xAxis->setExactLimits(false);
+  if (leader)
+    connect(leader, &LvGraph::xRangeDrawn, this, &LvGraph::redraw);
+  else
+    m_xAxis->setExactLimits(false);
   redraw();
 }
 
@@ -256,7 +243,20 @@ void LvGraph::autoscale() {
     xPos = std::min(xPos, d->xMinPositive());
     yPos = std::min(yPos, d->yMinPositive());
   }
-  if (m_autoscaleToSignal) signalRange(&xMin, &xMax, &yMin, &yMax, &yPos);
+  if (m_autoscaleToSignal) {
+    const Range r = signalRange({xMin, xMax, yMin, yMax, yPos});
+    xMin = r.xMin;
+    xMax = r.xMax;
+    yMin = r.yMin;
+    yMax = r.yMax;
+    yPos = r.yMinPositive;
+  }
+  if (m_yHeadroom > 0.0 && std::isfinite(yMax)) {
+    if (m_yAxis->isLogarithmic())
+      yMax = yMax > 0.0 ? yMax * (1.0 + m_yHeadroom) : yMax;
+    else if (yMax > yMin)
+      yMax += m_yHeadroom * (yMax - yMin);
+  }
   m_xAxis->setMin(xMin);
   m_xAxis->setMax(xMax);
   m_yAxis->setMin(yMin);
@@ -275,8 +275,8 @@ std::vector<const LvDataSet*> LvGraph::scalingDataSets() const {
   return scaled;
 }
 
-void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax,
-                          double* yPos) const {
+LvGraph::Range LvGraph::signalRange(const Range& data) const {
+  Range out = data;
   const std::vector<const LvDataSet*> scaled = scalingDataSets();
   // The x span of the points with a non-zero y in any data set.
   bool any = false;
@@ -294,11 +294,11 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
       }
     }
   }
-  if (!any) return;  // nothing but zeros: the whole range
+  if (!any) return out;  // nothing but zeros: the whole range
   const double margin =
       hi > lo ? kSignalMargin * (hi - lo) : std::max(1.0, std::fabs(lo) * kSignalMargin);
-  lo = std::max(*xMin, lo - margin);
-  hi = std::min(*xMax, hi + margin);
+  lo = std::max(data.xMin, lo - margin);
+  hi = std::min(data.xMax, hi + margin);
   // y over the points inside that span.
   bool first = true;
   double yl = 0.0, yh = 0.0, yp = 0.0;
@@ -316,15 +316,16 @@ void LvGraph::signalRange(double* xMin, double* xMax, double* yMin, double* yMax
       if (y > 0.0 && (yp == 0.0 || y < yp)) yp = y;
     }
   }
-  *xMin = lo;
-  *xMax = hi;
+  out.xMin = lo;
+  out.xMax = hi;
   if (!first) {
-    *yMin = yl;
-    *yMax = yh;
+    out.yMin = yl;
+    out.yMax = yh;
     // On a logarithmic scale at most five decades below the largest value:
     // the far tails of a simulated spectrum carry no information.
-    if (yp > 0.0) *yPos = yh > 0.0 ? std::max(yp, yh * kSignalDecades) : yp;
+    if (yp > 0.0) out.yMinPositive = yh > 0.0 ? std::max(yp, yh * kSignalDecades) : yp;
   }
+  return out;
 }
 
 QString LvGraph::uniqueName(const QString& name) const {
@@ -368,18 +369,19 @@ bool LvGraph::readSettings(const QString& fileName) {
   readAxisBlock(in, yb);
   if (in.status() != QDataStream::Ok) return false;  // a short or damaged file leaves the defaults
   setTitle(title);
-  setLegendPosition(LegendPosition(position));
-  m_legendFramePen = framePen;
-  m_legendFont = font;
+  m_legend.setPosition(LvLegend::Position(position));
+  m_legend.setFramePen(framePen);
+  m_legend.setFont(font);
   applyAxisBlock(xb, m_xAxis.get());
   applyAxisBlock(yb, m_yAxis.get());
   // The legend's shift by the user came later: a file without it is read
   // as before, with the legend where its position puts it.
   QPointF shift;
   in >> shift;
-  m_legendShift = QPointF();
   if (in.status() == QDataStream::Ok && std::isfinite(shift.x()) && std::isfinite(shift.y()))
-    m_legendShift = QPointF(std::clamp(shift.x(), -1.0, 1.0), std::clamp(shift.y(), -1.0, 1.0));
+    m_legend.setShift(QPointF(std::clamp(shift.x(), -1.0, 1.0), std::clamp(shift.y(), -1.0, 1.0)));
+  else
+    m_legend.setShift(QPointF());
   redraw();
   return true;
 }
@@ -389,182 +391,11 @@ bool LvGraph::writeSettings(const QString& fileName) const {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   QDataStream out(&file);
   out.setVersion(kSettingsStreamVersion);
-  out << m_title << qint8(m_legendPosition) << m_legendFramePen << m_legendFont;
+  out << m_title << qint8(m_legend.position()) << m_legend.framePen() << m_legend.font();
   writeAxisBlock(out, m_xAxis.get());
   writeAxisBlock(out, m_yAxis.get());
-  out << m_legendShift;
+  out << m_legend.shift();
   return out.status() == QDataStream::Ok;
-}
-
-QFont LvGraph::scaledLegendFont() const {
-  QFont f = m_legendFont;
-  const double base = f.pixelSize() > 0 ? double(f.pixelSize()) : f.pointSizeF();
-  const int s = truncToInt(base * m_scale / 20.0);
-  if (s > 0) f.setPixelSize(s);
-  return f;
-}
-
-bool LvGraph::layoutLegend(QPainter* painter, const QRect& plotRect) {
-  m_legendWidth = 0;
-  m_legendHeight = 0;
-  m_legendColumns = 0;
-  m_legendRows = 0;
-  m_entryHeight = 0;
-  m_legendEntries.clear();
-  // An empty plot shows no legend box.
-  if (m_legendPosition == LegendNone || m_dataSets.empty()) return false;
-  std::vector<LvLegendMember> members;
-  for (const auto& d : m_dataSets) members.push_back({d->serial(), d->legendSharedWith()});
-  m_legendEntries = legendEntries(members);
-  // The text of every entry begins after the widest sample of lines.
-  std::size_t mostLines = 1;
-  for (const auto& e : m_legendEntries) mostLines = std::max(mostLines, e.size());
-  m_legendTextOffset = truncToInt(2.0 * m_scale);
-  if (mostLines > 1)
-    m_legendTextOffset =
-        sampleOffset(int(mostLines)) - truncToInt(0.3 * m_scale) + truncToInt(0.5 * m_scale);
-  const int roomHeight = plotRect.height() - truncToInt(m_scale);
-  const int roomWidth = m_legendPosition == LegendOutsideRight
-                            ? std::max(1, plotRect.width() / 2)
-                            : std::max(1, plotRect.width() - truncToInt(3.0 * m_scale));
-  const int gap = std::max(1, truncToInt(m_scale));
-  QFont font = scaledLegendFont();
-  // Scaled with a small plot (the residuals under the spectra) the font
-  // would get smaller than what still reads.
-  if (QFontInfo(font).pixelSize() < kSmallestLegendPixels) font.setPixelSize(kSmallestLegendPixels);
-  bool squeezed = false;
-  int columnWidth = 0;
-  // Entries wrap into columns; when the columns are too wide for the plot
-  // the font shrinks, down to a size that still reads.
-  for (;;) {
-    const QFontMetrics fm(font, painter->device());
-    m_entryHeight = fm.height() + truncToInt(m_scale / 2.0);
-    int nameWidth = 0;
-    for (const auto& e : m_legendEntries)
-      nameWidth = std::max(nameWidth, fm.horizontalAdvance(dataSet(e.front())->displayName()));
-    columnWidth = nameWidth + m_legendTextOffset;
-    const int count = int(m_legendEntries.size());
-    const int most = std::min(count, std::max(1, (roomHeight - 1) / std::max(1, m_entryHeight)));
-    auto widthOf = [&](int columns) { return columns * columnWidth + (columns - 1) * gap; };
-    // As few columns as fit the height; more, while they fit the width,
-    // until the legend covers at most half the plot's height.
-    m_legendColumns = (count + most - 1) / most;
-    while (m_legendColumns < count &&
-           ((count + m_legendColumns - 1) / m_legendColumns) * m_entryHeight > roomHeight / 2 &&
-           widthOf(m_legendColumns + 1) <= roomWidth)
-      ++m_legendColumns;
-    m_legendRows = (count + m_legendColumns - 1) / m_legendColumns;
-    m_legendColumns = (count + m_legendRows - 1) / m_legendRows;
-    const int width = widthOf(m_legendColumns);
-    const int pixels = QFontInfo(font).pixelSize();
-    // Done when the columns fit the width and cover at most half the
-    // height, or the font is as small as it gets.
-    const bool fits = width <= roomWidth &&
-                      (m_legendColumns == 1 || m_legendRows * m_entryHeight <= roomHeight / 2);
-    if (fits || pixels <= kSmallestLegendPixels) break;
-    font.setPixelSize(std::max(kSmallestLegendPixels, pixels * 9 / 10));
-    squeezed = true;
-  }
-  painter->setFont(font);
-  m_legendDrawFont = font;
-  // Still too wide: as many columns as fit, the entries squeezed in height.
-  if (m_legendColumns > 1 &&
-      m_legendColumns * columnWidth + (m_legendColumns - 1) * gap > roomWidth) {
-    m_legendColumns = std::max(1, (roomWidth + gap) / (columnWidth + gap));
-    m_legendRows = (int(m_legendEntries.size()) + m_legendColumns - 1) / m_legendColumns;
-  }
-  int shrink = truncToInt(m_scale / 10.0);
-  if (shrink <= 0) shrink = 1;
-  m_legendHeight = m_legendRows * m_entryHeight;
-  // Entries never shrink below one pixel, however small the plot.
-  while (m_legendHeight >= roomHeight && m_entryHeight > 1) {
-    m_entryHeight = std::max(1, m_entryHeight - shrink);
-    m_legendHeight = m_legendRows * m_entryHeight;
-    squeezed = true;
-  }
-  m_legendColumnWidth = columnWidth + gap;
-  m_legendWidth = m_legendColumns * columnWidth + (m_legendColumns - 1) * gap;
-  return squeezed;
-}
-
-int LvGraph::sampleOffset(int k) const {
-  return k * (truncToInt(1.2 * m_scale) + truncToInt(0.3 * m_scale));
-}
-
-QRect LvGraph::legendBox() const {
-  if (m_legendPosition == LegendNone || m_legendColumns == 0) return QRect();
-  return QRect(truncToInt(m_legendX - m_scale / 2.0), m_legendY,
-               m_legendWidth + truncToInt(m_scale), m_legendHeight + truncToInt(m_scale));
-}
-
-void LvGraph::setLegendVisible(bool visible) {
-  if (visible == (m_legendPosition != LegendNone)) return;
-  if (visible) {
-    m_legendPosition =
-        m_hiddenLegendPosition != LegendNone ? m_hiddenLegendPosition : LegendInsideRight;
-  } else {
-    m_hiddenLegendPosition = m_legendPosition;
-    m_legendPosition = LegendNone;
-  }
-  redraw();
-}
-
-void LvGraph::drawLegend(QPainter* painter) {
-  if (m_legendColumns == 0) return;
-  painter->save();
-  const QFont font = m_legendDrawFont;
-  painter->setFont(font);
-  painter->setPen(m_legendFramePen);
-  painter->setBrush(Qt::white);
-  const QRect box = legendBox();
-  const QPoint corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
-  painter->drawPolygon(corners, 4);
-
-  const int h = QFontMetrics(font, painter->device()).height();
-  const int entryWidth =
-      m_legendColumns > 1 ? m_legendColumnWidth - std::max(1, truncToInt(m_scale)) : m_legendWidth;
-  QPolygon sample(1);
-  for (const auto& d : m_dataSets) d->setLegendRect(QRect());
-  int index = 0;
-  for (const auto& members : m_legendEntries) {
-    const int entry = index++;
-    const int column = entry / m_legendRows;
-    const int row = entry % m_legendRows;
-    if (column >= m_legendColumns) continue;
-    const int x = m_legendX + column * m_legendColumnWidth;
-    const int y = m_legendY + truncToInt(m_scale / 2.0) + row * m_entryHeight;
-    const int mid = y + h / 2;
-    const int top = y - (m_entryHeight - h) / 2;
-    // One line: the sample spans the entry's lead; lines that share the
-    // entry: a shorter sample of each, side by side.
-    const bool shared = members.size() > 1;
-    const int length = shared ? truncToInt(1.2 * m_scale) : truncToInt(1.8 * m_scale);
-    for (std::size_t k = 0; k < members.size(); ++k) {
-      LvDataSet* d = dataSet(members[k]);
-      const int x0 = shared ? x + sampleOffset(int(k)) : x;
-      if (d->linePen().width() > 0) {
-        painter->setPen(d->linePen());
-        painter->drawLine(x0, mid, x0 + length, mid);
-      } else {
-        painter->setPen(d->symbolPen());
-      }
-      sample.setPoint(0, x0 + (shared ? length / 2 : truncToInt(0.9 * m_scale)), mid);
-      d->drawSymbols(painter, sample, 1, m_scale);
-      // Each line that shares an entry is a place of its own to click.
-      if (k > 0) d->setLegendRect(QRect(x0 - 1, top, length + 3, m_entryHeight));
-    }
-    LvDataSet* named = dataSet(members.front());
-    painter->setPen(named->linePen().width() > 0 ? named->linePen() : named->symbolPen());
-    painter->drawText(QRect(x + m_legendTextOffset, y, entryWidth, h),
-                      Qt::AlignLeft | Qt::AlignVCenter, named->displayName());
-    named->setLegendRect(QRect(x, top, entryWidth, m_entryHeight));
-  }
-  if (m_selected) {
-    painter->setPen(selectionPen());
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(m_selected->legendRect());
-  }
-  painter->restore();
 }
 
 void LvGraph::drawGraph(QPainter* painter) { drawGraph(painter, size()); }
@@ -581,10 +412,10 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
   const QSize ym = m_yAxis->margins(painter, m_scale);
   QRect plotRect(ym.width() + 10, xm.height() + 10, W - ym.width() - ym.height() - 20,
                  H - xm.width() - xm.height() - 20);
-  layoutLegend(painter, plotRect);
+  m_legend.arrange(painter, plotRect, m_dataSets, m_scale);
   int rightEdge = W - 2;
-  if (m_legendPosition == LegendOutsideRight && m_legendWidth != 0) {
-    plotRect.setWidth(plotRect.width() - (m_legendWidth + truncToInt(2.0 * m_scale)));
+  if (m_legend.position() == LvLegend::OutsideRight && m_legend.width() != 0) {
+    plotRect.setWidth(plotRect.width() - (m_legend.width() + truncToInt(2.0 * m_scale)));
     rightEdge = plotRect.right() + ym.height() + 2;
   }
   // Tick labels at the ends of the axes stay inside the picture.
@@ -617,48 +448,15 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
   m_yAxis->draw(painter, m_scale, plotRect);
 
   for (const auto& d : m_dataSets) d->setLegendRect(QRect());
-  switch (m_legendPosition) {
-    case LegendInsideLeft:
-      m_legendX = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
-      m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
-      break;
-    case LegendInsideRight:
-      m_legendX =
-          m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
-      m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
-      break;
-    case LegendOutsideRight:
-      m_legendX =
-          m_xAxis->toPixel(m_xAxis->tickEnd(), false) + ym.height() + truncToInt(1.5 * m_scale);
-      m_legendY = m_yAxis->toPixel(m_yAxis->tickEnd(), false);
-      break;
-    case LegendInsideBest:
-      placeLegendBest();
-      break;
-    default:
-      break;
-  }
-  if (m_legendColumns > 0 &&
-      (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight ||
-       m_legendPosition == LegendInsideBest)) {
-    // Moved by the user, and never outside the plot frame.
-    const int baseX = m_legendX, baseY = m_legendY;
-    m_legendX += truncToInt(m_legendShift.x() * plotRect.width());
-    m_legendY += truncToInt(m_legendShift.y() * plotRect.height());
-    const int wantedX = m_legendX, wantedY = m_legendY;
-    const int half = truncToInt(m_scale / 2.0);
-    const int boxWidth = m_legendWidth + truncToInt(m_scale);
-    const int boxHeight = m_legendHeight + truncToInt(m_scale);
-    m_legendX = std::min(m_legendX, plotRect.right() - boxWidth + half - 1);
-    m_legendX = std::max(m_legendX, plotRect.left() + half + 1);
-    m_legendY = std::min(m_legendY, plotRect.bottom() - boxHeight - 1);
-    m_legendY = std::max(m_legendY, plotRect.top() + 1);
-    // A shift that pushed the box against the frame is kept where the box stopped.
-    if (m_legendX != wantedX)
-      m_legendShift.setX(double(m_legendX - baseX) / std::max(1, plotRect.width()));
-    if (m_legendY != wantedY)
-      m_legendShift.setY(double(m_legendY - baseY) / std::max(1, plotRect.height()));
-  }
+  LvLegend::Anchors anchors;
+  anchors.left = m_xAxis->toPixel(m_xAxis->tickStart(), false);
+  anchors.right = m_xAxis->toPixel(m_xAxis->tickEnd(), false);
+  anchors.top = m_yAxis->toPixel(m_yAxis->tickEnd(), false);
+  anchors.bottom = m_yAxis->toPixel(m_yAxis->tickStart(), false);
+  anchors.outsideLeft = anchors.right + ym.height();
+  m_legend.place(
+      anchors, plotRect,
+      m_legend.position() == LvLegend::InsideBest ? dataPixels() : LvLegend::DataPixels());
 
   painter->save();
   painter->setClipRect(plotRect);
@@ -668,33 +466,24 @@ void LvGraph::drawGraph(QPainter* painter, const QSize& size) {
   painter->restore();
 
   m_verticalMarkers->draw(painter, m_xAxis.get(), plotRect, m_scale);
-  if (markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
+  if (m_markersEnabled) m_markers->draw(painter, m_xAxis.get(), m_yAxis.get(), m_scale);
 
-  if (m_legendPosition != LegendNone) drawLegend(painter);
+  m_legend.draw(painter, m_dataSets);
+  if (m_selected && m_legend.box().isValid()) {
+    painter->save();
+    painter->setPen(selectionPen());
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(m_selected->legendRect());
+    painter->restore();
+  }
 }
 
-void LvGraph::placeLegendBest() {
-  // The corners first, upper right as for an inside right legend, then the
-  // middles of the sides and the centre.
-  const int right =
-      m_xAxis->toPixel(m_xAxis->tickEnd(), false) - m_legendWidth - truncToInt(1.5 * m_scale);
-  const int left = m_xAxis->toPixel(m_xAxis->tickStart(), false) + truncToInt(1.5 * m_scale);
-  const int upper = m_yAxis->toPixel(m_yAxis->tickEnd(), false) + truncToInt(m_scale);
-  const int lower =
-      m_yAxis->toPixel(m_yAxis->tickStart(), false) - m_legendHeight - 2 * truncToInt(m_scale);
-  const int midX = (left + right) / 2, midY = (upper + lower) / 2;
-  const QPoint origins[] = {{right, upper}, {left, upper}, {left, lower},
-                            {right, lower}, {right, midY}, {left, midY},
-                            {midX, lower},  {midX, upper}, {midX, midY}};
-  std::vector<QRect> boxes;
-  for (const QPoint& o : origins)
-    boxes.push_back(QRect(truncToInt(o.x() - m_scale / 2.0), o.y(),
-                          m_legendWidth + truncToInt(m_scale),
-                          m_legendHeight + truncToInt(m_scale)));
+LvLegend::DataPixels LvGraph::dataPixels() const {
+  LvLegend::DataPixels out;
+  std::vector<QPoint>& points = out.points;
+  std::vector<QPolygon>& lines = out.lines;
   // The points inside the frame, and the lines of the data sets drawn with
   // one (broken where a point is not a number, as they are drawn).
-  std::vector<QPoint> points;
-  std::vector<QPolygon> lines;
   std::size_t total = 0;
   for (const auto& d : m_dataSets) total += static_cast<std::size_t>(d->count());
   points.reserve(total);
@@ -713,9 +502,10 @@ void LvGraph::placeLegendBest() {
     }
     if (line.size() > 1) lines.push_back(line);
   }
-  const QPoint best = origins[leastCoveredBox(boxes, points, lines)];
-  m_legendX = best.x();
-  m_legendY = best.y();
+  // The vertical markers (a sample's layer boundaries) are data lines too.
+  for (QPolygon& line : m_verticalMarkers->pixelLines(m_xAxis.get(), m_plotRect))
+    lines.push_back(std::move(line));
+  return out;
 }
 
 void LvGraph::selectDataSet(LvDataSet* d) {

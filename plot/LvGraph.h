@@ -1,16 +1,16 @@
 #ifndef LVGRAPH_H
 #define LVGRAPH_H
 
-#include <QFont>
 #include <QImage>
 #include <QPen>
-#include <QPointer>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "LvDataSet.h"
 #include "LvFit.h"
 #include "LvImage.h"
+#include "LvLegend.h"
 #include "LvOperation.h"
 #include "LvSpot.h"
 #include "LvUndo.h"
@@ -35,16 +36,6 @@ class LvVerticalMarkers;
 class LvGraph : public QWidget {
   Q_OBJECT
  public:
-  enum LegendPosition : int {
-    LegendNone = 0,
-    LegendInsideLeft = 1,
-    LegendInsideRight = 2,
-    LegendOutsideRight = 3,
-    // Inside, at the corner, side or centre where it covers the fewest
-    // points of the data sets.
-    LegendInsideBest = 4
-  };
-
   explicit LvGraph(QWidget* parent = nullptr, const char* name = nullptr);
   explicit LvGraph(const QString& settingsFile, QWidget* parent = nullptr,
                    const char* name = nullptr);
@@ -98,6 +89,11 @@ class LvGraph : public QWidget {
   void autoscale();
   bool autoscaleToSignal() const { return m_autoscaleToSignal; }
   void setAutoscaleToSignal(bool on) { m_autoscaleToSignal = on; }
+  // Room autoscale leaves above the largest y, as a fraction of the y range
+  // (of the maximum on a logarithmic axis), so that data at a fixed ceiling
+  // (a percentage reaching 100) do not lie on the frame; 0: none.
+  double yHeadroom() const { return m_yHeadroom; }
+  void setYHeadroom(double fraction) { m_yHeadroom = std::max(0.0, fraction); }
   void addSpot(double x1, double y1, double x2, double y2);
   // Draws the x range that leader last drew, while this graph is not zoomed
   // itself (a plot below another one, sharing its x axis), the y axis over
@@ -155,26 +151,10 @@ class LvGraph : public QWidget {
   int spotCount() const { return static_cast<int>(m_spots.size()); }
   QString settingsFile() const { return m_settingsFile; }
 
-  LegendPosition legendPosition() const { return m_legendPosition; }
-  // False and unchanged for a value outside the enumeration (read from a file).
-  bool setLegendPosition(LegendPosition position);
-  // Hiding keeps the position for showing again.
-  bool legendVisible() const { return m_legendPosition != LegendNone; }
-  void setLegendVisible(bool visible);
-  // The user's shift of an inside legend, in fractions of the plot size.
-  QPointF legendShift() const { return m_legendShift; }
-  void setLegendShift(const QPointF& shift) {
-    m_legendShift = shift;
-    redraw();
-  }
-  int legendColumns() const { return m_legendColumns; }
-  // Entries of the last layout: the data sets that share one count once.
-  int legendEntryCount() const { return static_cast<int>(m_legendEntries.size()); }
-  int legendRows() const { return m_legendRows; }
-  QFont legendFont() const { return m_legendFont; }
-  void setLegendFont(const QFont& f) { m_legendFont = f; }
-  QPen legendFramePen() const { return m_legendFramePen; }
-  void setLegendFramePen(const QPen& p) { m_legendFramePen = p; }
+  // The legend: its position, font, frame and shift, and the layout of
+  // the last paint. A change the user would see repaints the graph.
+  LvLegend& legend() { return m_legend; }
+  const LvLegend& legend() const { return m_legend; }
   bool isZoomed() const { return m_zoomed; }
   // Shows the given ranges as a zoom would (until unZoom).
   void zoomTo(double xMin, double xMax, double yMin, double yMax);
@@ -182,24 +162,18 @@ class LvGraph : public QWidget {
   // Geometry of the last paint.
   double scaleFactor() const { return m_scale; }
   QRect plotRect() const { return m_plotRect; }
-  QRect legendBox() const;  // outline of the legend box, null when no legend
-  int legendX() const { return m_legendX; }
-  int legendY() const { return m_legendY; }
-  int legendWidth() const { return m_legendWidth; }
-  int legendHeight() const { return m_legendHeight; }
-  int entryHeight() const { return m_entryHeight; }
   // Times the off-screen picture was repainted (for checking the caching).
   int bufferPaintCount() const { return m_bufferPaints; }
 
-  // mask[i] = 1 for each point of the selected data set that arithmetic
-  // works on (all without spots, else those strictly inside a spot, positive
-  // on logarithmic axes); returns the number of them. Fits take the same
-  // points inside spots and, without spots, those inside the x range shown.
-  int selectionMask(char* mask);
-  int fitMask(char* mask, const LvFitRange& shown) const;
-
-  bool readOnly = false;        // no data modification from the user
-  bool markersEnabled = false;  // marker points can be placed and are shown
+  // No data modification from the user.
+  bool isReadOnly() const { return m_readOnly; }
+  void setReadOnly(bool on) { m_readOnly = on; }
+  // Marker points can be placed and are shown.
+  bool markersEnabled() const { return m_markersEnabled; }
+  void setMarkersEnabled(bool on) { m_markersEnabled = on; }
+  // Makes d (one of the graph's, or null) the selected data set; repaints
+  // only the selection mark.
+  void selectDataSet(LvDataSet* d);
 
   // True while a zoom or spot rectangle is being dragged.
   bool isDragging() const { return m_zooming || m_spotSelecting; }
@@ -252,39 +226,30 @@ class LvGraph : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
+ private:
   // The dotted rectangle of a zoom or spot drag, drawn over the picture.
   void drawRubberBands(QPainter* painter);
   // The data set, axis or graph menu at a pointer position.
   void showContextMenu(const QPoint& pos, const QPoint& globalPos, bool hit);
 
-  // Makes d the selected data set and repaints only the selection mark.
-  void selectDataSet(LvDataSet* d);
-  // Legend sizes for plotRect; true when the entries had to be squeezed.
-  bool layoutLegend(QPainter* painter, const QRect& plotRect);
-  void drawLegend(QPainter* painter);
-  // The legend's position for LegendInsideBest (after the axes are mapped).
-  void placeLegendBest();
-  QFont scaledLegendFont() const;
+  // The points and lines of the data sets in pixels, for a legend placed
+  // where it hides the least of them (after the axes are mapped).
+  LvLegend::DataPixels dataPixels() const;
 
   std::unique_ptr<LvAxis> m_xAxis;
   std::unique_ptr<LvAxis> m_yAxis;
-  QFont m_legendFont;
-  QPen m_legendFramePen;
+  LvLegend m_legend{[this]() { redraw(); }};
   std::vector<std::unique_ptr<LvDataSet>> m_dataSets;
   LvDataSet* m_selected = nullptr;  // one of m_dataSets, or null
   std::unique_ptr<LvDataSet> m_markers;
   QString m_title;
   QString m_settingsFile;
-  int m_legendX = 0, m_legendY = 0;
-  int m_legendWidth = 0, m_legendHeight = 0;
-  int m_entryHeight = 0;
   bool m_dirty = true;
   QImage m_buffer;
   QSize m_bufferSize;
   bool m_zoomed = false;
   bool m_zooming = false;
   QRect m_zoomRect;
-  LegendPosition m_legendPosition = LegendInsideRight;
   double m_scale = 1.0;
   std::vector<LvSpot> m_spots;
   bool m_spotSelecting = false;
@@ -301,7 +266,6 @@ class LvGraph : public QWidget {
   // True when the file does not exist or the user allows replacing it.
   static bool confirmOverwrite(const QString& fileName);
 
- private:
   struct ScreenLayout;
   ScreenLayout screenLayout() const;
   void restoreLayout(const ScreenLayout& layout);
@@ -309,31 +273,35 @@ class LvGraph : public QWidget {
   LvFitRequest fitRequest(LvFitType type, int order, bool interpolate, bool extrapolate,
                           const LvFitRange& range) const;
   void setUp();
-  void signalRange(double* xMin, double* xMax, double* yMin, double* yMax, double* yPos) const;
+  // The extremes autoscale takes: the x span that carries a signal (with a
+  // margin, inside the data's), y over the points inside it.
+  struct Range {
+    double xMin, xMax, yMin, yMax, yMinPositive;
+  };
+  Range signalRange(const Range& data) const;
+  // mask[i] = 1 for each point of the selected data set that arithmetic
+  // works on (all without spots, else those strictly inside a spot, positive
+  // on logarithmic axes). Fits take the same points inside spots and,
+  // without spots, those inside the x range shown.
+  struct PointMask {
+    std::vector<char> mask;
+    int count = 0;
+  };
+  PointMask selectionMask() const;
+  PointMask fitMask(const LvFitRange& shown) const;
+  bool m_readOnly = false;
+  bool m_markersEnabled = false;
   // The data sets autoscale spans: those that scale the axes, all when none does.
   std::vector<const LvDataSet*> scalingDataSets() const;
   // The x range the plot shows, in data units (after the axes are scaled).
   LvFitRange shownXRange();
   bool m_autoscaleToSignal = false;
+  double m_yHeadroom = 0.0;
   LvVerticalMarkers* m_verticalMarkers = nullptr;  // a child of the graph
   std::function<PrintDefaults()> m_printDefaults;
   void restore(LvGraphState s);
   LvUndoStack m_undo{50};
   bool m_unsavedEdits = false;
-  QFont m_legendDrawFont;
-  int m_legendColumns = 0;
-  int m_legendRows = 0;
-  int m_legendColumnWidth = 0;
-  std::vector<std::vector<int>> m_legendEntries;  // data set indices per entry
-  int m_legendTextOffset = 0;                     // from an entry's left edge to its text
-  // Offset of the k-th line's sample in an entry that several lines share.
-  int sampleOffset(int k) const;
-  LegendPosition m_hiddenLegendPosition = LegendInsideRight;
-  QPointF m_legendShift;
-  bool m_legendDragging = false;
-  bool m_legendMoved = false;
-  QPoint m_legendDragStart;
-  QPointF m_legendShiftAtStart;
   void refreshTicks();
   std::unique_ptr<LvImage> m_image;
   // A drag with the middle button pans the shown ranges.

@@ -30,15 +30,12 @@ QString suffixOf(const QString& fileName) { return QFileInfo(fileName).suffix().
 struct LvGraph::ScreenLayout {
   double scale;
   QRect plotRect;
-  int legendX, legendY, legendWidth, legendHeight, entryHeight, columns, rows, columnWidth;
-  QFont legendFont;
+  LvLegend::Layout legend;
   std::vector<QRect> entries;
 };
 
 LvGraph::ScreenLayout LvGraph::screenLayout() const {
-  ScreenLayout l{m_scale,       m_plotRect,          m_legendX,        m_legendY,
-                 m_legendWidth, m_legendHeight,      m_entryHeight,    m_legendColumns,
-                 m_legendRows,  m_legendColumnWidth, m_legendDrawFont, {}};
+  ScreenLayout l{m_scale, m_plotRect, m_legend.layout(), {}};
   for (const auto& d : m_dataSets) l.entries.push_back(d->legendRect());
   return l;
 }
@@ -46,15 +43,7 @@ LvGraph::ScreenLayout LvGraph::screenLayout() const {
 void LvGraph::restoreLayout(const ScreenLayout& l) {
   m_scale = l.scale;
   m_plotRect = l.plotRect;
-  m_legendX = l.legendX;
-  m_legendY = l.legendY;
-  m_legendWidth = l.legendWidth;
-  m_legendHeight = l.legendHeight;
-  m_entryHeight = l.entryHeight;
-  m_legendColumns = l.columns;
-  m_legendRows = l.rows;
-  m_legendColumnWidth = l.columnWidth;
-  m_legendDrawFont = l.legendFont;
+  m_legend.restoreLayout(l.legend);
   for (size_t i = 0; i < m_dataSets.size() && i < l.entries.size(); ++i)
     m_dataSets[i]->setLegendRect(l.entries[i]);
   // The axes' pixel maps follow the screen's plot rectangle again.
@@ -144,7 +133,7 @@ bool LvGraph::printTo(QPrinter* printer, const QString& heading) {
   double top = 0.0;
   if (!heading.isEmpty()) {
     // The heading in the legend's face, bold, a line above the plot.
-    QFont font = m_legendFont;
+    QFont font = m_legend.font();
     font.setBold(true);
     font.setPointSizeF(std::max(10.0, font.pointSizeF() > 0 ? font.pointSizeF() * 1.2 : 14.0));
     p.setFont(font);

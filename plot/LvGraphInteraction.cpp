@@ -82,7 +82,7 @@ void LvGraph::drawRubberBands(QPainter* painter) {
 void LvGraph::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   bool hit = false;
-  if (m_legendPosition != LegendNone) {
+  if (m_legend.visible()) {
     // The smallest place that holds the pointer: a line in an entry it
     // shares lies inside the entry of the data set that names it.
     LvDataSet* found = nullptr;
@@ -105,13 +105,7 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
   }
   if (event->button() == Qt::LeftButton && hit) {
     // A drag from a legend entry moves an inside legend.
-    if (m_legendPosition == LegendInsideLeft || m_legendPosition == LegendInsideRight ||
-        m_legendPosition == LegendInsideBest) {
-      m_legendDragging = true;
-      m_legendMoved = false;
-      m_legendDragStart = pos;
-      m_legendShiftAtStart = m_legendShift;
-    }
+    m_legend.beginDrag(pos);
     return;
   }
   if (event->button() == Qt::MiddleButton) {
@@ -137,7 +131,7 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
     m_spotStart = pos;
     m_spotSelecting = true;
     update();
-  } else if (mods == Qt::ShiftModifier && markersEnabled) {
+  } else if (mods == Qt::ShiftModifier && m_markersEnabled) {
     m_markers->append(m_xAxis->fromPixel(pos.x(), true), m_yAxis->fromPixel(pos.y(), true));
     emit spotCreated();
     redraw();
@@ -146,15 +140,8 @@ void LvGraph::mousePressEvent(QMouseEvent* event) {
 
 void LvGraph::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
-  if (m_legendDragging) {
-    const QPoint moved = pos - m_legendDragStart;
-    if (m_legendMoved || moved.manhattanLength() > 3) {
-      m_legendMoved = true;
-      const double w = std::max(1, m_plotRect.width());
-      const double h = std::max(1, m_plotRect.height());
-      m_legendShift = m_legendShiftAtStart + QPointF(moved.x() / w, moved.y() / h);
-      redraw();
-    }
+  if (m_legend.dragging()) {
+    m_legend.dragTo(pos, m_plotRect.size());
     return;
   }
   if (m_panning && !m_xAxis->isLogarithmic() && !m_yAxis->isLogarithmic() &&
@@ -183,8 +170,8 @@ void LvGraph::mouseMoveEvent(QMouseEvent* event) {
 
 void LvGraph::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
-  if (m_legendDragging) {
-    m_legendDragging = false;
+  if (m_legend.dragging()) {
+    m_legend.endDrag();
     return;
   }
   if (m_panning && event->button() == Qt::MiddleButton) {
@@ -238,7 +225,7 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
   auto note = [&](const QString& text) { menu.addAction(text)->setEnabled(false); };
 
   if (hit) {
-    if (readOnly) {
+    if (m_readOnly) {
       note(QStringLiteral("(Read-Only graph, no data modification allowed)"));
     } else {
       note(m_selected ? m_selected->name() : QString());
@@ -266,17 +253,17 @@ void LvGraph::showContextMenu(const QPoint& pos, const QPoint& globalPos, bool h
            &LvGraph::toggleXAxis, true);
       item(QStringLiteral("&Edit axis"), &LvGraph::editXAxis, true);
     } else {
-      if (readOnly) note(QStringLiteral("(Read-Only graph, no modification to data allowed...)"));
+      if (m_readOnly) note(QStringLiteral("(Read-Only graph, no modification to data allowed...)"));
       item(canUndo() ? QStringLiteral("&Undo %1").arg(undoText()) : QStringLiteral("&Undo"),
-           &LvGraph::undo, !readOnly && canUndo());
+           &LvGraph::undo, !m_readOnly && canUndo());
       item(canRedo() ? QStringLiteral("&Redo %1").arg(redoText()) : QStringLiteral("&Redo"),
-           &LvGraph::redo, !readOnly && canRedo());
-      item(QStringLiteral("&Load file"), &LvGraph::loadFile, !readOnly);
+           &LvGraph::redo, !m_readOnly && canRedo());
+      item(QStringLiteral("&Load file"), &LvGraph::loadFile, !m_readOnly);
       item(QStringLiteral("&Unzoom"), &LvGraph::unZoom, m_zoomed);
       item(QStringLiteral("Clear &markers"), &LvGraph::clearMarkers,
            !m_spots.empty() || m_markers->count() > 0);
-      item(QStringLiteral("Edit &legend"), &LvGraph::editLegend, !readOnly);
-      item(legendVisible() ? QStringLiteral("&Hide legend") : QStringLiteral("Show le&gend"),
+      item(QStringLiteral("Edit &legend"), &LvGraph::editLegend, !m_readOnly);
+      item(m_legend.visible() ? QStringLiteral("&Hide legend") : QStringLiteral("Show le&gend"),
            &LvGraph::toggleLegend, true);
       item(m_yAxis->isLogarithmic() ? QStringLiteral("Linear &Y axis")
                                     : QStringLiteral("Logarithmic &Y axis"),
@@ -303,7 +290,7 @@ void LvGraph::keyPressEvent(QKeyEvent* event) {
   const LvOperand operand =
       (event->modifiers() & Qt::ControlModifier) ? LvOperand::DataSets : LvOperand::Constant;
   const int key = event->key();
-  if (readOnly) {
+  if (m_readOnly) {
     switch (key) {
       case Qt::Key_M:
         clearMarkers();
@@ -463,9 +450,9 @@ void LvGraph::copySelectedDataSet() {
   auto copy = std::make_unique<LvDataSet>(*m_selected);
   copy->setName(copyName(m_selected->name()));
   copy->setOrigin(QStringLiteral("copy of %1").arg(m_selected->name()) +
-                  (m_selected->origin().isEmpty() ? QString()
-                                                  : QStringLiteral(" (") + m_selected->origin() +
-                                                        QStringLiteral(")")));
+                  (m_selected->origin().isEmpty()
+                       ? QString()
+                       : QStringLiteral(" (") + m_selected->origin() + QStringLiteral(")")));
   copy->setModified(true);
   addDataSet(std::move(copy));
   redraw();
@@ -538,19 +525,19 @@ void LvGraph::toggleYAxis() {
   redraw();
 }
 
-void LvGraph::toggleLegend() { setLegendVisible(!legendVisible()); }
+void LvGraph::toggleLegend() { m_legend.setVisible(!m_legend.visible()); }
 
 void LvGraph::editLegend() {
-  LvEditLegend dialog(m_legendPosition, m_legendFont, m_legendFramePen, this);
+  LvEditLegend dialog(m_legend.position(), m_legend.font(), m_legend.framePen(), this);
   if (dialog.exec() == QDialog::Accepted) {
-    setLegendPosition(dialog.position());
-    m_legendFramePen = dialog.framePen();
-    m_legendFont = dialog.font();
+    m_legend.setPosition(dialog.position());
+    m_legend.setFramePen(dialog.framePen());
+    m_legend.setFont(dialog.font());
     if (dialog.applyToAxes()) {
-      const QColor color = m_legendFramePen.color();
+      const QColor color = m_legend.framePen().color();
       for (LvAxis* axis : {m_xAxis.get(), m_yAxis.get()}) {
-        axis->setTitleFont(keepSize(m_legendFont, axis->titleFont()));
-        axis->setLabelFont(keepSize(m_legendFont, axis->labelFont()));
+        axis->setTitleFont(keepSize(m_legend.font(), axis->titleFont()));
+        axis->setLabelFont(keepSize(m_legend.font(), axis->labelFont()));
         QPen pen = axis->framePen();
         pen.setColor(color);
         axis->setFramePen(pen);

@@ -68,8 +68,8 @@ double LvImage::value(int ix, int iy) const {
                   static_cast<std::size_t>(ix)];
 }
 
-QRectF LvImage::pixelRect(const LvAxis* xAxis, const LvAxis* yAxis, double x0, double x1,
-                          double y0, double y1) {
+QRectF LvImage::pixelRect(const LvAxis* xAxis, const LvAxis* yAxis, double x0, double x1, double y0,
+                          double y1) {
   const double left = x0 * xAxis->pixelScale() + xAxis->pixelOffset();
   const double right = x1 * xAxis->pixelScale() + xAxis->pixelOffset();
   const double bottom = y0 * yAxis->pixelScale() + yAxis->pixelOffset();
@@ -93,8 +93,9 @@ void LvImage::draw(QPainter* painter, const LvAxis* xAxis, const LvAxis* yAxis,
   const QRectF target = pixelRect(xAxis, yAxis, edgeX(ixa), edgeX(ixb), edgeY(iya), edgeY(iyb));
   // As many pixels as the device has there, at most one a cell.
   const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-  const QImage img = picture(ixa, ixb, iya, iyb, static_cast<int>(std::ceil(target.width() * ratio)),
-                             static_cast<int>(std::ceil(target.height() * ratio)));
+  const QImage img =
+      picture(ixa, ixb, iya, iyb, static_cast<int>(std::ceil(target.width() * ratio)),
+              static_cast<int>(std::ceil(target.height() * ratio)));
   painter->save();
   painter->setClipRect(frame, Qt::IntersectClip);
   painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -41,8 +41,8 @@ class LvImage {
 
   // The cells' rectangle in the picture, from the axes' pixel maps (not
   // truncated to whole pixels).
-  static QRectF pixelRect(const LvAxis* xAxis, const LvAxis* yAxis, double x0, double x1,
-                          double y0, double y1);
+  static QRectF pixelRect(const LvAxis* xAxis, const LvAxis* yAxis, double x0, double x1, double y0,
+                          double y1);
   // The picture of cells ixa .. ixb - 1 by iya .. iyb - 1 (clamped to the
   // image) in at most width x height pixels, the highest row first: where a
   // pixel spans several cells it takes the colour of the largest of them,

@@ -11,8 +11,9 @@
 // boxes, the index of the one that covers the least, the first of them on a
 // tie; 0 without candidates. A box covers each of the points (the data
 // sets' points in pixels) inside it, edges included, and the length in
-// pixels of the lines (the data sets' polylines between their points) that
-// run through it: a steep edge drawn between two distant points is data too.
+// pixels of the lines (the data sets' polylines between their points, the
+// graph's vertical markers) that run through it: a steep edge drawn between
+// two distant points is data too.
 int leastCoveredBox(const std::vector<QRect>& candidates, const std::vector<QPoint>& points,
                     const std::vector<QPolygon>& lines = {});
 

@@ -26,9 +26,11 @@ QString lvOperationText(const LvOperationRequest& request, int selected, int cou
   if (request.onY || request.operand == LvOperand::DataSets) axes << QStringLiteral("y");
   QStringList parts;
   for (const QString& a : axes)
-    parts << QStringLiteral("%1 %2 %3").arg(a, QLatin1String(sign[int(request.arithmetic)]), operand);
-  const QString on = selected == count ? QStringLiteral("on all %1 points").arg(count)
-                                       : QStringLiteral("on %1 of %2 points").arg(selected).arg(count);
+    parts
+        << QStringLiteral("%1 %2 %3").arg(a, QLatin1String(sign[int(request.arithmetic)]), operand);
+  const QString on = selected == count
+                         ? QStringLiteral("on all %1 points").arg(count)
+                         : QStringLiteral("on %1 of %2 points").arg(selected).arg(count);
   return parts.join(QStringLiteral(" and ")) + QLatin1Char(' ') + on;
 }
 

@@ -26,9 +26,9 @@ void LvGraph::operation(LvArithmetic arithmetic, LvOperand operand) {
   request.onY = dialog.onY();
   request.dataSets = dialog.chosenDataSets();
   if (request.operand == LvOperand::DataSets && request.dataSets.empty()) return;
-  const int n = selected->count();
-  std::vector<char> mask(static_cast<size_t>(n > 0 ? n : 1), 0);
-  const int m = selectionMask(mask.data());
+  PointMask chosen = selectionMask();
+  std::vector<char>& mask = chosen.mask;
+  const int m = chosen.count;
   if (m == 0) return;
 
   recordEdit(QStringLiteral("Operation"));

@@ -75,8 +75,7 @@ LvPenEdit::LvPenEdit(const QPen& pen, const QString& title, QWidget* parent, con
 QPen LvPenEdit::pen() const {
   int width = 0;
   readIntegerText(widthField->text(), width);
-  return QPen(QBrush(color), width,
-              static_cast<Qt::PenStyle>(styleCombo->currentIndex()));
+  return QPen(QBrush(color), width, static_cast<Qt::PenStyle>(styleCombo->currentIndex()));
 }
 
 void LvPenEdit::checkWidth(NumberFieldCheck& check, const QString& label) const {

@@ -18,7 +18,8 @@ LvVerticalMarkers::LvVerticalMarkers(LvGraph* graph) : QObject(graph), m_graph(g
 }
 
 void LvVerticalMarkers::setPositions(std::vector<double> xs) {
-  xs.erase(std::remove_if(xs.begin(), xs.end(), [](double v) { return !std::isfinite(v); }), xs.end());
+  xs.erase(std::remove_if(xs.begin(), xs.end(), [](double v) { return !std::isfinite(v); }),
+           xs.end());
   std::sort(xs.begin(), xs.end());
   m_positions = std::move(xs);
   m_dragged = -1;
@@ -37,6 +38,17 @@ int LvVerticalMarkers::lineAt(int px) const {
   return best;
 }
 
+std::vector<QPolygon> LvVerticalMarkers::pixelLines(const LvAxis* xAxis,
+                                                    const QRect& plotRect) const {
+  std::vector<QPolygon> lines;
+  for (double x : m_positions) {
+    const int px = xAxis->toPixel(x);
+    if (px < plotRect.left() || px > plotRect.right()) continue;
+    lines.push_back(QPolygon({QPoint(px, plotRect.top()), QPoint(px, plotRect.bottom())}));
+  }
+  return lines;
+}
+
 void LvVerticalMarkers::draw(QPainter* painter, const LvAxis* xAxis, const QRect& plotRect,
                              double scale) const {
   if (m_positions.empty()) return;
@@ -45,11 +57,7 @@ void LvVerticalMarkers::draw(QPainter* painter, const LvAxis* xAxis, const QRect
   QPen pen = m_pen;
   if (pen.width() == 0) pen.setWidthF(std::max(1.0, scale / 10));
   painter->setPen(pen);
-  for (double x : m_positions) {
-    const int px = xAxis->toPixel(x);
-    if (px < plotRect.left() || px > plotRect.right()) continue;
-    painter->drawLine(px, plotRect.top(), px, plotRect.bottom());
-  }
+  for (const QPolygon& line : pixelLines(xAxis, plotRect)) painter->drawLine(line[0], line[1]);
   painter->restore();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPen>
+#include <QPolygon>
 #include <QRect>
 #include <vector>
 
@@ -31,6 +32,8 @@ class LvVerticalMarkers : public QObject {
   // Index of the line within the pick distance of pixel column px, -1 when none.
   int lineAt(int px) const;
 
+  // The lines as drawn in plotRect, in pixels: those inside it, top to bottom.
+  std::vector<QPolygon> pixelLines(const LvAxis* xAxis, const QRect& plotRect) const;
   void draw(QPainter* painter, const LvAxis* xAxis, const QRect& plotRect, double scale) const;
 
  signals:

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-svg-dev qt6-5compat-dev libxkbcommon-dev
   xvfb xauth x11-apps imagemagick poppler-utils
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35

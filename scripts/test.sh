@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a normal build, once with
+# Checks the source style (scripts/format.sh --check), then builds everything
+# and runs every test: once in a normal build, once with
 # AddressSanitizer and UndefinedBehaviorSanitizer (all tests but the GUI ones),
 # then fuzzes the engine's input readers for a minute (scripts/fuzz.sh).
 # Installs the needed Debian packages first (nothing when they are present).
@@ -9,6 +10,9 @@ bash scripts/setup.sh || exit 1
 
 jobs=$(nproc)
 status=0
+
+echo "== source style (clang-format)"
+bash scripts/format.sh --check || status=1
 
 echo "== normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1

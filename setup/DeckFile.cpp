@@ -1,14 +1,19 @@
 #include "DeckFile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "DeckText.h"
 #include "FileLookup.h"
-#include "Prompt.h"
 #include "deck.h"
 #include "deckrules.h"
 #include "deckwriter.h"
@@ -165,6 +170,117 @@ class DeckItems {
 
 QString trimmed(const std::string& s) { return QString::fromStdString(erd::rtrim(s)); }
 
+// Items of records 4 and 5 are marked unread before the engine's reader
+// fills them: one still unread after a "/" is what the engine takes for it,
+// zero or empty. The reader names the item it stopped at, at a fault; that
+// item and those after it keep what the model had.
+const double kUnreadReal = std::numeric_limits<double>::quiet_NaN();
+const int kUnreadInt = std::numeric_limits<int>::min();
+const std::string kUnreadText = "\x01";
+
+bool unread(double v) { return std::isnan(v); }
+bool unread(int v) { return v == kUnreadInt; }
+bool unread(const std::string& v) { return v == kUnreadText; }
+
+void markUnread(erd::BeamRecord& b) {
+  b.proj = kUnreadText;
+  for (double* v : {&b.mp, &b.tetain, &b.ein, &b.efin, &b.pasn, &b.alpha_slope}) *v = kUnreadReal;
+  b.iz1 = b.iunit = kUnreadInt;
+}
+
+void markUnread(erd::MonitorRecord& m) {
+  m.recmon = m.abselem = m.extp = m.specm = kUnreadText;
+  for (double* v : {&m.mcmon, &m.retam, &m.romegam, &m.dxabsm, &m.slopem, &m.zerom, &m.arhom})
+    *v = kUnreadReal;
+  m.izmon = m.binf = m.bsup = kUnreadInt;
+}
+
+// The number of the item the reader stopped at ("..., item 3 (iz1): ..."),
+// or one past every item when it read the record.
+int stoppedAt(const erd::DeckOutcome& outcome) {
+  if (outcome.status != erd::DeckStatus::Abort) return std::numeric_limits<int>::max();
+  static const QRegularExpression itemNumber(QStringLiteral(", item (\\d+) \\("));
+  const QRegularExpressionMatch m = itemNumber.match(QString::fromStdString(outcome.message));
+  return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// A record's items in order: each one's value, none from the item the
+// reader stopped at on (the unread mark goes either way).
+class RecordItems {
+ public:
+  explicit RecordItems(int stoppedAt) : stoppedAt_(stoppedAt) {}
+  bool stopped() const { return stoppedAt_ != std::numeric_limits<int>::max(); }
+
+  template <typename T>
+  std::optional<T> next(T& v) {
+    const bool reached = ++index_ < stoppedAt_;
+    if (unread(v) || !reached) v = T();
+    if (!reached) return std::nullopt;
+    return v;
+  }
+  // A number the dialog shows as text: as short as it reads back; empty
+  // for an item after a "/".
+  template <typename T>
+  std::optional<QString> nextShown(T& v) {
+    const bool slashed = unread(v);
+    const std::optional<T> value = next(v);
+    if (!value) return std::nullopt;
+    if (slashed) return QString();
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, *value);
+    return ec == std::errc() ? QString::fromLatin1(buf, int(end - buf)) : QStringLiteral("0");
+  }
+
+ private:
+  int stoppedAt_;
+  int index_ = 0;
+};
+
+// Beam: symbol (not used), mass, Z; five fields; the unit.
+void takeBeam(erd::BeamRecord& b, RecordItems items, const AtomTable& atoms,
+              ExperimentModel& model) {
+  ExperimentSettings& s = model.settings;
+  const auto symbol = items.next(b.proj);
+  const auto mass = items.next(b.mp);
+  const auto z = items.next(b.iz1);
+  if (symbol && mass && z) {
+    model.beam = atoms.entryByZ(*z);
+    s.beamMass = formatG(*mass);  // as the deck has it, listed or not
+  }
+  const std::pair<double*, QString*> fields[] = {{&b.tetain, &s.beamAngle},
+                                                 {&b.ein, &s.beamEnergy},
+                                                 {&b.efin, &s.minEnergy},
+                                                 {&b.pasn, &s.stepSize},
+                                                 {&b.alpha_slope, &s.alphaSlope}};
+  for (const auto& [value, target] : fields)
+    if (const auto text = items.nextShown(*value)) *target = *text;
+  if (const auto units = items.next(b.iunit)) s.atomUnits = *units != 0;
+}
+
+// Monitor: symbol, mass, Z, angle, ratio, absorber, thickness, slope, zero,
+// Arho, method (not used); the two channels; the file (not used). The
+// absorber stays in the record for the first element record without one.
+void takeMonitor(erd::MonitorRecord& m, RecordItems items, const AtomTable& atoms,
+                 ExperimentModel& model) {
+  ExperimentSettings& s = model.settings;
+  const auto symbol = items.next(m.recmon);
+  const auto mass = items.next(m.mcmon);
+  const auto z = items.next(m.izmon);
+  if (symbol && mass && z) {
+    model.monitor = atoms.entryByZ(*z);
+    if (*mass > 0) model.monitor.mass = *mass;  // the deck's mass, written back as read
+  }
+  for (double* v : {&m.retam, &m.romegam}) items.next(*v);
+  items.next(m.abselem);
+  for (double* v : {&m.dxabsm, &m.slopem, &m.zerom, &m.arhom}) items.next(*v);
+  items.next(m.extp);
+  const std::pair<int*, QString*> channels[] = {{&m.binf, &s.lowerChannel},
+                                                {&m.bsup, &s.upperChannel}};
+  for (const auto& [value, target] : channels)
+    if (const auto text = items.nextShown(*value)) *target = *text;
+  items.next(m.specm);
+}
+
 }  // namespace
 
 void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentModel& model,
@@ -182,50 +298,20 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
     if (in.line(line, ExperimentSettings::kMaxTextLength)) *target = line;
   }
 
-  // Beam: symbol (not used), mass, Z; five fields as they stand; the unit.
-  in.beginRecord();
-  {
-    QString symbol;
-    double mass = 0;
-    int z = 0;
-    if (in.text(symbol) && in.real(mass) && in.integer(z)) {
-      model.beam = atoms.entryByZ(z);
-      s.beamMass = formatG(mass);  // as the deck has it, listed or not
-    }
-    QString* fields[] = {&s.beamAngle, &s.beamEnergy, &s.minEnergy, &s.stepSize, &s.alphaSlope};
-    for (QString* target : fields) {
-      QString token;
-      if (in.text(token)) *target = token;
-    }
-    int units = 0;
-    if (in.integer(units)) s.atomUnits = units != 0;
+  // Records 4 (beam) and 5 (monitor) by the engine's readers; values it
+  // would reject are kept for the dialog to show.
+  erd::RunInput records;  // the records as the engine reads them
+  if (in.ok()) {
+    markUnread(records.beam);
+    const RecordItems items(stoppedAt(erd::readBeamRecord(records, rd)));
+    takeBeam(records.beam, items, atoms, model);
+    if (items.stopped()) in.stop();
   }
-
-  // Monitor: symbol, mass, Z, angle, ratio, absorber, thickness,
-  // slope, zero, Arho, method (not used); the two channels; the file (not used).
-  in.beginRecord();
-  erd::RunInput records;  // the element records as the engine reads them
-  {
-    QString word;
-    double number = 0;
-    int z = 0;
-    if (in.text(word) && in.real(number) && in.integer(z)) {
-      model.monitor = atoms.entryByZ(z);
-      if (number > 0) model.monitor.mass = number;  // the deck's mass, written back as read
-    }
-    QString absorber;
-    in.real(number);        // angle
-    in.real(number);        // ratio
-    if (in.text(absorber))  // the first element's absorber when its record gives none
-      records.monitor.abselem = erd::pad(utf8(absorber), 2);
-    for (int k = 0; k < 4; ++k) in.real(number);  // thickness, slope, zero, Arho
-    in.text(word);                                // method
-    QString* channels[] = {&s.lowerChannel, &s.upperChannel};
-    for (QString* target : channels) {
-      QString token;
-      if (in.text(token)) *target = token;
-    }
-    in.text(word);  // file
+  if (in.ok()) {
+    markUnread(records.monitor);
+    const RecordItems items(stoppedAt(erd::readMonitorRecord(records, rd)));
+    takeMonitor(records.monitor, items, atoms, model);
+    if (items.stopped()) in.stop();
   }
 
   model.pages.clear();
@@ -283,7 +369,7 @@ void readDeckText(const QString& contents, const AtomTable& atoms, ExperimentMod
 
   model.updateParams();
   if (result.recordsNamed > ExperimentModel::kMaxPages)
-    prompt().warning(nullptr, QStringLiteral("Ombrel"), kTooManyElements.arg(result.recordsNamed));
+    result.warnings << kTooManyElements.arg(result.recordsNamed);
   if (info) *info = result;
 }
 

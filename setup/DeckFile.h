@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "AtomTable.h"
 #include "ExperimentModel.h"
@@ -46,30 +47,33 @@ struct DeckReadInfo {
   // iteration limit, or below the matrix modes): shown and written clamped.
   bool modeClamped = false;
   int modeAsRead = 0;
+  // What the user should hear of the reading (caption "Ombrel").
+  QStringList warnings;
 };
 
 // Reads a deck into the model, by the engine's free-format reader (textio.h)
-// and its reader of the element records (deck.h), but leniently: a deck beyond
+// and its readers of the beam, monitor and element records (deck.h), but
+// leniently: a deck beyond
 // the engine's limits or with values it would reject is read all the same,
 // for the user to put right in the dialog.
 //  - header texts (at most 1000 characters each), beam (model.beam = atoms entry
 //    Z; settings.beamMass = the deck's mass, like %g, whether or not the beam's
-//    mass list holds it), beam-line items as they stand, units, monitor (atoms
-//    entry Z with the deck's mass when it is above 0), the normalization
-//    channel items as they stand;
+//    mass list holds it), beam-line numbers as the shortest text that reads
+//    back the engine's value, units, monitor (atoms entry Z with the deck's
+//    mass when it is above 0), the normalization channels likewise;
 //  - the pages: replaced by the deck's element records as the engine reads
 //    them (atoms entry Z with the deck's mass; a record whose method is not
 //    exactly "ERD" takes its calibration from paramsByZ[Z]); a deck naming more
-//    than 30 keeps the first 30 and says so through prompt() (caption "Ombrel",
-//    kTooManyElements with %1 = the number named);
+//    than 30 keeps the first 30 and says so in info->warnings
+//    (kTooManyElements with %1 = the number named);
 //  - the iteration count (clamped to 0 ... ExperimentSettings::kMaxIterations); then
 //  model.updateParams().
 // Items a record does not give (after a "/", a null item) are what the engine
 // takes for them: zero or empty. The first item that cannot be read (truncated
 // or malformed deck, a line longer than the engine reads) ends the reading:
 // the targets from there on stay as they were, an incomplete element record
-// is dropped. Returns false, model unchanged and no message, when the file
-// cannot be opened.
+// is dropped. No message is shown. Returns false, model unchanged, when the
+// file cannot be opened.
 bool readDeck(const QString& fileName, const AtomTable& atoms, ExperimentModel& model,
               DeckReadInfo* info = nullptr);
 // The same from the deck's contents.

@@ -39,7 +39,6 @@ double textToDouble(const QString& text) {
   return parseDouble(QStringView(text).trimmed(), v) ? v : 0.0;
 }
 
-
 QString textItem(const QString& text) {
   bool plain = !text.isEmpty();
   for (QChar c : text) {

@@ -27,7 +27,6 @@ int intValue(const QString& text);
 // it is not one. Used where a page or field gives its value (param()).
 double textToDouble(const QString& text);
 
-
 // A text item as the writers put it on a line: plain when it is not empty and
 // holds no blank, tab, comma, slash or quote; otherwise quoted with quotes
 // doubled ("" -> "''", "A B" -> "'A B'"). The engine's free-format reader and

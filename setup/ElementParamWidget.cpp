@@ -93,10 +93,10 @@ void ElementParamWidget::setDepthUnit(const QString& unit) {
   // The label is narrow: "E16 at" stands for x1E16 at/cm²; the tool tips
   // give the unit in full.
   const bool atoms = unit.contains(QLatin1String("at"));
-  TextLabel6->setText(atoms ? QStringLiteral("dx (E16 at):")
-                            : QStringLiteral("dx (\u00B5g/cm\u00B2):"));
+  thicknessLabel->setText(atoms ? QStringLiteral("dx (E16 at):")
+                                : QStringLiteral("dx (\u00B5g/cm\u00B2):"));
   const QString tip = QStringLiteral("Absorber thickness in %1; 0 for no absorber").arg(unit);
-  TextLabel6->setToolTip(tip);
+  thicknessLabel->setToolTip(tip);
   thickness->setToolTip(tip);
 }
 

@@ -1,5 +1,6 @@
-// Layout of the "Experimental Setup" dialog: the widgets, their places, texts,
-// initial states and tab order only. The experiment it edits and every
+// Layout of the "Experimental Setup" dialog: the widgets, named after what
+// they hold, in Qt layouts, with their texts, initial states and tab order
+// only. The experiment it edits and every
 // behaviour live in ExperimentalSetupImpl.
 #pragma once
 
@@ -28,61 +29,75 @@ class ExperimentalSetupDialog : public QDialog {
   ~ExperimentalSetupDialog() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildSamplePage();
+  void buildBeamPage();
+  void buildElementsPage();
+  void buildButtonRow();
+  void setToolTips();
+
+ protected:
   // The dialog's widgets, for the class that gives them behaviour; others find
   // them by object name (the member's name).
   QTabWidget* tabWidget;
 
   // Sample page.
   QWidget* tabSample;
-  QLabel* TextLabel2;
+  QLabel* workingDirLabel;
   QLineEdit* WorkingDirEdit;
   QPushButton* WorkingDirPushButton;
-  QLabel* TextLabel1;
+  QLabel* logFileLabel;
   QLineEdit* LogFileNameEdit;
-  QLabel* TextLabel5;
+  QLabel* sampleDescLabel;
   QLineEdit* SampleDescEdit;
-  QGroupBox* ButtonGroup1;
+  QGroupBox* depthUnitsBox;
   QButtonGroup* depthUnitsGroup;  // keeps the two unit buttons exclusive
   QRadioButton* atRadioButton;
   QRadioButton* ugRadioButton;
-  QLabel* DensityLabel;
+  QLabel* densityLabel;
   QLineEdit* SampleDensityEdit;  // g/cm3 of the whole sample, optional
 
-  // Beam/Conversion page.
+  // Beam/Conversion page: the beam's group beside the conversion's, notes
+  // below them (beamPageLayout).
   QWidget* tabBeam;
-  QGroupBox* GroupBox8;
-  QLabel* TextLabel11;
+  QVBoxLayout* beamPageLayout;
+  QGroupBox* beamBox;
+  QLabel* beamElementLabel;
   QPushButton* BeamPushButton;
-  QLabel* TextLabel12;
+  QLabel* beamMassLabel;
   QComboBox* BeamMassComboBox;
-  QLabel* TextLabel13;
+  QLabel* beamEnergyLabel;
   QLineEdit* BeamEnergyEdit;
-  QLabel* TextLabel14;
+  QLabel* beamAngleLabel;
   QLineEdit* BeamAngleEdit;
-  QGroupBox* GroupBox7;
-  QLabel* TextLabel18;
+  QGroupBox* conversionBox;
+  QLabel* monitorLabel;
   QPushButton* MonitorPushButton;
-  QLabel* TextLabel19;
+  QLabel* normalizationLabel;
   QLineEdit* LowerChannelEdit;
   QLineEdit* UpperChannelEdit;
-  QLabel* TextLabel15;
-  QLabel* TextLabel15_2;
+  QLabel* alphaSlopeLabel;
+  QLabel* iterationsLabel;
   QLineEdit* AlphaSlopeEdit;
   QSpinBox* IterationSpinBox;
-  QLabel* TextLabel16;
-  QLabel* TextLabel17;
+  QLabel* stepSizeLabel;  // names the depth unit of the step
+  QLabel* minEnergyLabel;
   QLineEdit* StepSizeEdit;
   QLineEdit* MinEnergyEdit;
 
-  // Elements page.
+  // Elements page: the element pages over a row of their buttons (which
+  // has room for a note on the right).
   QWidget* tabElements;
   QTabWidget* tabElementList;
   // Placeholder page "Tab 1" and its frame, whose size every element page
   // takes. Both are destroyed (and set to nullptr) when a deck is read.
-  QWidget* tab;
-  QFrame* FrameElem;
+  QWidget* placeholderPage;
+  QFrame* placeholderFrame;
   QPushButton* AddElemPushButton;
   QPushButton* RemoveElemPushButton;
+  QHBoxLayout* elementButtonRow;
 
   // Button row.
   QPushButton* buttonSave;
@@ -90,7 +105,6 @@ class ExperimentalSetupDialog : public QDialog {
   QPushButton* buttonOk;
   QPushButton* buttonCancel;
 
-  QWidget* mainBox;  // holds the vertical box of tab widget and button row
-  QVBoxLayout* mainLayout;
+  QVBoxLayout* mainLayout;  // the tab widget over the button row
   QHBoxLayout* buttonLayout;
 };

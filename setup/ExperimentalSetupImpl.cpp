@@ -1,5 +1,6 @@
 #include "ExperimentalSetupImpl.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ QString withTrailingSeparator(QString dir) {
 
 ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
     : ExperimentalSetupDialog(parent, name, true, Qt::WindowFlags()) {
-  frameSize_ = FrameElem->frameRect().size();
+  frameSize_ = placeholderFrame->frameRect().size();
 
   auto* numbers = new NumberFieldValidator(this);
   numbers->setObjectName("numberValidator");
@@ -62,13 +63,20 @@ ExperimentalSetupImpl::ExperimentalSetupImpl(QWidget* parent, const char* name)
 
   stepUnitNote_ = new QLabel(tabBeam);
   stepUnitNote_->setObjectName(QStringLiteral("StepUnitNote"));
-  stepUnitNote_->setGeometry(8, 202, 352, 16);
+  stepUnitNote_->setFixedSize(352, 16);
+  // Below the two groups; its place is kept while it is hidden.
+  QSizePolicy keepPlace = stepUnitNote_->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  stepUnitNote_->setSizePolicy(keepPlace);
+  beamPageLayout->insertWidget(1, stepUnitNote_, 0, Qt::AlignLeft);
   stepUnitNote_->hide();
   // Right of the page buttons, under the pages and their thickness fields.
   thicknessUnitNote_ = new QLabel(tabElements);
   thicknessUnitNote_->setObjectName(QStringLiteral("ThicknessUnitNote"));
-  thicknessUnitNote_->setGeometry(244, 182, 116, 34);
+  thicknessUnitNote_->setFixedSize(116, 34);
   thicknessUnitNote_->setWordWrap(true);
+  thicknessUnitNote_->setSizePolicy(keepPlace);
+  elementButtonRow->addWidget(thicknessUnitNote_);
   thicknessUnitNote_->hide();
   physics_ = new PhysicsGroup(tabWidget);
   tabWidget->addTab(physics_, QStringLiteral("&Physics"));
@@ -120,6 +128,8 @@ bool ExperimentalSetupImpl::readDeck(const QString& fileName) {
   DeckReadInfo info;
   if (!::readDeck(fileName, loadAtoms(), model, &info)) return false;
   showModel();
+  for (const QString& warning : info.warnings)
+    prompt().warning(this, QStringLiteral("Ombrel"), warning);
   // A deck the dialog cannot read whole is not one the engine can run: say
   // so, rather than show part of it as if it were all.
   if (!info.complete)
@@ -370,8 +380,8 @@ void ExperimentalSetupImpl::removeAllPages() {
     tabElementList->removeTab(0);
     delete w;
   }
-  tab = nullptr;
-  FrameElem = nullptr;
+  placeholderPage = nullptr;
+  placeholderFrame = nullptr;
 }
 
 int ExperimentalSetupImpl::pageCount() const {
@@ -459,13 +469,14 @@ void ExperimentalSetupImpl::selectDir() {
 }
 
 void ExperimentalSetupImpl::setTextUnits(bool on) {
-  TextLabel16->setText(on ? QStringLiteral("step size\nx1E16 at/cm\u00B2")
-                          : QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
+  stepSizeLabel->setText(on ? QStringLiteral("step size\nx1E16 at/cm\u00B2")
+                            : QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
   // The step and the thicknesses are kept as typed: converting them would
   // need the sample's composition. Beside them the dialog says in which unit
   // they are now read, while that is not the one they were typed in.
   const bool switched = on != valuesInAtomUnits_;
-  stepUnitNote_->setText(QStringLiteral("Step size kept as typed: now read in %1").arg(depthUnit()));
+  stepUnitNote_->setText(
+      QStringLiteral("Step size kept as typed: now read in %1").arg(depthUnit()));
   stepUnitNote_->setToolTip(
       QStringLiteral("The step size and the absorber thicknesses are not converted when the "
                      "depth unit changes (that would need the sample's composition): they are "

@@ -1,6 +1,8 @@
 #include "FormElementParam.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,46 +10,29 @@
 namespace {
 
 // Six rows of 25 pixels fit the 152 pixels of a page of the element list.
-constexpr int kRowPitch = 25;
 constexpr int kRowHeight = 22;
-constexpr int kTop = 2;
+constexpr int kRowGap = 3;
 
-int rowY(int row) { return kTop + (row - 1) * kRowPitch; }
-
-// Left column: labels at the left edge, fields right of them.
-constexpr int kLeftLabelX = 2;
+// Left column: labels at the left edge, fields right of them; right column:
+// labels right-aligned against fields at the right edge.
 constexpr int kLeftLabelW = 76;
-constexpr int kLeftFieldX = 80;
-constexpr int kLeftFieldW = 90;
-
-// Right column: labels right-aligned against fields at the right edge.
-constexpr int kRightEdge = 350;
+constexpr int kFieldW = 90;
 constexpr int kRightFieldW = 76;
-constexpr int kRightFieldX = kRightEdge - kRightFieldW;
-constexpr int kRightLabelX = 176;
-constexpr int kRightLabelW = kRightFieldX - 4 - kRightLabelX;
 
-QLabel* leftLabel(QWidget* parent, const char* name, const QString& text, int row) {
+QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text, Qt::Alignment side) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
-  l->setGeometry(kLeftLabelX, rowY(row), kLeftLabelW, kRowHeight);
-  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  l->setFixedHeight(kRowHeight);
+  l->setAlignment(side | Qt::AlignVCenter);
   return l;
 }
 
-QLabel* rightLabel(QWidget* parent, const char* name, const QString& text, int row) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setGeometry(kRightLabelX, rowY(row), kRightLabelW, kRowHeight);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return l;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name, int x, int row, int width) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setGeometry(x, rowY(row), width, kRowHeight);
-  return e;
+template <typename W>
+W* field(QWidget* parent, const char* name, int width) {
+  auto* w = new W(parent);
+  w->setObjectName(name);
+  w->setFixedSize(width, kRowHeight);
+  return w;
 }
 
 }  // namespace
@@ -58,54 +43,68 @@ FormElementParam::FormElementParam(QWidget* parent, const char* name, Qt::Window
   setWindowTitle(QStringLiteral("ElementParam"));
   setFixedSize(350, 200);
 
-  TextLabel1 = leftLabel(this, "TextLabel1", QStringLiteral("Element:"), 1);
-  element = new QPushButton(this);
-  element->setObjectName("element");
-  element->setGeometry(kLeftFieldX, rowY(1), kLeftFieldW, kRowHeight);
-
-  TextLabel2 = leftLabel(this, "TextLabel2", QStringLiteral("mass (u):"), 2);
-  mass = new QComboBox(this);
-  mass->setObjectName("mass");
+  elementLabel = fieldLabel(this, "elementLabel", QStringLiteral("Element:"), Qt::AlignLeft);
+  element = field<QPushButton>(this, "element", kFieldW);
+  massLabel = fieldLabel(this, "massLabel", QStringLiteral("mass (u):"), Qt::AlignLeft);
+  mass = field<QComboBox>(this, "mass", kFieldW);
   mass->setEditable(false);
-  mass->setGeometry(kLeftFieldX, rowY(2), kLeftFieldW, kRowHeight);
+  angleLabel = fieldLabel(this, "angleLabel", QStringLiteral("angle (deg):"), Qt::AlignLeft);
+  angle = field<QLineEdit>(this, "angle", kFieldW);
+  ratioLabel = fieldLabel(this, "ratioLabel", QStringLiteral("ratio:"), Qt::AlignLeft);
+  ratio = field<QLineEdit>(this, "ratio", kFieldW);
+  absorberLabel = fieldLabel(this, "absorberLabel", QStringLiteral("absorber:"), Qt::AlignLeft);
+  absorber = field<QPushButton>(this, "absorber", kFieldW);
+  thicknessLabel = fieldLabel(this, "thicknessLabel", QStringLiteral("dx:"), Qt::AlignLeft);
+  thickness = field<QLineEdit>(this, "thickness", kFieldW);
 
-  TextLabel3 = leftLabel(this, "TextLabel3", QStringLiteral("angle (deg):"), 3);
-  angle = lineEdit(this, "angle", kLeftFieldX, 3, kLeftFieldW);
-
-  TextLabel4 = leftLabel(this, "TextLabel4", QStringLiteral("ratio:"), 4);
-  ratio = lineEdit(this, "ratio", kLeftFieldX, 4, kLeftFieldW);
-
-  TextLabel5 = leftLabel(this, "TextLabel5", QStringLiteral("absorber:"), 5);
-  absorber = new QPushButton(this);
-  absorber->setObjectName("absorber");
-  absorber->setGeometry(kLeftFieldX, rowY(5), kLeftFieldW, kRowHeight);
-
-  TextLabel6 = leftLabel(this, "TextLabel6", QStringLiteral("dx:"), 6);
-  thickness = lineEdit(this, "thickness", kLeftFieldX, 6, kLeftFieldW);
-
-  TextLabel7 = rightLabel(this, "TextLabel7", QStringLiteral("slope (keV/ch):"), 1);
-  slope = lineEdit(this, "slope", kRightFieldX, 1, kRightFieldW);
-
-  TextLabel8 = rightLabel(this, "TextLabel8", QStringLiteral("zero (keV):"), 2);
-  zero = lineEdit(this, "zero", kRightFieldX, 2, kRightFieldW);
-
-  TextLabel9 = rightLabel(this, "TextLabel9", QStringLiteral("Arho:"), 3);
-  Arho = lineEdit(this, "Arho", kRightFieldX, 3, kRightFieldW);
-
-  TextLabel10 = rightLabel(this, "TextLabel10", QStringLiteral("method:"), 4);
-  detec = new QComboBox(this);
-  detec->setObjectName("detec");
+  slopeLabel = fieldLabel(this, "slopeLabel", QStringLiteral("slope (keV/ch):"), Qt::AlignRight);
+  slope = field<QLineEdit>(this, "slope", kRightFieldW);
+  zeroLabel = fieldLabel(this, "zeroLabel", QStringLiteral("zero (keV):"), Qt::AlignRight);
+  zero = field<QLineEdit>(this, "zero", kRightFieldW);
+  arhoLabel = fieldLabel(this, "arhoLabel", QStringLiteral("Arho:"), Qt::AlignRight);
+  Arho = field<QLineEdit>(this, "Arho", kRightFieldW);
+  methodLabel = fieldLabel(this, "methodLabel", QStringLiteral("method:"), Qt::AlignRight);
+  detec = field<QComboBox>(this, "detec", kRightFieldW);
   detec->setEditable(false);
-  detec->setGeometry(kRightFieldX, rowY(4), kRightFieldW, kRowHeight);
-
-  // The file label sits against the small chooser button, not the field column.
-  TextLabel11 = rightLabel(this, "TextLabel11", QStringLiteral("file:"), 5);
-  TextLabel11->setGeometry(kRightLabelX, rowY(5), kRightEdge - 20 - 4 - kRightLabelX, kRowHeight);
+  fileLabel = fieldLabel(this, "fileLabel", QStringLiteral("file:"), Qt::AlignRight);
   findFile = new QPushButton(QStringLiteral("..."), this);
   findFile->setObjectName("findFile");
-  findFile->setGeometry(kRightEdge - 20, rowY(5) + 1, 20, 20);
+  findFile->setFixedSize(20, 20);
+  file = field<QLineEdit>(this, "file", 140);
 
-  file = lineEdit(this, "file", kRightEdge - 140, 6, 140);
+  // Two columns of label and field, six rows; the file label sits against
+  // the small chooser button, the file field under both right columns.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(2, 2, 0, 0);
+  grid->setHorizontalSpacing(2);
+  grid->setVerticalSpacing(kRowGap);
+  grid->setColumnStretch(2, 1);
+  QWidget* left[][2] = {{elementLabel, element},   {massLabel, mass},
+                        {angleLabel, angle},       {ratioLabel, ratio},
+                        {absorberLabel, absorber}, {thicknessLabel, thickness}};
+  for (int row = 0; row < 6; ++row) {
+    left[row][0]->setFixedWidth(kLeftLabelW);
+    grid->addWidget(left[row][0], row, 0);
+    grid->addWidget(left[row][1], row, 1);
+  }
+  QWidget* right[][2] = {
+      {slopeLabel, slope}, {zeroLabel, zero}, {arhoLabel, Arho}, {methodLabel, detec}};
+  for (int row = 0; row < 4; ++row) {
+    auto* pair = new QHBoxLayout();
+    pair->setSpacing(4);
+    pair->addWidget(right[row][0], 1);
+    pair->addWidget(right[row][1]);
+    grid->addLayout(pair, row, 2, 1, 2);
+  }
+  auto* fileRow = new QHBoxLayout();
+  fileRow->setSpacing(4);
+  fileRow->addWidget(fileLabel, 1);
+  fileRow->addWidget(findFile);
+  grid->addLayout(fileRow, 4, 2, 1, 2);
+  grid->addWidget(file, 5, 2, 1, 2, Qt::AlignRight);
+  grid->setRowStretch(6, 1);
+  // The page has its size already: its widgets stand where they will show.
+  grid->activate();
 
   element->setToolTip(
       QStringLiteral("The detected element; click to choose it in the periodic table"));

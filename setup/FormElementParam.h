@@ -1,5 +1,6 @@
-// Layout of one element page of the setup dialog: the widgets and their
-// places only. State and behaviour live in ElementParamWidget.
+// Layout of one element page of the setup dialog: the widgets, named after
+// what they hold, in a grid of two label-and-field columns. State and behaviour live in
+// ElementParamWidget.
 #pragma once
 
 #include <QWidget>
@@ -21,28 +22,28 @@ class FormElementParam : public QWidget {
   // The page's widgets, for the class that gives them behaviour; others find
   // them by object name (the member's name).
   // Left column, top to bottom.
-  QLabel* TextLabel1;
+  QLabel* elementLabel;
   QPushButton* element;
-  QLabel* TextLabel2;
+  QLabel* massLabel;
   QComboBox* mass;
-  QLabel* TextLabel3;
+  QLabel* angleLabel;
   QLineEdit* angle;
-  QLabel* TextLabel4;
+  QLabel* ratioLabel;
   QLineEdit* ratio;
-  QLabel* TextLabel5;
+  QLabel* absorberLabel;
   QPushButton* absorber;
-  QLabel* TextLabel6;
+  QLabel* thicknessLabel;
   QLineEdit* thickness;
   // Right column, top to bottom.
-  QLabel* TextLabel7;
+  QLabel* slopeLabel;
   QLineEdit* slope;
-  QLabel* TextLabel8;
+  QLabel* zeroLabel;
   QLineEdit* zero;
-  QLabel* TextLabel9;
+  QLabel* arhoLabel;
   QLineEdit* Arho;
-  QLabel* TextLabel10;
+  QLabel* methodLabel;
   QComboBox* detec;
-  QLabel* TextLabel11;
+  QLabel* fileLabel;
   QPushButton* findFile;
   QLineEdit* file;
 };

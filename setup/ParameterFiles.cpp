@@ -44,8 +44,9 @@ bool saveExperiment(ExperimentModel& model, const QString& deckFileName, const Q
 
   if (!writeParFile(parFileName, model)) prompt().warning(parent, caption, kParWriteError);
   const QString parDir = QFileInfo(parFileName).path();
-  const QString physicsName =
-      parDir == QLatin1String(".") ? kPhysicsFileName : parDir + QLatin1Char('/') + kPhysicsFileName;
+  const QString physicsName = parDir == QLatin1String(".")
+                                  ? kPhysicsFileName
+                                  : parDir + QLatin1Char('/') + kPhysicsFileName;
   if (!writePhysicsFile(physicsName, model.physics))
     prompt().warning(parent, caption, kPhysicsWriteError + physicsName);
   return true;

@@ -11,7 +11,7 @@ class QWidget;
 
 extern const QString
     kMonitorNotFound;  // "Monitor not found in selected masses...\ncannot generate parameter file"
-extern const QString kDeckWriteError;  // "Error writing input deck " + file name
+extern const QString kDeckWriteError;     // "Error writing input deck " + file name
 extern const QString kPhysicsWriteError;  // "Error writing physics file " + file name
 
 // 1. No monitor page: warning (caption "OmbrelToF", kMonitorNotFound), false,

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "Prompt.h"
 #include "StoppingTableCheck.h"
@@ -21,20 +22,30 @@ PhysicsGroup::PhysicsGroup(QWidget* parent) : QWidget(parent) {
   setObjectName("tabPhysics");
   electronicGroup_ = new QGroupBox(QStringLiteral("electronic stopping"), this);
   electronicGroup_->setObjectName("ElectronicStoppingGroup");
-  electronicGroup_->setGeometry(10, 8, 340, 120);
-  coefficients_ = new QRadioButton(QStringLiteral("SRIM-95 coefficients (default)"),
-                                   electronicGroup_);
+  electronicGroup_->setFixedSize(340, 120);
+  coefficients_ =
+      new QRadioButton(QStringLiteral("SRIM-95 coefficients (default)"), electronicGroup_);
   coefficients_->setObjectName("coefficientsRadioButton");
-  coefficients_->setGeometry(8, 22, 320, 22);
   table_ = new QRadioButton(QStringLiteral("Stopping table\u2026"), electronicGroup_);
   table_->setObjectName("tableRadioButton");
-  table_->setGeometry(8, 46, 320, 22);
+  // The chosen table's file and source, indented under its button.
   tablePath_ = new QLabel(electronicGroup_);
   tablePath_->setObjectName("tablePathLabel");
-  tablePath_->setGeometry(28, 70, 304, 18);
   tableSource_ = new QLabel(electronicGroup_);
   tableSource_->setObjectName("tableSourceLabel");
-  tableSource_->setGeometry(28, 90, 304, 18);
+  for (QWidget* w : {static_cast<QWidget*>(coefficients_), static_cast<QWidget*>(table_)})
+    w->setFixedHeight(22);
+  for (QLabel* l : {tablePath_, tableSource_}) {
+    l->setFixedHeight(18);
+    l->setContentsMargins(20, 0, 0, 0);
+  }
+  auto* choices = new QVBoxLayout(electronicGroup_);
+  choices->setContentsMargins(5, 0, 5, 4);
+  choices->setSpacing(2);
+  for (QWidget* w : {static_cast<QWidget*>(coefficients_), static_cast<QWidget*>(table_),
+                     static_cast<QWidget*>(tablePath_), static_cast<QWidget*>(tableSource_)})
+    choices->addWidget(w);
+  choices->addStretch();
   electronicButtons_ = new QButtonGroup(electronicGroup_);
   electronicButtons_->setExclusive(true);
   electronicButtons_->addButton(coefficients_);
@@ -42,7 +53,14 @@ PhysicsGroup::PhysicsGroup(QWidget* parent) : QWidget(parent) {
   coefficients_->setChecked(true);
   nuclear_ = new QCheckBox(QStringLiteral("Nuclear stopping (universal potential)"), this);
   nuclear_->setObjectName("nuclearCheckBox");
-  nuclear_->setGeometry(10, 136, 340, 22);
+  nuclear_->setFixedSize(340, 22);
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(10, 8, 10, 4);
+  page->setSpacing(8);
+  page->addWidget(electronicGroup_);
+  page->addWidget(nuclear_);
+  page->addStretch();
 
   coefficients_->setToolTip(QStringLiteral(
       "Electronic stopping from the SRIM-95 coefficient files SCOEF.95A and SCOEF.95B"));
@@ -105,8 +123,8 @@ void PhysicsGroup::showTable() {
   tablePath_->setVisible(shown);
   tableSource_->setVisible(shown);
   if (!shown) return;
-  tablePath_->setText(tablePath_->fontMetrics().elidedText(
-      QDir::toNativeSeparators(tableFile_), Qt::ElideMiddle, tablePath_->width()));
+  tablePath_->setText(tablePath_->fontMetrics().elidedText(QDir::toNativeSeparators(tableFile_),
+                                                           Qt::ElideMiddle, tablePath_->width()));
   tablePath_->setToolTip(QDir::toNativeSeparators(tableFile_));
   const StoppingTableHeader h = readStoppingTableHeader(tableFile_);
   tableSource_->setText(h.ok ? QStringLiteral("source=") + h.source : h.error);

@@ -6,6 +6,11 @@
 
 namespace {
 
+// The escape button of a choice: the one named, else the last.
+int escapeIndex(const QStringList& buttons, int escape) {
+  return escape >= 0 && escape < buttons.size() ? escape : int(buttons.size()) - 1;
+}
+
 // Shows the platform's message boxes and file choosers, modal.
 class DialogPrompt : public Prompt {
  public:
@@ -32,19 +37,20 @@ class DialogPrompt : public Prompt {
     return box.exec() == QMessageBox::Yes;
   }
   int choice(QWidget* parent, const QString& caption, const QString& text,
-             const QStringList& buttons) override {
+             const QStringList& buttons, int escape) override {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    const int esc = escapeIndex(buttons, escape);
     QList<QPushButton*> pushed;
     for (int i = 0; i < buttons.size(); ++i)
-      pushed << box.addButton(buttons.at(i), i + 1 == buttons.size() ? QMessageBox::RejectRole
-                                                                     : QMessageBox::AcceptRole);
+      pushed << box.addButton(buttons.at(i),
+                              i == esc ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
     if (!pushed.isEmpty()) {
       box.setDefaultButton(pushed.first());
-      box.setEscapeButton(pushed.last());
+      box.setEscapeButton(pushed.at(esc));
     }
     box.exec();
     const int i = pushed.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
-    return i < 0 ? int(buttons.size()) - 1 : i;
+    return i < 0 ? esc : i;
   }
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override {
@@ -120,9 +126,16 @@ bool RecordingPrompt::question(QWidget* parent, const QString& caption, const QS
 }
 
 int RecordingPrompt::choice(QWidget* parent, const QString& caption, const QString& text,
-                            const QStringList& buttons) {
-  calls.append({Kind::Choice, caption, text, {}, {}, buttons.join(QLatin1Char('|')), parent});
-  return choiceAnswers.isEmpty() ? int(buttons.size()) - 1 : choiceAnswers.takeFirst();
+                            const QStringList& buttons, int escape) {
+  const int esc = escapeIndex(buttons, escape);
+  calls.append({Kind::Choice,
+                caption,
+                text,
+                QString::number(esc),
+                {},
+                buttons.join(QLatin1Char('|')),
+                parent});
+  return choiceAnswers.isEmpty() ? esc : choiceAnswers.takeFirst();
 }
 
 QString RecordingPrompt::nextFile() {

@@ -47,9 +47,10 @@ class Prompt {
   virtual bool question(QWidget* parent, const QString& caption, const QString& text) = 0;
   // Question box with the given buttons in order (the first the default,
   // the last the escape: "Save", "Discard", "Cancel"); the index of the one
-  // pressed.
+  // pressed. escape, when given, names another button as the escape (so
+  // that Enter and Esc both give the safe answer: "Keep", "Clear").
   virtual int choice(QWidget* parent, const QString& caption, const QString& text,
-                     const QStringList& buttons) = 0;
+                     const QStringList& buttons, int escape = -1) = 0;
 
   // File choosers. Each returns the chosen path, or a null/empty string when
   // the user cancels. dir is the start directory (open) or the suggested file
@@ -103,7 +104,7 @@ class RecordingPrompt : public Prompt {
   // cancel (choosers: an empty string).
   QList<bool> questionAnswers;
   QList<bool> actionAnswers;   // warningWithAction: true presses the action
-  QList<int> choiceAnswers;    // choice: the index pressed (empty: the last, escape)
+  QList<int> choiceAnswers;    // choice: the index pressed (empty: the escape)
   QList<QString> fileAnswers;  // shared by the three choosers, in call order
 
   // The calls of one kind, in order.
@@ -117,9 +118,10 @@ class RecordingPrompt : public Prompt {
   bool warningWithAction(QWidget* parent, const QString& caption, const QString& text,
                          const QString& actionText) override;
   bool question(QWidget* parent, const QString& caption, const QString& text) override;
-  // Recorded as a Choice call, the buttons joined by "|" in objectName.
+  // Recorded as a Choice call, the buttons joined by "|" in objectName, the
+  // escape button's index in dir; an empty queue answers the escape.
   int choice(QWidget* parent, const QString& caption, const QString& text,
-             const QStringList& buttons) override;
+             const QStringList& buttons, int escape = -1) override;
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter) override;
   QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -47,7 +47,8 @@ BundleMember memberAt(zip_t* z, zip_uint64_t i) {
   }
   m.name = QString::fromUtf8(st.name);
   m.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
-  m.kind = m.name.endsWith(QLatin1Char('/')) ? BundleMember::Kind::Folder : BundleMember::Kind::File;
+  m.kind =
+      m.name.endsWith(QLatin1Char('/')) ? BundleMember::Kind::Folder : BundleMember::Kind::File;
   zip_uint8_t opsys = 0;
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(z, i, 0, &opsys, &attributes) == 0 &&

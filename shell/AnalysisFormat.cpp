@@ -36,7 +36,8 @@ AnalysisDocument parseAnalysisDocument(const QByteArray& text) {
   if (err.error != QJsonParseError::NoError) {
     // The parser's offset is where it stopped, in bytes from the start.
     const TextPosition p = textPosition(text, err.offset);
-    d.error = QStringLiteral("line %1, column %2: %3").arg(p.line).arg(p.column).arg(err.errorString());
+    d.error =
+        QStringLiteral("line %1, column %2: %3").arg(p.line).arg(p.column).arg(err.errorString());
     return d;
   }
   if (!doc.isObject()) {

@@ -5,6 +5,10 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <sstream>
+
+#include "AnalysisFormat.h"
+#include "uncertaintybudget.h"
 
 const AnalysisText* Analysis::experimentFile(const QString& name) const {
   for (const AnalysisText& t : experiment)
@@ -22,10 +26,14 @@ namespace {
 
 const char* unitWord(DepthUnit u) {
   switch (u) {
-    case DepthUnit::E15AtCm2: return "1e15";
-    case DepthUnit::UgCm2: return "ug";
-    case DepthUnit::Nm: return "nm";
-    case DepthUnit::Deck: break;
+    case DepthUnit::E15AtCm2:
+      return "1e15";
+    case DepthUnit::UgCm2:
+      return "ug";
+    case DepthUnit::Nm:
+      return "nm";
+    case DepthUnit::Deck:
+      break;
   }
   return "deck";
 }
@@ -76,6 +84,36 @@ QJsonObject curve(const AnalysisCurve& c) {
                 {QStringLiteral("stale"), c.stale}};
   if (!c.sigma.empty()) o[QStringLiteral("sigma")] = numbers(c.sigma);
   return o;
+}
+
+// A key of the budget's settings ("stopping-percent", "zero-kev.OX"): one
+// the settings' own reader takes.
+bool isBudgetKey(const QString& key) {
+  erd::layers::BudgetSettings s;
+  std::string error;
+  return !key.contains(QLatin1Char('=')) && !key.contains(QLatin1Char('\n')) &&
+         erd::layers::parseBudgetSettings(key.toStdString() + "=0", "key", s, error);
+}
+
+// The settings' key=value lines as numbers by key.
+QJsonObject budgetJson(const std::string& settings) {
+  QJsonObject o;
+  std::istringstream lines(settings);
+  for (std::string l; std::getline(lines, l);) {
+    const std::size_t eq = l.find('=');
+    if (eq == std::string::npos) continue;
+    o[QString::fromStdString(l.substr(0, eq))] = std::strtod(l.c_str() + eq + 1, nullptr);
+  }
+  return o;
+}
+
+QJsonObject layersJson(const Analysis& a) {
+  if (!a.hasLayers) return {};
+  return {{QStringLiteral("boundaries"), numbers(a.layers.boundaries)},
+          {QStringLiteral("densities"), numbers(a.layers.densities)},
+          {QStringLiteral("proposed"), a.layers.proposed},
+          {QStringLiteral("sample-file"), QString::fromStdString(a.layers.sampleFile)},
+          {QStringLiteral("monitor-fraction"), a.layers.monitorFraction}};
 }
 
 // Reads values by key, remembering the first thing that is missing or of
@@ -196,8 +234,7 @@ QJsonObject analysisToJson(const Analysis& a) {
         {QStringLiteral("y-axis"), axis(p.y)},
         {QStringLiteral("zoomed"), p.zoomed},
         {QStringLiteral("legend-position"), p.legendPosition},
-        {QStringLiteral("legend-shift"),
-         QJsonArray{p.legendShift.x(), p.legendShift.y()}},
+        {QStringLiteral("legend-shift"), QJsonArray{p.legendShift.x(), p.legendShift.y()}},
         {QStringLiteral("geometry"), rect(p.geometry)},
         {QStringLiteral("curves"), curves}});
   }
@@ -216,11 +253,12 @@ QJsonObject analysisToJson(const Analysis& a) {
                        {QStringLiteral("results-tables"), texts(a.tables)},
                        {QStringLiteral("check"), texts(a.check)},
                        {QStringLiteral("log"), QJsonObject{{QStringLiteral("name"), a.logName},
-                                                          {QStringLiteral("text"), a.logText}}}}},
+                                                           {QStringLiteral("text"), a.logText}}}}},
           {QStringLiteral("view"), view},
           {QStringLiteral("plots"), plots},
-          {QStringLiteral("layers"), a.layers},
-          {QStringLiteral("uncertainty"), a.uncertainty}};
+          {QStringLiteral("layers"), layersJson(a)},
+          {QStringLiteral("uncertainty"),
+           a.hasLayers ? budgetJson(a.layers.budgetSettings) : QJsonObject()}};
 }
 
 bool analysisFromJson(const QJsonObject& root, Analysis& out, QString* error) {
@@ -310,14 +348,67 @@ bool analysisFromJson(const QJsonObject& root, Analysis& out, QString* error) {
     }
     a.plots.append(p);
   }
-  a.layers = r.object(root, top, "layers");
-  a.uncertainty = r.object(root, top, "uncertainty");
+  // Layers without boundaries are none (an older file's empty object).
+  const QJsonObject layers = r.object(root, top, "layers");
+  const QString lw = QStringLiteral("layers");
+  if (r.error.isEmpty() && layers.contains(QStringLiteral("boundaries"))) {
+    LayerState& l = a.layers;
+    l.boundaries = r.numbers(layers, lw, "boundaries");
+    l.densities = r.numbers(layers, lw, "densities");
+    l.proposed = r.flag(layers, lw, "proposed");
+    l.sampleFile = r.text(layers, lw, "sample-file").toStdString();
+    l.monitorFraction = r.number(layers, lw, "monitor-fraction");
+    bool increasing = l.boundaries.size() >= 2;
+    for (std::size_t k = 0; k < l.boundaries.size(); ++k)
+      increasing = increasing && std::isfinite(l.boundaries[k]) &&
+                   (k == 0 || l.boundaries[k] > l.boundaries[k - 1]);
+    if (r.error.isEmpty() && !increasing)
+      r.fail(lw, "boundaries", "is not a list of at least two increasing depths");
+    bool densities = l.densities.size() + 1 == l.boundaries.size();
+    for (double d : l.densities) densities = densities && std::isfinite(d) && d >= 0;
+    if (r.error.isEmpty() && !densities)
+      r.fail(lw, "densities", "does not hold one density of at least 0 per layer");
+    if (r.error.isEmpty() && !(l.monitorFraction > 0 && l.monitorFraction <= 1))
+      r.fail(lw, "monitor-fraction", "is not a fraction above 0 and up to 1");
+    a.hasLayers = r.error.isEmpty();
+  }
+  // The budget's settings by their keys; keys it does not know are kept.
+  const QJsonObject budget = r.object(root, top, "uncertainty");
+  const QString uw = QStringLiteral("uncertainty");
+  std::string lines;
+  for (auto it = budget.begin(); it != budget.end() && r.error.isEmpty(); ++it) {
+    if (!isBudgetKey(it.key())) continue;
+    const QByteArray key = it.key().toUtf8();
+    if (!it.value().isDouble() || !(it.value().toDouble() >= 0))
+      r.fail(uw, key.constData(), "is not a number of at least 0");
+    std::ostringstream line;
+    line.precision(17);
+    line << it.key().toStdString() << '=' << it.value().toDouble() << '\n';
+    lines += line.str();
+  }
+  if (r.error.isEmpty() && a.hasLayers && !lines.empty()) {
+    erd::layers::BudgetSettings settings;
+    std::string why;
+    if (erd::layers::parseBudgetSettings(lines, "uncertainty", settings, why))
+      a.layers.budgetSettings = erd::layers::formatBudgetSettings(settings);
+    else
+      r.fail(top, "uncertainty", "does not hold the budget's settings");
+  }
   if (!r.error.isEmpty()) {
     if (error) *error = r.error;
     return false;
   }
   out = a;
   return true;
+}
+
+QJsonObject analysisDocumentFor(const Analysis& a, const QJsonObject& kept) {
+  QJsonObject unknown = kept;
+  QJsonObject budget = kept.value(QStringLiteral("uncertainty")).toObject();
+  for (const QString& k : budget.keys())
+    if (isBudgetKey(k)) budget.remove(k);
+  unknown[QStringLiteral("uncertainty")] = budget;
+  return mergeKeepingUnknown(unknown, analysisToJson(a));
 }
 
 QByteArray analysisContentDigest(const Analysis& a) {

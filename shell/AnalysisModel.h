@@ -3,7 +3,7 @@
 // choice), the spectra the deck reads with their stamps, the run's outputs
 // (profile files, results tables, the check's simulated spectra, the log),
 // the plots with every curve and how it was made, the view, and the open
-// "layers" and "uncertainty" objects, which are kept as they are. toJson and
+// layers with the uncertainty budget's settings. toJson and
 // fromJson convert it; fromJson refuses a document that does not describe
 // one completely, naming the key, so that nothing is half loaded.
 #pragma once
@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "LayerStack.h"
 #include "ProfileResults.h"
 #include "SpectrumStamp.h"
 
@@ -63,8 +64,8 @@ struct AnalysisPlot {
 };
 
 struct Analysis {
-  QString program;  // the Ombrel version that saved it
-  QString saved;    // ISO date and time
+  QString program;                 // the Ombrel version that saved it
+  QString saved;                   // ISO date and time
   QList<AnalysisText> experiment;  // Ombrel.exp, ombrel.par, ombrel.physics (those there)
   QList<SpectrumStamp> spectra;    // paths relative to the analysis file where below its folder
   QList<AnalysisText> profiles, tables, check;
@@ -73,8 +74,10 @@ struct Analysis {
   ProfileView view;
   QRect window;
   QList<AnalysisPlot> plots;
-  QJsonObject layers;       // kept and written back as read
-  QJsonObject uncertainty;  // kept and written back as read
+  // The layer table's layers and the budget's settings; none before a run
+  // drew layers (and in files of version 1).
+  bool hasLayers = false;
+  LayerState layers;
 
   const AnalysisText* experimentFile(const QString& name) const;
   AnalysisPlot* plot(const QString& id);
@@ -84,6 +87,11 @@ QJsonObject analysisToJson(const Analysis& a);
 // False, with the reason ("plots[1].curves[3].x is not a list of numbers"), when
 // root does not describe an analysis; out is then unchanged.
 bool analysisFromJson(const QJsonObject& root, Analysis& out, QString* error);
+
+// The document a save writes: a's, with every key of kept (the document
+// read) that it does not know. The budget's settings a leaves out (a line
+// deleted) are not brought back from kept.
+QJsonObject analysisDocumentFor(const Analysis& a, const QJsonObject& kept);
 
 // What an analysis holds that is worth a question before it is dropped: all
 // but the zoom, the legend places and the window's geometry.

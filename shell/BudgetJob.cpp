@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QThread>
 
-BudgetJob::BudgetJob(erd::layers::BudgetRequest request, erd::layers::Runner runner, QObject* parent)
+BudgetJob::BudgetJob(erd::layers::BudgetRequest request, erd::layers::Runner runner,
+                     QObject* parent)
     : QObject(parent), m_request(std::move(request)), m_runner(std::move(runner)) {}
 
 BudgetJob::~BudgetJob() {
@@ -21,8 +22,8 @@ void BudgetJob::start() {
   // From the reruns' threads: queued to this job's thread (dropped once the
   // job is gone).
   m_request.progress = [this](int done, int total) {
-    QMetaObject::invokeMethod(this, [this, done, total]() { emit progress(done, total); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, done, total]() { emit progress(done, total); }, Qt::QueuedConnection);
   };
   m_thread = QThread::create([this]() { m_budget = erd::layers::runBudget(m_request, m_runner); });
   connect(m_thread, &QThread::finished, this, [this]() {

@@ -15,7 +15,8 @@ class QThread;
 class BudgetJob : public QObject {
   Q_OBJECT
  public:
-  BudgetJob(erd::layers::BudgetRequest request, erd::layers::Runner runner, QObject* parent = nullptr);
+  BudgetJob(erd::layers::BudgetRequest request, erd::layers::Runner runner,
+            QObject* parent = nullptr);
   ~BudgetJob() override;
 
   void start();

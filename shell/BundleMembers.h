@@ -8,7 +8,7 @@
 #include <QList>
 #include <QString>
 
-constexpr qint64 kBundleMemberLimit = qint64(512) * 1024 * 1024;  // 512 MiB
+constexpr qint64 kBundleMemberLimit = qint64(512) * 1024 * 1024;      // 512 MiB
 constexpr qint64 kBundleTotalLimit = qint64(2) * 1024 * 1024 * 1024;  // 2 GiB
 
 struct BundleMember {

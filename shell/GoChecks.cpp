@@ -18,12 +18,14 @@ QString stoppingTablesMessage(const QString& folder) {
   for (const QString& name : {QStringLiteral("SCOEF.95A"), QStringLiteral("SCOEF.95B")}) {
     const QFileInfo file(QDir(folder).filePath(name));
     if (!file.exists())
-      return QStringLiteral("The stopping coefficient file %1 does not exist in %2, the folder "
-                            "Tarvex runs in.\nCopy SCOEF.95A and SCOEF.95B there.\n%3")
+      return QStringLiteral(
+                 "The stopping coefficient file %1 does not exist in %2, the folder "
+                 "Tarvex runs in.\nCopy SCOEF.95A and SCOEF.95B there.\n%3")
           .arg(name, shown, kNotStarted);
     if (!file.isFile() || !file.isReadable())
-      return QStringLiteral("The stopping coefficient file %1 in %2, the folder Tarvex runs in, "
-                            "is not a readable regular file.\n%3")
+      return QStringLiteral(
+                 "The stopping coefficient file %1 in %2, the folder Tarvex runs in, "
+                 "is not a readable regular file.\n%3")
           .arg(name, shown, kNotStarted);
   }
   return QString();

@@ -61,7 +61,8 @@ bool LayerStack::setBoundaries(std::vector<double> b) {
 }
 
 bool LayerStack::setDensity(int layer, double gPerCm3) {
-  if (layer < 0 || layer >= layerCount() || !(gPerCm3 >= 0) || !std::isfinite(gPerCm3)) return false;
+  if (layer < 0 || layer >= layerCount() || !(gPerCm3 >= 0) || !std::isfinite(gPerCm3))
+    return false;
   m_densities[std::size_t(layer)] = gPerCm3;
   return true;
 }

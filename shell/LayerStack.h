@@ -16,13 +16,15 @@
 // What an analysis keeps of its layers: the boundaries (deck's unit), the
 // density of each layer (g/cm3, 0: none), whether the boundaries are still
 // those proposed from the profiles (then a budget finds them again on every
-// rerun), the sample description they came from ("" when none) and the
-// budget's uncertainties as formatBudgetSettings writes them.
+// rerun), the sample description they came from ("" when none), the
+// monitor element's atomic fraction in its window and the budget's
+// uncertainties as formatBudgetSettings writes them ("": the defaults).
 struct LayerState {
   std::vector<double> boundaries;
   std::vector<double> densities;
   bool proposed = true;
   std::string sampleFile;
+  double monitorFraction = 1;
   std::string budgetSettings;
 };
 

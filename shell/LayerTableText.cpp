@@ -17,7 +17,8 @@ QString LayerTableText::tabSeparated() const {
 LayerTableText layerTableText(const erd::layers::FinishedRun& run,
                               const std::vector<erd::layers::LayerRow>& rows,
                               const erd::layers::Budget* budget, int digits) {
-  const QString unit = run.profiles.perMass ? QStringLiteral("ug/cm2") : QStringLiteral("E16 at/cm2");
+  const QString unit =
+      run.profiles.perMass ? QStringLiteral("ug/cm2") : QStringLiteral("E16 at/cm2");
   const bool totals = budget && budget->ok();
   LayerTableText t;
   t.header << QStringLiteral("layer") << QStringLiteral("top [%1]").arg(unit)
@@ -27,11 +28,12 @@ LayerTableText layerTableText(const erd::layers::FinishedRun& run,
            << QStringLiteral("density [g/cm3]") << QStringLiteral("thickness [nm]");
   for (const erd::layers::ElementProfile& e : run.profiles.elements) {
     const QString s = QString::fromStdString(e.symbol).trimmed();
-    t.header << s + QStringLiteral(" areal [at/cm2]") << s + QStringLiteral(" areal sigma [at/cm2]");
+    t.header << s + QStringLiteral(" areal [at/cm2]")
+             << s + QStringLiteral(" areal sigma [at/cm2]");
     if (totals) t.header << s + QStringLiteral(" areal total sigma [at/cm2]");
     t.header << s + QStringLiteral(" concentration [fraction of monitor]")
-             << s + QStringLiteral(" concentration sigma [fraction of monitor]") << s + QStringLiteral(" [at.%]")
-             << s + QStringLiteral(" sigma [at.%]");
+             << s + QStringLiteral(" concentration sigma [fraction of monitor]")
+             << s + QStringLiteral(" [at.%]") << s + QStringLiteral(" sigma [at.%]");
     if (totals) t.header << s + QStringLiteral(" total sigma [at.%]");
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -48,8 +50,8 @@ LayerTableText layerTableText(const erd::layers::FinishedRun& run,
       const erd::layers::ElementInLayer& x = r.elements[e];
       c << num(x.areal.value, digits) << num(x.areal.sigma, digits);
       if (totals) c << (haveTotals ? num(budget->arealTotal[i][e], digits) : QString());
-      c << num(x.relative.value, digits) << num(x.relative.sigma, digits) << num(x.atPercent.value, digits)
-        << num(x.atPercent.sigma, digits);
+      c << num(x.relative.value, digits) << num(x.relative.sigma, digits)
+        << num(x.atPercent.value, digits) << num(x.atPercent.sigma, digits);
       if (totals) c << (haveTotals ? num(budget->atPercentTotal[i][e], digits) : QString());
     }
     t.rows.push_back(c);
@@ -57,10 +59,11 @@ LayerTableText layerTableText(const erd::layers::FinishedRun& run,
   return t;
 }
 
-LayerTableText budgetTableText(const erd::layers::FinishedRun& run, const erd::layers::Budget& budget) {
+LayerTableText budgetTableText(const erd::layers::FinishedRun& run,
+                               const erd::layers::Budget& budget) {
   LayerTableText t;
-  const QStringList lines =
-      QString::fromStdString(erd::layers::budgetCsv(run, budget)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines = QString::fromStdString(erd::layers::budgetCsv(run, budget))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   for (const QString& l : lines) {
     if (l.startsWith(QLatin1Char('#'))) continue;
     const QStringList cells = l.split(QLatin1Char(','));

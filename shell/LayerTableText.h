@@ -26,4 +26,5 @@ LayerTableText layerTableText(const erd::layers::FinishedRun& run,
 
 // The budget's contributions as cells (budgetCsv's columns and rows, its
 // comment lines left out).
-LayerTableText budgetTableText(const erd::layers::FinishedRun& run, const erd::layers::Budget& budget);
+LayerTableText budgetTableText(const erd::layers::FinishedRun& run,
+                               const erd::layers::Budget& budget);

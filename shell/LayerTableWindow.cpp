@@ -137,7 +137,8 @@ LayerTableWindow::LayerTableWindow(LvGraph* profilePlot, std::function<ProfileDe
   });
   connect(copyButton, &QPushButton::clicked, this, &LayerTableWindow::copy);
   connect(csvButton, &QPushButton::clicked, this, &LayerTableWindow::exportCsv);
-  connect(pictureButton, &QPushButton::clicked, this, qOverload<>(&LayerTableWindow::exportPicture));
+  connect(pictureButton, &QPushButton::clicked, this,
+          qOverload<>(&LayerTableWindow::exportPicture));
   connect(m_runButton, &QPushButton::clicked, this, &LayerTableWindow::runBudget);
   connect(m_cancelButton, &QPushButton::clicked, this, &LayerTableWindow::cancelBudget);
   connect(m_monitorFraction, &QLineEdit::editingFinished, this, [this]() {
@@ -163,12 +164,15 @@ LayerTableWindow::LayerTableWindow(LvGraph* profilePlot, std::function<ProfileDe
 }
 
 LayerTableWindow::~LayerTableWindow() {
+  // A cell still being edited commits as the window closes: nothing may
+  // reach the table's handler then.
+  m_table->disconnect(this);
   delete m_job.data();  // cancels and waits for its thread
   if (m_plot) m_plot->verticalMarkers()->setPositions({});
 }
 
-bool LayerTableWindow::setRun(const QString& deckFile, double defaultDensity, const PhysicsChoice& physics,
-                              QString* error) {
+bool LayerTableWindow::setRun(const QString& deckFile, double defaultDensity,
+                              const PhysicsChoice& physics, QString* error) {
   cancelBudget();
   std::string why;
   erd::layers::FinishedRun run;
@@ -199,8 +203,8 @@ bool LayerTableWindow::loadSample(const QString& file, QString* error) {
   std::vector<erd::layers::Layer> layers;
   std::string why;
   const std::vector<double> proposed = erd::layers::proposeBoundaries(m_run.profiles);
-  if (!erd::layers::sampleLayers(QFile::encodeName(file).toStdString(), proposed.back(), m_defaultDensity,
-                                 layers, why)) {
+  if (!erd::layers::sampleLayers(QFile::encodeName(file).toStdString(), proposed.back(),
+                                 m_defaultDensity, layers, why)) {
     if (error) *error = QString::fromStdString(why);
     return false;
   }
@@ -270,9 +274,11 @@ void LayerTableWindow::setMonitorFraction(double f) {
 LayerState LayerTableWindow::state() const {
   LayerState s = m_stack.state();
   s.sampleFile = QFile::encodeName(m_sampleFile).toStdString();
+  s.monitorFraction = m_run.profiles.monitorFraction;
   erd::layers::BudgetSettings settings;
   std::string error;
-  if (erd::layers::parseBudgetSettings(m_settings->toPlainText().toStdString(), "settings", settings, error))
+  if (erd::layers::parseBudgetSettings(m_settings->toPlainText().toStdString(), "settings",
+                                       settings, error))
     s.budgetSettings = erd::layers::formatBudgetSettings(settings);
   return s;
 }
@@ -280,10 +286,14 @@ LayerState LayerTableWindow::state() const {
 bool LayerTableWindow::restore(const LayerState& s) {
   erd::layers::BudgetSettings settings;
   std::string error;
-  if (!erd::layers::parseBudgetSettings(s.budgetSettings, "settings", settings, error)) return false;
+  if (!erd::layers::parseBudgetSettings(s.budgetSettings, "settings", settings, error))
+    return false;
+  if (!(s.monitorFraction > 0 && s.monitorFraction <= 1)) return false;
   if (!m_stack.restore(s)) return false;
-  m_sampleFile = QString::fromStdString(s.sampleFile);
+  m_sampleFile = QFile::decodeName(s.sampleFile.c_str());
   if (!s.budgetSettings.empty()) m_settings->setPlainText(QString::fromStdString(s.budgetSettings));
+  m_run.profiles.monitorFraction = s.monitorFraction;
+  m_monitorFraction->setText(QString::number(s.monitorFraction));
   refresh();
   return true;
 }
@@ -296,20 +306,23 @@ LayerTableText LayerTableWindow::tableText(int digits) const {
 QString LayerTableWindow::csv() const {
   std::vector<std::string> provenance;
   for (const QString& l :
-       exportProvenance(QStringLiteral("layer table"), QStringLiteral("Ombrel.exp"), QDateTime::currentDateTime()))
+       exportProvenance(QStringLiteral("layer table"), QStringLiteral("Ombrel.exp"),
+                        QDateTime::currentDateTime()))
     provenance.push_back(l.toStdString());
   const bool budget = m_budget && m_budget->ok();
   const std::vector<erd::layers::LayerRow>& rows = budget ? m_budget->rows : m_rows;
   std::vector<erd::layers::Layer> layers;
   for (const erd::layers::LayerRow& r : rows) layers.push_back(r.layer);
   const bool edited = !m_stack.proposed() && m_sampleFile.isEmpty();
-  for (const std::string& l : erd::layers::layerProvenance(QFile::encodeName(m_sampleFile).toStdString(), layers,
-                                                            m_run.profiles.monitorFraction, edited))
+  for (const std::string& l :
+       erd::layers::layerProvenance(QFile::encodeName(m_sampleFile).toStdString(), layers,
+                                    m_run.profiles.monitorFraction, edited))
     provenance.push_back(l);
   if (budget) {
     erd::layers::BudgetSettings settings;
     std::string error;
-    erd::layers::parseBudgetSettings(m_settings->toPlainText().toStdString(), "settings", settings, error);
+    erd::layers::parseBudgetSettings(m_settings->toPlainText().toStdString(), "settings", settings,
+                                     error);
     std::istringstream lines(erd::layers::formatBudgetSettings(settings));
     for (std::string l; std::getline(lines, l);) provenance.push_back("budget " + l);
   }
@@ -321,8 +334,8 @@ void LayerTableWindow::copy() { QApplication::clipboard()->setText(copyText()); 
 
 void LayerTableWindow::exportCsv() {
   if (!m_haveRun) return;
-  const QString file =
-      prompt().saveFileName(this, QString(), QString(), QStringLiteral("CSV files (*.csv);;All files (*)"));
+  const QString file = prompt().saveFileName(this, QString(), QString(),
+                                             QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (file.isEmpty() || !confirmOverwrite(this, kCaption, file)) return;
   QFile f(file);
   const QByteArray bytes = csv().toUtf8();
@@ -335,8 +348,10 @@ void LayerTableWindow::paintTable(QPainter* painter, const QRect& rect) const {
   // at.% with their uncertainty (the total with a budget).
   const bool totals = m_budget && m_budget->ok();
   const std::vector<erd::layers::LayerRow>& rows = totals ? m_budget->rows : m_rows;
-  const QString unit = m_run.profiles.perMass ? QStringLiteral("ug/cm2") : QStringLiteral("E16 at/cm2");
-  QStringList header{QStringLiteral("layer"), QStringLiteral("depth [%1]").arg(unit), QStringLiteral("nm")};
+  const QString unit =
+      m_run.profiles.perMass ? QStringLiteral("ug/cm2") : QStringLiteral("E16 at/cm2");
+  QStringList header{QStringLiteral("layer"), QStringLiteral("depth [%1]").arg(unit),
+                     QStringLiteral("nm")};
   for (const erd::layers::ElementProfile& e : m_run.profiles.elements) {
     const QString s = QString::fromStdString(e.symbol).trimmed();
     header << s + QStringLiteral(" [at/cm2]") << s + QStringLiteral(" [at.%]");
@@ -344,14 +359,17 @@ void LayerTableWindow::paintTable(QPainter* painter, const QRect& rect) const {
   std::vector<QStringList> cells;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const erd::layers::LayerRow& r = rows[i];
-    QStringList c{QString::number(i + 1),
-                  QStringLiteral("%1-%2").arg(r.layer.top, 0, 'g', 4).arg(r.layer.bottom, 0, 'g', 4),
-                  r.layer.density > 0 ? QString::number(r.nanometres, 'g', 4) : QStringLiteral("-")};
+    QStringList c{
+        QString::number(i + 1),
+        QStringLiteral("%1-%2").arg(r.layer.top, 0, 'g', 4).arg(r.layer.bottom, 0, 'g', 4),
+        r.layer.density > 0 ? QString::number(r.nanometres, 'g', 4) : QStringLiteral("-")};
     for (std::size_t e = 0; e < r.elements.size(); ++e) {
       const auto& x = r.elements[e];
-      const double sa = totals && i < m_budget->arealTotal.size() ? m_budget->arealTotal[i][e] : x.areal.sigma;
-      const double sp =
-          totals && i < m_budget->atPercentTotal.size() ? m_budget->atPercentTotal[i][e] : x.atPercent.sigma;
+      const double sa =
+          totals && i < m_budget->arealTotal.size() ? m_budget->arealTotal[i][e] : x.areal.sigma;
+      const double sp = totals && i < m_budget->atPercentTotal.size()
+                            ? m_budget->atPercentTotal[i][e]
+                            : x.atPercent.sigma;
       c << QStringLiteral("%1 ± %2").arg(x.areal.value, 0, 'e', 3).arg(sa, 0, 'e', 1)
         << QStringLiteral("%1 ± %2").arg(x.atPercent.value, 0, 'f', 2).arg(sp, 0, 'f', 2);
     }
@@ -367,11 +385,13 @@ void LayerTableWindow::paintTable(QPainter* painter, const QRect& rect) const {
   for (int c = 0; c < header.size(); ++c) {
     widths[std::size_t(c)] = fm.horizontalAdvance(header.at(c));
     for (const QStringList& r : cells)
-      if (c < r.size()) widths[std::size_t(c)] = std::max(widths[std::size_t(c)], fm.horizontalAdvance(r.at(c)));
+      if (c < r.size())
+        widths[std::size_t(c)] = std::max(widths[std::size_t(c)], fm.horizontalAdvance(r.at(c)));
   }
   int y = rect.top() + lineHeight;
-  painter->drawText(rect.left(), y, totals ? QStringLiteral("Layers (uncertainty: total of the budget)")
-                                           : QStringLiteral("Layers (uncertainty: counting statistics)"));
+  painter->drawText(rect.left(), y,
+                    totals ? QStringLiteral("Layers (uncertainty: total of the budget)")
+                           : QStringLiteral("Layers (uncertainty: counting statistics)"));
   y += lineHeight;
   auto row = [&](const QStringList& r) {
     int x = rect.left();
@@ -388,10 +408,11 @@ void LayerTableWindow::paintTable(QPainter* painter, const QRect& rect) const {
 
 void LayerTableWindow::exportPicture() {
   if (!m_haveRun) return;
-  const QString file = prompt().saveFileName(this, QString(), QString(),
-                                             QStringLiteral("PNG (*.png);;PDF (*.pdf);;All files (*)"));
+  const QString file = prompt().saveFileName(
+      this, QString(), QString(), QStringLiteral("PNG (*.png);;PDF (*.pdf);;All files (*)"));
   if (file.isEmpty() || !confirmOverwrite(this, kCaption, file)) return;
-  if (!exportPicture(file)) prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
+  if (!exportPicture(file))
+    prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
 }
 
 bool LayerTableWindow::exportPicture(const QString& file) {
@@ -405,7 +426,8 @@ bool LayerTableWindow::exportPicture(const QString& file) {
     QPdfWriter pdf(file);
     const int dpi = std::max(1, m_plot->logicalDpiY());
     pdf.setResolution(dpi);
-    pdf.setPageSize(QPageSize(QSizeF(whole.width() * 72.0 / dpi, whole.height() * 72.0 / dpi), QPageSize::Point));
+    pdf.setPageSize(QPageSize(QSizeF(whole.width() * 72.0 / dpi, whole.height() * 72.0 / dpi),
+                              QPageSize::Point));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p;
     if (!p.begin(&pdf)) return false;
@@ -425,8 +447,8 @@ bool LayerTableWindow::exportPicture(const QString& file) {
 
 bool LayerTableWindow::readSettings(erd::layers::BudgetSettings& out) {
   std::string error;
-  if (erd::layers::parseBudgetSettings(m_settings->toPlainText().toStdString(), "the budget's uncertainties",
-                                       out, error))
+  if (erd::layers::parseBudgetSettings(m_settings->toPlainText().toStdString(),
+                                       "the budget's uncertainties", out, error))
     return true;
   prompt().warning(this, kCaption, QString::fromStdString(error));
   return false;
@@ -435,7 +457,8 @@ bool LayerTableWindow::readSettings(erd::layers::BudgetSettings& out) {
 bool LayerTableWindow::runBudget() {
   if (!m_haveRun || (m_job && m_job->running())) return false;
   if (m_run.deck.mode.nit < 0) {
-    prompt().warning(this, kCaption, QStringLiteral("The budget re-runs decks of modes 0 to 9 only."));
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The budget re-runs decks of modes 0 to 9 only."));
     return false;
   }
   erd::layers::BudgetRequest request;
@@ -446,10 +469,11 @@ bool LayerTableWindow::runBudget() {
   request.proposed = m_stack.proposed();
   // The run's physics, and the coefficients where the engine ran (here).
   delete m_job.data();
-  m_job = new BudgetJob(std::move(request),
-                        runRerunner(erd::rtrim(m_run.deck.header.wdir),
-                                    QFile::encodeName(m_physics.stoppingTable).toStdString(), m_physics.nuclear),
-                        this);
+  m_job = new BudgetJob(
+      std::move(request),
+      runRerunner(erd::rtrim(m_run.deck.header.wdir),
+                  QFile::encodeName(m_physics.stoppingTable).toStdString(), m_physics.nuclear),
+      this);
   connect(m_job, &BudgetJob::progress, this, [this](int done, int total) {
     m_progress->setMaximum(total);
     m_progress->setValue(done);
@@ -477,7 +501,8 @@ void LayerTableWindow::budgetEnded() {
   } else if (!ok) {
     m_status->setText(QString::fromStdString(budget->error));
   } else {
-    m_status->setText(QStringLiteral("Budget: %1 contributions.").arg(budget->contributions.size()));
+    m_status->setText(
+        QStringLiteral("Budget: %1 contributions.").arg(budget->contributions.size()));
     // The layers the budget found (its rows), with the densities typed here.
     for (std::size_t i = 0; i < budget->rows.size() && i < m_rows.size(); ++i) {
       budget->rows[i].layer.density = m_rows[i].layer.density;

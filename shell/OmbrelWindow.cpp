@@ -27,14 +27,15 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include "AnalysisModel.h"
 #include "DeckScan.h"
 #include "DefaultFiles.h"
 #include "EngineRun.h"
 #include "ExperimentalSetupImpl.h"
 #include "FileLookup.h"
 #include "Icons.h"
+#include "LayerTableWindow.h"
 #include "LvAxis.h"
-#include "AnalysisModel.h"
 #include "LvGraph.h"
 #include "NumberFieldCheck.h"
 #include "NumberText.h"
@@ -42,6 +43,7 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunCheck.h"
+#include "RunSession.h"
 #include "WindowSettings.h"
 
 OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
@@ -89,13 +91,12 @@ OmbrelWindow::OmbrelWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(mdi);
   // Saved on a larger screen, the window would open partly off this one.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const QRect fitted =
-      fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
-                    screen ? screen->availableGeometry() : QRect());
+  const QRect fitted = fitIntoScreen(QRect(settings.x, settings.y, settings.width, settings.height),
+                                     screen ? screen->availableGeometry() : QRect());
   resize(fitted.size());
   move(fitted.topLeft());
-  QCoreApplication::processEvents();
-  tilePlots();
+  // The plots are tiled when the window is shown (showEvent), once the
+  // workspace has its size.
   // The stale marks of a reopened analysis last until the next run.
   connect(this, &OmbrelWindow::runFinished, this, &OmbrelWindow::dropStaleMarks);
   savedDigest = analysisContentDigest(captureAnalysis(QString()));
@@ -134,6 +135,9 @@ OmbrelWindow::~OmbrelWindow() {
   writeWindowSettings(iniPath, s);
   // The log viewers are windows of their own; they end with the program.
   for (const QPointer<QTextBrowser>& v : logViewers) delete v.data();
+  // The layer table asks this window for the profiles' depths: it goes
+  // while they are still here.
+  delete layers.data();
   // The base class then destroys the workspace and the plots, which write
   // their settings files.
 }
@@ -144,7 +148,7 @@ LvGraph* OmbrelWindow::addPlot(const QString& settingsFile, const QString& title
   auto* graph = new LvGraph(settingsFile, mdi, nullptr);
   // Many spectra or profiles fill a plot: a first start puts the legend
   // where it hides the least of them (the choice is then kept in the file).
-  if (firstStart) graph->setLegendPosition(LvGraph::LegendInsideBest);
+  if (firstStart) graph->legend().setPosition(LvLegend::InsideBest);
   // Unzoomed, the plots show where the spectra have counts and the profiles are non-zero.
   graph->setAutoscaleToSignal(true);
   QMdiSubWindow* sub =
@@ -180,16 +184,19 @@ bool OmbrelWindow::eventFilter(QObject* watched, QEvent* event) {
 void OmbrelWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!tiledOnFirstShow) {
-    // The tiling of the constructor ran before the workspace had its final
-    // size; tile again once the window is on the screen.
+    // The layout has given the workspace its size by now; a window manager
+    // may still change it as the window goes on the screen, so the plots
+    // are tiled again once it is there.
     tiledOnFirstShow = true;
+    tilePlots();
     QTimer::singleShot(0, this, &OmbrelWindow::tilePlots);
   }
 }
 
 void OmbrelWindow::buildMenus() {
   auto* file = new QMenu(QStringLiteral("&File"), this);
-  file->addAction(QStringLiteral("Open &list-mode events..."), this, [this]() { openTofeWindow(this); });
+  file->addAction(QStringLiteral("Open &list-mode events..."), this,
+                  [this]() { openTofeWindow(this); });
   file->addSeparator();
   file->addAction(QStringLiteral("Save selected &energy spectrum as integer"), this,
                   &OmbrelWindow::saveEnergySpectrumAsInt);
@@ -201,10 +208,10 @@ void OmbrelWindow::buildMenus() {
                   &OmbrelWindow::writeDepthProfilesMultiColumn);
   file->addAction(QStringLiteral("Write energy spectra as &CSV"), this,
                   &OmbrelWindow::writeEnergySpectraCsv);
-  file->addAction(QStringLiteral("Write depth profiles as CS&V"), this,
+  file->addAction(QStringLiteral("Write &depth profiles as CSV"), this,
                   &OmbrelWindow::writeDepthProfilesCsv);
   file->addSeparator();
-  file->addAction(QStringLiteral("Export spectra &plot..."), this,
+  file->addAction(QStringLiteral("Export spectra plo&t..."), this,
                   [this]() { spectrumGraph->exportImageAs(); });
   file->addAction(QStringLiteral("Export pro&files plot..."), this,
                   [this]() { profileGraph->exportImageAs(); });
@@ -218,7 +225,7 @@ void OmbrelWindow::buildMenus() {
   // Through close(), which asks about plot edits that are not saved.
   QAction* exitAction = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  file->addAction(QStringLiteral("&About"), this, &OmbrelWindow::about);
+  file->addAction(QStringLiteral("Abo&ut"), this, &OmbrelWindow::about);
 
   auto* edit = new QMenu(QStringLiteral("&Edit"), this);
   undoAction = edit->addAction(QStringLiteral("&Undo"), this, [this]() {
@@ -274,10 +281,10 @@ void OmbrelWindow::buildMenus() {
   connect(densityEdit, &QLineEdit::editingFinished, this, &OmbrelWindow::takeSampleDensity);
   viewMenu->addSeparator();
   atomicPercentAction =
-      viewMenu->addAction(QStringLiteral("Concentrations in at.% of the &detected elements"));
+      viewMenu->addAction(QStringLiteral("Concentrations in a&t.% of the detected elements"));
   atomicPercentAction->setCheckable(true);
   connect(atomicPercentAction, &QAction::toggled, this, &OmbrelWindow::setAtomicPercent);
-  uncertaintyAction = viewMenu->addAction(QStringLiteral("&Uncertainty band"));
+  uncertaintyAction = viewMenu->addAction(QStringLiteral("Uncertainty &band"));
   uncertaintyAction->setCheckable(true);
   connect(uncertaintyAction, &QAction::toggled, this, &OmbrelWindow::setUncertaintyShown);
   syncViewActions();
@@ -290,11 +297,11 @@ void OmbrelWindow::buildMenus() {
   logCountsAction->setCheckable(true);
   logCountsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   // The spectra over the detector energy of each element's calibration.
-  energyAction = viewMenu->addAction(QStringLiteral("Energy (keV)"));
+  energyAction = viewMenu->addAction(QStringLiteral("&Energy (keV)"));
   energyAction->setCheckable(true);
   energyAction->setChecked(view.spectraInEnergy);
   connect(energyAction, &QAction::toggled, this, &OmbrelWindow::setSpectraInEnergy);
-  viewMenu->addAction(QStringLiteral("&Unzoom both plots"), this, [this]() {
+  viewMenu->addAction(QStringLiteral("Un&zoom both plots"), this, [this]() {
     spectrumGraph->unZoom();
     profileGraph->unZoom();
   });
@@ -369,35 +376,30 @@ void OmbrelWindow::updateEditActions() {
   redoAction->setText(r ? QStringLiteral("&Redo %1").arg(r->redoText()) : QStringLiteral("&Redo"));
 }
 
+bool OmbrelWindow::runInProgress() const { return !session.isNull(); }
+
 void OmbrelWindow::stopRun() {
-  // Disconnected first: the end of either must not reach a window that goes.
-  if (engine) {
-    engine->disconnect(this);
-    delete engine.data();  // SIGTERM, then SIGKILL after the grace period
-  }
-  if (check) {
-    check->disconnect(this);
-    delete check.data();
-  }
-  if (checkProgress) delete checkProgress.data();
+  // Nothing of the run may reach a window that goes.
+  delete session.data();  // its engine: SIGTERM, then SIGKILL after the grace period
 }
 
 void OmbrelWindow::closeEvent(QCloseEvent* event) {
-  if (running && !prompt().question(this, QStringLiteral("Ombrel"),
-                                    QStringLiteral("A run is in progress.\nStop it and quit?"))) {
+  if (runInProgress() &&
+      !prompt().question(this, QStringLiteral("Ombrel"),
+                         QStringLiteral("A run is in progress.\nStop it and quit?"))) {
     event->ignore();
     return;
   }
   // The analysis holds the plots' edits too: one question for both. A run
   // stopped to quit leaves no analysis worth saving: that question was asked.
-  if (!running && !keepOrDiscardAnalysis()) {
+  if (!runInProgress() && !keepOrDiscardAnalysis()) {
     event->ignore();
     return;
   }
   event->accept();
   // Quitting: the run ends now, not only when the window is destroyed, and
   // no log viewer keeps the program going without its window.
-  if (running) {
+  if (runInProgress()) {
     stopRun();
     setRunning(false);
   }

@@ -22,8 +22,8 @@
 class CalibView;
 class LayerTableWindow;
 class EngineRun;
-class QProgressDialog;
-class SimulatorCheck;
+class RunSession;
+struct RunPlan;
 class LvDataSet;
 class QLineEdit;
 class LvGraph;
@@ -51,7 +51,7 @@ class OmbrelWindow : public QMainWindow {
   QString lastLogFile() const { return logFile; }
   QString settingsDir() const { return iniDir; }
   QTextBrowser* lastLogViewer() const { return logViewer; }
-  bool runInProgress() const { return running; }
+  bool runInProgress() const;
   // The layer table of the last run (made by its end); null before.
   LayerTableWindow* layerWindow() const;
 
@@ -149,8 +149,8 @@ class OmbrelWindow : public QMainWindow {
   void rememberAnalysis(const QString& file);
   void dropStaleMarks();
   QString analysisPath;
-  QJsonObject analysisKept;  // the document last read: its unknown keys are written back
-  QByteArray savedDigest;    // analysisContentDigest when last saved or opened
+  QJsonObject analysisKept;        // the document last read: its unknown keys are written back
+  QByteArray savedDigest;          // analysisContentDigest when last saved or opened
   std::vector<quint64> staleSets;  // curves of spectra changed since, until the next Go
   QMenu* recentMenu = nullptr;
   // The plot Undo (Redo) works on: the active one when it can, else the other.
@@ -161,8 +161,13 @@ class OmbrelWindow : public QMainWindow {
   // Tiles the two plots, the spectra first.
   void tilePlots();
   void setRunning(bool on);
+  // The plan's spectra into the plot, the parameter files into the working
+  // directory, then the session that runs the engine.
+  void startSession(RunPlan plan);
   // The engine of the run has ended: its outcome shown, the results loaded.
-  void finishRun(EngineRun* run);
+  void finishRun();
+  // The run's end: the session goes, runFinished() tells it.
+  void endSession(bool succeeded);
   bool loadRunResults(EngineRun* run);
 
   // The last run's profiles drawn in the chosen view; replaces the curves
@@ -245,31 +250,17 @@ class OmbrelWindow : public QMainWindow {
   QString engineProgram;
   QAction* goAction = nullptr;  // the menu item
   QAction* goButton = nullptr;  // the tool bar button
-  int runColourBase = 0;        // colour index of the first element of the run
   QAction* logCountsAction = nullptr;
   QAction* undoAction = nullptr;
   QAction* redoAction = nullptr;
-  bool running = false;
-  // The run in progress: what go() found in the deck for finishRun().
-  struct RunElement {
-    QString label;
-    QString spectrumFile;
-    quint64 spectrumSet = 0;  // serial of its measured spectrum in the spectrum plot
-  };
-  QPointer<EngineRun> engine;
-  QPointer<SimulatorCheck> check;  // the check of the run, while it runs
-  QPointer<QProgressDialog> checkProgress;
-  // Stops the engine and the check, nothing of them reaching the window again.
+  // The run in progress, from go() to its end (runFinished()).
+  QPointer<RunSession> session;
+  // Stops the run's engine and check, nothing of them reaching the window again.
   void stopRun();
-  QString runProgram;
-  QString runDir;
-  QList<RunElement> runElements;
-  int runMode = 0;
-  PhysicsChoice runPhysics;  // the stopping of the run, for the engine and its check
-  QDateTime logBeforeRun;  // the log's time stamp before the run (invalid: there was none)
   bool tiledOnFirstShow = false;
   QList<QPointer<QTextBrowser>> logViewers;
   // The run's layers proposed from its final profiles (OmbrelWindowLayers.cpp).
   QPointer<LayerTableWindow> layers;
-  void updateLayers();
+  // The layer table set to the run just loaded, with the run's stopping.
+  void updateLayers(const PhysicsChoice& physics);
 };

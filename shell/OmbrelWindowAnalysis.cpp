@@ -21,6 +21,7 @@
 #include "DataSetColor.h"
 #include "DeckScan.h"
 #include "FileLookup.h"
+#include "LayerTableWindow.h"
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
@@ -29,6 +30,7 @@
 #include "ProfileFile.h"
 #include "Prompt.h"
 #include "RecentAnalyses.h"
+#include "RunPhysics.h"
 
 #ifndef OMBREL_VERSION
 #define OMBREL_VERSION "unknown"
@@ -37,8 +39,8 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Ombrel");
-const QString kFilter = QStringLiteral(
-    "Ombrel analyses (*.ombrel);;Analysis bundles (*.zip);;All files (*)");
+const QString kFilter =
+    QStringLiteral("Ombrel analyses (*.ombrel);;Analysis bundles (*.zip);;All files (*)");
 const QString kStale = QStringLiteral(" (stale)");
 // The experiment's files as Ombrel keeps them in the folder it runs in.
 const QStringList kExperimentFiles = {QStringLiteral("Ombrel.exp"), QStringLiteral("ombrel.par"),
@@ -81,13 +83,13 @@ AnalysisAxis axisOf(const LvAxis* a) {
 void OmbrelWindow::buildAnalysisMenu(QMenu* file) {
   file->addAction(QStringLiteral("&Open analysis..."), this, [this]() { openAnalysis(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  recentMenu = file->addMenu(QStringLiteral("Recent &analyses"));
+  recentMenu = file->addMenu(QStringLiteral("Recent anal&yses"));
   file->addAction(QStringLiteral("Sa&ve analysis"), this, &OmbrelWindow::saveAnalysis)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   file->addAction(QStringLiteral("Save analysis &as..."), this, &OmbrelWindow::saveAnalysisAs);
   file->addAction(QStringLiteral("Export analysis &bundle..."), this,
                   [this]() { exportAnalysisBundle(); });
-  file->addAction(QStringLiteral("C&lear analysis"), this, &OmbrelWindow::clearAnalysis);
+  file->addAction(QStringLiteral("Clear analys&is"), this, &OmbrelWindow::clearAnalysis);
   refreshRecentMenu();
 }
 
@@ -115,7 +117,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
     const QString f = resolveFileCase(name);
     if (QFileInfo(f).isFile()) a.experiment.append({name, readAll(f)});
   }
-  const QString anchor = forFile.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("x")) : forFile;
+  const QString anchor =
+      forFile.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("x")) : forFile;
   const DeckScan deck = scanDeckFile(resolveFileCase(QStringLiteral("Ombrel.exp")));
   QStringList labels;
   QMap<QString, QString> sourceOf;  // label -> spectrum file as the deck names it
@@ -136,7 +139,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
       if (QFileInfo(pro).isFile()) a.profiles.append({name, readAll(pro)});
       const QString csv = resolveFileCase(pro + QStringLiteral(".csv"));
       if (QFileInfo(csv).isFile()) a.tables.append({name + QStringLiteral(".csv"), readAll(csv)});
-      const QString sim = resolveFileCase(deck.workingDir + e.spectrumFile + QStringLiteral(".sim"));
+      const QString sim =
+          resolveFileCase(deck.workingDir + e.spectrumFile + QStringLiteral(".sim"));
       if (QFileInfo(sim).isFile())
         a.check.append({e.spectrumFile + QStringLiteral(".sim"), readAll(sim)});
     }
@@ -158,8 +162,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
     p.x = axisOf(g->xAxis());
     p.y = axisOf(g->yAxis());
     p.zoomed = g->isZoomed();
-    p.legendPosition = g->legendPosition();
-    p.legendShift = g->legendShift();
+    p.legendPosition = g->legend().position();
+    p.legendShift = g->legend().shift();
     for (QMdiSubWindow* sub : subs)
       if (sub->widget() == g) p.geometry = sub->geometry();
     for (int k = 0; k < g->dataSetCount(); ++k) {
@@ -178,7 +182,8 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
         else if (std::count(viewSets.begin(), viewSets.end(), d->serial()))
           c.origin = QStringLiteral("final profile of the run, in the view");
         else if (g == residualGraph)
-          c.origin = QStringLiteral("residuals (measured - simulated)/sqrt(simulated) of the check");
+          c.origin =
+              QStringLiteral("residuals (measured - simulated)/sqrt(simulated) of the check");
         else if (g == spectrumGraph && !label.isEmpty())
           c.origin = QStringLiteral("measured spectrum %1").arg(c.source);
       }
@@ -200,8 +205,18 @@ Analysis OmbrelWindow::captureAnalysis(const QString& forFile) const {
     }
     a.plots.append(p);
   }
-  a.layers = analysisKept.value(QStringLiteral("layers")).toObject();
-  a.uncertainty = analysisKept.value(QStringLiteral("uncertainty")).toObject();
+  // The layer table's, or those of the file opened where there was no run
+  // to show them on.
+  if (layers && layers->hasRun()) {
+    a.hasLayers = layers->stack().layerCount() > 0;
+    a.layers = layers->state();
+  } else if (!analysisKept.isEmpty()) {
+    Analysis opened;
+    if (analysisFromJson(analysisKept, opened, nullptr)) {
+      a.hasLayers = opened.hasLayers;
+      a.layers = opened.layers;
+    }
+  }
   return a;
 }
 
@@ -226,7 +241,7 @@ bool OmbrelWindow::keepOrDiscardAnalysis() {
 
 bool OmbrelWindow::writeAnalysis(const QString& file) {
   const Analysis a = captureAnalysis(file);
-  const QJsonObject root = mergeKeepingUnknown(analysisKept, analysisToJson(a));
+  const QJsonObject root = analysisDocumentFor(a, analysisKept);
   if (!writeAll(file, formatAnalysisDocument(root))) {
     prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + file);
     return false;
@@ -255,7 +270,7 @@ bool OmbrelWindow::saveAnalysisAs() {
 }
 
 bool OmbrelWindow::clearAnalysis() {
-  if (running || !keepOrDiscardAnalysis()) return false;
+  if (runInProgress() || !keepOrDiscardAnalysis()) return false;
   for (LvGraph* g : {spectrumGraph, profileGraph, residualGraph})
     if (g) g->clear();
   channelSets.clear();
@@ -265,6 +280,7 @@ bool OmbrelWindow::clearAnalysis() {
   viewSets.clear();
   bandSets.clear();
   staleSets.clear();
+  delete layers.data();  // its boundaries leave the profile plot
   analysisPath.clear();
   analysisKept = QJsonObject();
   savedDigest = analysisContentDigest(captureAnalysis(QString()));
@@ -272,14 +288,15 @@ bool OmbrelWindow::clearAnalysis() {
 }
 
 bool OmbrelWindow::openAnalysis(const QString& given) {
-  if (running) {
+  if (runInProgress()) {
     prompt().warning(this, kCaption, QStringLiteral("A run is in progress."));
     return false;
   }
   if (!keepOrDiscardAnalysis()) return false;
   const QString file =
-      given.isEmpty() ? prompt().openFileName(this, QStringLiteral("Open analysis"), QString(), kFilter)
-                      : given;
+      given.isEmpty()
+          ? prompt().openFileName(this, QStringLiteral("Open analysis"), QString(), kFilter)
+          : given;
   if (file.isEmpty()) return false;
   if (looksLikeBundle(file)) return openBundle(file);
   return openAnalysisFile(file);
@@ -288,7 +305,8 @@ bool OmbrelWindow::openAnalysis(const QString& given) {
 bool OmbrelWindow::openAnalysisFile(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) {
-    prompt().warning(this, kCaption, QStringLiteral("The analysis file %1 cannot be read.").arg(file));
+    prompt().warning(this, kCaption,
+                     QStringLiteral("The analysis file %1 cannot be read.").arg(file));
     return false;
   }
   const AnalysisDocument doc = parseAnalysisDocument(f.readAll());
@@ -336,8 +354,9 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
     const QString path = resolvedPath(file, s.path);
     const SpectrumState state = compareStamp(s, stampFile(path));
     if (state == SpectrumState::Unchanged) continue;
-    changed << QStringLiteral("%1 (%2)").arg(
-        s.path, state == SpectrumState::Missing ? QStringLiteral("missing") : QStringLiteral("changed"));
+    changed << QStringLiteral("%1 (%2)").arg(s.path, state == SpectrumState::Missing
+                                                         ? QStringLiteral("missing")
+                                                         : QStringLiteral("changed"));
     for (const ScannedElement& e : deck.elements)
       if (QFileInfo(resolveFileCase(deck.workingDir + e.spectrumFile)).absoluteFilePath() == path ||
           QFileInfo(deck.workingDir + e.spectrumFile).fileName() == QFileInfo(path).fileName())
@@ -391,8 +410,8 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
       if (shared > k && shared < int(serials.size()))
         g->dataSet(k)->setLegendSharedWith(serials[size_t(shared)]);
     }
-    g->setLegendPosition(LvGraph::LegendPosition(p->legendPosition));
-    g->setLegendShift(p->legendShift);
+    g->legend().setPosition(LvLegend::Position(p->legendPosition));
+    g->legend().setShift(p->legendShift);
     if (p->zoomed)
       g->zoomTo(p->x.min, p->x.max, p->y.min, p->y.max);
     else
@@ -408,7 +427,8 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
   for (const AnalysisText& pro : a.profiles) {
     ElementResults r;
     for (const ScannedElement& e : deck.elements)
-      if (profileFileName(finalProfilePrefix(deck.mode), e.spectrumFile) == pro.name) r.label = e.label;
+      if (profileFileName(finalProfilePrefix(deck.mode), e.spectrumFile) == pro.name)
+        r.label = e.label;
     if (r.label.isEmpty()) continue;
     const ProfilePoints points = parseProfileText(pro.text, 1.0);
     r.depth.assign(points.depth.begin(), points.depth.end());
@@ -433,6 +453,18 @@ bool OmbrelWindow::restoreAnalysis(Analysis& a, const QString& file) {
     }
   if (!a.logName.isEmpty()) logFile = deck.workingDir + a.logName;
 
+  // The layers on the run the folder holds (proposed from it when the file
+  // has none); where it holds no run, they stay in the file's document and
+  // are written back as read.
+  delete layers.data();
+  if (!runResults.empty()) {
+    // The budget's reruns take the folder's physics, as a run would.
+    PhysicsChoice physics;
+    readRunPhysics(QStringLiteral("ombrel.physics"), physics);
+    updateLayers(physics);
+    if (!layers->hasRun() || (a.hasLayers && !layers->restore(a.layers))) delete layers.data();
+  }
+
   if (a.window.isValid()) {
     resize(a.window.size());
     move(a.window.topLeft());
@@ -454,8 +486,7 @@ void OmbrelWindow::dropStaleMarks() {
     if (!g) continue;
     for (int k = 0; k < g->dataSetCount(); ++k) {
       LvDataSet* d = g->dataSet(k);
-      if (std::count(staleSets.begin(), staleSets.end(), d->serial()) &&
-          d->name().contains(kStale))
+      if (std::count(staleSets.begin(), staleSets.end(), d->serial()) && d->name().contains(kStale))
         d->setName(QString(d->name()).remove(kStale));
     }
     g->redraw();

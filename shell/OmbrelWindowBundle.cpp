@@ -133,18 +133,18 @@ bool OmbrelWindow::exportAnalysisBundle(const QString& given) {
   const QJsonObject root = mergeKeepingUnknown(analysisKept, analysisToJson(a));
   entries.prepend({kBundleAnalysis, formatAnalysisDocument(root)});
 
-  QString readme = QStringLiteral(
-                       "Ombrel analysis bundle\n"
-                       "Program: Ombrel %1\n"
-                       "Written: %2\n\n"
-                       "Unpack it with Ombrel (File > Open analysis), or by hand and then set the\n"
-                       "first line of Ombrel.exp to the unpacked folder's wd/. Copy SCOEF.95A and\n"
-                       "SCOEF.95B (not included) into the folder, then run Conversion > Go, or\n"
-                       "  tarvex --csv %3< Ombrel.exp\n\n"
-                       "SHA-256 of the members:\n")
-                       .arg(QStringLiteral(OMBREL_VERSION),
-                            QDateTime::currentDateTime().toString(Qt::ISODate),
-                            runPhysicsOptions());
+  QString readme =
+      QStringLiteral(
+          "Ombrel analysis bundle\n"
+          "Program: Ombrel %1\n"
+          "Written: %2\n\n"
+          "Unpack it with Ombrel (File > Open analysis), or by hand and then set the\n"
+          "first line of Ombrel.exp to the unpacked folder's wd/. Copy SCOEF.95A and\n"
+          "SCOEF.95B (not included) into the folder, then run Conversion > Go, or\n"
+          "  tarvex --csv %3< Ombrel.exp\n\n"
+          "SHA-256 of the members:\n")
+          .arg(QStringLiteral(OMBREL_VERSION), QDateTime::currentDateTime().toString(Qt::ISODate),
+               runPhysicsOptions());
   for (const BundleEntry& e : entries)
     readme += QStringLiteral("%1  %2\n")
                   .arg(QString::fromLatin1(
@@ -165,15 +165,16 @@ QString OmbrelWindow::runPhysicsOptions() const {
     return QString();
   QStringList args;
   if (c.usesTable())
-    args << QStringLiteral("--stopping") << QStringLiteral("stopping/") + QFileInfo(c.stoppingTable).fileName();
+    args << QStringLiteral("--stopping")
+         << QStringLiteral("stopping/") + QFileInfo(c.stoppingTable).fileName();
   if (c.nuclear) args << QStringLiteral("--nuclear");
   return args.isEmpty() ? QString() : args.join(QLatin1Char(' ')) + QLatin1Char(' ');
 }
 
 bool OmbrelWindow::openBundle(const QString& archive) {
-  const QString folder = prompt().directory(this, QStringLiteral("Unpack the analysis bundle into"),
-                                            QFileInfo(archive).absolutePath(),
-                                            QStringLiteral("BundleFolderChooser"));
+  const QString folder =
+      prompt().directory(this, QStringLiteral("Unpack the analysis bundle into"),
+                         QFileInfo(archive).absolutePath(), QStringLiteral("BundleFolderChooser"));
   if (folder.isEmpty()) return false;
   QString error;
   if (!unpackBundle(archive, folder, nullptr, &error)) {
@@ -196,8 +197,9 @@ bool OmbrelWindow::openBundle(const QString& archive) {
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
       out.write(formatAnalysisDocument(mergeKeepingUnknown(doc.root, analysisToJson(a))));
   } else {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The analysis file %1 is not opened: %2.").arg(analysisFile, why));
+    prompt().warning(
+        this, kCaption,
+        QStringLiteral("The analysis file %1 is not opened: %2.").arg(analysisFile, why));
     return false;
   }
   return openAnalysisFile(analysisFile);

@@ -10,22 +10,22 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "DataSetColor.h"
+#include "LayerTableWindow.h"
 #include "LvAxis.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
-#include "LayerTableWindow.h"
 #include "OmbrelWindow.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunCheck.h"
+#include "RunSession.h"
 
 namespace {
 
@@ -69,19 +69,19 @@ void OmbrelWindow::showProfiles() {
     viewSets.push_back(profileGraph->addDataSet(std::move(curve))->serial());
   }
   if (view.uncertainty) {
-    // The band of one standard deviation, dotted in the element's colour.
+    // The band of one standard deviation, dotted in the element's colour,
+    // drawn in its profile's legend entry (it has none of its own).
     for (std::size_t i = 0; i < curves.curves.size(); ++i) {
       const ProfileCurve& c = curves.curves[i];
       const QColor colour = dataSetColor(runResults[i].colour);
-      viewSets.push_back(profileGraph
-                             ->addDataSet(curveSet(c.name + QStringLiteral("-sigma"), colour,
-                                                   Qt::DotLine, c.x, c.lower))
-                             ->serial());
-      viewSets.push_back(profileGraph
-                             ->addDataSet(curveSet(c.name + QStringLiteral("+sigma"), colour,
-                                                   Qt::DotLine, c.x, c.upper))
-                             ->serial());
-      bandSets.insert(bandSets.end(), viewSets.end() - 2, viewSets.end());
+      const quint64 profile = viewSets[i];
+      for (const auto& [suffix, y] : {std::pair{QStringLiteral("-sigma"), &c.lower},
+                                      std::pair{QStringLiteral("+sigma"), &c.upper}}) {
+        auto band = curveSet(c.name + suffix, colour, Qt::DotLine, c.x, *y);
+        band->setLegendSharedWith(profile);
+        viewSets.push_back(profileGraph->addDataSet(std::move(band))->serial());
+        bandSets.push_back(viewSets.back());
+      }
     }
   }
   // The axes say which unit and which scale they show (a title of the user's
@@ -90,6 +90,9 @@ void OmbrelWindow::showProfiles() {
     profileGraph->xAxis()->setTitle(curves.xTitle);
   if (isDefaultTitle(profileGraph->yAxis()->title()))
     profileGraph->yAxis()->setTitle(profileConcentrationTitle(view.atomicPercent));
+  // Percentages reach 100 (a layer of one element): the axis goes on above
+  // it, so that the plateau does not lie on the frame.
+  profileGraph->setYHeadroom(view.atomicPercent ? 0.05 : 0.0);
   showImportedProfiles();  // on this run's depth scale
   if (layers) layers->showBoundaries();
   profileGraph->redraw();
@@ -116,43 +119,14 @@ bool OmbrelWindow::startCheck(const QString& deckFile) {
       return false;
     }
   }
-  auto* run = new SimulatorCheck(this);
-  check = run;
-  connect(run, &SimulatorCheck::finished, this, [this, run](bool ok, const QString& error) {
-    run->deleteLater();
-    finishCheck(ok && !run->cancelled(), run->cancelled() ? QString() : error);
-  });
   const QString text = QStringLiteral("Checking the run: erdsim simulates the final profiles...");
   statusBar()->showMessage(text);
-  auto* progress = new QProgressDialog(text, QString(), 0, 0, this);
-  progress->setWindowTitle(kCaption);
-  progress->setWindowModality(Qt::WindowModal);
-  progress->setMinimumDuration(0);
-  progress->setAutoClose(false);
-  progress->setAutoReset(false);
-  // As the engine's: Enter does not press Cancel.
-  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), progress);
-  cancelButton->setAutoDefault(false);
-  cancelButton->setDefault(false);
-  progress->setCancelButton(cancelButton);
-  connect(progress, &QProgressDialog::canceled, run, &SimulatorCheck::cancel);
-  connect(progress, &QDialog::rejected, run, &SimulatorCheck::cancel);
-  checkProgress = progress;
-  // The check simulates with the stopping of the run it checks.
-  run->start(simulator, QFileInfo(deckFile).absoluteFilePath(), QDir::currentPath(),
-             runPhysics.engineArguments());
-  if (check) progress->show();
+  session->startCheck(simulator, deckFile, QDir::currentPath(), text);
   return true;
 }
 
 void OmbrelWindow::finishCheck(bool ok, const QString& error) {
   statusBar()->clearMessage();
-  check = nullptr;
-  if (checkProgress) {
-    checkProgress->disconnect();
-    checkProgress->hide();
-    checkProgress->deleteLater();
-  }
   if (!ok && error.isEmpty()) {
     statusBar()->showMessage(QStringLiteral("The check of the run was cancelled."), 5000);
   } else if (!ok) {
@@ -162,8 +136,7 @@ void OmbrelWindow::finishCheck(bool ok, const QString& error) {
     showCheck();
     if (view.spectraInEnergy) showSpectraAxis();  // the simulated spectra too
   }
-  setRunning(false);
-  emit runFinished(true);
+  endSession(true);
 }
 
 void OmbrelWindow::showCheck() {

@@ -7,7 +7,7 @@
 #include "OmbrelWindow.h"
 #include "Prompt.h"
 
-void OmbrelWindow::updateLayers() {
+void OmbrelWindow::updateLayers(const PhysicsChoice& physics) {
   if (!layers) {
     layers = new LayerTableWindow(
         profileGraph,
@@ -20,14 +20,15 @@ void OmbrelWindow::updateLayers() {
   }
   QString error;
   // The sample density of the view is every layer's at first.
-  if (!layers->setRun(resolveFileCase(QStringLiteral("Ombrel.exp")), view.density, runPhysics, &error))
+  if (!layers->setRun(resolveFileCase(QStringLiteral("Ombrel.exp")), view.density, physics, &error))
     layers->stack().reset({}, 0, true), layers->refresh();
 }
 
 void OmbrelWindow::showLayers() {
   if (!layers || !layers->hasRun()) {
-    prompt().warning(this, QStringLiteral("Ombrel"),
-                     QStringLiteral("There are no layers: run the conversion (Tarvex with --csv) first."));
+    prompt().warning(
+        this, QStringLiteral("Ombrel"),
+        QStringLiteral("There are no layers: run the conversion (Tarvex with --csv) first."));
     return;
   }
   layers->show();

@@ -1,10 +1,10 @@
 // The run sequence of the main window: from the input deck in the current
 // directory to the spectra and the final depth profiles in the two plots.
-// go() does everything up to the engine's start; the engine's end arrives by
-// signal (finishRun()), so the window goes on with its events meanwhile.
+// go() asks the pre-flight (RunPreflight) and shows its refusal, or puts the
+// run's spectra into the plot and starts a run session; the session's end
+// arrives by signal (finishRun()), so the window goes on with its events.
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
@@ -19,7 +19,6 @@
 #include "EngineRun.h"
 #include "ExperimentModel.h"
 #include "FileLookup.h"
-#include "GoChecks.h"
 #include "LvDataSet.h"
 #include "LvGraph.h"
 #include "OmbrelWindow.h"
@@ -28,22 +27,16 @@
 #include "PlotTitles.h"
 #include "Prompt.h"
 #include "RunFailure.h"
-#include "RunPhysics.h"
+#include "RunPreflight.h"
+#include "RunSession.h"
 #include "SpectraPreflight.h"
-#include "folderlock.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Ombrel");
 const QString kDeck = QStringLiteral("Ombrel.exp");
 const QString kProgress = QStringLiteral("PROGRESS.ERD");
-const QString kSurfaceEnergies = QStringLiteral("SURFENER.ERD");
 const QString kPreviousRun = QStringLiteral(" (previous run)");
-
-std::unique_ptr<LvDataSet> elementDataSet(const QString& label, int index) {
-  return std::make_unique<LvDataSet>(label, QPen(dataSetColor(index), 1, Qt::SolidLine), 0, 5,
-                                     QPen());
-}
 
 // The same file? Compared by canonical paths, so "./" and the full path of
 // the current directory agree.
@@ -62,189 +55,54 @@ void markPreviousRun(LvGraph* graph) {
   graph->redraw();
 }
 
+// Whether the user clears a plot that holds curves before a run adds its
+// own: each button says what it does, and Enter and Esc both keep them
+// (clearing cannot be undone).
+bool clearChosen(QWidget* parent, const QString& question) {
+  return prompt().choice(parent, kCaption, question,
+                         {QStringLiteral("&Keep the curves beside the new ones"),
+                          QStringLiteral("&Clear the graph")},
+                         0) == 1;
+}
+
 }  // namespace
 
 void OmbrelWindow::setRunning(bool on) {
-  running = on;
   if (goAction) goAction->setEnabled(!on);
   if (goButton) goButton->setEnabled(!on);
 }
 
 bool OmbrelWindow::go() {
   // One run at a time: Go is refused while one is going.
-  if (running) return false;
+  if (runInProgress()) return false;
 
-  const QString here = QDir::currentPath();
-  const QString deckFile = resolveFileCase(kDeck);
-  const QFileInfo deckInfo(deckFile);
-  if (!deckInfo.exists()) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("There is no input deck %1 in %2.\n"
-                                    "Write one with Conversion > Experimental parameters (OK).")
-                         .arg(kDeck, QDir::toNativeSeparators(here)));
+  const RunPreflight preflight(engineProgram, QCoreApplication::applicationDirPath(),
+                               [this](const QString& deckFile, QByteArray& deckBytes) {
+                                 return checkSpectraBeforeGo(this, deckFile, deckBytes);
+                               });
+  PreflightOutcome outcome = preflight.check();
+  if (outcome.logFile) logFile = *outcome.logFile;
+  if (!outcome.ready) {
+    if (!outcome.refusal.isEmpty()) prompt().warning(this, kCaption, outcome.refusal);
     return false;
   }
-  QFile in(deckFile);
-  if (!deckInfo.isFile() || !in.open(QIODevice::ReadOnly)) {
-    prompt().warning(
-        this, kCaption,
-        QStringLiteral("Can't read the input deck %1 in %2: it is not a readable file.")
-            .arg(deckInfo.fileName(), QDir::toNativeSeparators(here)));
-    return false;
-  }
-  // The bytes read here are what the engine gets and what the working
-  // directory keeps.
-  QByteArray deckBytes = in.readAll();
-  in.close();
-  // Spectra the engine would read without a word (too long, too short, no
-  // channel column): said here, a long one offered to be rebinned.
-  if (!checkSpectraBeforeGo(this, deckFile, deckBytes)) return false;
-  // Read as the engine will read them: a deck it would stop at is refused
-  // here, in its words, before anything changes.
-  const DeckScan deck = scanDeckBytes(deckBytes);
-  const QString dir = deck.workingDir;
-  if (deck.logNameRead) logFile = dir + deck.logName;
-  if (deck.status != DeckScan::Status::Ok) {
-    prompt().warning(this, kCaption, deckRefusal(deck, kDeck));
-    return false;
-  }
-  // The engine appends file names to the working directory as they stand:
-  // "wd" would make it write "wdexample.log" beside the folder.
-  const QString dirLine =
-      QString::fromLocal8Bit(deckBytes).section(QLatin1Char('\n'), 0, 0).trimmed();
-  if (!dirLine.isEmpty() && !dirLine.endsWith(QLatin1Char('/')) &&
-      !dirLine.endsWith(QDir::separator())) {
-    prompt().warning(
-        this, kCaption,
-        QStringLiteral("The working directory \"%1\" on line 1 of %2 does not end with \"/\": "
-                       "Tarvex would write its files beside it, as \"%1%3\".\n"
-                       "The conversion is not started.")
-            .arg(dirLine, kDeck, deck.logName));
-    return false;
-  }
-  // The engine runs a mode below the matrix modes as a first conversion
-  // only, and names its profiles by no mode: nothing of it could be shown.
-  if (deck.mode < -3) {
-    prompt().warning(
-        this, kCaption,
-        QStringLiteral(
-            "The input deck asks for analysis mode %1; Tarvex knows 0 (conversion only), "
-            "1 to %2 iterations and the matrix modes -1, -2 and -3.\n"
-            "The conversion is not started.")
-            .arg(deck.mode)
-            .arg(ExperimentSettings::kMaxIterations));
-    return false;
-  }
+  startSession(std::move(outcome.plan));
+  return true;
+}
 
-  // The engine writes its log and profiles there: a folder that is not there
-  // would only make it fail.
-  if (!dir.isEmpty() && !QFileInfo(dir).isDir()) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("The working directory %1 named in %2 does not exist.\n"
-                                    "The conversion is not started.")
-                         .arg(dir, kDeck));
-    return false;
-  }
-  // The stopping the experiment chose, its table read as the engine will.
-  if (const QString refused = readRunPhysics(kPhysicsFileName, runPhysics); !refused.isEmpty()) {
-    prompt().warning(this, kCaption, refused);
-    return false;
-  }
-
-  // Every spectrum is read before anything changes: a missing one, or a
-  // pipe or a device (which would block the window), stops Go with the plots,
-  // the status file and the working directory as they were.
-  std::vector<std::unique_ptr<LvDataSet>> spectra;
-  for (int i = 0; i < deck.elements.size(); ++i) {
-    const ScannedElement& e = deck.elements.at(i);
-    const QFileInfo spectrum(resolveFileCase(dir + e.spectrumFile));
-    if (spectrum.exists() && !spectrum.isFile()) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Can't open file %1: it is not a regular file.")
-                           .arg(dir + e.spectrumFile));
-      return false;
-    }
-    if (!spectrum.exists()) {
-      prompt().warning(this, kCaption, missingSpectrumMessage(dir + e.spectrumFile));
-      return false;
-    }
-    std::unique_ptr<LvDataSet> set = elementDataSet(e.label, i);
-    if (!set->readColumns(spectrum.filePath(), 1, 2)) {
-      prompt().warning(this, kCaption, QStringLiteral("Can't open file ") + dir + e.spectrumFile);
-      return false;
-    }
-    spectra.push_back(std::move(set));
-  }
-
-  const QString tables = stoppingTablesMessage(here);
-  if (!tables.isEmpty()) {
-    prompt().warning(this, kCaption, tables);
-    return false;
-  }
-
-  // A folder another run uses (a Tarvex started by hand, another window) is
-  // left to it: its status file and profiles stay as that run has them. The
-  // engine would refuse it all the same, with status 2.
-  for (const QString& folder : {here, dir}) {
-    if (!erd::folderInUse(QFile::encodeName(folder).toStdString())) continue;
-    prompt().warning(this, kCaption,
-                     QStringLiteral("Another run is using %1.\nThe conversion is not started.")
-                         .arg(folder == here ? QDir::toNativeSeparators(here) : folder));
-    return false;
-  }
-
-  // The status file of an earlier run must not pass for this run's: it goes
-  // first, and a folder where it cannot go (or the engine could not write
-  // it) is no place to run.
-  if (QFileInfo::exists(kProgress) && !QFile::remove(kProgress)) {
-    prompt().warning(this, kCaption,
-                     QStringLiteral("Can't remove the status file %1 of an earlier run from %2.\n"
-                                    "The conversion is not started.")
-                         .arg(kProgress, QDir::toNativeSeparators(here)));
-    return false;
-  }
-  // Nor may the surface energies of an earlier run pass for this run's.
-  if (QFileInfo::exists(kSurfaceEnergies) && !QFile::remove(kSurfaceEnergies)) {
-    prompt().warning(
-        this, kCaption,
-        QStringLiteral("Can't remove the surface energies %1 of an earlier run from %2.\n"
-                       "The conversion is not started.")
-            .arg(kSurfaceEnergies, QDir::toNativeSeparators(here)));
-    return false;
-  }
-  if (!QFileInfo(here).isWritable()) {
-    prompt().warning(
-        this, kCaption,
-        QStringLiteral("The folder %1 is not writable: Tarvex could not write its status "
-                       "file %2 there.\nThe conversion is not started.")
-            .arg(QDir::toNativeSeparators(here), kProgress));
-    return false;
-  }
-
-  QString program = engineProgram;
-  if (program.isEmpty()) {
-    const EngineLookup found = findEngine(QCoreApplication::applicationDirPath());
-    if (found.program.isEmpty()) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Can't start Tarvex: the program was looked for as\n%1")
-                           .arg(found.looked.join(QStringLiteral("\n"))));
-      return false;
-    }
-    program = found.program;
-  }
-
+void OmbrelWindow::startSession(RunPlan plan) {
+  const DeckScan& deck = plan.deck;
   applyDefaultTitles(spectrumGraph, profileGraph, deck.atomUnits);
   if (spectrumGraph->dataSetCount() != 0 &&
-      prompt().question(this, kCaption, QStringLiteral("Clear energy spectrum graph?")))
+      clearChosen(this, QStringLiteral("Clear energy spectrum graph?")))
     spectrumGraph->clear();
   markPreviousRun(spectrumGraph);
   // Kept curves: the new ones get colours of their own, the same for an
   // element's spectrum, profile and simulated spectrum of this run.
   const int spectraKept = spectrumGraph->dataSetCount();
-  runColourBase = spectraKept;
   std::vector<quint64> spectrumSets;
-  for (int i = 0; i < int(spectra.size()); ++i) {
-    std::unique_ptr<LvDataSet>& set = spectra[i];
+  for (int i = 0; i < int(plan.spectra.size()); ++i) {
+    std::unique_ptr<LvDataSet>& set = plan.spectra[i];
     set->setName(spectrumGraph->uniqueName(deck.elements.at(i).label));
     set->setLinePen(QPen(dataSetColor(spectraKept + i), 1, Qt::SolidLine));
     spectrumSets.push_back(spectrumGraph->addDataSet(std::move(set))->serial());
@@ -254,14 +112,14 @@ bool OmbrelWindow::go() {
 
   // A copy of the deck and the parameter table in the working directory,
   // unless the working directory is the current one (the deck is there).
-  if (!sameFile(dir + kDeck, deckFile)) {
+  if (!sameFile(plan.workingDir + kDeck, plan.deckFile)) {
     ExperimentModel model;
     const AtomTable atoms = loadAtoms();
     readParFile(atoms, model);
-    readDeckText(QString::fromLocal8Bit(deckBytes), atoms, model);
-    model.physics = runPhysics;
+    readDeckText(QString::fromLocal8Bit(plan.deckBytes), atoms, model);
+    model.physics = plan.physics;
     QString failed;
-    if (!saveParameterFiles(model, dir, deckBytes, &failed))
+    if (!saveParameterFiles(model, plan.workingDir, plan.deckBytes, &failed))
       prompt().warning(this, kCaption, QStringLiteral("Can't write file ") + failed);
   }
 
@@ -274,39 +132,38 @@ bool OmbrelWindow::go() {
   runResults.clear();
   viewSets.clear();
 
-  setRunning(true);
-  runProgram = program;
-  runDir = dir;
-  runElements.clear();
+  RunSessionSetup setup;
+  setup.program = plan.program;
+  setup.workingDir = plan.workingDir;
   for (int i = 0; i < deck.elements.size(); ++i)
-    runElements.append({deck.elements.at(i).label, deck.elements.at(i).spectrumFile,
-                        i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
-  runMode = deck.mode;
+    setup.elements.append({deck.elements.at(i).label, deck.elements.at(i).spectrumFile,
+                           i < int(spectrumSets.size()) ? spectrumSets[std::size_t(i)] : 0});
+  setup.mode = deck.mode;
+  setup.physics = plan.physics;
+  setup.colourBase = spectraKept;
+  setup.logFile = logFile;
+  session = new RunSession(this, std::move(setup));
+  setRunning(true);
   trackRunSpectra(deck.elements, deck.alphaSlope);
   if (view.spectraInEnergy) showSpectraAxis(true);  // a table's energies come with the run
-  // The log as it stands before the run: on failure, a log the engine did
-  // not write is not shown as this run's.
-  const QFileInfo logBefore(resolveFileCase(logFile));
-  logBeforeRun = logBefore.isFile() ? logBefore.lastModified() : QDateTime();
-  auto* run = new EngineRun(this);
-  engine = run;
-  connect(run, &EngineRun::finished, this, [this, run]() { finishRun(run); });
-  // --csv: the results table beside every profile file (uncertainties, depths
-  // in other units, the check of the run); then the experiment's stopping.
-  run->start(program, deckBytes, here, kProgress,
-             QStringList{QStringLiteral("--csv")} + runPhysics.engineArguments());
-  return true;
+  connect(session, &RunSession::engineEnded, this, &OmbrelWindow::finishRun);
+  connect(session, &RunSession::checkEnded, this, &OmbrelWindow::finishCheck);
+  session->startEngine(plan.deckBytes, plan.folder, kProgress);
 }
 
-void OmbrelWindow::finishRun(EngineRun* run) {
-  run->deleteLater();
-  engine = nullptr;
-  const bool ok = loadRunResults(run);
+void OmbrelWindow::finishRun() {
+  const bool ok = loadRunResults(session->engine());
   if (view.spectraInEnergy) showSpectraAxis(!ok);  // with the run's surface energies
   // The check of a successful run ends it in its turn (finishCheck).
   if (ok && startCheck(resolveFileCase(kDeck))) return;
+  endSession(ok);
+}
+
+void OmbrelWindow::endSession(bool succeeded) {
+  if (session) session->deleteLater();
+  session = nullptr;
   setRunning(false);
-  emit runFinished(ok);
+  emit runFinished(succeeded);
 }
 
 bool OmbrelWindow::loadRunResults(EngineRun* run) {
@@ -315,9 +172,9 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
       prompt().warning(this, kCaption, QStringLiteral("The Tarvex run was stopped."));
       return false;
     case EngineRun::Outcome::NotStarted:
-      prompt().warning(
-          this, kCaption,
-          QStringLiteral("Can't start Tarvex (%1): %2").arg(runProgram, run->startError()));
+      prompt().warning(this, kCaption,
+                       QStringLiteral("Can't start Tarvex (%1): %2")
+                           .arg(session->setup().program, run->startError()));
       return false;
     default:
       break;
@@ -345,8 +202,9 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     failure.screenTail = run->screenTail();
     failure.logFile = logFile;
     const QFileInfo log(resolveFileCase(logFile));
-    failure.logStale = !logFile.isEmpty() && log.isFile() && logBeforeRun.isValid() &&
-                       log.lastModified() == logBeforeRun;
+    const QDateTime before = session->logBeforeRun();
+    failure.logStale =
+        !logFile.isEmpty() && log.isFile() && before.isValid() && log.lastModified() == before;
     if (!logFile.isEmpty() && !failure.logStale) failure.logText = readLogText(log.filePath());
     // The button would only open an earlier run's log.
     if (failure.logStale)
@@ -358,14 +216,16 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
   }
 
   if (profileGraph->dataSetCount() != 0 &&
-      prompt().question(this, kCaption, QStringLiteral("Clear profile graph?")))
+      clearChosen(this, QStringLiteral("Clear profile graph?")))
     profileGraph->clear();
 
-  const QString prefix = finalProfilePrefix(runMode);
+  const RunSessionSetup& setup = session->setup();
+  const QString& runDir = setup.workingDir;
+  const QString prefix = finalProfilePrefix(setup.mode);
   runResults.clear();
   viewSets.clear();
-  for (int i = 0; i < runElements.size(); ++i) {
-    const RunElement& e = runElements.at(i);
+  for (int i = 0; i < setup.elements.size(); ++i) {
+    const RunElement& e = setup.elements.at(i);
     const QString name = profileFileName(prefix, e.spectrumFile);
     const QString file = resolveFileCase(runDir + name);
     LvDataSet columns(e.label, QPen(), 0, 1, QPen());
@@ -376,7 +236,7 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
     // The curves in the chosen view (showProfiles): concentrations are the
     // profile file's, the engine's atomic fractions times 10000.
     ResultElement r;
-    r.colour = runColourBase + i;
+    r.colour = setup.colourBase + i;
     r.spectrumFile = resolveFileCase(runDir + e.spectrumFile);
     r.spectrumSet = e.spectrumSet;
     r.results.label = e.label;
@@ -389,6 +249,6 @@ bool OmbrelWindow::loadRunResults(EngineRun* run) {
   showProfiles();
   profileGraph->unZoom();  // onto the depths where a profile is non-zero
   profileGraph->clearHistory();
-  updateLayers();
+  updateLayers(setup.physics);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "OmbrelWindow.h"
 #include "PlotTitles.h"
 #include "Prompt.h"
+#include "RunSession.h"
 #include "SpectrumEnergy.h"
 #include "SurfaceEnergies.h"
 
@@ -30,6 +31,7 @@ SurfaceEnergies surfaceEnergies() {
 
 void OmbrelWindow::trackRunSpectra(const QList<ScannedElement>& elements, double alphaSlope) {
   for (ChannelSet& c : channelSets) c.run = false;  // an earlier run's: its numbers stay
+  const QList<RunElement>& runElements = session->setup().elements;
   for (int i = 0; i < runElements.size() && i < elements.size(); ++i)
     for (int k = 0; k < spectrumGraph->dataSetCount(); ++k)
       if (spectrumGraph->dataSet(k)->serial() == runElements.at(i).spectrumSet) {
@@ -131,10 +133,10 @@ bool OmbrelWindow::showSpectraAxis(bool quiet) {
       LvDataSet* d = residualGraph->dataSet(k);
       const auto r = residualChannels.find(d->serial());
       if (r == residualChannels.end() || r->second.spectrumSet != c.serial) continue;
-      moved.emplace_back(d, view.spectraInEnergy ? channelEnergies(c.element, c.alphaSlope,
-                                                                   c.surfaceKeV, r->second.channels)
-                                                       .keV
-                                                 : r->second.channels);
+      moved.emplace_back(
+          d, view.spectraInEnergy
+                 ? channelEnergies(c.element, c.alphaSlope, c.surfaceKeV, r->second.channels).keV
+                 : r->second.channels);
     }
   }
   for (auto& [d, x] : moved)

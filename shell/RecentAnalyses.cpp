@@ -15,8 +15,8 @@ RecentAnalyses parseRecentAnalyses(const QString& text) {
     if (line.isEmpty()) continue;
     if (line == QLatin1String("reopen-last on")) {
       r.reopenLast = true;
-    } else if (!line.startsWith(QLatin1String("reopen-last ")) && r.paths.size() < kRecentAnalyses &&
-               !r.paths.contains(line)) {
+    } else if (!line.startsWith(QLatin1String("reopen-last ")) &&
+               r.paths.size() < kRecentAnalyses && !r.paths.contains(line)) {
       r.paths << line;
     }
   }

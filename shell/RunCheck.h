@@ -41,9 +41,10 @@ class SimulatorCheck : public QObject {
 };
 
 struct ElementCheck {
-  std::vector<double> simulated;      // channel i + 1
-  std::vector<bool> channelCompared;  // channel i + 1 lies inside the converted depths or the surface edge
-  std::vector<double> residuals;      // NaN where not compared
+  std::vector<double> simulated;  // channel i + 1
+  std::vector<bool>
+      channelCompared;  // channel i + 1 lies inside the converted depths or the surface edge
+  std::vector<double> residuals;  // NaN where not compared
   int compared = 0;
   double chi2PerChannel = 0;  // NaN without compared channels
   QString summary;            // "chi2/N 0.97 over 312 channels"

@@ -27,9 +27,11 @@ SpectrumState compareStamp(const SpectrumStamp& saved, const SpectrumStamp& now)
 
 QString storedPath(const QString& analysisFile, const QString& file) {
   const QDir folder = QFileInfo(analysisFile).absoluteDir();
-  const QString abs = QDir::cleanPath(QFileInfo(file).isAbsolute() ? file : QDir::current().absoluteFilePath(file));
+  const QString abs =
+      QDir::cleanPath(QFileInfo(file).isAbsolute() ? file : QDir::current().absoluteFilePath(file));
   const QString rel = folder.relativeFilePath(abs);
-  if (rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(rel))
+  if (rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) ||
+      QDir::isAbsolutePath(rel))
     return abs;
   return rel;
 }

@@ -41,7 +41,8 @@ Histogram2D histogram(const std::vector<Event>& events, int nx, int ny, double x
     for (std::size_t i = from; i < to; ++i) {
       const double fx = (events[i].tof - h.x0) * sx, fy = (events[i].energy - h.y0) * sy;
       if (!(fx >= 0 && fx < h.nx && fy >= 0 && fy < h.ny)) continue;
-      ++c[static_cast<std::size_t>(fy) * static_cast<std::size_t>(h.nx) + static_cast<std::size_t>(fx)];
+      ++c[static_cast<std::size_t>(fy) * static_cast<std::size_t>(h.nx) +
+          static_cast<std::size_t>(fx)];
     }
   };
   std::vector<std::thread> pool;

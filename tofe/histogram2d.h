@@ -10,10 +10,13 @@
 namespace tofe {
 
 struct Histogram2D {
-  int nx = 0, ny = 0;                   // cells along time of flight and energy
+  int nx = 0, ny = 0;                     // cells along time of flight and energy
   double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // channel ranges covered, [x0, x1) x [y0, y1)
-  std::vector<std::uint32_t> counts;    // row-major: counts[iy * nx + ix]
-  std::uint32_t at(int ix, int iy) const { return counts[static_cast<std::size_t>(iy) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(ix)]; }
+  std::vector<std::uint32_t> counts;      // row-major: counts[iy * nx + ix]
+  std::uint32_t at(int ix, int iy) const {
+    return counts[static_cast<std::size_t>(iy) * static_cast<std::size_t>(nx) +
+                  static_cast<std::size_t>(ix)];
+  }
   std::uint32_t maximum() const;
 };
 

@@ -35,7 +35,8 @@ Part parsePart(const char* begin, const char* end) {
   part.events.reserve(static_cast<std::size_t>((end - begin) / 8));
   const char* p = begin;
   while (p < end) {
-    const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* eol =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (!eol) eol = end;
     ++part.lines;
     if (!blankOrComment(p, eol)) {
@@ -52,8 +53,8 @@ Part parsePart(const char* begin, const char* end) {
         ++item;
         if (r.ec != std::errc() || r.ptr != q) {
           part.badLine = part.lines;
-          part.badWhy = "item " + std::to_string(item) + " '" + std::string(start, q) +
-                        "' is not an integer";
+          part.badWhy =
+              "item " + std::to_string(item) + " '" + std::string(start, q) + "' is not an integer";
           return part;
         }
         if (item <= 2) {
@@ -97,9 +98,11 @@ EventFile parseEvents(const std::string& text, const std::string& name, int thre
       std::clamp<std::size_t>(text.size() / minPart, 1, static_cast<std::size_t>(threads)));
   std::vector<const char*> cut{base};
   for (int i = 1; i < parts; ++i) {
-    const char* guess = base + text.size() * static_cast<std::size_t>(i) / static_cast<std::size_t>(parts);
+    const char* guess =
+        base + text.size() * static_cast<std::size_t>(i) / static_cast<std::size_t>(parts);
     guess = std::max(guess, cut.back());
-    const char* nl = static_cast<const char*>(std::memchr(guess, '\n', static_cast<std::size_t>(end - guess)));
+    const char* nl =
+        static_cast<const char*>(std::memchr(guess, '\n', static_cast<std::size_t>(end - guess)));
     cut.push_back(nl ? nl + 1 : end);
   }
   cut.push_back(end);
@@ -107,7 +110,10 @@ EventFile parseEvents(const std::string& text, const std::string& name, int thre
   {
     std::vector<std::thread> pool;
     for (int i = 1; i < parts; ++i)
-      pool.emplace_back([&, i] { results[static_cast<std::size_t>(i)] = parsePart(cut[static_cast<std::size_t>(i)], cut[static_cast<std::size_t>(i) + 1]); });
+      pool.emplace_back([&, i] {
+        results[static_cast<std::size_t>(i)] =
+            parsePart(cut[static_cast<std::size_t>(i)], cut[static_cast<std::size_t>(i) + 1]);
+      });
     results[0] = parsePart(cut[0], cut[1]);
     for (std::thread& t : pool) t.join();
   }

@@ -198,8 +198,10 @@ Assignment assignEvents(const std::vector<Event>& events, const std::vector<Sele
   std::vector<Raster> rasters(ns);
   for (std::size_t k = 0; k < ns; ++k) rasters[k] = rasterOf(selections[k]);
   if (threads <= 0) threads = usableCores();
-  const std::size_t parts = std::clamp<std::size_t>(events.size() / 100000, 1, static_cast<std::size_t>(threads));
-  std::vector<std::vector<long>> counts(parts, std::vector<long>(ns, 0)), over(parts, std::vector<long>(ns, 0));
+  const std::size_t parts =
+      std::clamp<std::size_t>(events.size() / 100000, 1, static_cast<std::size_t>(threads));
+  std::vector<std::vector<long>> counts(parts, std::vector<long>(ns, 0)),
+      over(parts, std::vector<long>(ns, 0));
   auto work = [&](std::size_t p) {
     const std::size_t from = events.size() * p / parts, to = events.size() * (p + 1) / parts;
     for (std::size_t i = from; i < to; ++i) {

@@ -36,7 +36,8 @@ EfficiencyRead parseEfficiency(const std::string& text, const std::string& name)
     double e = 0, v = 0;
     std::string rest;
     if (!(xy >> e >> v) || (xy >> rest)) {
-      out.error = name + ": line " + std::to_string(n) + ": two numbers, energy (keV) and efficiency";
+      out.error =
+          name + ": line " + std::to_string(n) + ": two numbers, energy (keV) and efficiency";
       return out;
     }
     if (!std::isfinite(e) || !(v > 0 && v <= 1)) {
@@ -87,13 +88,15 @@ MadeSpectrum makeSpectrum(const std::vector<Event>& events, const std::vector<st
   std::vector<bool> taken;
   for (const int k : selections)
     if (k >= 0) {
-      if (static_cast<std::size_t>(k) >= taken.size()) taken.resize(static_cast<std::size_t>(k) + 1);
+      if (static_cast<std::size_t>(k) >= taken.size())
+        taken.resize(static_cast<std::size_t>(k) + 1);
       taken[static_cast<std::size_t>(k)] = true;
     }
   std::vector<double> energy;
   for (std::size_t i = 0; i < events.size() && i < owner.size(); ++i) {
     const int o = owner[i];
-    if (o < 0 || static_cast<std::size_t>(o) >= taken.size() || !taken[static_cast<std::size_t>(o)]) continue;
+    if (o < 0 || static_cast<std::size_t>(o) >= taken.size() || !taken[static_cast<std::size_t>(o)])
+      continue;
     const double e = eventEnergy(events[i], r);
     if (e > 0)
       energy.push_back(e);
@@ -130,7 +133,8 @@ MadeSpectrum makeSpectrum(const std::vector<Event>& events, const std::vector<st
 
 bool writeSpectrumFile(const std::string& path, const std::array<long, kSpectrumChannels>& counts) {
   erd::Arr1<long, erd::kChannels> c{};
-  for (int k = 1; k <= erd::kChannels; ++k) c[static_cast<std::size_t>(k)] = counts[static_cast<std::size_t>(k - 1)];
+  for (int k = 1; k <= erd::kChannels; ++k)
+    c[static_cast<std::size_t>(k)] = counts[static_cast<std::size_t>(k - 1)];
   return erd::sim::writeSpectrum(path, c);
 }
 

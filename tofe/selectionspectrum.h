@@ -22,7 +22,9 @@ constexpr int kSpectrumChannels = 1024;
 struct Efficiency {
   std::vector<double> energy, value;
   double at(double e) const;
-  bool covers(double e) const { return !energy.empty() && e >= energy.front() && e <= energy.back(); }
+  bool covers(double e) const {
+    return !energy.empty() && e >= energy.front() && e <= energy.back();
+  }
 };
 struct EfficiencyRead {
   Efficiency efficiency;
@@ -43,11 +45,11 @@ struct SpectrumRequest {
 };
 
 struct MadeSpectrum {
-  double slope = 0, zero = 0;  // keV; channel k centred at zero + (k - 1) x slope
-  std::array<long, kSpectrumChannels> counts{};      // weighted, rounded to whole counts
+  double slope = 0, zero = 0;                    // keV; channel k centred at zero + (k - 1) x slope
+  std::array<long, kSpectrumChannels> counts{};  // weighted, rounded to whole counts
   std::array<long, kSpectrumChannels> unweighted{};  // the events themselves
-  long events = 0;            // events binned
-  long unphysical = 0;        // events without a positive energy (left out)
+  long events = 0;                                   // events binned
+  long unphysical = 0;                               // events without a positive energy (left out)
   long outsideEfficiency = 0;  // events beyond the efficiency table's energies
   std::string error;
   bool ok() const { return error.empty(); }

@@ -128,7 +128,8 @@ bool fillDeck(erd::RunInput& deck, const SpectrumSet& set, const Telescope& t,
     erd::ElementRecord& r = deck.element[static_cast<std::size_t>(i)];
     const ElementSpectrum* e = match(r.recdet, r.amass);
     if (!e) {
-      notes.push_back("element " + std::to_string(i) + " (" + r.recdet + ") has no selection; its record is kept");
+      notes.push_back("element " + std::to_string(i) + " (" + r.recdet +
+                      ") has no selection; its record is kept");
       continue;
     }
     Foil absorber;
@@ -146,8 +147,9 @@ bool fillDeck(erd::RunInput& deck, const SpectrumSet& set, const Telescope& t,
   erd::MonitorRecord& m = deck.monitor;
   if (const ElementSpectrum* e = match(m.recmon, m.mcmon)) {
     if (m.arhom != 0) {
-      error = "the monitor window is given in a pulse-height-defect calibration; "
-              "it cannot be carried to the new spectrum's channels";
+      error =
+          "the monitor window is given in a pulse-height-defect calibration; "
+          "it cannot be carried to the new spectrum's channels";
       return false;
     }
     // Channel k of a linear calibration is centred at zero + (k - 1) x slope.

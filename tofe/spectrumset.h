@@ -28,16 +28,16 @@ struct Telescope {
 
 struct SpectrumOptions {
   Telescope telescope;
-  std::map<std::string, EnergySource> source;        // per element symbol; default time of flight
+  std::map<std::string, EnergySource> source;  // per element symbol; default time of flight
   std::map<std::string, const Efficiency*> efficiency;  // per element symbol
 };
 
 // One element (isotope): its selections merged into one spectrum.
 struct ElementSpectrum {
-  std::string element;         // "HX"
-  double mass = 0;             // u
+  std::string element;          // "HX"
+  double mass = 0;              // u
   std::vector<int> selections;  // indices into the selections
-  std::string file;            // "H1.SPE"; the unweighted one "H1-UNWEIGHTED.SPE"
+  std::string file;             // "H1.SPE"; the unweighted one "H1-UNWEIGHTED.SPE"
   EnergySource source = EnergySource::TimeOfFlight;
   bool weighted = false;
   MadeSpectrum spectrum;

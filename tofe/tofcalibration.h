@@ -27,7 +27,6 @@ struct EnergyCalibration {
   double channel(double energy) const { return (energy - zero) / slope; }
 };
 
-
 // A surface edge picked on the histogram: its time-of-flight channel and the
 // energy (keV) its recoil has at the timing detector, of mass `mass` (u).
 struct EdgePick {

@@ -54,8 +54,9 @@ int erdtofeMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     auto need = [&](int n) { return i + n < argc; };
     if (a == "--tof") {
       if (!need(3) || !number(argv[i + 1], opt.telescope.tof.a) ||
-          !number(argv[i + 2], opt.telescope.tof.b) || !number(argv[i + 3], opt.telescope.tof.length) ||
-          !(opt.telescope.tof.length > 0) || opt.telescope.tof.a == 0)
+          !number(argv[i + 2], opt.telescope.tof.b) ||
+          !number(argv[i + 3], opt.telescope.tof.length) || !(opt.telescope.tof.length > 0) ||
+          opt.telescope.tof.a == 0)
         return bad("--tof needs A (not 0), B and a positive L");
       i += 3;
     } else if (a == "--energy") {
@@ -81,8 +82,9 @@ int erdtofeMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       if (!need(2) || !number(argv[i + 2], f.thickness) || f.thickness < 0)
         return bad(a + " needs an element and a thickness of at least 0");
       f.element = argv[i + 1];
-      (a == "--foil1" ? opt.telescope.firstFoil
-                      : a == "--foil2" ? opt.telescope.secondFoil : opt.telescope.window) = f;
+      (a == "--foil1"   ? opt.telescope.firstFoil
+       : a == "--foil2" ? opt.telescope.secondFoil
+                        : opt.telescope.window) = f;
       i += 2;
     } else if (a == "--wdir") {
       if (!need(1)) return bad("--wdir needs a folder");
@@ -95,7 +97,8 @@ int erdtofeMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       i += 2;
     } else if (a == "--threads") {
       double n = 0;
-      if (!need(1) || !number(argv[i + 1], n) || n < 1 || n > 1024) return bad("--threads needs 1 to 1024");
+      if (!need(1) || !number(argv[i + 1], n) || n < 1 || n > 1024)
+        return bad("--threads needs 1 to 1024");
       threads = static_cast<int>(n);
       ++i;
     } else if (!a.empty() && a[0] == '-') {
@@ -114,7 +117,8 @@ int erdtofeMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
       return 1;
     }
     if (deck.mode.nit < 0) {
-      err << "erdtofe: " << deckIn << ": a deck of a matrix mode (its mode data) cannot be rewritten\n";
+      err << "erdtofe: " << deckIn
+          << ": a deck of a matrix mode (its mode data) cannot be rewritten\n";
       return 1;
     }
   }
@@ -143,11 +147,13 @@ int erdtofeMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     out << std::left << std::setw(3) << e.element << std::setw(9) << e.mass << std::setw(14)
         << (wdir + e.file) << " events " << std::right << std::setw(9) << e.spectrum.events;
     if (e.overlapped) out << " (" << e.overlapped << " also in an earlier selection)";
-    out << "  from " << (e.source == EnergySource::TimeOfFlight ? "time of flight" : "energy detector")
+    out << "  from "
+        << (e.source == EnergySource::TimeOfFlight ? "time of flight" : "energy detector")
         << "  slope " << erd::deckReal(e.spectrum.slope) << " keV/ch  zero "
         << erd::deckReal(e.spectrum.zero) << " keV";
     if (e.weighted) out << "  weighted (unweighted beside it)";
-    if (e.spectrum.unphysical) out << "  " << e.spectrum.unphysical << " without an energy left out";
+    if (e.spectrum.unphysical)
+      out << "  " << e.spectrum.unphysical << " without an energy left out";
     if (e.spectrum.outsideEfficiency)
       out << "  " << e.spectrum.outsideEfficiency << " beyond the efficiency table";
     out << "\n";

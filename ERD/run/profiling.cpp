@@ -439,9 +439,13 @@ bool convertElement(State& s, const RunInput& in, const RunSetup& setup, int iel
     logWrite(s, r.fault);
     return false;
   }
-  return writeElementProfile(
-      s, in, iele, 0,
-      FixedLine().x(10).lit(" PROFILE SPECTRUM ").a(fileNameField(name), 22).lit(" HAS BEEN WRITTEN").str());
+  return writeElementProfile(s, in, iele, 0,
+                             FixedLine()
+                                 .x(10)
+                                 .lit(" PROFILE SPECTRUM ")
+                                 .a(fileNameField(name), 22)
+                                 .lit(" HAS BEEN WRITTEN")
+                                 .str());
 }
 
 bool readElementSpectrum(State& s, const RunInput& in, int iele, const std::string& unavailable,

@@ -548,8 +548,9 @@ TEST(ConvertInitial, NormalisesOnTheMonitorAndReturnsItsRecords) {
     const erd::ElementResult below =
         erd::convertInitial(e, det, walks, monitor, *coefficients, &ready);
     EXPECT_FALSE(below.profiled) << dmon;
-    EXPECT_EQ(below.fault,
-              "\n          NORMALIZATION FACTOR OF ELEMENT  2 IS NOT POSITIVE;\n          EXITING\n")
+    EXPECT_EQ(
+        below.fault,
+        "\n          NORMALIZATION FACTOR OF ELEMENT  2 IS NOT POSITIVE;\n          EXITING\n")
         << dmon;
   }
 }

@@ -50,8 +50,7 @@ TEST(SpectrumCheck, ResidualsAndChi2OverTheComparedChannels) {
   // that only the measurement or only the simulation fills is.
   const std::vector<double> measured{110, 80, 7, 4, 0, 0, 2, 1000};
   const std::vector<double> simulated{100, 100, 9, 4, 0, 0.25, 0, 1};
-  const erd::SpectrumCheck check(measured, simulated,
-                                 {true, true, false, true, true, true, true});
+  const erd::SpectrumCheck check(measured, simulated, {true, true, false, true, true, true, true});
   EXPECT_EQ(check.comparedChannels(), 5);
   EXPECT_DOUBLE_EQ(check.chi2(), 1 + 4 + 0 + 0.0625 + 4);
   EXPECT_DOUBLE_EQ(check.chi2PerChannel(), 9.0625 / 5);

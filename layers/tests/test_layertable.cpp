@@ -37,7 +37,7 @@ TEST(LayerBoundaries, SurfaceFilmEdgeAndEndOfTheConvertedDepth) {
     ASSERT_EQ(b.size(), 3u) << film;
     EXPECT_EQ(b[0], 0);
     EXPECT_NEAR(b[1], film * 10, 1.0) << film;  // the half-height of the O and Si edges
-    EXPECT_EQ(b[2], 950);                        // the bottom of channel 100
+    EXPECT_EQ(b[2], 950);                       // the bottom of channel 100
   }
 }
 
@@ -71,12 +71,14 @@ TEST(LayerTable, CountingUncertaintyKeepsTheMonitorShareWhole) {
   const double expected = std::sqrt(channels + s * s / 1e5);
   EXPECT_NEAR(row.elements[0].relative.sigma * 200, expected, 1e-9);
   // Averaging the monitor away would give sqrt(channels + 20 (s/20)^2 / 1e5).
-  EXPECT_GT(row.elements[0].relative.sigma * 200, std::sqrt(channels + 20 * std::pow(s / 20, 2) / 1e5) * 1.01);
+  EXPECT_GT(row.elements[0].relative.sigma * 200,
+            std::sqrt(channels + 20 * std::pow(s / 20, 2) / 1e5) * 1.01);
   // The at.% does not depend on the monitor.
   RunProfiles other = run;
   other.monitorCounts = 10;
-  EXPECT_DOUBLE_EQ(erd::layers::layerTable(other, {Layer{0, 200, 0}})[0].elements[0].atPercent.sigma,
-                   row.elements[0].atPercent.sigma);
+  EXPECT_DOUBLE_EQ(
+      erd::layers::layerTable(other, {Layer{0, 200, 0}})[0].elements[0].atPercent.sigma,
+      row.elements[0].atPercent.sigma);
 }
 
 TEST(LayerTable, PerMassDepthsCountAtomsThroughTheLayersMeanMass) {

@@ -88,6 +88,7 @@ TEST_F(ExampleRun, CommandWritesTheTableOfTheSampleLayers) {
   EXPECT_EQ(header.substr(0, head.size()), head);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].substr(0, 30), "2,20,200,180,1800,59.2127,2.2,");
-  EXPECT_NE(readFile("layers.csv").find("# layers of the sample description sample.txt\n"), std::string::npos);
+  EXPECT_NE(readFile("layers.csv").find("# layers of the sample description sample.txt\n"),
+            std::string::npos);
   EXPECT_NE(std::system(("'" + std::string(ERDLAYERS_BIN) + "' missing.exp 2> err").c_str()), 0);
 }

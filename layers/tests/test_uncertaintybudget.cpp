@@ -97,7 +97,8 @@ TEST(UncertaintyBudget, ContributionsAreHalfDifferencesAddedInQuadrature) {
   EXPECT_EQ(b.contributions.back().name, "monitor concentration");
   EXPECT_NEAR(b.contributions.back().areal[0][0], o * 0.01, o * 1e-12);
   const double counting = b.rows[0].elements[0].areal.sigma;
-  EXPECT_NEAR(b.arealTotal[0][0], std::sqrt(std::pow(o * 0.03, 2) + std::pow(o * 0.01, 2) + counting * counting),
+  EXPECT_NEAR(b.arealTotal[0][0],
+              std::sqrt(std::pow(o * 0.03, 2) + std::pow(o * 0.01, 2) + counting * counting),
               o * 1e-9);
   // A failing rerun names itself; a cancelled budget says so.
   const Budget bad = runBudget(q, [](const Rerun& r, RunProfiles&, std::string& e) {
@@ -114,8 +115,12 @@ TEST(UncertaintyBudget, EngineRerunsOfTheExampleAgreeWithADifferenceByHand) {
   const fs::path dir = erd_test::scratchDir();
   fs::copy(fs::path(EXAMPLES_DIR) / "wd", dir / "wd", fs::copy_options::recursive);
   fs::copy_file(fs::path(EXAMPLES_DIR) / "Ombrel.exp", dir / "Ombrel.exp");
-  for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(fs::path(OMBREL_SHARED_DATA) / f, dir / f);
-  ASSERT_EQ(std::system(("cd '" + dir.string() + "' && '" + TARVEX_BIN + "' --csv < Ombrel.exp > /dev/null").c_str()), 0);
+  for (const char* f : {"SCOEF.95A", "SCOEF.95B"})
+    fs::copy_file(fs::path(OMBREL_SHARED_DATA) / f, dir / f);
+  ASSERT_EQ(std::system(
+                ("cd '" + dir.string() + "' && '" + TARVEX_BIN + "' --csv < Ombrel.exp > /dev/null")
+                    .c_str()),
+            0);
   fs::current_path(dir);
   FinishedRun run;
   std::string error;
@@ -146,20 +151,24 @@ TEST(UncertaintyBudget, EngineRerunsOfTheExampleAgreeWithADifferenceByHand) {
     s << f.rdbuf();
     deck = s.str();
   }
-  for (const auto& [from, to, file] : {std::tuple{"CL 35 17 15 30 ", "CL 35 17 15 30.15 ", "up.exp"},
-                                       std::tuple{"CL 35 17 15 30 ", "CL 35 17 15 29.85 ", "down.exp"}}) {
+  for (const auto& [from, to, file] :
+       {std::tuple{"CL 35 17 15 30 ", "CL 35 17 15 30.15 ", "up.exp"},
+        std::tuple{"CL 35 17 15 30 ", "CL 35 17 15 29.85 ", "down.exp"}}) {
     std::string d = deck;
     d.replace(d.find(from), std::string(from).size(), to);
     d.replace(0, 3, "hand/");
     fs::create_directories("hand");
     fs::copy("wd", "hand", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     std::ofstream(file) << d;
-    ASSERT_EQ(std::system((std::string("'") + TARVEX_BIN + "' --csv < " + file + " > /dev/null").c_str()), 0);
+    ASSERT_EQ(
+        std::system((std::string("'") + TARVEX_BIN + "' --csv < " + file + " > /dev/null").c_str()),
+        0);
     FinishedRun moved;
     ASSERT_TRUE(readFinishedRun(file, moved, error)) << error;
     const double hand = layerTable(moved.profiles, q.layers)[1].elements[1].areal.value;
     const Contribution& beam = b.contributions[0];
-    const double budget = (std::string(file) == "up.exp" ? beam.plus : beam.minus)[1].elements[1].areal.value;
+    const double budget =
+        (std::string(file) == "up.exp" ? beam.plus : beam.minus)[1].elements[1].areal.value;
     EXPECT_NEAR(budget / hand, 1, 1e-9) << file;
   }
 }

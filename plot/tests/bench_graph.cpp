@@ -100,7 +100,7 @@ class BenchGraph : public QObject {
   void fullRepaintLinesOnlyLegendHidingLeastData() {
     LvGraph g;
     g.resize(1024, 768);
-    g.setLegendPosition(LvGraph::LegendInsideBest);
+    g.legend().setPosition(LvLegend::InsideBest);
     fill(g, 30, 1024, false);
     QImage buffer = imageBuffer();
     QBENCHMARK { repaint(g, buffer); }

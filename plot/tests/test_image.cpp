@@ -10,8 +10,8 @@ TEST(ColorScale, LogarithmicPositionsFromOneToTheMaximum) {
   const LvColorScale s(1000.0);
   struct Case {
     double value, position;
-  } cases[] = {{1.0, 0.0}, {10.0, 1.0 / 3}, {100.0, 2.0 / 3}, {1000.0, 1.0},
-               {5000.0, 1.0}, {0.5, 0.0}, {0.0, -1.0}, {-3.0, -1.0}};
+  } cases[] = {{1.0, 0.0},    {10.0, 1.0 / 3}, {100.0, 2.0 / 3}, {1000.0, 1.0},
+               {5000.0, 1.0}, {0.5, 0.0},      {0.0, -1.0},      {-3.0, -1.0}};
   for (const Case& c : cases) EXPECT_NEAR(s.position(c.value), c.position, 1e-12) << c.value;
   // A histogram of single counts: every filled cell at the top.
   EXPECT_EQ(LvColorScale(1.0).position(1.0), 1.0);

@@ -3,6 +3,7 @@
 #include "LvAxis.h"
 #include "tst_draw_common.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QtTest>
@@ -209,6 +210,12 @@ class TstAxisDraw : public QObject {
     QCOMPARE(LvAxis::scaledFont(f, 20).pointSize(), 18);
     QCOMPARE(LvAxis::scaledFont(f, 29.6).pointSize(), 26);
     QCOMPARE(LvAxis::scaledFont(f, 1).pointSize(), 18);  // trunc 0.9 = 0: unchanged
+    // A small plot (a preview, the residuals) shrinks its text no further
+    // than what reads on screen.
+    for (double scale : {2.0, 5.0, 8.0}) {
+      const QFont small = LvAxis::scaledFont(QFont(QStringLiteral("helvetica"), 12), scale);
+      QVERIFY2(QFontInfo(small).pixelSize() >= 9, qPrintable(QString::number(scale)));
+    }
   }
 };
 

@@ -79,13 +79,20 @@ void TestDialogs::lineEditDoubleKeystrokes_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("shown");
   QTest::addColumn<double>("value");
-  QTest::newRow("negative with exponent") << "-1.5e-3" << "-1.5e-3" << -1.5e-3;
-  QTest::newRow("decimal comma kept and read as a point") << "10,5" << "10,5" << 10.5;
-  QTest::newRow("comma with a point kept, not a number") << "1,000.5" << "1,000.5" << 0.0;
-  QTest::newRow("second point kept, not a number") << "1.2.3" << "1.2.3" << 0.0;
-  QTest::newRow("letters refused") << "1a2x" << "12" << 12.0;
-  QTest::newRow("capital E and plus") << "2E+7" << "2E+7" << 2e7;
-  QTest::newRow("leading point") << "-.5" << "-.5" << -0.5;
+  QTest::newRow("negative with exponent") << "-1.5e-3"
+                                          << "-1.5e-3" << -1.5e-3;
+  QTest::newRow("decimal comma kept and read as a point") << "10,5"
+                                                          << "10,5" << 10.5;
+  QTest::newRow("comma with a point kept, not a number") << "1,000.5"
+                                                         << "1,000.5" << 0.0;
+  QTest::newRow("second point kept, not a number") << "1.2.3"
+                                                   << "1.2.3" << 0.0;
+  QTest::newRow("letters refused") << "1a2x"
+                                   << "12" << 12.0;
+  QTest::newRow("capital E and plus") << "2E+7"
+                                      << "2E+7" << 2e7;
+  QTest::newRow("leading point") << "-.5"
+                                 << "-.5" << -0.5;
 }
 
 void TestDialogs::lineEditDoubleKeystrokes() {
@@ -281,18 +288,18 @@ void TestDialogs::editDataSetAppliesNameLineAndSymbol() {
 void TestDialogs::editLegendResults() {
   FakePrompt prompt;
   QFont font(QStringLiteral("helvetica"), 12);
-  LvEditLegend dialog(LvGraph::LegendInsideLeft, font, QPen(Qt::black, 1));
+  LvEditLegend dialog(LvLegend::InsideLeft, font, QPen(Qt::black, 1));
   QVERIFY(dialog.positionButton(1)->isChecked());
-  QCOMPARE(dialog.position(), LvGraph::LegendInsideLeft);
+  QCOMPARE(dialog.position(), LvLegend::InsideLeft);
   QCOMPARE(dialog.positionButton(3)->text(), QStringLiteral("Outside Right"));
   QCOMPARE(dialog.positionButton(4)->text(), QStringLiteral("Inside, Hiding the Least Data"));
   dialog.positionButton(4)->click();
-  QCOMPARE(dialog.position(), LvGraph::LegendInsideBest);
-  QVERIFY(LvEditLegend(LvGraph::LegendInsideBest, font, QPen()).positionButton(4)->isChecked());
+  QCOMPARE(dialog.position(), LvLegend::InsideBest);
+  QVERIFY(LvEditLegend(LvLegend::InsideBest, font, QPen()).positionButton(4)->isChecked());
   QVERIFY(!dialog.applyToAxes());
   QCOMPARE(dialog.applyBox()->text(), QStringLiteral("Apply color and font to axes"));
   dialog.positionButton(0)->click();
-  QCOMPARE(dialog.position(), LvGraph::LegendNone);
+  QCOMPARE(dialog.position(), LvLegend::None);
   prompt.fontAccepted = false;
   dialog.fontButton()->click();
   QCOMPARE(dialog.font().pointSize(), 12);
@@ -303,8 +310,8 @@ void TestDialogs::editLegendResults() {
   dialog.applyBox()->click();
   QVERIFY(dialog.applyToAxes());
   // No radio button checked reads as Outside Right.
-  LvEditLegend none(LvGraph::LegendPosition(7), font, QPen());
-  QCOMPARE(none.position(), LvGraph::LegendOutsideRight);
+  LvEditLegend none(LvLegend::Position(7), font, QPen());
+  QCOMPARE(none.position(), LvLegend::OutsideRight);
 }
 
 void TestDialogs::fitDialogPolateBoxes() {
@@ -417,7 +424,7 @@ void TestDialogs::pictures() {
   LvDataSet d(QStringLiteral("Si"), QPen(Qt::red, 1), 2, 5, QPen(Qt::red, 1));
   LvEditDataSet editDataSet(&d);
   picture(&editDataSet, "dataset");
-  LvEditLegend legend(LvGraph::LegendInsideRight, QFont(QStringLiteral("helvetica"), 12),
+  LvEditLegend legend(LvLegend::InsideRight, QFont(QStringLiteral("helvetica"), 12),
                       QPen(Qt::black, 1));
   picture(&legend, "legend");
   LvFitDialog fit(true);

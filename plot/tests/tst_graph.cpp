@@ -1,6 +1,7 @@
 // The graph widget: size factor, plot rectangle, legend layout and positions,
 // autoscale, the data set list, the off-screen picture and the settings file.
 #include "LvGraph.h"
+#include "LvVerticalMarkers.h"
 #include "tst_draw_common.h"
 
 #include <QDataStream>
@@ -36,7 +37,7 @@ QImage paint(LvGraph& g) {
 }
 
 int legendLineHeight(const LvGraph& g, const QImage& img) {
-  QFont f = g.legendFont();
+  QFont f = g.legend().font();
   f.setPixelSize(int(std::trunc(12 * g.scaleFactor() / 20.0)));
   return QFontMetrics(f, &img).height();
 }
@@ -77,13 +78,13 @@ class TstGraph : public QObject {
     QCOMPARE(g.focusPolicy(), Qt::StrongFocus);
     QCOMPARE(g.xAxis()->title(), QStringLiteral("X"));
     QCOMPARE(g.yAxis()->title(), QStringLiteral("Y"));
-    QCOMPARE(int(g.legendPosition()), 2);
-    QCOMPARE(g.legendFont().pointSize(), 12);
-    QCOMPARE(g.legendFont().weight(), int(QFont::Normal));
+    QCOMPARE(int(g.legend().position()), 2);
+    QCOMPARE(g.legend().font().pointSize(), 12);
+    QCOMPARE(g.legend().font().weight(), int(QFont::Normal));
     QCOMPARE(g.xAxis()->titleFont().pointSize(), 18);
     QCOMPARE(g.xAxis()->labelFont().pointSize(), 14);
     QCOMPARE(g.yAxis()->titleFont().weight(), int(QFont::Normal));
-    QCOMPARE(g.legendFramePen(), QPen(Qt::black, 1, Qt::SolidLine));
+    QCOMPARE(g.legend().framePen(), QPen(Qt::black, 1, Qt::SolidLine));
     QCOMPARE(g.xAxis()->framePen().width(), 2);
     QCOMPARE(g.xAxis()->gridPen().style(), Qt::DotLine);
     QCOMPARE(g.dataSetCount(), 0);
@@ -132,9 +133,9 @@ class TstGraph : public QObject {
     g.resize(600, 600);
     paint(g);
     // No data sets, no legend box.
-    QVERIFY(g.legendBox().isNull());
-    QCOMPARE(g.legendWidth(), 0);
-    QCOMPARE(g.legendHeight(), 0);
+    QVERIFY(g.legend().box().isNull());
+    QCOMPARE(g.legend().width(), 0);
+    QCOMPARE(g.legend().height(), 0);
     QVERIFY(isWhite(paint(g), g.plotRect().right() - 40, g.plotRect().top() + 25));
     for (LvAxis* a : {g.xAxis(), g.yAxis()}) {
       QCOMPARE(a->min(), 0.1);
@@ -147,7 +148,7 @@ class TstGraph : public QObject {
 
   void autoscaleWidensOverDataSetsWithoutMarkers() {
     LvGraph g;
-    g.markersEnabled = true;
+    g.setMarkersEnabled(true);
     auto a = std::make_unique<LvDataSet>(QStringLiteral("a"), QPen(), 0, 5, QPen());
     a->append(1, -2);
     a->append(5, 3);
@@ -248,23 +249,23 @@ class TstGraph : public QObject {
       g.addDataSet(line(QStringLiteral("Si"), QColor(200, 0, 0), 0, 0, 10, 10));
       g.addDataSet(line(QStringLiteral("O"), QColor(0, 0, 200), 0, 10, 10, 0));
       g.addDataSet(line(QStringLiteral("Carbon"), QColor(0, 150, 0), 0, 5, 10, 5));
-      QVERIFY(g.setLegendPosition(LvGraph::LegendPosition(position)));
+      QVERIFY(g.legend().setPosition(LvLegend::Position(position)));
       const QImage img = paint(g);
 
       LvGraph reference;
       reference.resize(600, 600);
-      reference.setLegendPosition(LvGraph::LegendNone);
+      reference.legend().setPosition(LvLegend::None);
       reference.addDataSet(line(QStringLiteral("x"), Qt::black, 0, 0, 10, 10));
       paint(reference);
       const QRect r = g.plotRect();
 
       if (position == 0) {
         QCOMPARE(r, reference.plotRect());
-        QVERIFY(g.legendBox().isNull());
+        QVERIFY(g.legend().box().isNull());
         QVERIFY(g.firstDataSet()->legendRect().isNull());
         continue;
       }
-      const QRect box = g.legendBox();
+      const QRect box = g.legend().box();
       switch (position) {
         case 1:  // Inside Left: 1.5 scale from the left frame, less half a scale of box margin
           QCOMPARE(r, reference.plotRect());
@@ -277,7 +278,7 @@ class TstGraph : public QObject {
           QCOMPARE(box.top(), r.top() + 20);
           break;
         case 3:  // Outside Right: the plot narrows by the legend width plus twice the scale
-          QCOMPARE(r.width(), reference.plotRect().width() - g.legendWidth() - 40);
+          QCOMPARE(r.width(), reference.plotRect().width() - g.legend().width() - 40);
           QCOMPARE(box.left(), r.right() + 20 + 30 - 10);
           QCOMPARE(box.top(), r.top());
           break;
@@ -288,23 +289,24 @@ class TstGraph : public QObject {
       QVERIFY(isInk(img, box.center().x(), box.top()));
       QVERIFY(isInk(img, box.center().x(), box.bottom()));
       QVERIFY(isWhite(img, box.right() - 3, box.bottom() - 3));
-      QCOMPARE(box.width(), g.legendWidth() + 20);
-      QCOMPARE(box.height(), g.legendHeight() + 20);
+      QCOMPARE(box.width(), g.legend().width() + 20);
+      QCOMPARE(box.height(), g.legend().height() + 20);
 
       // Entries stacked by the entry height, each with its sample line and
       // its name in the data set's colour.
       const int h = legendLineHeight(g, img);
-      QCOMPARE(g.entryHeight(), h + 10);
+      QCOMPARE(g.legend().entryHeight(), h + 10);
       int i = 0;
       for (LvDataSet* d = g.firstDataSet(); d; d = g.dataSet(++i)) {
-        const int y = g.legendY() + 10 + i * g.entryHeight();
-        QCOMPARE(d->legendRect(), QRect(g.legendX(), y - 5, g.legendWidth(), g.entryHeight()));
+        const int y = g.legend().y() + 10 + i * g.legend().entryHeight();
+        QCOMPARE(d->legendRect(),
+                 QRect(g.legend().x(), y - 5, g.legend().width(), g.legend().entryHeight()));
         QVERIFY(box.contains(d->legendRect()));
         const QRgb c = d->linePen().color().rgb();
-        QCOMPARE(img.pixel(g.legendX() + 5, y + h / 2), c);
-        QCOMPARE(img.pixel(g.legendX() + 30, y + h / 2), c);
+        QCOMPARE(img.pixel(g.legend().x() + 5, y + h / 2), c);
+        QCOMPARE(img.pixel(g.legend().x() + 30, y + h / 2), c);
         const int distance =
-            nearestColour(img, QRect(g.legendX() + 40, y, g.legendWidth() - 40, h), c);
+            nearestColour(img, QRect(g.legend().x() + 40, y, g.legend().width() - 40, h), c);
         QVERIFY2(distance < 90, qPrintable(QString::number(distance)));
       }
     }
@@ -317,16 +319,16 @@ class TstGraph : public QObject {
     for (int i = 0; i < 40; ++i)
       g.addDataSet(line(QStringLiteral("set_%1").arg(i), Qt::black, 0, 0, 1, 1));
     const QImage img = paint(g);
-    QVERIFY(g.legendColumns() > 1);
-    QCOMPARE(g.legendColumns(), (40 + g.legendRows() - 1) / g.legendRows());
+    QVERIFY(g.legend().columns() > 1);
+    QCOMPARE(g.legend().columns(), (40 + g.legend().rows() - 1) / g.legend().rows());
     const QRect frame = g.plotRect();
-    QVERIFY2(frame.contains(g.legendBox()), qPrintable(QStringLiteral("%1 %2 %3 %4")
-                                                           .arg(g.legendBox().left())
-                                                           .arg(g.legendBox().top())
-                                                           .arg(g.legendBox().right())
-                                                           .arg(g.legendBox().bottom())));
+    QVERIFY2(frame.contains(g.legend().box()), qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                                              .arg(g.legend().box().left())
+                                                              .arg(g.legend().box().top())
+                                                              .arg(g.legend().box().right())
+                                                              .arg(g.legend().box().bottom())));
     for (int i = 0; i < g.dataSetCount(); ++i)
-      QVERIFY(g.legendBox().contains(g.dataSet(i)->legendRect()));
+      QVERIFY(g.legend().box().contains(g.dataSet(i)->legendRect()));
     // The entry of set 0 is in the first column, the last one in the last.
     QVERIFY(g.firstDataSet()->legendRect().left() < g.dataSet(39)->legendRect().left());
     Q_UNUSED(img);
@@ -338,15 +340,15 @@ class TstGraph : public QObject {
       small.addDataSet(
           line(QStringLiteral("a rather long data set name %1").arg(i), Qt::black, 0, 0, 1, 1));
     paint(small);
-    QVERIFY(small.plotRect().contains(small.legendBox()));
+    QVERIFY(small.plotRect().contains(small.legend().box()));
 
     // A few entries keep one column and their height.
     LvGraph few;
     few.resize(600, 600);
     few.addDataSet(line(QStringLiteral("a"), Qt::black, 0, 0, 1, 1));
     const QImage img2 = paint(few);
-    QCOMPARE(few.legendColumns(), 1);
-    QCOMPARE(few.entryHeight(), legendLineHeight(few, img2) + 10);
+    QCOMPARE(few.legend().columns(), 1);
+    QCOMPARE(few.legend().entryHeight(), legendLineHeight(few, img2) + 10);
 
     // A low plot (the residuals under the spectra) scales its font no
     // smaller than what still reads: entries at least 8 pixels high.
@@ -355,21 +357,21 @@ class TstGraph : public QObject {
     for (const char* n : {"HX chi2/N 0.606", "OX chi2/N 0.41", "SI chi2/N 1.28"})
       low.addDataSet(line(QString::fromLatin1(n), Qt::black, 0, 0, 1, 1));
     const QImage img3 = paint(low);
-    QFont eight = low.legendFont();
+    QFont eight = low.legend().font();
     eight.setPixelSize(8);
     QVERIFY(legendLineHeight(low, img3) <
             QFontMetrics(eight, &img3).height());  // scaled alone: smaller
-    QVERIFY2(low.entryHeight() - int(std::trunc(low.scaleFactor() / 2.0)) >=
+    QVERIFY2(low.legend().entryHeight() - int(std::trunc(low.scaleFactor() / 2.0)) >=
                  QFontMetrics(eight, &img3).height(),
-             qPrintable(QString::number(low.entryHeight())));
-    QVERIFY(low.plotRect().contains(low.legendBox()));
+             qPrintable(QString::number(low.legend().entryHeight())));
+    QVERIFY(low.plotRect().contains(low.legend().box()));
 
     // A graph too small for one entry still paints and ends.
     LvGraph tiny;
     tiny.resize(60, 40);
     tiny.addDataSet(line(QStringLiteral("a"), Qt::black, 0, 0, 1, 1));
     paint(tiny);
-    QVERIFY(tiny.entryHeight() >= 1);
+    QVERIFY(tiny.legend().entryHeight() >= 1);
   }
 
   void legendMovesAndHides() {
@@ -377,26 +379,26 @@ class TstGraph : public QObject {
     g.resize(600, 600);
     g.addDataSet(line(QStringLiteral("Si"), Qt::red, 0, 0, 10, 10));
     paint(g);
-    const QRect home = g.legendBox();
+    const QRect home = g.legend().box();
     // Dragged by an entry to the left: the box follows.
     const QPoint grip = g.firstDataSet()->legendRect().center();
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(&g, grip - QPoint(200, -100));
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, grip - QPoint(200, -100));
     paint(g);
-    QVERIFY(qAbs(g.legendBox().left() - (home.left() - 200)) <= 2);
-    QVERIFY(qAbs(g.legendBox().top() - (home.top() + 100)) <= 2);
+    QVERIFY(qAbs(g.legend().box().left() - (home.left() - 200)) <= 2);
+    QVERIFY(qAbs(g.legend().box().top() - (home.top() + 100)) <= 2);
     // Pushed far out it stops at the frame.
-    g.setLegendShift(QPointF(-5.0, 5.0));
+    g.legend().setShift(QPointF(-5.0, 5.0));
     paint(g);
-    QVERIFY(g.plotRect().contains(g.legendBox()));
+    QVERIFY(g.plotRect().contains(g.legend().box()));
     // Hidden and shown again at its position.
-    g.setLegendPosition(LvGraph::LegendInsideLeft);
-    g.setLegendVisible(false);
+    g.legend().setPosition(LvLegend::InsideLeft);
+    g.legend().setVisible(false);
     paint(g);
-    QVERIFY(g.legendBox().isNull());
-    g.setLegendVisible(true);
-    QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideLeft));
+    QVERIFY(g.legend().box().isNull());
+    g.legend().setVisible(true);
+    QCOMPARE(int(g.legend().position()), int(LvLegend::InsideLeft));
   }
 
   void draggedLegendComesBackWithTheSettings() {
@@ -412,13 +414,13 @@ class TstGraph : public QObject {
       QTest::mouseMove(&g, grip - QPoint(150, -80));
       QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, grip - QPoint(150, -80));
       paint(g);
-      moved = g.legendBox();
+      moved = g.legend().box();
     }
     LvGraph g(file);
     g.resize(600, 600);
     g.addDataSet(line(QStringLiteral("Si"), Qt::red, 0, 0, 10, 10));
     paint(g);
-    QCOMPARE(g.legendBox(), moved);
+    QCOMPARE(g.legend().box(), moved);
   }
 
   void bestLegendPlaceHidesTheLeastData() {
@@ -446,26 +448,53 @@ class TstGraph : public QObject {
       return n;
     };
     paint(g);
-    QVERIFY(covered(g.legendBox()) > 10);  // inside right, the default
-    QVERIFY(g.setLegendPosition(LvGraph::LegendInsideBest));
+    QVERIFY(covered(g.legend().box()) > 10);  // inside right, the default
+    QVERIFY(g.legend().setPosition(LvLegend::InsideBest));
     paint(g);
-    QCOMPARE(covered(g.legendBox()), 0);
-    QVERIFY(g.legendBox().left() < g.plotRect().center().x());
-    QVERIFY(g.legendBox().bottom() < g.plotRect().center().y());
-    QVERIFY(g.plotRect().contains(g.legendBox()));
+    QCOMPARE(covered(g.legend().box()), 0);
+    QVERIFY(g.legend().box().left() < g.plotRect().center().x());
+    QVERIFY(g.legend().box().bottom() < g.plotRect().center().y());
+    QVERIFY(g.plotRect().contains(g.legend().box()));
     // The user still drags it, from where it was put.
-    const QRect home = g.legendBox();
+    const QRect home = g.legend().box();
     const QPoint grip = g.firstDataSet()->legendRect().center();
     QTest::mousePress(&g, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(&g, grip + QPoint(40, 120));
     QTest::mouseRelease(&g, Qt::LeftButton, Qt::NoModifier, grip + QPoint(40, 120));
     paint(g);
-    QVERIFY(qAbs(g.legendBox().left() - (home.left() + 40)) <= 2);
-    QVERIFY(qAbs(g.legendBox().top() - (home.top() + 120)) <= 2);
+    QVERIFY(qAbs(g.legend().box().left() - (home.left() + 40)) <= 2);
+    QVERIFY(qAbs(g.legend().box().top() - (home.top() + 120)) <= 2);
     // Hidden and shown again, it comes back to the best place.
-    g.setLegendVisible(false);
-    g.setLegendVisible(true);
-    QCOMPARE(int(g.legendPosition()), int(LvGraph::LegendInsideBest));
+    g.legend().setVisible(false);
+    g.legend().setVisible(true);
+    QCOMPARE(int(g.legend().position()), int(LvLegend::InsideBest));
+  }
+
+  void bestLegendPlaceAvoidsTheVerticalMarkers() {
+    // Data along the bottom only: the upper right is free until two layer
+    // boundaries run through it; the legend then goes where no line runs.
+    TestGraph g;
+    g.resize(600, 500);
+    auto bottom =
+        std::make_unique<LvDataSet>(QStringLiteral("bottom"), QPen(Qt::blue, 1), 0, 5.0, QPen());
+    for (int i = 0; i <= 100; ++i) bottom->append(0.1 * i, 0.5);
+    bottom->append(10.0, 10.0);
+    g.addDataSet(std::move(bottom));
+    QVERIFY(g.legend().setPosition(LvLegend::InsideBest));
+    paint(g);
+    const QRect free = g.legend().box();
+    QVERIFY(free.left() > g.plotRect().center().x());  // upper right, the first place
+    const double x1 = g.xAxis()->fromPixel(free.left() + free.width() / 3);
+    const double x2 = g.xAxis()->fromPixel(free.left() + 2 * free.width() / 3);
+    g.verticalMarkers()->setPositions({x1, x2});
+    paint(g);
+    const QRect box = g.legend().box();
+    QVERIFY(box != free);
+    for (double x : {x1, x2}) {
+      const int px = g.xAxis()->toPixel(x);
+      QVERIFY2(px < box.left() || px > box.right(), qPrintable(QString::number(px)));
+    }
+    QVERIFY(box.bottom() < g.plotRect().center().y());  // still clear of the data
   }
 
   void overlaysShareTheEntryOfTheirData() {
@@ -488,12 +517,12 @@ class TstGraph : public QObject {
     }
     paint(alone);
     const QImage img = paint(both);
-    QCOMPARE(both.legendEntryCount(), 20);
-    QCOMPARE(both.legendRows(), alone.legendRows());
-    QCOMPARE(both.legendColumns(), alone.legendColumns());
-    QVERIFY(both.legendBox().height() <= both.plotRect().height() / 2 + both.scaleFactor());
-    QCOMPARE(both.legendBox().height(), alone.legendBox().height());
-    QVERIFY(both.plotRect().contains(both.legendBox()));
+    QCOMPARE(both.legend().entryCount(), 20);
+    QCOMPARE(both.legend().rows(), alone.legend().rows());
+    QCOMPARE(both.legend().columns(), alone.legend().columns());
+    QVERIFY(both.legend().box().height() <= both.plotRect().height() / 2 + both.scaleFactor());
+    QCOMPARE(both.legend().box().height(), alone.legend().box().height());
+    QVERIFY(both.plotRect().contains(both.legend().box()));
     // Each overlay's line lies inside its data's entry, right of the data's
     // own line, and shows the overlay's colour there.
     for (int i = 0; i < 20; ++i) {
@@ -511,29 +540,29 @@ class TstGraph : public QObject {
         QPoint(data[3]->legendRect().right() - 2, data[3]->legendRect().center().y()));
     QCOMPARE(both.selectedDataSet(), data[3]);
     // The entry still drags the legend.
-    const QRect home = both.legendBox();
+    const QRect home = both.legend().box();
     const QPoint grip = overlays[0]->legendRect().center();
     QTest::mousePress(&both, Qt::LeftButton, Qt::NoModifier, grip);
     QTest::mouseMove(&both, grip + QPoint(-100, 60));
     QTest::mouseRelease(&both, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-100, 60));
     paint(both);
-    QVERIFY(qAbs(both.legendBox().left() - (home.left() - 100)) <= 2);
+    QVERIFY(qAbs(both.legend().box().left() - (home.left() - 100)) <= 2);
 
     // Its data deleted, an overlay gets an entry of its own; undo brings the
     // shared entry back (the undo copies keep whose entry they share).
     both.selectDataSet(data[0]);
     both.deleteSelectedDataSet();
     paint(both);
-    QCOMPARE(both.legendEntryCount(), 20);
+    QCOMPARE(both.legend().entryCount(), 20);
     QVERIFY(!overlays[0]->legendRect().isNull());
     both.undo();
     paint(both);
-    QCOMPARE(both.legendEntryCount(), 20);
+    QCOMPARE(both.legend().entryCount(), 20);
     // A copy the user makes is a curve of its own.
     both.selectDataSet(both.dataSet(20));
     both.copySelectedDataSet();
     paint(both);
-    QCOMPARE(both.legendEntryCount(), 21);
+    QCOMPARE(both.legend().entryCount(), 21);
   }
 
   void sharingWithNoDataSetLeavesThePictureAsItWas() {
@@ -547,7 +576,7 @@ class TstGraph : public QObject {
     }
     dangling.dataSet(1)->setLegendSharedWith(dangling.dataSet(1)->serial() + 1000);
     QCOMPARE(paint(dangling), paint(plain));
-    QCOMPARE(dangling.legendEntryCount(), 2);
+    QCOMPARE(dangling.legend().entryCount(), 2);
   }
 
   void spotsAndMarkers() {
@@ -557,7 +586,7 @@ class TstGraph : public QObject {
     d->append(0, 0);
     d->append(10, 10);
     g.addDataSet(std::move(d));
-    g.setLegendPosition(LvGraph::LegendNone);
+    g.legend().setPosition(LvLegend::None);
     g.addSpot(2.5, 2.5, 3.5, 3.5);
     g.addSpot(-5, 6.5, 0.5, 7.5);  // reaches left of the plot: clipped
     QCOMPARE(g.spotCount(), 2);
@@ -572,7 +601,7 @@ class TstGraph : public QObject {
     // Markers only when enabled, in green.
     const QPoint m(x->toPixel(9), y->toPixel(9));
     QVERIFY(!hasColour(img, QRect(m - QPoint(3, 3), QSize(7, 7)), qRgb(0, 230, 0)));
-    g.markersEnabled = true;
+    g.setMarkersEnabled(true);
     img = paint(g);
     QCOMPARE(img.pixel(m), qRgb(0, 230, 0));
     QCOMPARE(img.pixel(m + QPoint(5, 0)), qRgb(0, 230, 0));
@@ -583,10 +612,10 @@ class TstGraph : public QObject {
     {
       LvGraph g(file);
       g.setTitle(QStringLiteral("Depth profiles"));
-      g.setLegendPosition(LvGraph::LegendOutsideRight);
-      g.setLegendShift(QPointF(-0.25, 0.125));  // dragged by the user
-      g.setLegendFramePen(QPen(QColor(10, 20, 30), 3, Qt::DashLine));
-      g.setLegendFont(QFont(QStringLiteral("courier"), 9, QFont::Bold, true));
+      g.legend().setPosition(LvLegend::OutsideRight);
+      g.legend().setShift(QPointF(-0.25, 0.125));  // dragged by the user
+      g.legend().setFramePen(QPen(QColor(10, 20, 30), 3, Qt::DashLine));
+      g.legend().setFont(QFont(QStringLiteral("courier"), 9, QFont::Bold, true));
       LvAxis* x = g.xAxis();
       x->setTitle(QStringLiteral("Depth (10^{15} at/cm^{2})"));
       x->setTitleFont(QFont(QStringLiteral("helvetica"), 20));
@@ -612,13 +641,13 @@ class TstGraph : public QObject {
     LvGraph g(file);
     QCOMPARE(g.title(), QStringLiteral("Depth profiles"));
     QCOMPARE(g.windowTitle(), QStringLiteral("Depth profiles"));
-    QCOMPARE(int(g.legendPosition()), 3);
-    QCOMPARE(g.legendShift(), QPointF(-0.25, 0.125));
-    QCOMPARE(g.legendFramePen(), QPen(QColor(10, 20, 30), 3, Qt::DashLine));
-    QCOMPARE(g.legendFont().family(), QStringLiteral("courier"));
-    QCOMPARE(g.legendFont().pointSize(), 9);
-    QVERIFY(g.legendFont().italic());
-    QCOMPARE(g.legendFont().weight(), int(QFont::Bold));
+    QCOMPARE(int(g.legend().position()), 3);
+    QCOMPARE(g.legend().shift(), QPointF(-0.25, 0.125));
+    QCOMPARE(g.legend().framePen(), QPen(QColor(10, 20, 30), 3, Qt::DashLine));
+    QCOMPARE(g.legend().font().family(), QStringLiteral("courier"));
+    QCOMPARE(g.legend().font().pointSize(), 9);
+    QVERIFY(g.legend().font().italic());
+    QCOMPARE(g.legend().font().weight(), int(QFont::Bold));
     const LvAxis* x = g.xAxis();
     QCOMPARE(x->title(), QStringLiteral("Depth (10^{15} at/cm^{2})"));
     QCOMPARE(x->titleFont().family(), QStringLiteral("helvetica"));
@@ -661,9 +690,9 @@ class TstGraph : public QObject {
     }
     LvGraph g(file);
     QCOMPARE(g.title(), QStringLiteral("T"));
-    QCOMPARE(int(g.legendPosition()), 2);
-    QCOMPARE(g.legendShift(), QPointF());  // a file without the shift
-    QCOMPARE(g.legendFramePen().color(), QColor(Qt::red));
+    QCOMPARE(int(g.legend().position()), 2);
+    QCOMPARE(g.legend().shift(), QPointF());  // a file without the shift
+    QCOMPARE(g.legend().framePen().color(), QColor(Qt::red));
     for (const LvAxis* a : {g.xAxis(), g.yAxis()}) {
       QCOMPARE(a->title(), QStringLiteral("A"));
       QCOMPARE(int(a->titleSides()), 1);
@@ -688,7 +717,7 @@ class TstGraph : public QObject {
     }
     LvGraph g(file);
     QCOMPARE(g.title(), QString());
-    QCOMPARE(int(g.legendPosition()), 2);
+    QCOMPARE(int(g.legend().position()), 2);
     QCOMPARE(g.xAxis()->title(), QStringLiteral("X"));
     // The graph writes a complete file when destroyed.
   }

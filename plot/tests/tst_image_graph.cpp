@@ -31,7 +31,7 @@ class TstImageGraph : public QObject {
   void cellsAreDrawnWhereTheAxesMapThem() {
     LvGraph g;
     g.resize(500, 400);
-    g.setLegendVisible(false);
+    g.legend().setVisible(false);
     g.setImage(twoCells());
     const QImage img = paint(g);
     QCOMPARE(g.xAxis()->tickStart(), 0.0);
@@ -51,7 +51,7 @@ class TstImageGraph : public QObject {
   void middleDragPansAndUnzoomRestores() {
     LvGraph g;
     g.resize(500, 400);
-    g.setLegendVisible(false);
+    g.legend().setVisible(false);
     g.setImage(twoCells());
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));

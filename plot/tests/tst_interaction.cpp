@@ -116,7 +116,7 @@ void TestInteraction::legendClickSelects() {
   QCOMPARE(t.prompt.menusShown, 1);
   QCOMPARE(t.prompt.lastMenu[0].text, QStringLiteral("b"));
   // A hidden legend has no entries to hit, even where they were last drawn.
-  t.g.setLegendPosition(LvGraph::LegendNone);
+  t.g.legend().setPosition(LvLegend::None);
   t.g.redraw();
   t.paint();
   t.rightClick(t.legendCentre(2));
@@ -137,7 +137,7 @@ void TestInteraction::dataSetMenu() {
   t.rightClick(t.legendCentre(0));
   QCOMPARE(t.g.dataSetCount(), 4);
   QCOMPARE(t.set(3)->name(), QStringLiteral("a_0"));
-  t.g.readOnly = true;
+  t.g.setReadOnly(true);
   t.rightClick(t.legendCentre(0));
   QCOMPARE(t.prompt.menuTexts(), QStringList{"(Read-Only graph, no data modification allowed)"});
   QVERIFY(!t.prompt.menuItemEnabled("(Read-Only graph, no data modification allowed)"));
@@ -190,7 +190,7 @@ void TestInteraction::graphMenuEnabledStates() {
   t.rightClick(t.inside());
   QVERIFY(!t.g.isZoomed());
 
-  t.g.readOnly = true;
+  t.g.setReadOnly(true);
   t.prompt.menuChoice.clear();
   t.rightClick(t.inside());
   QCOMPARE(t.prompt.menuTexts(),
@@ -307,7 +307,7 @@ void TestInteraction::shiftClickPlacesMarkers() {
   QTest::mouseClick(&t.g, Qt::LeftButton, Qt::ShiftModifier, t.inside());
   QCOMPARE(spy.count(), 0);  // markers not enabled
   QCOMPARE(t.g.markers()->count(), 0);
-  t.g.markersEnabled = true;
+  t.g.setMarkersEnabled(true);
   const QPoint at = t.inside() + QPoint(10, -10);
   QTest::mouseClick(&t.g, Qt::LeftButton, Qt::ShiftModifier, at);
   QCOMPARE(spy.count(), 1);
@@ -401,7 +401,7 @@ void TestInteraction::arithmeticKeysOpenTheOperation() {
 
 void TestInteraction::readOnlyKeys() {
   Graph t;
-  t.g.readOnly = true;
+  t.g.setReadOnly(true);
   for (int key : {Qt::Key_C, Qt::Key_Delete, Qt::Key_T, Qt::Key_L, Qt::Key_Plus}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(&t.g, &press);
@@ -649,12 +649,12 @@ void TestInteraction::legendDialogAppliesToAxes() {
     return pressOk(d);
   };
   QTest::keyClick(&t.g, Qt::Key_L);
-  QCOMPARE(int(t.g.legendPosition()), 3);
-  QCOMPARE(t.g.legendFont().pointSize(), 30);
-  QCOMPARE(t.g.legendFramePen().color(), QColor(0, 128, 0));
+  QCOMPARE(int(t.g.legend().position()), 3);
+  QCOMPARE(t.g.legend().font().pointSize(), 30);
+  QCOMPARE(t.g.legend().framePen().color(), QColor(0, 128, 0));
   for (LvAxis* axis : {t.g.xAxis(), t.g.yAxis()}) {
-    QCOMPARE(axis->titleFont().family(), t.g.legendFont().family());
-    QCOMPARE(axis->labelFont().family(), t.g.legendFont().family());
+    QCOMPARE(axis->titleFont().family(), t.g.legend().font().family());
+    QCOMPARE(axis->labelFont().family(), t.g.legend().font().family());
     QCOMPARE(axis->framePen().color(), QColor(0, 128, 0));
     QCOMPARE(axis->tickPen().color(), QColor(0, 128, 0));
     QCOMPARE(axis->gridPen().color(), QColor(0, 128, 0));

@@ -75,7 +75,7 @@ QList<Field> wholeFields() {
   auto openDataSet = [] { return std::make_unique<LvEditDataSet>(&dataSet()); };
   auto openFit = [] { return std::make_unique<LvFitDialog>(false); };
   auto openLegend = [] {
-    return std::make_unique<LvEditLegend>(LvGraph::LegendInsideLeft, QFont(), QPen(Qt::black, 1));
+    return std::make_unique<LvEditLegend>(LvLegend::InsideLeft, QFont(), QPen(Qt::black, 1));
   };
   return {
       {"axis tick count", openAxis,

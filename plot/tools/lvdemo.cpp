@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   LvGraph profiles;
   profiles.setTitle(QStringLiteral("Depth profiles"));
   profiles.resize(800, 600);
-  profiles.setLegendPosition(LvGraph::LegendOutsideRight);
+  profiles.legend().setPosition(LvLegend::OutsideRight);
   profiles.xAxis()->setTitle(QStringLiteral("Depth (10^{15} at/cm^{2})"));
   profiles.yAxis()->setTitle(QStringLiteral("c_{i} (at. fraction), \\{r} = 2.2 g/cm^{3}"));
   profiles.addDataSet(

@@ -263,6 +263,58 @@ TEST_F(DeckFileTest, ElementRecordsReadAsTheEngineReadsThem) {
   EXPECT_EQ(read.settings.iterations, 7);
 }
 
+// The beam and monitor records by the engine's readers: its numbers (D
+// exponents, "/" for the rest of a record), and a fault that leaves the
+// item it names and those after it as the dialog had them.
+TEST_F(DeckFileTest, BeamAndMonitorRecordsReadAsTheEngineReadsThem) {
+  const QString example = fixtures::exampleDeck();
+  const QString beam = "CL 35 17 15 30 1 10 5.2 1";
+  const QString monitor = "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 200 SI.SPE";
+  struct Case {
+    const char* name;
+    QString from, to;
+    bool complete;
+    const char *angle, *energy, *minEnergy, *step, *slope, *lower, *upper;
+    bool atomUnits;
+  };
+  const Case cases[] = {
+      {"as written", beam, beam, true, "15", "30", "1", "10", "5.2", "100", "200", true},
+      {"D exponent, trailing zeros", beam, "CL 35 17 15.0 3D1 1 1.0E1 5.20 1", true, "15", "30",
+       "1", "10", "5.2", "100", "200", true},
+      {"slash in the beam", beam, "CL 35 17 15 30 /", true, "15", "30", "", "", "", "100", "200",
+       false},
+      {"malformed beam energy", beam, "CL 35 17 15 3x0 1 10 5.2 1", false, "15", "old", "old",
+       "old", "old", "old", "old", false},
+      {"malformed upper channel", monitor, "SI 28.086 14 45 1 AL 0 7.5 120 0.1 ERD 100 2x0 SI.SPE",
+       false, "15", "30", "1", "10", "5.2", "100", "old", true},
+      {"slash in the monitor", monitor, "SI 28.086 14 45 1 AL /", true, "15", "30", "1", "10",
+       "5.2", "", "", true},
+  };
+  for (const Case& c : cases) {
+    ExperimentModel read;
+    for (QString* f :
+         {&read.settings.beamEnergy, &read.settings.minEnergy, &read.settings.stepSize,
+          &read.settings.alphaSlope, &read.settings.lowerChannel, &read.settings.upperChannel})
+      *f = "old";
+    read.settings.atomUnits = false;
+    DeckReadInfo info;
+    readDeckText(QString(example).replace(c.from, c.to), atoms, read, &info);
+    EXPECT_EQ(info.complete, c.complete) << c.name;
+    EXPECT_EQ(read.beam.Z, 17) << c.name;
+    EXPECT_EQ(read.settings.beamAngle, c.angle) << c.name;
+    EXPECT_EQ(read.settings.beamEnergy, c.energy) << c.name;
+    EXPECT_EQ(read.settings.minEnergy, c.minEnergy) << c.name;
+    EXPECT_EQ(read.settings.stepSize, c.step) << c.name;
+    EXPECT_EQ(read.settings.alphaSlope, c.slope) << c.name;
+    EXPECT_EQ(read.settings.atomUnits, c.atomUnits) << c.name;
+    EXPECT_EQ(read.settings.lowerChannel, c.lower) << c.name;
+    EXPECT_EQ(read.settings.upperChannel, c.upper) << c.name;
+    if (c.complete) {
+      EXPECT_EQ(read.pages.size(), 3) << c.name;
+    }
+  }
+}
+
 // A one-pass matrix analysis, which the dialog does not edit, is written back
 // as the deck has it: its mode line and matrix records.
 TEST_F(DeckFileTest, MatrixRecordsWrittenBackAsRead) {
@@ -297,10 +349,10 @@ TEST_F(DeckFileTest, MoreThanThirtyRecordsKeepTheFirstThirtyAndSaySo) {
   ASSERT_EQ(read.pages.size(), 30);
   EXPECT_EQ(read.pages.last().file, "S30.SPE");
   EXPECT_EQ(read.settings.iterations, 5);  // read after the skipped records
-  ASSERT_EQ(fake.calls.size(), 1);
-  EXPECT_EQ(fake.calls[0].kind, RecordingPrompt::Kind::Warning);
-  EXPECT_EQ(fake.calls[0].caption, "Ombrel");
-  EXPECT_EQ(fake.calls[0].text, "The input deck names 35 elements; only the first 30 are read.");
+  // Said to the caller, not shown.
+  EXPECT_EQ(info.warnings,
+            QStringList({"The input deck names 35 elements; only the first 30 are read."}));
+  EXPECT_TRUE(fake.calls.empty());
 }
 
 TEST_F(DeckFileTest, TruncatedAndMalformedDecksLeaveUnreadTargets) {

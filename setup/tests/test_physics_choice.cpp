@@ -54,10 +54,9 @@ TEST(PhysicsChoice, FileTextAndItsReading) {
             QByteArray("# Ombrel physics of the experiment\n"
                        "stopping-table=/data/SRIM2013.gsto\n"
                        "nuclear-stopping=on\n"));
-  EXPECT_EQ(physicsFileText(PhysicsChoice{}),
-            QByteArray("# Ombrel physics of the experiment\n"
-                       "stopping-table=\n"
-                       "nuclear-stopping=off\n"));
+  EXPECT_EQ(physicsFileText(PhysicsChoice{}), QByteArray("# Ombrel physics of the experiment\n"
+                                                         "stopping-table=\n"
+                                                         "nuclear-stopping=off\n"));
   struct Case {
     const char* name;
     QByteArray text;
@@ -126,8 +125,8 @@ TEST(StoppingTableCheck, TheEngineReaderDecides) {
   const QString missing = dir.filePath("missing.gsto");
   ASSERT_TRUE(writeBytes(good, kTableHeader));
   ASSERT_TRUE(writeBytes(notTable, "Stopping powers\nfrom somewhere\n"));
-  ASSERT_TRUE(writeBytes(nuclearTable, QByteArray(kTableHeader).replace("type=electronic",
-                                                                          "type=nuclear")));
+  ASSERT_TRUE(writeBytes(nuclearTable,
+                         QByteArray(kTableHeader).replace("type=electronic", "type=nuclear")));
   struct Case {
     const char* name;
     QString path;
@@ -135,15 +134,18 @@ TEST(StoppingTableCheck, TheEngineReaderDecides) {
   } cases[] = {
       {"coefficients", "", ""},
       {"table", good, ""},
-      {"missing", missing, "The stopping table cannot be used: cannot open stopping table " +
-                               missing + "."},
-      {"folder", dir.path(), "The stopping table cannot be used: stopping table " + dir.path() +
-                                 " is not a regular file."},
-      {"no table", notTable, "The stopping table cannot be used: line 1 of stopping table " +
-                                 notTable + " is no key=value line of a GSTO header: not a "
-                                            "stopping table."},
-      {"unsupported", nuclearTable, "The stopping table cannot be used: stopping table " +
-                                        nuclearTable + ": type=nuclear is not supported."},
+      {"missing", missing,
+       "The stopping table cannot be used: cannot open stopping table " + missing + "."},
+      {"folder", dir.path(),
+       "The stopping table cannot be used: stopping table " + dir.path() +
+           " is not a regular file."},
+      {"no table", notTable,
+       "The stopping table cannot be used: line 1 of stopping table " + notTable +
+           " is no key=value line of a GSTO header: not a "
+           "stopping table."},
+      {"unsupported", nuclearTable,
+       "The stopping table cannot be used: stopping table " + nuclearTable +
+           ": type=nuclear is not supported."},
   };
   for (const Case& c : cases)
     EXPECT_EQ(physicsRefusal(choiceOf(c.path, false)).toStdString(), c.refusal.toStdString())
@@ -176,13 +178,11 @@ TEST(PhysicsChoice, SavedBesideTheParameterFiles) {
   model.physics = choiceOf("/data/SRIM2013.gsto", true);
   ASSERT_TRUE(saveExperiment(model, dir.filePath("Ombrel.exp"), dir.filePath("ombrel.par")));
   EXPECT_TRUE(fake.calls.isEmpty());
-  EXPECT_EQ(fixtures::readFile(dir.filePath("ombrel.physics")),
-            physicsFileText(model.physics));
+  EXPECT_EQ(fixtures::readFile(dir.filePath("ombrel.physics")), physicsFileText(model.physics));
 
   ASSERT_TRUE(QDir(dir.path()).mkdir("wd"));
   ASSERT_TRUE(saveParameterFiles(model, dir.filePath("wd"), "deck\n"));
-  EXPECT_EQ(fixtures::readFile(dir.filePath("wd/ombrel.physics")),
-            physicsFileText(model.physics));
+  EXPECT_EQ(fixtures::readFile(dir.filePath("wd/ombrel.physics")), physicsFileText(model.physics));
   // A physics file that cannot be written is named.
   ASSERT_TRUE(QDir(dir.path()).mkpath("wd2/ombrel.physics"));
   QString failed;

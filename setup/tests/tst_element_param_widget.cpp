@@ -97,13 +97,17 @@ class TestElementParamWidget : public QObject {
       const char* text;
       bool right;
     };
-    const Label labels[] = {
-        {"TextLabel1", "Element:", false},       {"TextLabel2", "mass (u):", false},
-        {"TextLabel3", "angle (deg):", false},   {"TextLabel4", "ratio:", false},
-        {"TextLabel5", "absorber:", false},      {"TextLabel6", "dx:", false},
-        {"TextLabel7", "slope (keV/ch):", true}, {"TextLabel8", "zero (keV):", true},
-        {"TextLabel9", "Arho:", true},           {"TextLabel10", "method:", true},
-        {"TextLabel11", "file:", true}};
+    const Label labels[] = {{"elementLabel", "Element:", false},
+                            {"massLabel", "mass (u):", false},
+                            {"angleLabel", "angle (deg):", false},
+                            {"ratioLabel", "ratio:", false},
+                            {"absorberLabel", "absorber:", false},
+                            {"thicknessLabel", "dx:", false},
+                            {"slopeLabel", "slope (keV/ch):", true},
+                            {"zeroLabel", "zero (keV):", true},
+                            {"arhoLabel", "Arho:", true},
+                            {"methodLabel", "method:", true},
+                            {"fileLabel", "file:", true}};
     for (const Label& l : labels) {
       auto* w = f.findChild<QLabel*>(l.name);
       QVERIFY2(w, l.name);
@@ -111,9 +115,9 @@ class TestElementParamWidget : public QObject {
       if (l.right) QCOMPARE(w->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     }
     // Left labels lie left of their fields, right fields end at the right edge.
-    QVERIFY(gui::child<QLabel>(&f, "TextLabel1")->geometry().right() <
+    QVERIFY(gui::child<QLabel>(&f, "elementLabel")->geometry().right() <
             gui::child<QPushButton>(&f, "element")->x());
-    QVERIFY(gui::child<QLabel>(&f, "TextLabel7")->geometry().right() <
+    QVERIFY(gui::child<QLabel>(&f, "slopeLabel")->geometry().right() <
             gui::child<QLineEdit>(&f, "slope")->x());
     QCOMPARE(gui::child<QLineEdit>(&f, "slope")->geometry().right(),
              gui::child<QPushButton>(&f, "findFile")->geometry().right());

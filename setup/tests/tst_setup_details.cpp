@@ -119,7 +119,7 @@ class TestSetupDetails : public QObject {
     const struct {
       const char* typed;
       bool taken;
-    } cases[] = {{"95", false}, {"9", false},    {"14", true},
+    } cases[] = {{"95", false}, {"9", false},   {"14", true},
                  {"20", true},  {"14,5", true}, {"20.1", false}};
     for (const auto& c : cases) {
       auto cwd = folder();
@@ -152,6 +152,8 @@ class TestSetupDetails : public QObject {
   void depthUnitSwitchKeepsTheValuesAndSaysSo() {
     auto cwd = folder();
     ExperimentalSetupImpl d;
+    d.show();  // the layouts place the notes
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
     auto* stepNote = gui::child<QLabel>(&d, "StepUnitNote");
     gui::child<QLineEdit>(d.page(0), "thickness")->setText(QStringLiteral("2"));
     QVERIFY(stepNote->isHidden());
@@ -162,19 +164,21 @@ class TestSetupDetails : public QObject {
     QCOMPARE(gui::child<QLineEdit>(&d, "StepSizeEdit")->text(), QStringLiteral("10"));
     QCOMPARE(gui::child<QLineEdit>(d.page(0), "thickness")->text(), QStringLiteral("2"));
     QVERIFY(!stepNote->isHidden());
-    QCOMPARE(stepNote->text(), QStringLiteral("Step size kept as typed: now read in \u00B5g/cm\u00B2"));
+    QCOMPARE(stepNote->text(),
+             QStringLiteral("Step size kept as typed: now read in \u00B5g/cm\u00B2"));
     QVERIFY(!thicknessNote->isHidden());
     QCOMPARE(thicknessNote->text(), QStringLiteral("dx kept as typed: now in \u00B5g/cm\u00B2"));
     // Each note fits its place and covers no other widget of its panel.
     for (QLabel* note : {stepNote, thicknessNote}) {
-      const QRect needed = note->fontMetrics().boundingRect(
-          QRect(0, 0, note->width(), 1000), Qt::TextWordWrap, note->text());
+      const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->width(), 1000),
+                                                            Qt::TextWordWrap, note->text());
       QVERIFY2(needed.width() <= note->width() && needed.height() <= note->height(),
                qPrintable(note->text()));
-      for (QWidget* other : note->parentWidget()->findChildren<QWidget*>(
-               QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(other == note || other->isHidden() || !other->geometry().intersects(note->geometry()),
-                 qPrintable(other->objectName()));
+      for (QWidget* other :
+           note->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(
+            other == note || other->isHidden() || !other->geometry().intersects(note->geometry()),
+            qPrintable(other->objectName()));
     }
     if (!qEnvironmentVariableIsEmpty("OMBREL_PICTURES_DIR")) {
       d.show();

@@ -133,44 +133,44 @@ class TestSetupDialog : public QObject {
     const Widget widgets[] = {
         {"tabWidget", "QTabWidget", nullptr},
         {"tabSample", "QWidget", nullptr},
-        {"TextLabel2", "QLabel", "working dir"},
+        {"workingDirLabel", "QLabel", "working dir"},
         {"WorkingDirEdit", "QLineEdit", ""},
         {"WorkingDirPushButton", "QPushButton", "Select Dir"},
-        {"TextLabel1", "QLabel", "log file name"},
+        {"logFileLabel", "QLabel", "log file name"},
         {"LogFileNameEdit", "QLineEdit", ""},
-        {"TextLabel5", "QLabel", "sample description"},
+        {"sampleDescLabel", "QLabel", "sample description"},
         {"SampleDescEdit", "QLineEdit", ""},
-        {"ButtonGroup1", "QGroupBox", "depth units"},
+        {"depthUnitsBox", "QGroupBox", "depth units"},
         {"atRadioButton", "QRadioButton", "x1E16 at/cm\u00B2"},
         {"ugRadioButton", "QRadioButton", "\u00B5g/cm\u00B2"},
         {"tabBeam", "QWidget", nullptr},
-        {"GroupBox8", "QGroupBox", "Beam"},
-        {"TextLabel11", "QLabel", "element"},
+        {"beamBox", "QGroupBox", "Beam"},
+        {"beamElementLabel", "QLabel", "element"},
         {"BeamPushButton", "QPushButton", ""},
-        {"TextLabel12", "QLabel", "mass (u)"},
+        {"beamMassLabel", "QLabel", "mass (u)"},
         {"BeamMassComboBox", "QComboBox", nullptr},
-        {"TextLabel13", "QLabel", "energy (MeV)"},
+        {"beamEnergyLabel", "QLabel", "energy (MeV)"},
         {"BeamEnergyEdit", "QLineEdit", ""},
-        {"TextLabel14", "QLabel", "beam angle (deg)"},
+        {"beamAngleLabel", "QLabel", "beam angle (deg)"},
         {"BeamAngleEdit", "QLineEdit", ""},
-        {"GroupBox7", "QGroupBox", "Conversion parameters"},
-        {"TextLabel18", "QLabel", "monitor"},
+        {"conversionBox", "QGroupBox", "Conversion parameters"},
+        {"monitorLabel", "QLabel", "monitor"},
         {"MonitorPushButton", "QPushButton", ""},
-        {"TextLabel19", "QLabel", "lower && upper normalization chan."},
+        {"normalizationLabel", "QLabel", "lower && upper normalization chan."},
         {"LowerChannelEdit", "QLineEdit", ""},
         {"UpperChannelEdit", "QLineEdit", ""},
-        {"TextLabel15", "QLabel", "alpha slope (keV/ch)"},
-        {"TextLabel15_2", "QLabel", "iterations"},
+        {"alphaSlopeLabel", "QLabel", "alpha slope (keV/ch)"},
+        {"iterationsLabel", "QLabel", "iterations"},
         {"AlphaSlopeEdit", "QLineEdit", ""},
         {"IterationSpinBox", "QSpinBox", nullptr},
-        {"TextLabel16", "QLabel", "step size\n  \u00B5g/cm\u00B2"},
-        {"TextLabel17", "QLabel", "minimum \nenergy (MeV)"},
+        {"stepSizeLabel", "QLabel", "step size\n  \u00B5g/cm\u00B2"},
+        {"minEnergyLabel", "QLabel", "minimum \nenergy (MeV)"},
         {"StepSizeEdit", "QLineEdit", ""},
         {"MinEnergyEdit", "QLineEdit", ""},
         {"tabElements", "QWidget", nullptr},
         {"tabElementList", "QTabWidget", nullptr},
-        {"tab", "QWidget", nullptr},
-        {"FrameElem", "QFrame", nullptr},
+        {"placeholderPage", "QWidget", nullptr},
+        {"placeholderFrame", "QFrame", nullptr},
         {"AddElemPushButton", "QPushButton", "Add element"},
         {"RemoveElemPushButton", "QPushButton", "Remove element"},
         {"buttonSave", "QPushButton", "&Save"},
@@ -220,8 +220,8 @@ class TestSetupDialog : public QObject {
     QVERIFY(gui::child<QPushButton>(&d, "buttonOk")->isDefault());
     QCOMPARE(gui::child<QTabWidget>(&d, "tabElementList")->size(), QSize(358, 180));
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
-    QCOMPARE(gui::child<QFrame>(&d, "FrameElem")->frameShape(), QFrame::NoFrame);
-    QCOMPARE(gui::child<QFrame>(&d, "FrameElem")->size(), QSize(354, 152));
+    QCOMPARE(gui::child<QFrame>(&d, "placeholderFrame")->frameShape(), QFrame::NoFrame);
+    QCOMPARE(gui::child<QFrame>(&d, "placeholderFrame")->size(), QSize(354, 152));
     QCOMPARE(d.pageCount(), 0);
 
     // One number validator for the seven number fields and the typed beam mass.
@@ -293,7 +293,7 @@ class TestSetupDialog : public QObject {
     d.show();
     QCOMPARE(gui::child<QRadioButton>(&d, "atRadioButton")->isChecked(), atoms);
     QCOMPARE(gui::child<QRadioButton>(&d, "ugRadioButton")->isChecked(), !atoms);
-    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(), label);
+    QCOMPARE(gui::child<QLabel>(&d, "stepSizeLabel")->text(), label);
     // Clicking the other unit renames the step size.
     gui::child<QTabWidget>(&d, "tabWidget")->setCurrentIndex(0);
     QRadioButton* other = atoms ? gui::child<QRadioButton>(&d, "ugRadioButton")
@@ -301,7 +301,7 @@ class TestSetupDialog : public QObject {
     QTest::mouseClick(other, Qt::LeftButton, Qt::KeyboardModifiers(),
                       QPoint(8, other->height() / 2));
     QCOMPARE(gui::child<QRadioButton>(&d, "atRadioButton")->isChecked(), !atoms);
-    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(),
+    QCOMPARE(gui::child<QLabel>(&d, "stepSizeLabel")->text(),
              atoms ? QStringLiteral("step size\n  \u00B5g/cm\u00B2")
                    : QStringLiteral("step size\nx1E16 at/cm\u00B2"));
   }
@@ -357,7 +357,7 @@ class TestSetupDialog : public QObject {
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
     QCOMPARE(tabLabels(gui::child<QTabWidget>(&d, "tabElementList")), QStringList{"Tab 1"});
     QCOMPARE(gui::child<QPushButton>(&d, "BeamPushButton")->text(), QString());
-    QCOMPARE(gui::child<QLabel>(&d, "TextLabel16")->text(),
+    QCOMPARE(gui::child<QLabel>(&d, "stepSizeLabel")->text(),
              QStringLiteral("step size\n  \u00B5g/cm\u00B2"));
   }
 
@@ -673,11 +673,10 @@ class TestSetupDialog : public QObject {
     QCOMPARE(par[110], QByteArray());
 
     // One RBS notice and the missing working directory, shown before the dialog closes.
-    QCOMPARE(
-        quiet.messages(),
-        (QStringList{
-            "Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17",
-            gui::kRun12Missing}));
+    QCOMPARE(quiet.messages(),
+             (QStringList{
+                 "Beam parameters are used for RBS spectra.\nslope = 17.5, zero = 170, Arho = 0.17",
+                 gui::kRun12Missing}));
     QCOMPARE(quiet.calls[0].kind, Kind::Information);
     QCOMPARE(quiet.calls[0].caption, QStringLiteral("Ombrel"));
     QCOMPARE(quiet.calls[1].kind, Kind::Warning);

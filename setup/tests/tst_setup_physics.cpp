@@ -140,8 +140,8 @@ class TestSetupPhysics : public QObject {
     QTest::mouseClick(gui::child<QPushButton>(&d, "buttonOk"), Qt::LeftButton);
     QVERIFY(d.result() != int(QDialog::Accepted));
     QCOMPARE(fake.messages(),
-             QStringList({"The stopping table cannot be used: cannot open stopping table " +
-                          gone + "."}));
+             QStringList(
+                 {"The stopping table cannot be used: cannot open stopping table " + gone + "."}));
     QCOMPARE(gui::child<QTabWidget>(&d, "tabWidget")->currentWidget()->objectName(),
              QStringLiteral("tabPhysics"));
     QCOMPARE(gui::readText(cwd->path("ombrel.physics")), "stopping-table=" + gone.toUtf8() + "\n");

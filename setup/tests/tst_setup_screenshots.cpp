@@ -131,9 +131,9 @@ class TestSetupPictures : public QObject {
     const QList<QWidget*> panels{gui::child<QWidget>(&dialog, "tabSample"),
                                  gui::child<QWidget>(&dialog, "tabBeam"),
                                  gui::child<QWidget>(&dialog, "tabElements"),
-                                 gui::child<QGroupBox>(&dialog, "GroupBox8"),
-                                 gui::child<QGroupBox>(&dialog, "GroupBox7"),
-                                 gui::child<QGroupBox>(&dialog, "ButtonGroup1")};
+                                 gui::child<QGroupBox>(&dialog, "beamBox"),
+                                 gui::child<QGroupBox>(&dialog, "conversionBox"),
+                                 gui::child<QGroupBox>(&dialog, "depthUnitsBox")};
     for (QWidget* panel : panels) {
       const QStringList o = overlaps(panel);
       QVERIFY2(o.isEmpty(), qPrintable(panel->objectName() + ": " + o.join("; ")));

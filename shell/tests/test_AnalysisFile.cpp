@@ -18,6 +18,7 @@
 #include "BundleMembers.h"
 #include "RecentAnalyses.h"
 #include "SpectrumStamp.h"
+#include "uncertaintybudget.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AnalysisDocumentTest,
     ::testing::Values(
         DocumentCase{"current", R"({"format": "ombrel-analysis", "version": 2})", true, ""},
-        DocumentCase{"damagedOnLineThree", "{\n  \"format\": \"ombrel-analysis\",\n  \"version\" 2\n}",
-                     false, "line 3, column 14: missing name separator"},
+        DocumentCase{"damagedOnLineThree",
+                     "{\n  \"format\": \"ombrel-analysis\",\n  \"version\" 2\n}", false,
+                     "line 3, column 14: missing name separator"},
         DocumentCase{"cutShort", "{\n\"format\": \"ombrel-analysis\",\n", false,
                      "line 3, column 1: unterminated object"},
         DocumentCase{"newerVersion", R"({"format": "ombrel-analysis", "version": 7})", false,
@@ -66,9 +68,10 @@ TEST(AnalysisDocument, OlderVersionIsUpgradedInMemory) {
 }
 
 TEST(AnalysisDocument, UnknownKeysAreWrittenBack) {
-  const QJsonObject kept = QJsonDocument::fromJson(
-      R"({"future": 1, "view": {"depth-unit": "nm", "grid": true}, "layers": {"stack": [1, 2]}})")
-                               .object();
+  const QJsonObject kept =
+      QJsonDocument::fromJson(
+          R"({"future": 1, "view": {"depth-unit": "nm", "grid": true}, "layers": {"stack": [1, 2]}})")
+          .object();
   const QJsonObject fresh =
       QJsonDocument::fromJson(R"({"view": {"depth-unit": "deck"}, "plots": []})").object();
   const QJsonObject out = mergeKeepingUnknown(kept, fresh);
@@ -105,8 +108,26 @@ Analysis sampleAnalysis() {
   c.colour = "#ff0000";
   p.curves = {c};
   a.plots = {p};
-  a.layers = QJsonDocument::fromJson(R"({"stack": []})").object();
+  a.hasLayers = true;
+  a.layers.boundaries = {0, 20.5, 200};
+  a.layers.densities = {2.2, 0};
+  a.layers.proposed = false;
+  a.layers.sampleFile = "sample.txt";
+  a.layers.monitorFraction = 0.25;
+  erd::layers::BudgetSettings budget;
+  budget.stoppingPercent = 3;
+  budget.zeroKeVOf["O"] = 12.5;
+  a.layers.budgetSettings = erd::layers::formatBudgetSettings(budget);
   return a;
+}
+
+// The sample's document with one value put at a path of keys.
+QJsonObject withValue(QJsonObject root, const QString& object, const QString& key,
+                      const QJsonValue& v) {
+  QJsonObject o = root[object].toObject();
+  o[key] = v;
+  root[object] = o;
+  return root;
 }
 
 TEST(AnalysisModel, RoundTripKeepsEveryPart) {
@@ -136,6 +157,83 @@ TEST(AnalysisModel, RefusalNamesTheKeyAndLeavesTheTargetAlone) {
   EXPECT_FALSE(analysisFromJson(root, target, &error));
   EXPECT_EQ(error.toStdString(), "\"plots[0].curves[0].x\" is not a list of numbers");
   EXPECT_EQ(target.program.toStdString(), "untouched");
+}
+
+TEST(AnalysisModel, LayersAndBudgetSettingsByTheirKeys) {
+  const QJsonObject root = analysisToJson(sampleAnalysis());
+  const QJsonObject layers = root["layers"].toObject();
+  EXPECT_EQ(layers["boundaries"].toArray(), (QJsonArray{0, 20.5, 200}));
+  EXPECT_EQ(layers["densities"].toArray(), (QJsonArray{2.2, 0}));
+  EXPECT_FALSE(layers["proposed"].toBool());
+  EXPECT_EQ(layers["sample-file"].toString(), "sample.txt");
+  EXPECT_EQ(layers["monitor-fraction"].toDouble(), 0.25);
+  const QJsonObject budget = root["uncertainty"].toObject();
+  EXPECT_EQ(budget["stopping-percent"].toDouble(), 3);
+  EXPECT_EQ(budget["beam-energy-percent"].toDouble(), 0.5);
+  EXPECT_EQ(budget["zero-kev.O"].toDouble(), 12.5);
+
+  // An older file's empty objects: no layers, no settings.
+  Analysis b;
+  QString error;
+  QJsonObject none = root;
+  none["layers"] = QJsonObject();
+  none["uncertainty"] = QJsonObject();
+  ASSERT_TRUE(analysisFromJson(none, b, &error)) << error.toStdString();
+  EXPECT_FALSE(b.hasLayers);
+  EXPECT_EQ(analysisToJson(b)["layers"].toObject(), QJsonObject());
+}
+
+TEST(AnalysisModel, LayersThatDoNotDescribeAStackAreRefused) {
+  const QJsonObject root = analysisToJson(sampleAnalysis());
+  const struct {
+    QJsonObject root;
+    const char* error;
+  } cases[] = {
+      {withValue(root, "layers", "boundaries", QJsonArray{0, 200, 20}),
+       "\"layers.boundaries\" is not a list of at least two increasing depths"},
+      {withValue(root, "layers", "boundaries", QJsonArray{0}),
+       "\"layers.boundaries\" is not a list of at least two increasing depths"},
+      {withValue(root, "layers", "densities", QJsonArray{2.2}),
+       "\"layers.densities\" does not hold one density of at least 0 per layer"},
+      {withValue(root, "layers", "densities", QJsonArray{2.2, -1}),
+       "\"layers.densities\" does not hold one density of at least 0 per layer"},
+      {withValue(root, "layers", "monitor-fraction", 0),
+       "\"layers.monitor-fraction\" is not a fraction above 0 and up to 1"},
+      {withValue(root, "layers", "proposed", "yes"), "\"layers.proposed\" is not true or false"},
+      {withValue(root, "uncertainty", "stopping-percent", "5"),
+       "\"uncertainty.stopping-percent\" is not a number of at least 0"},
+      {withValue(root, "uncertainty", "zero-kev.O", -2),
+       "\"uncertainty.zero-kev.O\" is not a number of at least 0"},
+  };
+  for (const auto& c : cases) {
+    Analysis target;
+    QString error;
+    EXPECT_FALSE(analysisFromJson(c.root, target, &error)) << c.error;
+    EXPECT_EQ(error.toStdString(), c.error);
+    EXPECT_FALSE(target.hasLayers);
+  }
+}
+
+TEST(AnalysisModel, UnknownLayerAndBudgetKeysAreWrittenBackDroppedSettingsAreNot) {
+  QJsonObject read = withValue(analysisToJson(sampleAnalysis()), "layers", "colour", "#00ff00");
+  read = withValue(read, "uncertainty", "pile-up-percent", 1);
+  Analysis a;
+  QString error;
+  ASSERT_TRUE(analysisFromJson(read, a, &error)) << error.toStdString();
+  EXPECT_EQ(a.layers.budgetSettings, sampleAnalysis().layers.budgetSettings);
+  // The user deletes the oxygen's own zero and moves a boundary.
+  erd::layers::BudgetSettings budget;
+  budget.stoppingPercent = 3;
+  a.layers.budgetSettings = erd::layers::formatBudgetSettings(budget);
+  a.layers.boundaries[1] = 30;
+  const QJsonObject written = analysisDocumentFor(a, read);
+  EXPECT_EQ(written["layers"].toObject()["colour"].toString(), "#00ff00");
+  EXPECT_EQ(written["layers"].toObject()["boundaries"].toArray(), (QJsonArray{0, 30, 200}));
+  EXPECT_EQ(written["uncertainty"].toObject()["pile-up-percent"].toDouble(), 1);
+  EXPECT_FALSE(written["uncertainty"].toObject().contains("zero-kev.O"));
+  Analysis b;
+  ASSERT_TRUE(analysisFromJson(written, b, &error)) << error.toStdString();
+  EXPECT_EQ(b.layers.budgetSettings, a.layers.budgetSettings);
 }
 
 TEST(AnalysisModel, ZoomAndLegendAreNoChangeWorthAQuestion) {

@@ -61,10 +61,9 @@ TEST(GoChecks, StoppingTablesInTheFolderTarvexRunsIn) {
       }
       if (kinds[i] != Kind::File && named.isEmpty()) named = names[i];
     }
-    const QString expected =
-        named.isEmpty()
-            ? QString()
-            : QString::fromLatin1(c.message).arg(QDir::toNativeSeparators(dir.path()), named);
+    const QString expected = named.isEmpty() ? QString()
+                                             : QString::fromLatin1(c.message).arg(
+                                                   QDir::toNativeSeparators(dir.path()), named);
     EXPECT_EQ(stoppingTablesMessage(dir.path()), expected) << c.name;
   }
 }

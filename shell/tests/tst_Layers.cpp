@@ -2,7 +2,10 @@
 // from the final profiles and drawn on the profile plot, a boundary dragged
 // with the table following, the table and the budget the same as erdlayers'
 // (apart from the export's own provenance lines), a budget cancelled.
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QtTest>
 #include <sstream>
 
@@ -28,7 +31,8 @@ QString erdlayers(QStringList args) {
   for (std::string& a : s) argv.push_back(a.data());
   std::ostringstream out, err;
   const int status = erd::layers::erdlayersMain(int(argv.size()), argv.data(), out, err);
-  return status == 0 ? QString::fromStdString(out.str()) : QStringLiteral("failed: ") + QString::fromStdString(err.str());
+  return status == 0 ? QString::fromStdString(out.str())
+                     : QStringLiteral("failed: ") + QString::fromStdString(err.str());
 }
 
 // The window's CSV without the lines only the application's export writes
@@ -39,7 +43,8 @@ void compareWithCommand(const QString& window, const QString& command) {
   const QStringList c = command.split(QLatin1Char('\n'));
   QStringList kept;
   for (const QString& l : w) {
-    const bool exportLine = l.startsWith(QLatin1String("# Ombrel ")) || l.startsWith(QLatin1String("# exported ")) ||
+    const bool exportLine = l.startsWith(QLatin1String("# Ombrel ")) ||
+                            l.startsWith(QLatin1String("# exported ")) ||
                             l.startsWith(QLatin1String("# deck ")) ||
                             l.startsWith(QLatin1String("# working directory ")) ||
                             l.startsWith(QLatin1String("# electronic stopping")) ||
@@ -51,12 +56,32 @@ void compareWithCommand(const QString& window, const QString& command) {
   QVERIFY(w.size() > c.size());
 }
 
+// The bundled example with the shared stopping tables, in s.
+bool copyBundledExample(const ScratchDir& s) {
+  const QDir examples(QStringLiteral(OMBREL_SOURCE_DIR "/examples"));
+  bool ok = QDir(s.path()).mkpath(QStringLiteral("wd")) &&
+            copyWritable(examples.filePath(QStringLiteral("Ombrel.exp")), s.file("Ombrel.exp"));
+  for (const QString& f : QDir(examples.filePath(QStringLiteral("wd"))).entryList(QDir::Files))
+    ok = ok && copyWritable(examples.filePath(QStringLiteral("wd/") + f), s.file("wd/" + f));
+  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
+    ok = ok && copyWritable(sharedData(QString::fromLatin1(t)), s.file(QString::fromLatin1(t)));
+  return ok;
+}
+
+// The layer table's CSV without its export time.
+QString csvWithoutTime(const LayerTableWindow* layers) {
+  QStringList lines = layers->csv().split(QLatin1Char('\n'));
+  lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("# exported ")); });
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 class TestLayers : public QObject {
   Q_OBJECT
  private slots:
   void layersOfTheBundledExample();
+  void layersAreSavedWithTheAnalysis();
 
  private:
   RecordingPrompt fake;
@@ -66,12 +91,7 @@ void TestLayers::layersOfTheBundledExample() {
   if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
   const QDir examples(QStringLiteral(OMBREL_SOURCE_DIR "/examples"));
   ScratchDir s;
-  QVERIFY(QDir(s.path()).mkpath(QStringLiteral("wd")));
-  QVERIFY(copyWritable(examples.filePath(QStringLiteral("Ombrel.exp")), s.file("Ombrel.exp")));
-  for (const QString& f : QDir(examples.filePath(QStringLiteral("wd"))).entryList(QDir::Files))
-    QVERIFY(copyWritable(examples.filePath(QStringLiteral("wd/") + f), s.file("wd/" + f)));
-  for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
-    QVERIFY(copyWritable(sharedData(QString::fromLatin1(t)), s.file(QString::fromLatin1(t))));
+  QVERIFY(copyBundledExample(s));
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(kTarvex);
@@ -98,11 +118,14 @@ void TestLayers::layersOfTheBundledExample() {
   compareWithCommand(layers->csv(), erdlayers({}));
   // A sample description instead, and a density for every layer.
   QVERIFY(layers->loadSample(examples.filePath(QStringLiteral("sample.txt"))));
-  QCOMPARE(std::vector<double>(layers->stack().boundaries().begin(), layers->stack().boundaries().begin() + 3),
+  QCOMPARE(std::vector<double>(layers->stack().boundaries().begin(),
+                               layers->stack().boundaries().begin() + 3),
            (std::vector<double>{0, 20, 200}));
-  for (int k = 0; k < layers->stack().layerCount(); ++k) QVERIFY(layers->stack().setDensity(k, 2.2));
+  for (int k = 0; k < layers->stack().layerCount(); ++k)
+    QVERIFY(layers->stack().setDensity(k, 2.2));
   layers->refresh();
-  compareWithCommand(layers->csv(), erdlayers({"--sample", examples.filePath("sample.txt"), "--density", "2.2"}));
+  compareWithCommand(layers->csv(),
+                     erdlayers({"--sample", examples.filePath("sample.txt"), "--density", "2.2"}));
   layers->propose();
 
   // A drag of the first interface moves it, and the table follows.
@@ -135,9 +158,10 @@ void TestLayers::layersOfTheBundledExample() {
   QVERIFY(ended.wait(60000));
   QCOMPARE(ended.takeFirst().first().toBool(), true);
   QVERIFY(layers->budget() && layers->budget()->ok());
-  QVERIFY(writeTextFile(s.file("budget.options"), QByteArray::fromStdString(layers->state().budgetSettings)));
-  compareWithCommand(layers->csv(),
-                     erdlayers({"--budget", s.file("budget.csv"), "--budget-options", s.file("budget.options")}));
+  QVERIFY(writeTextFile(s.file("budget.options"),
+                        QByteArray::fromStdString(layers->state().budgetSettings)));
+  compareWithCommand(layers->csv(), erdlayers({"--budget", s.file("budget.csv"), "--budget-options",
+                                               s.file("budget.options")}));
   QVERIFY(layers->tableText(4).header.contains(QStringLiteral("OX areal total sigma [at/cm2]")));
 
   // Cancelled at once: the budget ends without a table of totals.
@@ -153,6 +177,83 @@ void TestLayers::layersOfTheBundledExample() {
   QVERIFY(layers->exportPicture(s.file("analysis.png")));
   QImage picture(s.file("analysis.png"));
   QCOMPARE(picture.size(), QSize(plot->width() * 2, plot->height()));
+}
+
+void TestLayers::layersAreSavedWithTheAnalysis() {
+  if (kTarvex.isEmpty()) QSKIP("tarvex is not built");
+  ScratchDir s;
+  QVERIFY(copyBundledExample(s));
+  RecordingPrompt prompt;
+  ScopedPrompt use(&prompt);
+  const QString file = s.file("layers.ombrel");
+  QString table;
+  std::string settings;
+  {
+    OmbrelWindow w;
+    w.setEngineProgram(kTarvex);
+    w.resize(1200, 760);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(runToEnd(w));
+    LayerTableWindow* layers = w.layerWindow();
+    QVERIFY(layers && layers->hasRun());
+
+    // The first interface dragged on the plot.
+    LvGraph* plot = w.profilePlot();
+    plot->unZoom();
+    QTest::qWait(50);
+    const double before = layers->stack().boundaries()[1];
+    const int from = plot->xAxis()->toPixel(before);
+    const int y = plot->plotRect().center().y();
+    QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(from, y));
+    QTest::mouseMove(plot, QPoint(from + 30, y));
+    QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(from + 30, y));
+    QVERIFY(layers->stack().boundaries()[1] > before);
+    QVERIFY(w.analysisChanged());
+
+    // A density typed into the second layer's cell.
+    layers->show();
+    QVERIFY(QTest::qWaitForWindowExposed(layers));
+    auto* cells = layers->findChild<QTableWidget*>(QStringLiteral("layers"));
+    QVERIFY(cells);
+    int densityColumn = -1;
+    for (int c = 0; c < cells->columnCount(); ++c)
+      if (cells->horizontalHeaderItem(c)->text() == QLatin1String("density [g/cm3]"))
+        densityColumn = c;
+    QVERIFY(densityColumn >= 0);
+    // As the cell's editor commits it.
+    cells->item(1, densityColumn)->setText(QStringLiteral("2.65"));
+    QCOMPARE(layers->stack().densities()[1], 2.65);
+
+    // The budget's stopping uncertainty typed.
+    auto* budget = layers->findChild<QPlainTextEdit*>(QStringLiteral("budgetSettings"));
+    QVERIFY(budget);
+    budget->setPlainText(budget->toPlainText().replace(QStringLiteral("stopping-percent=5"),
+                                                       QStringLiteral("stopping-percent=3.5")));
+    settings = layers->state().budgetSettings;
+    QVERIFY(settings.find("stopping-percent=3.5\n") != std::string::npos);
+
+    table = csvWithoutTime(layers);
+    prompt.fileAnswers << file;
+    QVERIFY(w.saveAnalysis());
+    QVERIFY(!w.analysisChanged());
+    QVERIFY(w.close());
+  }
+  QCOMPARE(prompt.messages(), QStringList());
+
+  OmbrelWindow w;
+  w.resize(1200, 760);
+  w.show();
+  QVERIFY(w.openAnalysis(file));
+  QCOMPARE(prompt.messages(), QStringList());
+  LayerTableWindow* layers = w.layerWindow();
+  QVERIFY(layers && layers->hasRun());
+  QCOMPARE(csvWithoutTime(layers), table);
+  QCOMPARE(layers->stack().densities()[1], 2.65);
+  QVERIFY(!layers->stack().proposed());
+  QCOMPARE(layers->state().budgetSettings, settings);
+  QCOMPARE(w.profilePlot()->verticalMarkers()->positions(), layers->stack().boundaries());
+  QVERIFY(!w.analysisChanged());
 }
 
 QTEST_MAIN(TestLayers)

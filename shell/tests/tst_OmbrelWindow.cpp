@@ -61,22 +61,22 @@ void TestOmbrelWindow::menus() {
         {"&Read ERD depth profile", {}},
         {"&Write depth profiles in a single file", {}},
         {"Write energy spectra as &CSV", {}},
-        {"Write depth profiles as CS&V", {}},
+        {"Write &depth profiles as CSV", {}},
         {"", {}},  // separator
-        {"Export spectra &plot...", {}},
+        {"Export spectra plo&t...", {}},
         {"Export pro&files plot...", {}},
         {"&Print spectra plot...", {}},
         {"Pri&nt profiles plot...", {}},
         {"", {}},
         {"&Open analysis...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"Recent &analyses", {}},
+        {"Recent anal&yses", {}},
         {"Sa&ve analysis", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"Save analysis &as...", {}},
         {"Export analysis &bundle...", {}},
-        {"C&lear analysis", {}},
+        {"Clear analys&is", {}},
         {"", {}},
         {"E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"&About", {}}}},
+        {"Abo&ut", {}}}},
       {"&Edit",
        {{"&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {"&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}},
@@ -93,12 +93,12 @@ void TestOmbrelWindow::menus() {
         {"Depth in &nm (with the sample's density)", {}},
         {"Sample &density (g/cm3)", {}},
         {"", {}},
-        {"Concentrations in at.% of the &detected elements", {}},
-        {"&Uncertainty band", {}},
+        {"Concentrations in a&t.% of the detected elements", {}},
+        {"Uncertainty &band", {}},
         {"", {}},
         {"&Logarithmic counts", QKeySequence(Qt::CTRL | Qt::Key_L)},
-        {"Energy (keV)", {}},
-        {"&Unzoom both plots", {}}}},
+        {"&Energy (keV)", {}},
+        {"Un&zoom both plots", {}}}},
       {"&Window",
        {{"&Tile", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
         {"&Cascade", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}}},
@@ -121,6 +121,22 @@ void TestOmbrelWindow::menus() {
       QCOMPARE(items[i]->shortcut(), e.shortcut);
     }
   }
+  // Every menu of the bar, and every item of each menu, has a key of its own
+  // after Alt (Alt+F, then P prints, T exports the spectra plot).
+  auto ownKeys = [](const QList<QAction*>& actions) {
+    QSet<QChar> keys;
+    for (QAction* a : actions) {
+      if (a->isSeparator()) continue;
+      const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+      if (amp < 0 || amp + 1 >= a->text().size()) return QStringLiteral("no key: ") + a->text();
+      const QChar key = a->text().at(amp + 1).toLower();
+      if (keys.contains(key)) return QStringLiteral("key taken: ") + a->text();
+      keys.insert(key);
+    }
+    return QString();
+  };
+  QCOMPARE(ownKeys(menus), QString());
+  for (QAction* m : menus) QCOMPARE(ownKeys(m->menu()->actions()), QString());
 }
 
 void TestOmbrelWindow::toolBar() {
@@ -150,6 +166,13 @@ void TestOmbrelWindow::plotsTiledInTheWorkspace() {
   OmbrelWindow w;
   w.resize(1000, 700);
   w.show();
+  // Tiled as the window is shown, before any event is processed.
+  {
+    const QList<QMdiSubWindow*> shown = w.workspace()->subWindowList();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(!shown[0]->geometry().intersects(shown[1]->geometry()));
+    QVERIFY(shown[0]->x() < shown[1]->x());
+  }
   QVERIFY(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(50);
   QCOMPARE(w.centralWidget(), static_cast<QWidget*>(w.workspace()));
@@ -317,8 +340,8 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
     QVERIFY(!first.profilePlot()->yAxis()->isLogarithmic());
     // The legends go where they hide the least data.
     for (LvGraph* g : {first.spectrumPlot(), first.profilePlot()})
-      QCOMPARE(int(g->legendPosition()), int(LvGraph::LegendInsideBest));
-    first.spectrumPlot()->setLegendPosition(LvGraph::LegendInsideLeft);
+      QCOMPARE(int(g->legend().position()), int(LvLegend::InsideBest));
+    first.spectrumPlot()->legend().setPosition(LvLegend::InsideLeft);
     first.spectrumPlot()->toggleYAxis();
     first.spectrumPlot()->xAxis()->setTitle(QStringLiteral("channel"));
     first.profilePlot()->yAxis()->setTitle(QStringLiteral("c (at.%)"));
@@ -327,8 +350,8 @@ void TestOmbrelWindow::plotsKeepTheirOwnAxisTitles() {
   QCOMPARE(second.spectrumPlot()->xAxis()->title(), QStringLiteral("channel"));
   QCOMPARE(second.spectrumPlot()->yAxis()->title(), QStringLiteral("Counts"));
   QVERIFY(!second.spectrumPlot()->yAxis()->isLogarithmic());  // the stored linear scale
-  QCOMPARE(int(second.spectrumPlot()->legendPosition()), int(LvGraph::LegendInsideLeft));
-  QCOMPARE(int(second.profilePlot()->legendPosition()), int(LvGraph::LegendInsideBest));
+  QCOMPARE(int(second.spectrumPlot()->legend().position()), int(LvLegend::InsideLeft));
+  QCOMPARE(int(second.profilePlot()->legend().position()), int(LvLegend::InsideBest));
   QCOMPARE(second.profilePlot()->xAxis()->title(), QStringLiteral("Depth (ug/cm2)"));
   QCOMPARE(second.profilePlot()->yAxis()->title(), QStringLiteral("c (at.%)"));
   QCOMPARE(second.spectrumPlot()->title(), QStringLiteral("Mass separated energy spectra"));

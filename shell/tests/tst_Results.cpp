@@ -2,16 +2,16 @@
 // spectrum saved as integers, a single-column profile read into the profile
 // plot, the log viewer, and the calibration view. Files and messages are
 // compared to the character.
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextBrowser>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QtTest>
 #include <functional>
 

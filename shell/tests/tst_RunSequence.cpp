@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+#include <cerrno>
 #include <cmath>
 
 #include "DataSetColor.h"
@@ -172,6 +172,7 @@ class TestRunSequence : public QObject {
 void TestRunSequence::init() {
   fake.calls.clear();
   fake.questionAnswers.clear();
+  fake.choiceAnswers.clear();
   fake.fileAnswers.clear();
 }
 
@@ -217,11 +218,16 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
     checkHoldsFile(sets[i], s.file("wd/" + profiles[i]), 10000.0);
   }
 
-  // A second run: keep the spectra (No), clear the profiles (Yes).
-  fake.questionAnswers = {false, true};
+  // A second run: keep the spectra, clear the profiles. Each button says
+  // what it does; Enter (the first) and Esc both keep the curves.
+  fake.choiceAnswers = {0, 1};
   QVERIFY(runToEnd(w));
   QCOMPARE(fake.messages(), QStringList({"Clear energy spectrum graph?", "Clear profile graph?"}));
-  for (const RecordingPrompt::Call& c : fake.calls) QCOMPARE(c.caption, QStringLiteral("Ombrel"));
+  for (const RecordingPrompt::Call& c : fake.calls) {
+    QCOMPARE(c.caption, QStringLiteral("Ombrel"));
+    QCOMPARE(c.objectName, QStringLiteral("&Keep the curves beside the new ones|&Clear the graph"));
+    QCOMPARE(c.dir, QStringLiteral("0"));  // the escape
+  }
   // The spectra kept from the first run (with the first check's simulated
   // spectra) say so in the legend; the new ones take the next colours.
   const QStringList previous = {"HX (previous run)", "OX (previous run)", "SI (previous run)"};
@@ -236,7 +242,7 @@ void TestRunSequence::exampleRunShowsSpectraAndFinalProfiles() {
   checkPens(dataSetsOf(w.profilePlot()), {6, 7, 8});
   // A third run keeping everything: no two curves share a name, and the new
   // measured spectra and profiles take the colours after the kept curves.
-  fake.questionAnswers = {false, false};
+  fake.choiceAnswers = {0, 0};
   QVERIFY(runToEnd(w));
   for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()}) {
     const QStringList n = namesOf(g);
@@ -344,7 +350,7 @@ void TestRunSequence::bundledExampleRun() {
 
   // One legend entry per element, solid and dashed.
   w.spectrumPlot()->grab();
-  QCOMPARE(w.spectrumPlot()->legendEntryCount(), 3);
+  QCOMPARE(w.spectrumPlot()->legend().entryCount(), 3);
 
   // The views of the profiles: uncertainty band, at.%, depth in ug/cm2.
   w.setUncertaintyShown(true);
@@ -355,6 +361,14 @@ void TestRunSequence::bundledExampleRun() {
     const int k = 30;  // in the substrate
     QVERIFY(p[7]->y(k) < p[2]->y(k) && p[2]->y(k) < p[8]->y(k));
     QCOMPARE(p[7]->linePen().style(), Qt::DotLine);
+    // The band is drawn in its profile's legend entry, which finds a
+    // corner of the plot.
+    w.profilePlot()->grab();
+    QCOMPARE(w.profilePlot()->legend().entryCount(), 3);
+    const QRect box = w.profilePlot()->legend().box(), plot = w.profilePlot()->plotRect();
+    const int slack = box.width() / 2;
+    QVERIFY(box.left() - plot.left() < slack || plot.right() - box.right() < slack);
+    QVERIFY(box.top() - plot.top() < slack || plot.bottom() - box.bottom() < slack);
   }
   // The band goes into the plot's multi-column export, two columns per element.
   fake.fileAnswers << s.file("profiles.txt");
@@ -372,6 +386,12 @@ void TestRunSequence::bundledExampleRun() {
   {
     const QList<LvDataSet*> p = dataSetsOf(w.profilePlot());
     for (int k : {8, 20, 40}) QVERIFY(qAbs(p[0]->y(k) + p[1]->y(k) + p[2]->y(k) - 100) < 1e-9);
+    // The silicon substrate at 100 at.% lies below the top of the axis.
+    double most = 0;
+    for (int k = 0; k < p[2]->count(); ++k) most = std::max(most, p[2]->y(k));
+    QCOMPARE(most, 100.0);
+    w.profilePlot()->grab();
+    QVERIFY(w.profilePlot()->yAxis()->tickEnd() > 100.0);
   }
   w.setAtomicPercent(false);
   QCOMPARE(w.profilePlot()->yAxis()->title(), QStringLiteral("Concentration (at. fraction)"));
@@ -527,7 +547,7 @@ void TestRunSequence::bundledExampleRun() {
   const QStringList checked = namesOf(w.residualPlot());
   QVERIFY(writeTextFile(s.file("SCOEF.95A"), ""));
   fake.clear();
-  fake.questionAnswers = {true};  // clear the spectra
+  fake.choiceAnswers = {1};  // clear the spectra
   QVERIFY(!runToEnd(w));
   QStringList previous;
   for (const QString& n : checked) previous << n + QStringLiteral(" (previous run)");
@@ -574,7 +594,7 @@ void TestRunSequence::twentyElementRunPicture() {
   QVERIFY(w.spectrumPlot()->yAxis()->isLogarithmic());  // as a first start shows the counts
   QTest::qWait(200);
   for (LvGraph* g : {w.spectrumPlot(), w.profilePlot()})
-    QVERIFY(g->plotRect().contains(g->legendBox()));
+    QVERIFY(g->plotRect().contains(g->legend().box()));
   QVERIFY(w.grab().save(QString::fromLocal8Bit(shot)));
 }
 
@@ -1430,8 +1450,8 @@ void TestRunSequence::engineDeafToTheStopIsKilled() {
   writeSmallSpectra(s);
   QVERIFY(
       writeTextFile(s.file("Ombrel.exp"), smallDeck("wd/", 3, kThreeElements, "3 XXXXX   0   0")));
-  const QString engine = fakeEngine(
-      s, QStringLiteral("trap '' TERM\necho $$ > engine.pid\nexec sleep 60"), QString());
+  const QString engine =
+      fakeEngine(s, QStringLiteral("trap '' TERM\necho $$ > engine.pid\nexec sleep 60"), QString());
   ScopedPrompt use(&fake);
   OmbrelWindow w;
   w.setEngineProgram(engine);
@@ -1509,9 +1529,11 @@ void TestRunSequence::enterDoesNotPressCancel() {
   QVERIFY(cancelled);
   if (duringCheck) {
     QCOMPARE(label, QStringLiteral("Checking the run: erdsim simulates the final profiles..."));
-    QCOMPARE(done.first().first().toBool(), true);  // the run succeeded; only its check was cancelled
+    QCOMPARE(done.first().first().toBool(),
+             true);  // the run succeeded; only its check was cancelled
     QCOMPARE(fake.messages(), QStringList());
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("The check of the run was cancelled."));
+    QCOMPARE(w.statusBar()->currentMessage(),
+             QStringLiteral("The check of the run was cancelled."));
     QVERIFY(!w.residualPlot());
     QCOMPARE(namesOf(w.profilePlot()), QStringList({"HX", "OX", "SI"}));
   } else {
@@ -1675,7 +1697,7 @@ void TestRunSequence::simPlaceThatIsNoFileIsRefused() {
   QCOMPARE(goActions, 2);
   // Go starts the next run.
   fake.clear();
-  fake.questionAnswers = {false, false};  // keep the plots
+  fake.choiceAnswers = {0, 0};  // keep the plots
   QVERIFY(runToEnd(w, 20000));
   QCOMPARE(fake.callsOf(RecordingPrompt::Kind::Warning).size(), 1);
 }

@@ -61,9 +61,9 @@ void TestTypedNumbers::calibrationChannelIsAWholeNumber() {
     const char* calibration;
   } cases[] = {{"500", "2"}, {" 250 ", "4"}, {"1,5", "0"}, {"1.5", "0"}, {"1,000", "0"}};
   for (const auto& c : cases)
-    QVERIFY2(calibrationText(1000, QString::fromLatin1(c.channel)) ==
-                 QString::fromLatin1(c.calibration),
-             c.channel);
+    QVERIFY2(
+        calibrationText(1000, QString::fromLatin1(c.channel)) == QString::fromLatin1(c.calibration),
+        c.channel);
 }
 
 QTEST_MAIN(TestTypedNumbers)

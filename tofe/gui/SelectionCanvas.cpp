@@ -41,7 +41,8 @@ void SelectionCanvas::finishDrawing() {
 }
 
 tofe::Vertex SelectionCanvas::toPlane(const QPoint& pixel) const {
-  return {m_graph->xAxis()->fromPixel(pixel.x(), true), m_graph->yAxis()->fromPixel(pixel.y(), true)};
+  return {m_graph->xAxis()->fromPixel(pixel.x(), true),
+          m_graph->yAxis()->fromPixel(pixel.y(), true)};
 }
 
 QPoint SelectionCanvas::toPixel(const tofe::Vertex& v) const {

@@ -24,7 +24,8 @@ bool surfaceEdges(const erd::RunInput& deck, const Foil& foil, const std::string
   // Any sample holding the elements: the surface energies do not depend on it.
   erd::sim::Layer substrate;
   substrate.unlimited = true;
-  substrate.fractions.assign(sample.elements.size(), 1.0 / std::max<std::size_t>(1, sample.elements.size()));
+  substrate.fractions.assign(sample.elements.size(),
+                             1.0 / std::max<std::size_t>(1, sample.elements.size()));
   sample.layers.push_back(substrate);
   erd::sim::Options options;
   options.coefDir = coefDir;

@@ -27,7 +27,8 @@ std::string formatTelescopeSettings(const TelescopeSettings& s) {
   o << "tofe telescope 1\n";
   o << "tof " << shortest(s.telescope.tof.a) << ' ' << shortest(s.telescope.tof.b) << ' '
     << shortest(s.telescope.tof.length) << '\n';
-  o << "energy " << shortest(s.telescope.energy.slope) << ' ' << shortest(s.telescope.energy.zero) << '\n';
+  o << "energy " << shortest(s.telescope.energy.slope) << ' ' << shortest(s.telescope.energy.zero)
+    << '\n';
   foilLine(o, "foil1", s.telescope.firstFoil);
   foilLine(o, "foil2", s.telescope.secondFoil);
   foilLine(o, "window", s.telescope.window);
@@ -63,12 +64,14 @@ bool parseTelescopeSettings(const std::string& text, TelescopeSettings& s, std::
     }
     bool ok = true;
     if (key == "tof") {
-      ok = static_cast<bool>(items >> r.telescope.tof.a >> r.telescope.tof.b >> r.telescope.tof.length);
+      ok = static_cast<bool>(items >> r.telescope.tof.a >> r.telescope.tof.b >>
+                             r.telescope.tof.length);
     } else if (key == "energy") {
       ok = static_cast<bool>(items >> r.telescope.energy.slope >> r.telescope.energy.zero);
     } else if (key == "foil1" || key == "foil2" || key == "window") {
-      Foil& f = key == "foil1" ? r.telescope.firstFoil
-                : key == "foil2" ? r.telescope.secondFoil : r.telescope.window;
+      Foil& f = key == "foil1"   ? r.telescope.firstFoil
+                : key == "foil2" ? r.telescope.secondFoil
+                                 : r.telescope.window;
       ok = static_cast<bool>(items >> f.element >> f.thickness);
     } else if (key == "from-detector") {
       std::string element;

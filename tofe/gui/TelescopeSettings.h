@@ -24,7 +24,7 @@ namespace tofe {
 
 struct TelescopeSettings {
   Telescope telescope;
-  std::map<std::string, EnergySource> source;       // element symbol -> where its energies come from
+  std::map<std::string, EnergySource> source;  // element symbol -> where its energies come from
   std::map<std::string, std::string> efficiencyFile;  // element symbol -> file
 };
 

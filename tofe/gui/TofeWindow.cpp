@@ -55,7 +55,7 @@ bool parseName(const QString& name, std::string& element, double& mass) {
 
 QColor selectionColor(int k) {
   // Apart from the colour scale's blue-violet-yellow and from the white background.
-  static const QColor colors[] = {QColor(0, 160, 60),  QColor(230, 0, 120),  QColor(0, 110, 230),
+  static const QColor colors[] = {QColor(0, 160, 60),  QColor(230, 0, 120), QColor(0, 110, 230),
                                   QColor(240, 120, 0), QColor(0, 170, 170), QColor(130, 70, 20)};
   return colors[static_cast<std::size_t>(k) % std::size(colors)];
 }
@@ -71,7 +71,7 @@ TofeWindow::TofeWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(kCaption);
   buildLayout();
   readExperiment();
-  readSettings();
+  readSettings(kSettingsFile);
   redrawOverlays();
 }
 
@@ -92,8 +92,8 @@ void TofeWindow::buildLayout() {
   m_plane->yAxis()->setTitle(QStringLiteral("Energy (channel)"));
   m_plane->xAxis()->setGrid(false);
   m_plane->yAxis()->setGrid(false);
-  m_plane->setLegendVisible(false);
-  m_plane->readOnly = true;
+  m_plane->legend().setVisible(false);
+  m_plane->setReadOnly(true);
   m_plane->setMinimumSize(600, 420);
   m_colorBar = new LvColorBar(left);
   planeRow->addWidget(m_plane, 1);
@@ -150,17 +150,20 @@ void TofeWindow::buildLayout() {
   m_selectionTable->verticalHeader()->hide();
   selLayout->addWidget(m_selectionTable, 1);
   m_elementTable = new QTableWidget(0, 3, selTab);
-  m_elementTable->setHorizontalHeaderLabels(
-      {QStringLiteral("Element"), QStringLiteral("Energy from"), QStringLiteral("Efficiency file")});
+  m_elementTable->setHorizontalHeaderLabels({QStringLiteral("Element"),
+                                             QStringLiteral("Energy from"),
+                                             QStringLiteral("Efficiency file")});
   m_elementTable->horizontalHeader()->setStretchLastSection(true);
+  // As wide as the choice of the energies' source reads ("time of flight").
+  m_elementTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   m_elementTable->verticalHeader()->hide();
   selLayout->addWidget(m_elementTable);
   m_preview = new LvGraph(selTab);
   m_preview->setTitle(QStringLiteral("Spectrum of the selection's element"));
   m_preview->xAxis()->setTitle(QStringLiteral("Energy (keV)"));
   m_preview->yAxis()->setTitle(QStringLiteral("Counts"));
-  m_preview->setLegendVisible(false);
-  m_preview->readOnly = true;
+  m_preview->legend().setVisible(false);
+  m_preview->setReadOnly(true);
   m_preview->setMinimumHeight(200);
   selLayout->addWidget(m_preview, 1);
   m_makeButton = new QPushButton(QStringLiteral("Make spectra"), selTab);
@@ -185,8 +188,8 @@ void TofeWindow::buildLayout() {
   m_length = edit(QStringLiteral("Flight length L (m)"), QString());
   m_energySlope = edit(QStringLiteral("Energy slope (keV/channel)"), QString());
   m_energyZero = edit(QStringLiteral("Energy zero (keV)"), QStringLiteral("0"));
-  const QString foils[] = {QStringLiteral("First timing foil"), QStringLiteral("Second timing foil"),
-                           QStringLiteral("Detector window")};
+  const QString foils[] = {QStringLiteral("First timing foil"),
+                           QStringLiteral("Second timing foil"), QStringLiteral("Detector window")};
   for (int k = 0; k < 3; ++k) {
     auto* row = new QHBoxLayout;
     m_foilElement[k] = new QLineEdit(telTab);
@@ -227,9 +230,9 @@ void TofeWindow::buildLayout() {
   edgeButtons->addWidget(fitButton);
   calLayout->addLayout(edgeButtons);
   m_edgeTable = new QTableWidget(0, 5, calTab);
-  m_edgeTable->setHorizontalHeaderLabels({QStringLiteral("Element"), QStringLiteral("Mass (u)"),
-                                          QStringLiteral("Energy (keV)"), QStringLiteral("Edge channel"),
-                                          QStringLiteral("Residual (ns)")});
+  m_edgeTable->setHorizontalHeaderLabels(
+      {QStringLiteral("Element"), QStringLiteral("Mass (u)"), QStringLiteral("Energy (keV)"),
+       QStringLiteral("Edge channel"), QStringLiteral("Residual (ns)")});
   m_edgeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_edgeTable->verticalHeader()->hide();
   calLayout->addWidget(m_edgeTable, 1);
@@ -251,8 +254,9 @@ void TofeWindow::buildLayout() {
     std::string element;
     double mass = 0;
     if (!parseName(m_newName->currentText(), element, mass)) {
-      prompt().warning(this, kCaption,
-                       QStringLiteral("Name the new selection by element and mass, e.g. \"HX 1.008\"."));
+      prompt().warning(
+          this, kCaption,
+          QStringLiteral("Name the new selection by element and mass, e.g. \"HX 1.008\"."));
       return;
     }
     m_canvas->startDrawing();
@@ -272,7 +276,8 @@ void TofeWindow::buildLayout() {
     if (!moving) recount();
   });
   connect(m_canvas, &SelectionCanvas::pointerMoved, this, [this](double tof, double energy) {
-    QString text = QString::fromStdString(tofe::readoutText(tofe::planePoint(telescope(), tof, energy)));
+    QString text =
+        QString::fromStdString(tofe::readoutText(tofe::planePoint(telescope(), tof, energy)));
     if (const LvImage* image = m_plane->image())
       text += QStringLiteral("   counts %1").arg(image->valueAt(tof, energy));
     m_readout->setText(text);
@@ -356,8 +361,9 @@ QString TofeWindow::readout() const { return m_readout->text(); }
 QString TofeWindow::report() const { return m_report->toPlainText(); }
 
 void TofeWindow::chooseEvents() {
-  const QString f = prompt().openFileName(this, QStringLiteral("Open list-mode events"), QString(),
-                                          QStringLiteral("List-mode events (*.asc *.lst *.txt);;All files (*)"));
+  const QString f =
+      prompt().openFileName(this, QStringLiteral("Open list-mode events"), QString(),
+                            QStringLiteral("List-mode events (*.asc *.lst *.txt);;All files (*)"));
   if (!f.isEmpty()) openEvents(f);
 }
 
@@ -376,12 +382,14 @@ bool TofeWindow::openEvents(const QString& path) {
       [this, path](Loaded& l) {
         setBusy(false, QString());
         if (!l.file.ok()) {
-          m_status->setText(QStringLiteral("Not read: %1").arg(QString::fromStdString(l.file.error)));
+          m_status->setText(
+              QStringLiteral("Not read: %1").arg(QString::fromStdString(l.file.error)));
           prompt().warning(this, kCaption, QString::fromStdString(l.file.error));
           emit eventsLoaded(false);
           return;
         }
         m_eventFile = path;
+        readSettingsBeside(path);
         showEvents(l);
         emit eventsLoaded(true);
       });
@@ -391,7 +399,8 @@ bool TofeWindow::openEvents(const QString& path) {
 void TofeWindow::showEvents(Loaded& l) {
   const tofe::Histogram2D& h = l.histogram;
   std::vector<double> counts(h.counts.begin(), h.counts.end());
-  m_plane->setImage(std::make_unique<LvImage>(h.nx, h.ny, h.x0, h.x1, h.y0, h.y1, std::move(counts)));
+  m_plane->setImage(
+      std::make_unique<LvImage>(h.nx, h.ny, h.x0, h.x1, h.y0, h.y1, std::move(counts)));
   m_colorBar->setScale(m_plane->image()->colorScale());
   m_plane->unZoom();
   m_events = std::make_shared<const std::vector<tofe::Event>>(std::move(l.file.events));
@@ -412,9 +421,9 @@ void TofeWindow::chooseSelections() {
 }
 
 void TofeWindow::chooseSaveSelections() {
-  const QString f = prompt().saveFileName(this, QStringLiteral("Save selections"),
-                                          QStringLiteral("cuts.sel"),
-                                          QStringLiteral("Selections (*.sel);;All files (*)"));
+  const QString f =
+      prompt().saveFileName(this, QStringLiteral("Save selections"), QStringLiteral("cuts.sel"),
+                            QStringLiteral("Selections (*.sel);;All files (*)"));
   if (!f.isEmpty()) saveSelections(f);
 }
 
@@ -493,10 +502,13 @@ void TofeWindow::refreshTable() {
     auto* name = cell(QString::fromStdString(m_selections[i].name()), true);
     name->setForeground(selectionColor(k));
     m_selectionTable->setItem(k, 0, name);
-    m_selectionTable->setItem(k, 1, cell(counted ? QString::number(m_assignment.counts[i]) : QString()));
-    m_selectionTable->setItem(k, 2, cell(counted ? QString::number(m_assignment.overlapped[i]) : QString()));
+    m_selectionTable->setItem(k, 1,
+                              cell(counted ? QString::number(m_assignment.counts[i]) : QString()));
+    m_selectionTable->setItem(
+        k, 2, cell(counted ? QString::number(m_assignment.overlapped[i]) : QString()));
   }
-  if (current >= 0 && current < m_selectionTable->rowCount()) m_selectionTable->setCurrentCell(current, 0);
+  if (current >= 0 && current < m_selectionTable->rowCount())
+    m_selectionTable->setCurrentCell(current, 0);
 }
 
 tofe::Telescope TofeWindow::telescope() const {
@@ -538,9 +550,10 @@ void TofeWindow::redrawOverlays() {
     std::set<std::pair<QString, double>> drawn;
     auto curve = [&](const QString& symbol, double mass) {
       if (!(mass > 0) || !drawn.insert({symbol, mass}).second) return;
+      // See-through: a curve runs along its band, which would hide under it.
       auto d = std::make_unique<LvDataSet>(QStringLiteral("%1 %2").arg(symbol).arg(mass),
-                                           QPen(QColor(110, 110, 110), 1, Qt::DashLine), 0, 3.0,
-                                           QPen(Qt::gray));
+                                           QPen(QColor(110, 110, 110, 110), 1, Qt::DashLine), 0,
+                                           3.0, QPen(Qt::gray));
       for (const tofe::Vertex& v : tofe::massCurve(t, mass, image->x0(), image->x1(), 400))
         if (v.energy >= image->y0() && v.energy <= image->y1()) d->append(v.tof, v.energy);
       d->setScalesAxes(false);
@@ -554,8 +567,9 @@ void TofeWindow::redrawOverlays() {
   for (int k = 0; k < static_cast<int>(m_selections.size()); ++k) {
     const tofe::Selection& s = m_selections[static_cast<std::size_t>(k)];
     const QColor c = selectionColor(k);
-    auto d = std::make_unique<LvDataSet>(QString::fromStdString(s.name()), QPen(c, k == current ? 3 : 1.5),
-                                         LvDataSet::FilledSquare, 2.0, QPen(c, 1));
+    auto d = std::make_unique<LvDataSet>(QString::fromStdString(s.name()),
+                                         QPen(c, k == current ? 3 : 1.5), LvDataSet::FilledSquare,
+                                         2.0, QPen(c, 1));
     for (const tofe::Vertex& v : s.vertices) d->append(v.tof, v.energy);
     if (!s.vertices.empty()) d->append(s.vertices.front().tof, s.vertices.front().energy);
     d->setScalesAxes(false);
@@ -564,10 +578,12 @@ void TofeWindow::redrawOverlays() {
   // The surface edges picked for the calibration helper.
   for (int r = 0; image && m_edgeTable && r < m_edgeTable->rowCount(); ++r) {
     bool ok = false;
-    const double channel = m_edgeTable->item(r, 3) ? m_edgeTable->item(r, 3)->text().toDouble(&ok) : 0;
+    const double channel =
+        m_edgeTable->item(r, 3) ? m_edgeTable->item(r, 3)->text().toDouble(&ok) : 0;
     if (!ok) continue;
-    auto d = std::make_unique<LvDataSet>(m_edgeTable->item(r, 0)->text() + QStringLiteral(" edge"),
-                                         QPen(Qt::black, 1, Qt::DashDotLine), 0, 2.0, QPen(Qt::black));
+    auto d =
+        std::make_unique<LvDataSet>(m_edgeTable->item(r, 0)->text() + QStringLiteral(" edge"),
+                                    QPen(Qt::black, 1, Qt::DashDotLine), 0, 2.0, QPen(Qt::black));
     d->append(channel, image->y0());
     d->append(channel, image->y1());
     d->setScalesAxes(false);

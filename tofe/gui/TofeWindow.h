@@ -10,8 +10,10 @@
 // Spectra are made by the front end's one implementation (spectrumset.h),
 // as the erdtofe command makes them. The telescope and the per-element
 // choices are remembered in ombrel.tofe in the current directory (read when
-// the window opens, written when it closes and when spectra are made). Reading events and counting the
-// selections run off the GUI thread, the window saying what it is doing.
+// the window opens, written when it closes and when spectra are made); without
+// one, those of ombrel.tofe beside the event file are taken when it is opened.
+// Reading events and counting the selections run off the GUI thread, the
+// window saying what it is doing.
 #pragma once
 
 #include <QString>
@@ -76,6 +78,7 @@ class TofeWindow : public QWidget {
   LvColorBar* colorBar() const { return m_colorBar; }
   SelectionCanvas* canvas() const { return m_canvas; }
   QTableWidget* selectionTable() const { return m_selectionTable; }
+  QTableWidget* elementTable() const { return m_elementTable; }
   QTableWidget* edgeTable() const { return m_edgeTable; }
   QString readout() const;
   QString report() const;
@@ -104,7 +107,12 @@ class TofeWindow : public QWidget {
 
  private:
   struct Loaded;
-  void readSettings();
+  // The telescope and the choices of a settings file; false when it is
+  // missing or does not read (the status says so).
+  bool readSettings(const QString& path);
+  // Without a telescope of the current folder, the one in ombrel.tofe beside
+  // the event file (the bundled example's).
+  void readSettingsBeside(const QString& eventFile);
   void writeSettings();
   void buildLayout();
   void showEvents(Loaded& loaded);
@@ -129,6 +137,7 @@ class TofeWindow : public QWidget {
   ExperimentModel m_experiment;
   bool m_haveExperiment = false;
   tofe::TelescopeSettings m_remembered;  // as read, for elements not listed yet
+  bool m_settingsRead = false;           // from a settings file, not the defaults
 
   LvGraph* m_plane = nullptr;
   LvColorBar* m_colorBar = nullptr;

@@ -27,7 +27,8 @@ bool TofeWindow::computeEdges() {
   std::vector<tofe::SurfaceEdge> edges;
   std::string why;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = tofe::surfaceEdges(deckInput(model, model.monitorPage()), t.firstFoil, "", edges, why);
+  const bool ok =
+      tofe::surfaceEdges(deckInput(model, model.monitorPage()), t.firstFoil, "", edges, why);
   QApplication::restoreOverrideCursor();
   if (!ok) {
     prompt().warning(this, kCaption, QString::fromStdString(why));

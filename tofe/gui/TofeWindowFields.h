@@ -1,5 +1,5 @@
-// What the parts of the time-of-flight–energy window share: its caption and
-// the reading and writing of its number fields and table cells.
+// What the parts of the time-of-flight–energy window share: its caption, its
+// settings file and the reading and writing of its number fields and table cells.
 #pragma once
 
 #include <QLineEdit>
@@ -11,6 +11,9 @@
 namespace tofewindow {
 
 inline const QString kCaption = QStringLiteral("Time of flight - energy");
+// The telescope and the per-element choices, in the current folder (and
+// beside an event file).
+inline const QString kSettingsFile = QStringLiteral("ombrel.tofe");
 
 // A number as a field shows it, to ten digits.
 inline QString number(double v) { return QString::number(v, 'g', 10); }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,19 +22,22 @@
 
 using namespace tofewindow;
 
-namespace {
-const QString kSettingsFile = QStringLiteral("ombrel.tofe");
-}
-
-void TofeWindow::readSettings() {
-  QFile f(kSettingsFile);
-  if (!f.open(QIODevice::ReadOnly)) return;
+bool TofeWindow::readSettings(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
   std::string error;
   if (!tofe::parseTelescopeSettings(f.readAll().toStdString(), m_remembered, error)) {
     m_status->setText(QStringLiteral("Not read: %1").arg(QString::fromStdString(error)));
-    return;
+    return false;
   }
   setTelescope(m_remembered.telescope);
+  m_settingsRead = true;
+  return true;
+}
+
+void TofeWindow::readSettingsBeside(const QString& eventFile) {
+  if (m_settingsRead) return;  // the current folder's telescope comes first
+  readSettings(QFileInfo(eventFile).dir().filePath(kSettingsFile));
 }
 
 tofe::TelescopeSettings TofeWindow::settings() const {
@@ -126,7 +130,8 @@ tofe::SpectrumOptions TofeWindow::spectrumOptions(
                                                 : tofe::EnergySource::TimeOfFlight;
     const QTableWidgetItem* file = m_elementTable->item(r, 2);
     if (!file || file->text().trimmed().isEmpty()) continue;
-    const tofe::EfficiencyRead e = tofe::readEfficiency(QFile::encodeName(file->text().trimmed()).toStdString());
+    const tofe::EfficiencyRead e =
+        tofe::readEfficiency(QFile::encodeName(file->text().trimmed()).toStdString());
     if (!e.ok()) {
       error = QString::fromStdString(e.error);
       return o;
@@ -173,10 +178,12 @@ void TofeWindow::showPreview() {
     m_preview->redraw();
     return;
   }
-  auto d = std::make_unique<LvDataSet>(QString::fromStdString(s.name()), QPen(QColor(33, 150, 243), 1),
-                                       0, 3.0, QPen(QColor(33, 150, 243)));
+  auto d =
+      std::make_unique<LvDataSet>(QString::fromStdString(s.name()), QPen(QColor(33, 150, 243), 1),
+                                  0, 3.0, QPen(QColor(33, 150, 243)));
   for (int k = 1; k <= tofe::kSpectrumChannels; ++k)
-    d->append(m.zero + (k - 1) * m.slope, static_cast<double>(m.counts[static_cast<std::size_t>(k - 1)]));
+    d->append(m.zero + (k - 1) * m.slope,
+              static_cast<double>(m.counts[static_cast<std::size_t>(k - 1)]));
   m_preview->setTitle(QStringLiteral("%1: %2 events, %3 keV/channel")
                           .arg(QString::fromStdString(s.name()))
                           .arg(m.events)
@@ -206,7 +213,10 @@ bool TofeWindow::makeSpectra() {
   auto events = m_events;
   auto selections = m_selections;
   runInBackground<tofe::SpectrumSet>(
-      this, [events, selections, options, kept]() { return tofe::makeSpectra(*events, selections, options); },
+      this,
+      [events, selections, options, kept]() {
+        return tofe::makeSpectra(*events, selections, options);
+      },
       [this, options](tofe::SpectrumSet& set) {
         setBusy(false, QString());
         saveSpectra(set, options.telescope);

@@ -37,12 +37,15 @@ int run(const fs::path& dir, const std::string& command) {
 
 // The events of one spectrum: n counts in channel k spread evenly over the
 // channel's energies (k centred at zero + (k - 1) x slope).
-void addEvents(std::ostream& out, const fs::path& spectrum, double mass, double slope, double zero) {
+void addEvents(std::ostream& out, const fs::path& spectrum, double mass, double slope,
+               double zero) {
   std::istringstream in(readFile(spectrum));
   long k = 0, n = 0;
   while (in >> k >> n)
     for (long j = 0; j < n; ++j) {
-      const double e = zero + (static_cast<double>(k) - 1.5 + (static_cast<double>(j) + 0.5) / static_cast<double>(n)) * slope;
+      const double e = zero + (static_cast<double>(k) - 1.5 +
+                               (static_cast<double>(j) + 0.5) / static_cast<double>(n)) *
+                                  slope;
       const double t = erd::flightTime(mass, kTof.length, e);
       out << std::lround(kTof.channel(t)) << ' ' << std::lround(kEnergy.channel(e)) << " 0\n";
     }
@@ -77,22 +80,25 @@ TEST(Erdtofe, EventsOfTheExampleGiveItsProfiles) {
   fs::create_directories(dir / "wd");
   for (const char* f : {"SCOEF.95A", "SCOEF.95B"}) fs::copy_file(kShared / f, dir / f);
   fs::copy_file(kExamples / "Ombrel.exp", dir / "Ombrel.exp");
-  for (const char* f : {"H.SPE", "O.SPE", "SI.SPE"}) fs::copy_file(kExamples / "wd" / f, dir / "wd" / f);
+  for (const char* f : {"H.SPE", "O.SPE", "SI.SPE"})
+    fs::copy_file(kExamples / "wd" / f, dir / "wd" / f);
   {
     std::ofstream ev(dir / "run.asc");
     addEvents(ev, dir / "wd/H.SPE", 1.008, 2, 120);
     addEvents(ev, dir / "wd/O.SPE", 15.995, 15, 120);
     addEvents(ev, dir / "wd/SI.SPE", 27.977, 16, 120);
-    std::ofstream(dir / "cuts.sel") << tofe::formatSelections(
-        {band("HX", 1.008), band("OX", 15.995), band("SI", 27.977)});
+    std::ofstream(dir / "cuts.sel")
+        << tofe::formatSelections({band("HX", 1.008), band("OX", 15.995), band("SI", 27.977)});
   }
-  ASSERT_EQ(run(dir, std::string("'") + ERDTOFE_BIN + "' --tof 0.02 5 0.684 --energy 5 0 --wdir wd " +
-                         "--deck Ombrel.exp events.exp run.asc cuts.sel"),
-            0)
+  ASSERT_EQ(
+      run(dir, std::string("'") + ERDTOFE_BIN + "' --tof 0.02 5 0.684 --energy 5 0 --wdir wd " +
+                   "--deck Ombrel.exp events.exp run.asc cuts.sel"),
+      0)
       << readFile(dir / "stderr");
   const std::string out = readFile(dir / "stdout");
   EXPECT_NE(out.find("run.asc: "), std::string::npos) << out;
-  EXPECT_NE(out.find("events.exp: the monitor reads SI28.SPE, window channels"), std::string::npos) << out;
+  EXPECT_NE(out.find("events.exp: the monitor reads SI28.SPE, window channels"), std::string::npos)
+      << out;
   erd::RunInput deck;
   std::string error;
   ASSERT_TRUE(erd::sim::readDeckFile((dir / "events.exp").string(), deck, error)) << error;
@@ -116,7 +122,8 @@ TEST(Erdtofe, EventsOfTheExampleGiveItsProfiles) {
     const double a = mean(dir / "wd" / p.from, p.first, p.last);
     const double b = mean(dir / "wd" / p.to, p.first, p.last);
     EXPECT_GT(a, 0) << p.from;
-    EXPECT_NEAR(b / a, 1, 0.02) << p.to << " channels " << p.first << "-" << p.last << ": " << b << " vs " << a;
+    EXPECT_NEAR(b / a, 1, 0.02) << p.to << " channels " << p.first << "-" << p.last << ": " << b
+                                << " vs " << a;
   }
 }
 
@@ -129,10 +136,11 @@ TEST(Erdtofe, ExampleEventsGiveTheSampleWithinTwoPerCent) {
   std::string deck = readFile(kExamples / "Ombrel.exp");
   deck.replace(0, deck.find('\n'), "ev/");
   std::ofstream(dir / "Ombrel.exp") << deck;
-  ASSERT_EQ(run(dir, std::string("'") + ERDTOFE_BIN + "' --tof 0.02 5 0.684 --energy 5 0 --wdir ev " +
-                         "--deck Ombrel.exp events.exp '" + (kExamples / "tofe/run.asc").string() +
-                         "' '" + (kExamples / "tofe/cuts.sel").string() + "'"),
-            0)
+  ASSERT_EQ(
+      run(dir, std::string("'") + ERDTOFE_BIN + "' --tof 0.02 5 0.684 --energy 5 0 --wdir ev " +
+                   "--deck Ombrel.exp events.exp '" + (kExamples / "tofe/run.asc").string() +
+                   "' '" + (kExamples / "tofe/cuts.sel").string() + "'"),
+      0)
       << readFile(dir / "stderr");
   ASSERT_EQ(run(dir, std::string("'") + TARVEX_BIN + "' < events.exp"), 0);
   ASSERT_EQ(readFile(dir / "PROGRESS.ERD"), " 101\n");
@@ -140,7 +148,9 @@ TEST(Erdtofe, ExampleEventsGiveTheSampleWithinTwoPerCent) {
     const char* file;
     int first, last;
     double truth;
-  } plateaus[] = {{"3O16.PRO", 9, 20, 6600}, {"3SI28.PRO", 9, 20, 3300}, {"3SI28.PRO", 30, 60, 10000}};
+  } plateaus[] = {
+      {"3O16.PRO", 9, 20, 6600}, {"3SI28.PRO", 9, 20, 3300}, {"3SI28.PRO", 30, 60, 10000}};
   for (const auto& p : plateaus)
-    EXPECT_NEAR(mean(dir / "ev" / p.file, p.first, p.last) / p.truth, 1, 0.02) << p.file << " " << p.first;
+    EXPECT_NEAR(mean(dir / "ev" / p.file, p.first, p.last) / p.truth, 1, 0.02)
+        << p.file << " " << p.first;
 }

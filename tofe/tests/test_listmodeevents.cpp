@@ -28,7 +28,8 @@ TEST(ListModeEvents, RefusesAMalformedLineNamingLineAndItem) {
       {"12", "run.asc: line 2: item 2 (energy channel) is missing"},
       {"-3 40", "run.asc: line 2: item 1 (time-of-flight channel) -3 is not a channel number"},
       {"3 4 5.5", "run.asc: line 2: item 3 '5.5' is not an integer"},
-      {"3 99999999999", "run.asc: line 2: item 2 (energy channel) 99999999999 is not a channel number"},
+      {"3 99999999999",
+       "run.asc: line 2: item 2 (energy channel) 99999999999 is not a channel number"},
   };
   for (const auto& c : cases) {
     const tofe::EventFile f = parseEvents(std::string("1 2\n") + c.line + "\n3 4\n", "run.asc", 1);
@@ -39,7 +40,8 @@ TEST(ListModeEvents, RefusesAMalformedLineNamingLineAndItem) {
 
 TEST(ListModeEvents, ThreadsReadWhatOneReads) {
   std::string text;
-  for (int i = 0; i < 400000; ++i) text += std::to_string(i % 4096) + " " + std::to_string(i % 977) + "\n";
+  for (int i = 0; i < 400000; ++i)
+    text += std::to_string(i % 4096) + " " + std::to_string(i % 977) + "\n";
   const tofe::EventFile one = parseEvents(text, "big.asc", 1);
   const tofe::EventFile four = parseEvents(text, "big.asc", 4);
   ASSERT_TRUE(four.ok());

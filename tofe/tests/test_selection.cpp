@@ -16,7 +16,8 @@ TEST(Selection, PolygonsSharingAnEdgeShareNoPoint) {
   const tofe::Selection left = square("HX", 1.008, 0, 0, 10, 10);
   const tofe::Selection right = square("HX", 1.008, 10, 0, 20, 10);
   for (double y : {0.0, 5.0, 9.5})
-    for (double x : {0.0, 5.0, 10.0, 15.0, 19.5}) EXPECT_NE(left.contains(x, y), right.contains(x, y)) << x << " " << y;
+    for (double x : {0.0, 5.0, 10.0, 15.0, 19.5})
+      EXPECT_NE(left.contains(x, y), right.contains(x, y)) << x << " " << y;
   EXPECT_FALSE(left.contains(5, 10));  // the upper edge is outside
   EXPECT_FALSE(left.contains(-0.1, 5));
   const tofe::Selection line{"HX", 1, {{0, 0}, {1, 1}}};
@@ -85,14 +86,19 @@ TEST(SelectionsFile, RefusesWhatDoesNotReadNamingTheLine) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"selection HX 1\n", "c.sel: line 1: not a selections file (it must start with \"tofe selections 1\")"},
+      {"selection HX 1\n",
+       "c.sel: line 1: not a selections file (it must start with \"tofe selections 1\")"},
       {"tofe selections 2\n", "c.sel: line 1: selections format version 2 is not known"},
-      {"tofe selections 1\nselection HX 1\n0 0\n1 0\nend\n", "c.sel: line 5: a selection needs at least three vertices"},
-      {"tofe selections 1\nselection HX 1\n0 0\n1 x\n", "c.sel: line 4: a vertex is two numbers: time-of-flight channel and energy channel"},
-      {"tofe selections 1\nselection HX 1\n0 0 3\n", "c.sel: line 3: a vertex is two numbers: time-of-flight channel and energy channel"},
+      {"tofe selections 1\nselection HX 1\n0 0\n1 0\nend\n",
+       "c.sel: line 5: a selection needs at least three vertices"},
+      {"tofe selections 1\nselection HX 1\n0 0\n1 x\n",
+       "c.sel: line 4: a vertex is two numbers: time-of-flight channel and energy channel"},
+      {"tofe selections 1\nselection HX 1\n0 0 3\n",
+       "c.sel: line 3: a vertex is two numbers: time-of-flight channel and energy channel"},
       {"tofe selections 1\nselection HX 0.1\n", "c.sel: line 2: mass outside 0.5 to 300 u"},
       {"tofe selections 1\n0 0\n", "c.sel: line 2: a vertex outside a selection"},
-      {"tofe selections 1\nselection HX 1\n0 0\n1 0\n0 1\n", "c.sel: line 5: the last selection has no \"end\""},
+      {"tofe selections 1\nselection HX 1\n0 0\n1 0\n0 1\n",
+       "c.sel: line 5: the last selection has no \"end\""},
       {"tofe selections 1\nend\n", "c.sel: line 2: \"end\" without a selection"},
   };
   for (const auto& c : cases) {
@@ -113,7 +119,8 @@ TEST(Histogram2D, CountsEachEventInItsCellOnAnyNumberOfThreads) {
   EXPECT_EQ(many.counts, one.counts);
   std::vector<std::uint32_t> naive(6000, 0);
   for (const tofe::Event& e : events)
-    ++naive[static_cast<std::size_t>(e.energy * 60 / 3001) * 100 + static_cast<std::size_t>(e.tof * 100 / 5001)];
+    ++naive[static_cast<std::size_t>(e.energy * 60 / 3001) * 100 +
+            static_cast<std::size_t>(e.tof * 100 / 5001)];
   EXPECT_EQ(one.counts, naive);
   EXPECT_EQ(one.at(99, 59) > 0, true);
   const tofe::Histogram2D part = tofe::histogram(events, 10, 10, 1000, 2000, 0, 100, 2);

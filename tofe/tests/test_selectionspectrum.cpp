@@ -7,8 +7,8 @@
 #include "spectrumset.h"
 
 TEST(SelectionSpectrum, NiceSlopes) {
-  const std::pair<double, double> cases[] = {{0.6, 1},  {1, 1},     {1.01, 2}, {2.2, 2.5},
-                                             {3, 5},    {7.5, 10},  {0.013, 0.02}, {160, 200}};
+  const std::pair<double, double> cases[] = {{0.6, 1}, {1, 1},    {1.01, 2},     {2.2, 2.5},
+                                             {3, 5},   {7.5, 10}, {0.013, 0.02}, {160, 200}};
   for (const auto& [raw, nice] : cases) EXPECT_DOUBLE_EQ(tofe::niceSlope(raw), nice) << raw;
 }
 
@@ -54,7 +54,7 @@ TEST(SelectionSpectrum, EfficiencyWeighsEventsAndKeepsTheCounts) {
   EXPECT_DOUBLE_EQ(eff.efficiency.at(1500), 0.75);
   EXPECT_DOUBLE_EQ(eff.efficiency.at(500), 0.5);
   std::vector<tofe::Event> events(400, {0, 1000});  // 1000 keV: weight 2
-  events.push_back({0, 3000});                        // beyond the table
+  events.push_back({0, 3000});                      // beyond the table
   const std::vector<std::int16_t> owner(events.size(), 0);
   tofe::SpectrumRequest r;
   r.source = tofe::EnergySource::EnergyDetector;
@@ -76,7 +76,8 @@ TEST(SelectionSpectrum, EfficiencyWeighsEventsAndKeepsTheCounts) {
       {"1000\n", "h.eff: line 1: two numbers, energy (keV) and efficiency"},
       {"# none\n", "h.eff: no efficiency in the file"},
   };
-  for (const auto& [text, error] : bad) EXPECT_EQ(tofe::parseEfficiency(text, "h.eff").error, error);
+  for (const auto& [text, error] : bad)
+    EXPECT_EQ(tofe::parseEfficiency(text, "h.eff").error, error);
 }
 
 TEST(SpectrumSet, AbsorberOfWhatTheParticleCrossed) {

@@ -19,7 +19,8 @@ TEST(FlightTime, EnergyOfAFlight) {
 TEST(TofCalibrationFit, RecoversTheLineFromSurfaceEdges) {
   const tofe::TofCalibration truth{0.125, 12.5, 0.684};
   std::vector<tofe::EdgePick> picks;
-  for (const auto& [mass, energy] : {std::pair{1.008, 1620.0}, {15.995, 12918.0}, {27.977, 14815.0}}) {
+  for (const auto& [mass, energy] :
+       {std::pair{1.008, 1620.0}, {15.995, 12918.0}, {27.977, 14815.0}}) {
     const double t = erd::flightTime(mass, truth.length, energy);
     picks.push_back({truth.channel(t), energy, mass});
   }
@@ -34,7 +35,9 @@ TEST(TofCalibrationFit, RecoversTheLineFromSurfaceEdges) {
   const tofe::TofFit off = tofe::fitTofCalibration(picks, truth.length);
   EXPECT_GT(std::fabs(off.residuals[1]), 0.5);
 
-  EXPECT_EQ(tofe::fitTofCalibration({picks[0]}, 0.684).error, "at least two surface edges are needed");
-  EXPECT_EQ(tofe::fitTofCalibration({picks[0], picks[0]}, 0.684).error, "the edges lie in one channel");
+  EXPECT_EQ(tofe::fitTofCalibration({picks[0]}, 0.684).error,
+            "at least two surface edges are needed");
+  EXPECT_EQ(tofe::fitTofCalibration({picks[0], picks[0]}, 0.684).error,
+            "the edges lie in one channel");
   EXPECT_FALSE(tofe::fitTofCalibration(picks, 0).ok());
 }

@@ -19,7 +19,8 @@ QString exampleDeck() {
 
 ExperimentModel modelOf(const QString& deck) {
   AtomTable atoms;
-  atoms.readAtoms(QDir(QStringLiteral(OMBREL_SOURCE_DIR)).filePath(QStringLiteral("setup/data/ombrel.ion")));
+  atoms.readAtoms(
+      QDir(QStringLiteral(OMBREL_SOURCE_DIR)).filePath(QStringLiteral("setup/data/ombrel.ion")));
   ExperimentModel m;
   readDeckText(deck, atoms, m);
   return m;
@@ -51,7 +52,8 @@ TEST(ExperimentSpectra, MatchedPagesReadTheSpectraAndTheMonitorWindowFollows) {
     double slope, zero;
     const char* absorber;
     double thickness;
-  } expected[] = {{"H1.SPE", 2, 0, "CX", 5}, {"O.SPE", 15, 120, "AL", 0}, {"SI28.SPE", 20, 0, "CX", 5}};
+  } expected[] = {
+      {"H1.SPE", 2, 0, "CX", 5}, {"O.SPE", 15, 120, "AL", 0}, {"SI28.SPE", 20, 0, "CX", 5}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(m.pages[i].file, QLatin1String(expected[i].file));
@@ -64,7 +66,8 @@ TEST(ExperimentSpectra, MatchedPagesReadTheSpectraAndTheMonitorWindowFollows) {
   // 300 ... 500 at 16 keV/channel from 120 keV, in 20 keV/channel from 0.
   EXPECT_EQ(m.settings.lowerChannel, QStringLiteral("246"));
   EXPECT_EQ(m.settings.upperChannel, QStringLiteral("406"));
-  EXPECT_TRUE(notes.contains(QStringLiteral("element 2 (OX) has no selection; its record is kept")));
+  EXPECT_TRUE(
+      notes.contains(QStringLiteral("element 2 (OX) has no selection; its record is kept")));
   // What the setup dialog would store for the elements follows the pages.
   EXPECT_EQ(m.paramsByZ(1).file, QStringLiteral("H1.SPE"));
 }
@@ -85,13 +88,15 @@ TEST(ExperimentSpectra, RbsPagesAndRefusalsLeaveTheModel) {
   // A monitor window in a pulse-height-defect calibration (the monitor's
   // page's) cannot be carried.
   deck = exampleDeck();
-  deck.replace(QStringLiteral("SI 28 14 30 1 AL 0 16 120 0 ERD"), QStringLiteral("SI 28 14 30 1 AL 0 16 120 0.5 ERD"));
+  deck.replace(QStringLiteral("SI 28 14 30 1 AL 0 16 120 0 ERD"),
+               QStringLiteral("SI 28 14 30 1 AL 0 16 120 0.5 ERD"));
   m = modelOf(deck);
   set.spectra = {spectrum("SI", 28, "SI28.SPE", 20)};
   ASSERT_EQ(m.pages[2].Arho, 0.5);
   EXPECT_FALSE(fillExperiment(m, set, tofe::Telescope{}, notes, error));
-  EXPECT_EQ(error, QStringLiteral("the monitor window is given in a pulse-height-defect calibration; "
-                                  "it cannot be carried to the new spectrum's channels"));
+  EXPECT_EQ(error,
+            QStringLiteral("the monitor window is given in a pulse-height-defect calibration; "
+                           "it cannot be carried to the new spectrum's channels"));
   EXPECT_EQ(m.pages[2].file, QStringLiteral("SI.SPE"));
   EXPECT_EQ(m.settings.lowerChannel, QStringLiteral("300"));
 }

@@ -10,11 +10,13 @@
 TEST(SurfaceEdges, KTimesTheBeamEnergyLessTheFoil) {
   erd::RunInput deck;
   std::string error;
-  ASSERT_TRUE(erd::sim::readDeckFile(OMBREL_SOURCE_DIR "/examples/Ombrel.exp", deck, error)) << error;
+  ASSERT_TRUE(erd::sim::readDeckFile(OMBREL_SOURCE_DIR "/examples/Ombrel.exp", deck, error))
+      << error;
   ASSERT_EQ(deck.nele, 3);
   std::vector<tofe::SurfaceEdge> bare, behind;
   ASSERT_TRUE(tofe::surfaceEdges(deck, tofe::Foil{}, OMBREL_SHARED_DATA "/", bare, error)) << error;
-  ASSERT_TRUE(tofe::surfaceEdges(deck, tofe::Foil{"C", 10}, OMBREL_SHARED_DATA "/", behind, error)) << error;
+  ASSERT_TRUE(tofe::surfaceEdges(deck, tofe::Foil{"C", 10}, OMBREL_SHARED_DATA "/", behind, error))
+      << error;
   ASSERT_EQ(bare.size(), 3u);
   ASSERT_EQ(behind.size(), 3u);
   const double masses[] = {1, 16, 28};

@@ -14,9 +14,10 @@ TEST(TelescopeSettings, WrittenAndReadBack) {
   s.source["HX"] = tofe::EnergySource::TimeOfFlight;
   s.efficiencyFile["OX"] = "eff/oxygen 2.eff";
   const std::string text = tofe::formatTelescopeSettings(s);
-  EXPECT_EQ(text,
-            "tofe telescope 1\ntof 0.0213 -4.75 0.684\nenergy 5.125 -12\nfoil1 C 10\nwindow SI 0.5\n"
-            "from-detector SI\nefficiency OX eff/oxygen 2.eff\n");
+  EXPECT_EQ(
+      text,
+      "tofe telescope 1\ntof 0.0213 -4.75 0.684\nenergy 5.125 -12\nfoil1 C 10\nwindow SI 0.5\n"
+      "from-detector SI\nefficiency OX eff/oxygen 2.eff\n");
   tofe::TelescopeSettings r;
   std::string error;
   ASSERT_TRUE(tofe::parseTelescopeSettings("# kept by the window\n" + text, r, error)) << error;

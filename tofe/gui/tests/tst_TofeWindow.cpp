@@ -2,10 +2,12 @@
 // selections loaded, the counts in the list, a selection drawn and edited
 // with the mouse, the spectra made and compared byte for byte with those of
 // the erdtofe program on the same inputs, and the experiment reading them.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -73,11 +75,14 @@ class TstTofeWindow : public QObject {
     previous = QDir::currentPath();
     QDir::setCurrent(scratch.path());
     // The example's experiment, its working directory and the setup's tables.
-    QVERIFY(QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    QVERIFY(
+        QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
     for (const char* f : {"ombrel.ion", "ombrel.par"})
-      QVERIFY(QFile::copy(QStringLiteral(OMBREL_DEFAULTS "/") + QLatin1String(f), QLatin1String(f)));
+      QVERIFY(
+          QFile::copy(QStringLiteral(OMBREL_DEFAULTS "/") + QLatin1String(f), QLatin1String(f)));
     for (const char* f : {"Ombrel.exp", "ombrel.ion", "ombrel.par"})
-      QFile::setPermissions(QLatin1String(f), QFile::permissions(QLatin1String(f)) | QFileDevice::WriteOwner);
+      QFile::setPermissions(QLatin1String(f),
+                            QFile::permissions(QLatin1String(f)) | QFileDevice::WriteOwner);
     QVERIFY(QDir().mkpath(QStringLiteral("wd")));
     before = installPrompt(&fake);
   }
@@ -100,6 +105,94 @@ class TstTofeWindow : public QObject {
     // SI 28.086) under the three selections.
     QCOMPARE(w.plane()->dataSetCount(), 4 + 3);
     QVERIFY(fake.calls.isEmpty());
+  }
+
+  // The example as a new user opens it: no telescope typed, none in the
+  // current folder; the one beside the events is taken, and the spectra are
+  // made. A telescope of the current folder comes first.
+  void theExampleTelescopeComesWithItsEvents() {
+    {
+      TofeWindow w;
+      QSignalSpy loaded(&w, &TofeWindow::eventsLoaded);
+      QVERIFY(w.openEvents(source(QStringLiteral("examples/tofe/run.asc"))));
+      QVERIFY(loaded.wait(60000));
+      QCOMPARE(w.telescope().tof.a, 0.02);
+      QCOMPARE(w.telescope().tof.b, 5.0);
+      QCOMPARE(w.telescope().tof.length, 0.684);
+      QCOMPARE(w.telescope().energy.slope, 5.0);
+      QCOMPARE(w.telescope().energy.zero, 0.0);
+      QSignalSpy counted(&w, &TofeWindow::countsUpdated);
+      QVERIFY(w.openSelections(source(QStringLiteral("examples/tofe/cuts.sel"))));
+      QVERIFY(counted.wait(60000));
+      fake.clear();
+      QSignalSpy made(&w, &TofeWindow::spectraMade);
+      QVERIFY(w.makeSpectra());
+      QVERIFY(made.wait(60000));
+      QVERIFY2(fake.calls.isEmpty(), qPrintable(fake.messages().join(QLatin1Char('\n'))));
+      QCOMPARE(made.first().first().toBool(), true);
+      QVERIFY(w.report().contains(QStringLiteral("wd/SI28.SPE: 211369 events")));
+    }
+    // The example's own deck again for the tests after this one.
+    QVERIFY(QFile::remove(QStringLiteral("Ombrel.exp")));
+    QVERIFY(
+        QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    QFile::setPermissions(
+        QStringLiteral("Ombrel.exp"),
+        QFile::permissions(QStringLiteral("Ombrel.exp")) | QFileDevice::WriteOwner);
+    {
+      QFile f(QStringLiteral("ombrel.tofe"));
+      QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write("tofe telescope 1\ntof 0.03 4 0.7\nenergy 6 1\n");
+    }
+    TofeWindow mine;
+    QSignalSpy loaded(&mine, &TofeWindow::eventsLoaded);
+    QVERIFY(mine.openEvents(source(QStringLiteral("examples/tofe/run.asc"))));
+    QVERIFY(loaded.wait(60000));
+    QCOMPARE(mine.telescope().tof.a, 0.03);
+    QCOMPARE(mine.telescope().energy.slope, 6.0);
+  }
+
+  // The window as shown offscreen: the source of each element's energies
+  // reads whole in its column, and every pixel the histogram paints shows a
+  // colour of the scale, the mass curves and selections drawn over it
+  // leaving the bands to be seen.
+  void theShownWindowShowsTheBandsAndTheChoices() {
+    TofeWindow w;
+    QVERIFY(load(w));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTableWidget* elements = w.elementTable();
+    QCOMPARE(elements->rowCount(), 3);
+    for (int r = 0; r < elements->rowCount(); ++r) {
+      auto* combo = qobject_cast<QComboBox*>(elements->cellWidget(r, 1));
+      QVERIFY(combo);
+      QVERIFY2(
+          combo->width() >= combo->sizeHint().width(),
+          qPrintable(QStringLiteral("%1 < %2").arg(combo->width()).arg(combo->sizeHint().width())));
+    }
+    LvGraph* g = w.plane();
+    const QImage shot = g->grab().toImage();
+    const QRect plot = g->plotRect();
+    QImage alone(shot.size(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+      QPainter p(&alone);
+      g->image()->draw(&p, g->xAxis(), g->yAxis(), plot);
+    }
+    auto coloured = [](const QImage& im, int x, int y) {
+      const QColor c = im.pixelColor(x, y);
+      return !(c.red() == c.green() && c.green() == c.blue());
+    };
+    int painted = 0, shown = 0;
+    for (int y = plot.top() + 2; y < plot.bottom() - 1; ++y)
+      for (int x = plot.left() + 2; x < plot.right() - 1; ++x)
+        if (coloured(alone, x, y)) {
+          ++painted;
+          shown += coloured(shot, x, y);
+        }
+    QVERIFY(painted > 1000);
+    QVERIFY2(shown >= painted * 95 / 100,
+             qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(painted)));
   }
 
   void aSelectionDrawnAndEditedWithTheMouse() {
@@ -138,11 +231,13 @@ class TstTofeWindow : public QObject {
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, moved);
     QVERIFY(std::fabs(w.selections()[3].vertices[0].energy - 1500) < 30);
     QVERIFY(!counted.isEmpty() || counted.wait(30000));
-    QVERIFY(w.selectionTable()->item(3, 1)->text() != events || w.selectionTable()->item(3, 2)->text() != taken);
+    QVERIFY(w.selectionTable()->item(3, 1)->text() != events ||
+            w.selectionTable()->item(3, 2)->text() != taken);
     // The readout of the pointer's place: channels, ns, keV and the mass.
     QTest::mouseMove(g, w.canvas()->toPixel({1000, 400}));
-    const QRegularExpression form(QStringLiteral(
-        "^ToF [0-9.]+ ch = [0-9.]+ ns   E [0-9.]+ ch = [0-9]+ keV   m = [0-9.]+ u   counts [0-9]+$"));
+    const QRegularExpression form(
+        QStringLiteral("^ToF [0-9.]+ ch = [0-9.]+ ns   E [0-9.]+ ch = [0-9]+ keV   m = [0-9.]+ u   "
+                       "counts [0-9]+$"));
     QVERIFY2(form.match(w.readout()).hasMatch(), qPrintable(w.readout()));
     // Delete under the pointer removes a vertex, down to three.
     const std::size_t before = w.selections()[1].vertices.size();
@@ -166,18 +261,22 @@ class TstTofeWindow : public QObject {
     QFETCH(bool, detectorAndEfficiency);
     // Every row from the example's deck.
     QFile::remove(QStringLiteral("Ombrel.exp"));
-    QVERIFY(QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
-    QFile::setPermissions(QStringLiteral("Ombrel.exp"), QFile::permissions(QStringLiteral("Ombrel.exp")) | QFileDevice::WriteOwner);
+    QVERIFY(
+        QFile::copy(source(QStringLiteral("examples/Ombrel.exp")), QStringLiteral("Ombrel.exp")));
+    QFile::setPermissions(
+        QStringLiteral("Ombrel.exp"),
+        QFile::permissions(QStringLiteral("Ombrel.exp")) | QFileDevice::WriteOwner);
     QFile::remove(QStringLiteral("before.exp"));
     QVERIFY(QFile::copy(QStringLiteral("Ombrel.exp"), QStringLiteral("before.exp")));
     QDir(QStringLiteral("wd")).removeRecursively();
     QDir(QStringLiteral("cmd")).removeRecursively();
     QVERIFY(QDir().mkpath(QStringLiteral("wd")));
     QVERIFY(QDir().mkpath(QStringLiteral("cmd")));
-    QStringList options = {QStringLiteral("--tof"), QStringLiteral("0.02"), QStringLiteral("5"),
+    QStringList options = {QStringLiteral("--tof"), QStringLiteral("0.02"),     QStringLiteral("5"),
                            QStringLiteral("0.684"), QStringLiteral("--energy"), QStringLiteral("5"),
                            QStringLiteral("0")};
-    QStringList files = {QStringLiteral("H1.SPE"), QStringLiteral("O16.SPE"), QStringLiteral("SI28.SPE")};
+    QStringList files = {QStringLiteral("H1.SPE"), QStringLiteral("O16.SPE"),
+                         QStringLiteral("SI28.SPE")};
 
     TofeWindow w;
     QVERIFY(load(w));
@@ -197,8 +296,9 @@ class TstTofeWindow : public QObject {
       options << QStringLiteral("--foil1") << QStringLiteral("C") << QStringLiteral("10")
               << QStringLiteral("--foil2") << QStringLiteral("C") << QStringLiteral("5")
               << QStringLiteral("--window") << QStringLiteral("C") << QStringLiteral("2")
-              << QStringLiteral("--from-detector") << QStringLiteral("SI") << QStringLiteral("--efficiency")
-              << QStringLiteral("OX") << QStringLiteral("oxygen.eff");
+              << QStringLiteral("--from-detector") << QStringLiteral("SI")
+              << QStringLiteral("--efficiency") << QStringLiteral("OX")
+              << QStringLiteral("oxygen.eff");
       files << QStringLiteral("O16-UNWEIGHTED.SPE");
     }
     fake.clear();
@@ -211,13 +311,15 @@ class TstTofeWindow : public QObject {
 
     QProcess erdtofe;
     erdtofe.start(QStringLiteral(OMBREL_ERDTOFE),
-                  options + QStringList{QStringLiteral("--wdir"), QStringLiteral("cmd"), QStringLiteral("--deck"),
-                                        QStringLiteral("before.exp"), QStringLiteral("cmd.exp"),
+                  options + QStringList{QStringLiteral("--wdir"), QStringLiteral("cmd"),
+                                        QStringLiteral("--deck"), QStringLiteral("before.exp"),
+                                        QStringLiteral("cmd.exp"),
                                         source(QStringLiteral("examples/tofe/run.asc")),
                                         source(QStringLiteral("examples/tofe/cuts.sel"))});
     QVERIFY(erdtofe.waitForFinished(60000));
     QVERIFY2(erdtofe.exitCode() == 0, erdtofe.readAllStandardError().constData());
-    QCOMPARE(QDir(QStringLiteral("wd")).entryList(QDir::Files), QDir(QStringLiteral("cmd")).entryList(QDir::Files));
+    QCOMPARE(QDir(QStringLiteral("wd")).entryList(QDir::Files),
+             QDir(QStringLiteral("cmd")).entryList(QDir::Files));
     for (const QString& f : files) {
       const QByteArray mine = contents(QStringLiteral("wd/") + f);
       QCOMPARE(mine.count('\n'), 1024);
@@ -253,7 +355,8 @@ class TstTofeWindow : public QObject {
   void theCalibrationHelperFitsPickedEdges() {
     for (const char* t : {"SCOEF.95A", "SCOEF.95B"})
       if (!QFile::exists(QLatin1String(t)))
-        QVERIFY(QFile::copy(QStringLiteral(OMBREL_SHARED_DATA "/") + QLatin1String(t), QLatin1String(t)));
+        QVERIFY(QFile::copy(QStringLiteral(OMBREL_SHARED_DATA "/") + QLatin1String(t),
+                            QLatin1String(t)));
     TofeWindow w;
     QVERIFY(load(w));
     tofe::Telescope t = exampleTelescope();
@@ -363,7 +466,8 @@ class TstTofeWindow : public QObject {
     QVERIFY(w.isBusy());
     QVERIFY(loaded.wait(30000));
     QCOMPARE(loaded.first().first().toBool(), false);
-    QCOMPARE(fake.messages(), QStringList({QStringLiteral("bad.asc: line 2: item 2 'x4' is not an integer")}));
+    QCOMPARE(fake.messages(),
+             QStringList({QStringLiteral("bad.asc: line 2: item 2 'x4' is not an integer")}));
     QCOMPARE(w.eventCount(), 0L);
     QVERIFY(!w.makeSpectra());
     QCOMPARE(fake.messages().last(), QStringLiteral("Open an event file first."));
