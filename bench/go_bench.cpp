@@ -32,8 +32,7 @@ class PaintClock : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || inside_ || !qobject_cast<LvGraph*>(watched))
-      return false;
+    if (event->type() != QEvent::Paint || inside_ || !qobject_cast<LvGraph*>(watched)) return false;
     inside_ = true;
     watched->event(event);  // QObject::event is public: the widget draws itself here
     inside_ = false;

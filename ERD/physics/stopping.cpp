@@ -530,7 +530,8 @@ void stopPowers(const StoppingCoefficients& sc, StopMemo& memo, int z1, double m
   if (z1 == 1) {
     protonStoppings(sc, z2, n, e, out);
   } else if (z1 == 2) {
-    for (int i = 0; i < n; ++i) out[i] = heliumOf(sc, z2[i], e, sc.pairs->at(z1, z2[i]).heliumTarget);
+    for (int i = 0; i < n; ++i)
+      out[i] = heliumOf(sc, z2[i], e, sc.pairs->at(z1, z2[i]).heliumTarget);
   } else {
     const StopPair* p[kMaxElements];
     for (int i = 0; i < n; ++i) p[i] = &sc.pairs->at(z1, z2[i]);

@@ -672,7 +672,8 @@ bool simulateChannels(const RunInput& deck, const ChannelSample& sample, const O
   auto simulateJob = [&](int i, int) {
     const auto u = static_cast<std::size_t>(i);
     Forward own{deck, sample, options, *coefficients, works[u], 0, fw.reta1, fw.p1, zSample, table};
-    done[u] = simulateDetector(own, jobs[todo[u]], static_cast<int>(todo[u]), spectra[u], errors[u]);
+    done[u] =
+        simulateDetector(own, jobs[todo[u]], static_cast<int>(todo[u]), spectra[u], errors[u]);
     calls[u] = own.calls + works[u].calls;
   };
   int threads = options.threads > 0 ? options.threads : threadsFromEnvironment();
