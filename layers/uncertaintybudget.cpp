@@ -7,17 +7,11 @@
 #include <sstream>
 #include <thread>
 
-#include <sched.h>
+#include "workpool.h"
 
 namespace erd::layers {
 
 namespace {
-
-int usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The boundaries of `base` found again in a rerun: each one moves to the
 // nearest boundary the rule proposes there within two steps (the surface and

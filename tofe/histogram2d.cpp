@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <thread>
 
-#include <sched.h>
+#include "workpool.h"
 
 namespace tofe {
 
 std::uint32_t Histogram2D::maximum() const {
   return counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
 }
-
-namespace {
-int usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-}  // namespace
 
 Histogram2D histogram(const std::vector<Event>& events, int nx, int ny, double x0, double x1,
                       double y0, double y1, int threads) {
@@ -30,7 +22,7 @@ Histogram2D histogram(const std::vector<Event>& events, int nx, int ny, double x
   h.y1 = y1 > y0 ? y1 : y0 + 1;
   const std::size_t cells = static_cast<std::size_t>(h.nx) * static_cast<std::size_t>(h.ny);
   h.counts.assign(cells, 0);
-  if (threads <= 0) threads = usableCores();
+  if (threads <= 0) threads = erd::usableCores();
   const std::size_t parts =
       std::clamp<std::size_t>(events.size() / 200000, 1, static_cast<std::size_t>(threads));
   const double sx = h.nx / (h.x1 - h.x0), sy = h.ny / (h.y1 - h.y0);

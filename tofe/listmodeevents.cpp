@@ -8,7 +8,8 @@
 #include <limits>
 #include <thread>
 
-#include <sched.h>
+#include "workpool.h"
+
 #include <sys/stat.h>
 
 namespace tofe {
@@ -79,19 +80,13 @@ Part parsePart(const char* begin, const char* end) {
   return part;
 }
 
-int usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 }  // namespace
 
 EventFile parseEvents(const std::string& text, const std::string& name, int threads) {
   EventFile out;
   const char* const base = text.data();
   const char* const end = base + text.size();
-  if (threads <= 0) threads = usableCores();
+  if (threads <= 0) threads = erd::usableCores();
   // Parts of at least 1 MiB, cut after a newline.
   const std::size_t minPart = 1 << 20;
   const int parts = static_cast<int>(

@@ -7,9 +7,8 @@
 #include <sstream>
 #include <thread>
 
-#include <sched.h>
-
 #include "deckrules.h"
+#include "workpool.h"
 
 namespace tofe {
 
@@ -180,12 +179,6 @@ bool holds(const Raster& r, const Selection& s, const Event& e) {
   return r.in[static_cast<std::size_t>(row * r.w + col)] != 0;
 }
 
-int usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 }  // namespace
 
 Assignment assignEvents(const std::vector<Event>& events, const std::vector<Selection>& selections,
@@ -197,7 +190,7 @@ Assignment assignEvents(const std::vector<Event>& events, const std::vector<Sele
   a.overlapped.assign(ns, 0);
   std::vector<Raster> rasters(ns);
   for (std::size_t k = 0; k < ns; ++k) rasters[k] = rasterOf(selections[k]);
-  if (threads <= 0) threads = usableCores();
+  if (threads <= 0) threads = erd::usableCores();
   const std::size_t parts =
       std::clamp<std::size_t>(events.size() / 100000, 1, static_cast<std::size_t>(threads));
   std::vector<std::vector<long>> counts(parts, std::vector<long>(ns, 0)),

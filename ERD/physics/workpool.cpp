@@ -128,7 +128,10 @@ int threadsFromEnvironment() {
     const long n = std::strtol(v, &end, 10);
     if (end != v && *end == '\0' && n >= 1 && n <= 1024) return static_cast<int>(n);
   }
-  // The cores this process may run on (taskset narrows them).
+  return usableCores();
+}
+
+int usableCores() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) {

@@ -48,8 +48,11 @@ class WorkPool {
   std::vector<std::thread> workers_;
 };
 
+// The cores this process may run on (taskset narrows them), at least 1.
+int usableCores();
+
 // Threads for a run: TARVEX_THREADS when it holds a positive number,
-// otherwise the number of cores (at least 1).
+// otherwise usableCores().
 int threadsFromEnvironment();
 
 }  // namespace erd
